@@ -1,0 +1,42 @@
+#include "core/Dialogs.h"
+
+#include <cstdio>
+
+namespace Dialogs {
+
+namespace {
+MessageHandler &messageHandler() {
+    static MessageHandler handler;
+    return handler;
+}
+QuestionHandler &questionHandler() {
+    static QuestionHandler handler;
+    return handler;
+}
+FolderChooser &folderChooser() {
+    static FolderChooser chooser;
+    return chooser;
+}
+}  // namespace
+
+void setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
+void setQuestionHandler(QuestionHandler handler) { questionHandler() = std::move(handler); }
+void setFolderChooser(FolderChooser chooser) { folderChooser() = std::move(chooser); }
+
+void showMessage(const QString &text) {
+    if (messageHandler()) {
+        messageHandler()(text);
+    } else {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+}
+
+Answer ask(const QString &text, const QString &detail) {
+    return questionHandler() ? questionHandler()(text, detail) : Answer::No;
+}
+
+QString chooseFolder(const FolderRequest &request) {
+    return folderChooser() ? folderChooser()(request) : QString();
+}
+
+}  // namespace Dialogs

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// What the records and helpers of the core need of the main window, its contract list and its
+// details pane. The main window registers itself; tests register a fake.
+class MainWindowHost {
+public:
+    virtual ~MainWindowHost() = default;
+
+    // Window2
+    virtual void Show() = 0;
+    virtual void ShowInfoLine(const QString &text) = 0;  // InfoLine + repeating TimerInfoLine
+    virtual bool ContentsChanged() const = 0;
+    virtual void setContentsChanged(bool changed) = 0;
+    virtual void InitAll() = 0;
+    virtual void setWaitCursor(bool waiting) = 0;
+
+    // ContMenu (the contract list pane)
+    virtual int selectedRow() const = 0;  // -1 when none
+    virtual int selectedRowCount() const = 0;
+    virtual void setRowText(int row, const QString &text) = 0;
+    virtual void UpdatePerson() = 0;
+    virtual void GetAllContracts() = 0;
+    virtual void SelectVertrag(qint64 id) = 0;
+    virtual void ClearAllFields() = 0;
+    virtual void CopyVertrag() = 0;
+
+    // ContDetails (the details pane)
+    virtual void setRemoveContactVisible(bool visible) = 0;
+    virtual QString contractorText() const = 0;        // tfContractor
+    virtual QString currentPartnerText() const = 0;    // current entry of cbVPartner
+    virtual void setIdLabel(const QString &text) = 0;  // lbID
+    virtual void GetVPerson() = 0;
+    virtual void AddVertrag() = 0;
+    virtual void DeleteVertrag() = 0;
+    virtual bool CheckTerminExistsOnDate(const QDateTime &date) = 0;
+    virtual void DeleteTerminOnDate(const QDateTime &date) = 0;
+    virtual void UpdateTerminOnDate(const QDateTime &date) = 0;
+    virtual void AddTermin() = 0;
+};
+
+namespace Module1 {
+
+// The provider returns the main window, creating it when none exists.
+using MainWindowProvider = std::function<MainWindowHost *()>;
+void setMainWindowProvider(MainWindowProvider provider);
+// The main window's one instance; a failure when no provider is registered.
+MainWindowHost &mainWindow();
+// True when a provider is registered.
+bool hasMainWindow();
+
+}  // namespace Module1

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class Database;
+
+// One prepared statement. Values are bound by position (1-based); QVariant types map to SQLite
+// types: null, integers, bool (1/0), double, QByteArray (blob), everything else as UTF-8 text.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    Statement &bind(int index, const QVariant &value);
+    Statement &bindBlob(int index, const QByteArray &value);
+    Statement &bindAll(const QVariantList &values);
+
+    // Runs one step; true while a row is available. Errors land on the connection.
+    bool step();
+    // Steps to the end, true when no error occurred.
+    bool exec();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString &name) const;  // -1 when missing
+    bool isNull(int column) const;
+    QString text(int column) const;  // NULL reads as ""
+    qint64 int64(int column) const;
+    double real(int column) const;
+    QByteArray blob(int column) const;
+    QVariant value(int column) const;
+
+    QString text(const QString &column) const { return text(columnIndex(column)); }
+
+private:
+    friend class Database;
+    Statement(Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// The connection. Keeps the error code and message of the last statement: 0 after success
+// (SQLITE_ROW and SQLITE_DONE count as success).
+class Database {
+public:
+    Database() = default;
+    explicit Database(const QString &path) : m_path(path) {}
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void setDatabaseFile(const QString &path) { m_path = path; }
+    QString databaseFile() const { return m_path; }
+
+    // Opens the file; succeeds at once when already open. With create, a missing file is made.
+    bool connect(bool create = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    Statement prepare(const QString &sql);
+    // Runs a statement that returns no rows. Values are bound in order.
+    bool execute(const QString &sql, const QVariantList &values = {});
+    // Runs a query and returns the first column of the first row (invalid when none).
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    // No-op in autocommit mode; commits an open transaction otherwise.
+    void commit();
+
+    QStringList columnNames(const QString &table);
+    bool tableExists(const QString &table);
+
+    int errorCode() const { return m_errorCode; }
+    QString errorMessage() const { return m_errorMessage; }
+    bool hasError() const { return m_errorCode != 0; }
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    sqlite3 *handle() const { return m_db; }
+
+    // Records the outcome of an sqlite call made on this connection.
+    void noteResult(int rc);
+    void setError(int code, const QString &message);
+    void clearError() { setError(0, {}); }
+
+private:
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    int m_errorCode = 0;
+    QString m_errorMessage;
+};
+
+// Quotes an SQL identifier: the name in double quotes, inner quotes doubled.
+QString quoteIdentifier(const QString &name);
+
+}  // namespace platform

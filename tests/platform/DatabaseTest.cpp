@@ -1,0 +1,57 @@
+#include <QtTest/QtTest>
+
+#include "platform/Database.h"
+#include "support/TestSupport.h"
+
+using platform::Database;
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void errorStateFollowsLastStatement() {
+        Database db(testsupport::freshDir(QStringLiteral("db1")) + QStringLiteral("/x.rsd"));
+        QVERIFY(!db.connect());  // missing file without create
+        QVERIFY(db.hasError());
+        QVERIFY(db.connect(true));
+        QCOMPARE(db.errorCode(), 0);
+        QVERIFY(db.connect());  // connecting an open connection succeeds
+        QVERIFY(db.execute(QStringLiteral("CREATE TABLE t (a integer PRIMARY KEY, b text, c blob)")));
+        QVERIFY(!db.execute(QStringLiteral("INSERT INTO missing VALUES (1)")));
+        QVERIFY(db.errorCode() > 0);
+        QVERIFY(db.errorMessage().contains(QStringLiteral("missing")));
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO t (b) VALUES (?)"), {QStringLiteral("x")}));
+        QCOMPARE(db.errorCode(), 0);
+        QCOMPARE(db.lastInsertRowId(), 1);
+    }
+
+    void valuesAreBoundNeverPasted() {
+        Database db(testsupport::freshDir(QStringLiteral("db2")) + QStringLiteral("/x.rsd"));
+        QVERIFY(db.connect(true));
+        QVERIFY(db.execute(QStringLiteral("CREATE TABLE t (b text, c blob, d double)")));
+        const QString hostile = QStringLiteral("a'); DROP TABLE t; --");
+        const QByteArray bytes("\x00\x01\xff", 3);
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"),
+                           {hostile, bytes, 12.5}));
+        auto st = db.prepare(QStringLiteral("SELECT b, c, d, typeof(c) FROM t"));
+        QVERIFY(st.step());
+        QCOMPARE(st.text(0), hostile);
+        QCOMPARE(st.blob(1), bytes);
+        QCOMPARE(st.real(2), 12.5);
+        QCOMPARE(st.text(3), QStringLiteral("blob"));
+        QVERIFY(db.tableExists(QStringLiteral("t")));
+        QCOMPARE(db.columnNames(QStringLiteral("t")),
+                 (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    }
+
+    void fileThatIsNoDatabaseFailsToOpen() {
+        const QString path = testsupport::freshDir(QStringLiteral("db3")) + QStringLiteral("/x.rsd");
+        testsupport::writeFile(path, QByteArray("this is not a database, just text").repeated(40));
+        Database db(path);
+        QVERIFY(!db.connect());
+        QVERIFY(db.errorCode() > 0);
+        QVERIFY(!db.isOpen());
+    }
+};
+
+PACTILO_TEST_CLASS(DatabaseTest)
+#include "DatabaseTest.moc"

@@ -1,0 +1,44 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest/QtTest>
+
+namespace testsupport {
+
+QString homeDir() { return qEnvironmentVariable("HOME"); }
+
+QString freshDir(const QString &name) {
+    QDir dir(homeDir() + QStringLiteral("/scratch/") + name);
+    dir.removeRecursively();
+    QDir().mkpath(dir.path());
+    return dir.path();
+}
+
+void writeFile(const QString &path, const QByteArray &data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    f.write(data);
+}
+
+DialogCatcher::DialogCatcher() {
+    Dialogs::setMessageHandler([this](const QString &text) { messages << text; });
+    Dialogs::setQuestionHandler([this](const QString &text, const QString &) {
+        questions << text;
+        return answers.isEmpty() ? Dialogs::Answer::No : answers.takeFirst();
+    });
+    Dialogs::setFolderChooser([this](const Dialogs::FolderRequest &request) {
+        folderRequests << request;
+        return folderAnswer;
+    });
+}
+
+DialogCatcher::~DialogCatcher() {
+    Dialogs::setMessageHandler({});
+    Dialogs::setQuestionHandler({});
+    Dialogs::setFolderChooser({});
+}
+
+}  // namespace testsupport

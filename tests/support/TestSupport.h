@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "core/Dialogs.h"
+
+namespace testsupport {
+
+using Factory = std::function<std::unique_ptr<QObject>()>;
+
+struct Registrar {
+    Registrar(const char *name, Factory factory);
+};
+
+// The temporary home of this test process (set before the application object exists).
+QString homeDir();
+// A fresh, empty folder below the temporary home.
+QString freshDir(const QString &name);
+// Writes bytes into a file, creating its folder.
+void writeFile(const QString &path, const QByteArray &data);
+
+// Catches every message box and answers questions and folder dialogs while it lives.
+class DialogCatcher {
+public:
+    DialogCatcher();
+    ~DialogCatcher();
+    QStringList messages;
+    QStringList questions;
+    QList<Dialogs::FolderRequest> folderRequests;
+    QList<Dialogs::Answer> answers;  // taken in order; No when empty
+    QString folderAnswer;            // "" cancels
+};
+
+}  // namespace testsupport
+
+// Registers a QtTest class; each registered class runs as its own ctest entry.
+#define PACTILO_TEST_CLASS(Class)                                                   \
+    static testsupport::Registrar registrar_##Class(#Class, [] {                    \
+        return std::unique_ptr<QObject>(new Class);                                 \
+    });
