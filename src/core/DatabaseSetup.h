@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Module1 {
+
+// The start-up database step: a new connection in MyDB, the data folder, the file created and
+// filled when missing, opened, migrated. False (after its message box) when it cannot be opened.
+bool StartupDatabase();
+// Opens MyDB on a new, empty file and fills it with the three tables and the sample rows.
+void CreateDatabase();
+// Brings an open database up to the current schema; changes nothing on a current file.
+void RunMigrations();
+// Creates the partner table (when the connection opens).
+void CreateVPartnerTable();
+// Reports a failed contract insert: "Unable to connect to database", a blank and the message.
+void DisplayDatabaseError(bool show);
+
+}  // namespace Module1
