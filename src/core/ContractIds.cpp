@@ -1,0 +1,8 @@
+#include "core/ContractIds.h"
+
+namespace Module1 {
+
+qint64 NextContractId() { return 0; }
+void LoadContractIdFloor() {}
+
+}  // namespace Module1

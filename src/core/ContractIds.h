@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace Module1 {
+
+// The id for a new contract: 1 + the largest of every vertrag.vID, preise.vertrag_id and
+// numeric attachment folder name, and of every id issued in this run. Ids are never reused.
+qint64 NextContractId();
+// Reads those maxima from the database and the data folder (at start-up and after a restore).
+void LoadContractIdFloor();
+
+}  // namespace Module1
