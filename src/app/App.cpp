@@ -1,13 +1,272 @@
 #include "app/App.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+#include "controls/FileTypes.h"
+#include "controls/media/ProjectMedia.h"
+#include "core/Config.h"
+#include "core/Contract.h"
+#include "core/DatabaseSetup.h"
+#include "core/Dialogs.h"
 #include "core/Failure.h"
+#include "core/Formatting.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "core/Preferences.h"
+#include "core/VersionText.h"
+#include "mainwindow/AppCommands.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/Window2.h"
+#include "platform/SingleInstance.h"
+#include "platform/TouchBar.h"
+
+namespace {
+
+// Tests that start the program read its messages from stderr instead of answering boxes.
+bool headlessMessages() {
+    return qEnvironmentVariableIsSet("PACTILO_HEADLESS_MESSAGES");
+}
+
+void installDialogs() {
+    if (headlessMessages()) {
+        Dialogs::setMessageHandler([](const QString &text) {
+            std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());
+        });
+        return;
+    }
+    Dialogs::setMessageHandler([](const QString &text) {
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Config::ApplicationName), text,
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.setIconPixmap(QPixmap::fromImage(Pactilo1024())
+                              .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        box.exec();
+    });
+    Dialogs::setQuestionHandler([](const QString &text, const QString &detail) {
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(Config::ApplicationName), text,
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setInformativeText(detail);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
+    });
+    Dialogs::setFolderChooser([](const Dialogs::FolderRequest &request) {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
+                                                 request.startFolder);
+    });
+}
+
+// Stands in for the error-report dialog until it exists: a box that does not block.
+void showErrorReport(const QString &error) {
+    if (headlessMessages()) {
+        std::fprintf(stderr, "error report: %s\n", error.toLocal8Bit().constData());
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Critical, QString::fromLatin1(Config::ApplicationName),
+                                error, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+    QApplication::beep();
+}
+
+}  // namespace
 
 App::App(int &argc, char **argv) : QApplication(argc, argv) {
+    setApplicationName(QString::fromLatin1(Config::ApplicationName));
     setApplicationVersion(QStringLiteral("3.0.5"));
+    setDesktopFileName(QString::fromLatin1(Config::BundleId));
 }
+
+App::~App() = default;
 
 App &app() {
     auto *a = qobject_cast<App *>(QCoreApplication::instance());
-    if (!a) throw PactiloError(QStringLiteral("The application object is missing"));
+    if (!a)
+        throw PactiloError(QStringLiteral("The application object is missing"));
     return *a;
+}
+
+int App::run(int argc, char **argv) {
+    // File types first, in their order.
+    FileTypesImport::init();
+    PictureFileTypes::init();
+    FileTypesGM::init();
+
+    App application(argc, argv);
+    installDialogs();
+
+    // A later start hands over to the running program and ends.
+    application.m_instance = new platform::SingleInstance(QString::fromLatin1(Config::BundleId),
+                                                          Module1::DataFolderPath(), &application);
+    if (application.m_instance->handOverToRunning())
+        return 0;
+    if (!application.m_instance->listen()) {
+        std::fprintf(stderr, "Pactilo: cannot listen on %s\n",
+                     qPrintable(application.m_instance->serverName()));
+    }
+    connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
+            [&application] { application.Event_Activate(); });
+
+    application.setWindowIcon(QIcon(QPixmap::fromImage(Pactilo1024())));
+    MainMenuBar::instance();
+    application.bindMenuHandlers();
+    Window2::registerAsMainWindow();
+
+    QTimer::singleShot(0, &application, [&application] { application.Event_Open(); });
+    return application.exec();
+}
+
+void App::bindMenuHandlers() {
+    struct Binding {
+        const char *item;
+        bool (App::*handler)();
+    };
+    static const Binding bindings[] = {
+        {"MnuSettings", &App::_MnuSettings_Action},
+        {"MnuKategrorien", &App::_MnuKategrorien_Action},
+        {"MnuNewInThisRelease", &App::_MnuNewInThisRelease_Action},
+        {"MnuWindow1", &App::_MnuWindow1_Action},
+        {"MnuShareFacebook", &App::_MnuShareFacebook_Action},
+        {"MnuShareTwitter", &App::_MnuShareTwitter_Action},
+        {"MnuFollowOnTwitter", &App::_MnuFollowOnTwitter_Action},
+        {"MnuLikeOnFacebook", &App::_MnuLikeOnFacebook_Action},
+    };
+    for (const Binding &b : bindings) {
+        const auto handler = b.handler;
+        MainMenuBar::instance()->bindAppHandler(QString::fromLatin1(b.item),
+                                                [this, handler] { return (this->*handler)(); });
+    }
+}
+
+bool App::_MnuSettings_Action() {
+    return AppCommands::_MnuSettings_Action();
+}
+bool App::_MnuKategrorien_Action() {
+    return AppCommands::_MnuKategrorien_Action();
+}
+bool App::_MnuNewInThisRelease_Action() {
+    return AppCommands::_MnuNewInThisRelease_Action();
+}
+bool App::_MnuWindow1_Action() {
+    return AppCommands::_MnuWindow1_Action();
+}
+bool App::_MnuShareFacebook_Action() {
+    return AppCommands::_MnuShareFacebook_Action();
+}
+bool App::_MnuShareTwitter_Action() {
+    return AppCommands::_MnuShareTwitter_Action();
+}
+bool App::_MnuFollowOnTwitter_Action() {
+    return AppCommands::_MnuFollowOnTwitter_Action();
+}
+bool App::_MnuLikeOnFacebook_Action() {
+    return AppCommands::_MnuLikeOnFacebook_Action();
+}
+
+void App::DisplayDatabaseError(bool show) {
+    Module1::DisplayDatabaseError(show);
+}
+void App::CloseThisWindow(QWidget *w) {
+    AppCommands::CloseThisWindow(w);
+}
+void App::BuildAppTouchBar() {
+    AppCommands::BuildAppTouchBar();
+}
+void App::CreateVPartnerTable() {
+    Module1::CreateVPartnerTable();
+}
+
+QDateTime App::BuildDate() {
+    return Module1::BuildDate();
+}
+
+bool App::IsDebugCommandLine(const QStringList &arguments) {
+    const QString rest = arguments.mid(1).join(QLatin1Char(' ')) + QLatin1Char(' ');
+    return rest.contains(QStringLiteral("-debug"));
+}
+
+void App::Event_Open() {
+    m_opening = true;
+    try {
+        Module1::DebugError = IsDebugCommandLine(arguments());
+        InitApp();
+        Module1::MakeBuildString(0);
+        Module1::MakePlatformString();
+    } catch (const PactiloError &e) {
+        failStartup(e.message());
+    } catch (const std::exception &e) {
+        failStartup(QString::fromLocal8Bit(e.what()));
+    }
+    m_opening = false;
+}
+
+void App::failStartup(const QString &error) {
+    // A start that failed must not leave an invisible process behind.
+    Dialogs::showMessage(error);
+    exit(1);
+}
+
+void App::InitApp() {
+    Module1::PictureFolder = Module1::DataFolderPath();
+    Module1::AttachmentFolder = Module1::DataFolderPath();
+
+    // The report logo; an unreadable custom logo gives the application picture.
+    const QString logoPath = Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
+    QImage logo;
+    if (QFileInfo(logoPath).isFile())
+        logo.load(logoPath, "PNG");
+    PrintingModule::LogoPicture = logo.isNull() ? Pactilo1024() : logo;
+
+    Module1::readPrefs();
+    if (Module1::ContractTextSize == 0)
+        Module1::ContractTextSize = 24;
+    Module1::GetCurrentCountry();
+    Module1::GetCurrency();
+
+    if (!Module1::StartupDatabase()) {
+        exit(1);  // its message was shown
+        return;
+    }
+
+    setQuitOnLastWindowClosed(false);
+    Module1::CurrentContract = std::make_shared<Contract>();
+
+    if (platform::TouchBar::isAvailable()) {
+        platform::TouchBar::setAutomaticCustomizeTouchBarMenuItemEnabled(true);
+        BuildAppTouchBar();
+    }
+
+    Window2::instance()->Show();
+}
+
+bool App::Event_UnhandledException(const QString &error) {
+    if (Module1::DebugError)
+        showErrorReport(error);
+    return true;
+}
+
+void App::Event_Activate() {
+    Window2::instance()->Show();
+}
+void App::Event_OpenDocument(const QString &) {
+    Window2::instance()->Show();
+}
+void App::Event_NewDocument() {
+    Window2::instance()->Show();
+}
+
+bool App::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const PactiloError &e) {
+        m_opening ? failStartup(e.message()) : void(Event_UnhandledException(e.message()));
+    } catch (const std::exception &e) {
+        const QString error = QString::fromLocal8Bit(e.what());
+        m_opening ? failStartup(error) : void(Event_UnhandledException(error));
+    }
+    return false;
 }

@@ -1,12 +1,61 @@
 #pragma once
 
 #include <QApplication>
+#include <QDateTime>
+#include <QPointer>
 
-// The one application object.
+namespace platform {
+class SingleInstance;
+}
+
+// The one application object: start-up, the application-level menu handlers and the hook
+// for failures that no handler took.
 class App : public QApplication {
     Q_OBJECT
 public:
     App(int &argc, char **argv);
+    ~App() override;
+
+    // The whole program: the steps before the event loop, then the loop. Returns the exit status.
+    static int run(int argc, char **argv);
+
+    // Application-level menu handlers; each returns true when it handled the command.
+    bool _MnuSettings_Action();
+    bool _MnuKategrorien_Action();
+    bool _MnuNewInThisRelease_Action();
+    bool _MnuWindow1_Action();
+    bool _MnuShareFacebook_Action();
+    bool _MnuShareTwitter_Action();
+    bool _MnuFollowOnTwitter_Action();
+    bool _MnuLikeOnFacebook_Action();
+
+    void DisplayDatabaseError(bool show);
+    void InitApp();
+    void CloseThisWindow(QWidget *w);
+    void BuildAppTouchBar();
+    void CreateVPartnerTable();
+
+    void Event_Open();
+    bool Event_CancelClose() { return false; }  // a quit is never refused
+    bool Event_UnhandledException(const QString &error);
+    // Activation, open-document and new-document requests reach us as the single-instance
+    // "show" of a later start.
+    void Event_Activate();
+    void Event_OpenDocument(const QString &file);
+    void Event_NewDocument();
+
+    static QDateTime BuildDate();
+    // "-debug" anywhere after the program's path, also inside a longer argument.
+    static bool IsDebugCommandLine(const QStringList &arguments);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void bindMenuHandlers();
+    void failStartup(const QString &error);
+
+    platform::SingleInstance *m_instance = nullptr;
+    bool m_opening = false;
 };
 
 // The one application object; a failure when the registered object is not an App.

@@ -1,6 +1,5 @@
 #include "app/App.h"
 
 int main(int argc, char **argv) {
-    App app(argc, argv);
-    return 0;
+    return App::run(argc, argv);
 }

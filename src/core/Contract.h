@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <memory>
 
 // One row of table vertrag. Dates are invalid when the contract has none.
 class Contract {
@@ -35,9 +37,53 @@ public:
     QString portal_url;
     QString vtype;
 
+    // Writes the record into its row and brings the main window in line. A record that has no
+    // row yet (vID <= 0) is inserted with a new id.
     void Save();
+    // Inserts a copy of the record as a new contract and shows it.
     void Copy();
+    // Inserts a new contract named "New contract"; the record takes its id.
     void Add();
+
+    // The contract with this id from table vertrag; nullptr when there is no such row.
+    static std::shared_ptr<Contract> Load(qint64 id);
+
+    // Setters for values whose stored form may be unreadable: an edit through them is always
+    // written, while an unedited value goes back to the row as it was stored.
+    void setKennwort(const QString &password);
+    void setBeginnDate(const QDateTime &date);
+    void setEndeDate(const QDateTime &date);
+    void setKterminDate(const QDateTime &date);
+
+private:
+    // What the row held when the record was read or last written.
+    struct StoredDate {
+        bool known = false;
+        QString text;      // the column's text as stored
+        QDateTime loaded;  // what it read as
+        bool edited = false;
+    };
+    struct StoredPassword {
+        bool known = false;
+        bool isNull = true;
+        QByteArray bytes;
+        bool readable = true;  // the bytes deciphered under the key
+        QString plain;         // what they read as
+        bool edited = false;
+    };
+
+    enum DateField { Beginn, Ende, Ktermin };
+
+    QString dateText(DateField field) const;
+    const QDateTime &dateValue(DateField field) const;
+    bool passwordUnchanged() const;
+    QVariant passwordForSave() const;
+    QVariant passwordForCopy() const;
+    void noteWritten(const QVariant &password);
+    void insertAsNew();
+
+    StoredDate m_dates[3];
+    StoredPassword m_password;
 };
 
 // The contract list's row text: name|partner: number|person, nothing doubled or trimmed.

@@ -1,11 +1,189 @@
 #include "core/DatabaseSetup.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+#include "core/ContractIds.h"
+#include "core/Dialogs.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "texts/Texts.h"
+
 namespace Module1 {
 
-bool StartupDatabase() { return false; }
-void CreateDatabase() {}
-void RunMigrations() {}
-void CreateVPartnerTable() {}
-void DisplayDatabaseError(bool) {}
+namespace {
+
+// sqlite_master keeps these texts as they are written here.
+const char *const CreateKategorie =
+    "CREATE TABLE 'kategorie' ('kat_id' integer NOT NULL, 'kat_name' text, PRIMARY KEY('kat_id'))";
+const char *const CreateVertrag =
+    "CREATE TABLE 'vertrag' ('vID' integer NOT NULL, 'vbezeichnung' text, 'vnummer' text, "
+    "'vpartner_id' integer, 'kategorie_id' integer, 'beginn' TEXT, 'ende_vertrag' TEXT, "
+    "'laufzeit' TEXT, 'auto_verlaengerung' integer, 'beitrag' TEXT, 'zahlungsweise' TEXT, "
+    "'selbstbeteiligung' TEXT, 'kuendigungsfrist' TEXT, 'benutzer' TEXT, 'kennwort' TEXT, "
+    "'bemerkung' TEXT, 'vperson' TEXT, 'kfrist_units' integer, 'laufzeit_units' integer, "
+    "'kunden_nr' TEXT, 'k_termin' TEXT, isinactive BOOLEAN, 'terminUID' TEXT, 'abuid' TEXT, "
+    "PRIMARY KEY('vID'))";
+const char *const CreatePreise =
+    "CREATE TABLE 'preise' ('serial' INTEGER PRIMARY KEY AUTOINCREMENT, 'vertrag_id' integer, "
+    "'preis' Double, 'datum' Timestamp DEFAULT NULL)";
+const char *const CreatePreiseMigration =
+    "CREATE TABLE preise (serial INTEGER PRIMARY KEY AUTOINCREMENT,vertrag_id integer,preis "
+    "Double,datum Timestamp DEFAULT NULL)";
+const char *const CreateVPartner =
+    "CREATE TABLE vpartner (vpartner_id integer NOT NULL,vpartner_name text,vstrasse TEXT,vplz "
+    "TEXT,vort TEXT,vland TEXT,vtelefon TEXT,vfax TEXT,vmail TEXT,vurl TEXT,berater "
+    "TEXT,berater_telefon TEXT,berater_telefax TEXT,berater_email TEXT,berater_mobiltelefon "
+    "TEXT,notes TEXT,PRIMARY KEY(vpartner_id))";
+
+const char *const SampleKategorieDE =
+    "INSERT INTO kategorie(kat_id,kat_name) VALUES('1','Lebensversicherung')";
+const char *const SampleVertragDE =
+    "INSERT INTO "
+    "vertrag(vID,vbezeichnung,vnummer,vpartner_id,kategorie_id,beginn,laufzeit,auto_verlaengerung,"
+    "beitrag,zahlungsweise,selbstbeteiligung,kuendigungsfrist,benutzer,kennwort,bemerkung,vperson,"
+    "kfrist_units,laufzeit_units,kunden_nr,k_termin,abuid) "
+    "VALUES('1','Lebensversicherung','L 50.3303-28','1','1','2003-11-22','','1','234','Jahr','150',"
+    "'','sampleuser','','Eine Bemerkung','','','','','','')";
+const char *const SampleKategorieEN =
+    "INSERT INTO kategorie(kat_id,kat_name) VALUES('1','Life insurance')";
+const char *const SampleVertragEN =
+    "INSERT INTO "
+    "vertrag(vID,vbezeichnung,vnummer,vpartner_id,kategorie_id,beginn,laufzeit,auto_verlaengerung,"
+    "beitrag,zahlungsweise,selbstbeteiligung,kuendigungsfrist,benutzer,kennwort,bemerkung,vperson,"
+    "kfrist_units,laufzeit_units,kunden_nr,k_termin,abuid) "
+    "VALUES('1','Life Insurance','L 50.3303-28','1','1','2013-11-22','','True','234','Year','150',"
+    "'','sampleuser','','Eine Bemerkung','','','','','','')";
+
+struct AddedColumn {
+    const char *name;
+    const char *type;
+};
+const AddedColumn VertragColumns[] = {
+    {"ende_vertrag", " TEXT"},
+    {"abuid", " text"},
+    {"terminUID", " text"},
+    {"portal_url", " TEXT"},
+    {"vtype", " TEXT DEFAULT Ausgaben"},
+};
+const char *const FlagColumns[] = {"auto_verlaengerung", "isinactive"};
+
+bool hasColumn(const QStringList &columns, const QString &name) {
+    return columns.contains(name, Qt::CaseInsensitive);
+}
+
+// The column list, or nothing when it cannot be read (also for a missing table).
+std::optional<QStringList> readColumns(platform::Database &db, const QString &table) {
+    QStringList columns = db.columnNames(table);
+    if (db.hasError() || columns.isEmpty())
+        return std::nullopt;
+    return columns;
+}
+
+bool germanSamples() {
+    static const QStringList german = {QStringLiteral("de-at"), QStringLiteral("de-ch"),
+                                       QStringLiteral("de-de"), QStringLiteral("de")};
+    return german.contains(CurrentCountry.toLower());
+}
+
+}  // namespace
+
+bool StartupDatabase() {
+    MyDB = std::make_shared<platform::Database>();
+    QDir().mkpath(DataFolderPath());
+    const QString path = DatabaseFilePath();
+    MyDB->setDatabaseFile(path);
+
+    // An empty file is what an interrupted first start leaves behind: fill it like a new one.
+    const QFileInfo file(path);
+    if (!file.exists() || (file.isFile() && file.size() == 0))
+        CreateDatabase();
+
+    if (!MyDB->connect()) {
+        Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char(' ') +
+                             MyDB->errorMessage());
+        return false;
+    }
+    RunMigrations();
+    LoadContractIdFloor();
+    return true;
+}
+
+void CreateDatabase() {
+    platform::Database &d = db();
+    if (!d.connect(true)) {
+        Dialogs::showMessage(d.errorMessage());
+        return;
+    }
+    // One transaction, so that an interrupted first start leaves an empty file, not half a schema.
+    d.execute(QStringLiteral("BEGIN"));
+    d.execute(QString::fromUtf8(CreateKategorie));
+    d.execute(QString::fromUtf8(CreateVertrag));
+    d.execute(QString::fromUtf8(CreatePreise));
+    const bool german = germanSamples();
+    d.execute(QString::fromUtf8(german ? SampleKategorieDE : SampleKategorieEN));
+    d.execute(QString::fromUtf8(german ? SampleVertragDE : SampleVertragEN));
+    d.execute(QStringLiteral("COMMIT"));
+}
+
+void RunMigrations() {
+    platform::Database &d = db();
+
+    std::optional<QStringList> vertragColumns = readColumns(d, QStringLiteral("vertrag"));
+    if (vertragColumns) {
+        for (const AddedColumn &column : VertragColumns) {
+            const QString name = QString::fromLatin1(column.name);
+            if (hasColumn(*vertragColumns, name))
+                continue;
+            if (d.execute(QStringLiteral("ALTER TABLE vertrag ADD COLUMN ") + name +
+                          QString::fromLatin1(column.type))) {
+                vertragColumns->append(name);
+            }
+            d.commit();
+        }
+    }
+
+    if (!d.tableExists(QStringLiteral("preise"))) {
+        d.execute(QString::fromUtf8(CreatePreiseMigration));
+    }
+
+    if (const auto columns = readColumns(d, QStringLiteral("preise"))) {
+        if (!hasColumn(*columns, QStringLiteral("datum"))) {
+            d.execute(QStringLiteral("ALTER TABLE preise ADD COLUMN datum Timestamp DEFAULT NULL"));
+            d.commit();
+        }
+    }
+
+    if (!d.tableExists(QStringLiteral("vpartner")))
+        CreateVPartnerTable();
+
+    // Flags are stored as 1/0; older files hold the texts "True" and "False". One statement per
+    // column, touching only the rows that still hold a text.
+    if (vertragColumns) {
+        for (const char *flag : FlagColumns) {
+            const QString name = QString::fromLatin1(flag);
+            if (!hasColumn(*vertragColumns, name))
+                continue;
+            d.execute(QStringLiteral("UPDATE vertrag SET %1 = (lower(%1) = 'true') "
+                                     "WHERE %1 IN ('True', 'False', 'true', 'false')")
+                          .arg(name));
+        }
+    }
+}
+
+void CreateVPartnerTable() {
+    platform::Database &d = db();
+    if (!d.connect())
+        return;
+    d.execute(QString::fromUtf8(CreateVPartner));
+}
+
+void DisplayDatabaseError(bool show) {
+    if (!show)
+        return;
+    const QString message = MyDB ? MyDB->errorMessage() : QString();
+    Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char(' ') + message);
+}
 
 }  // namespace Module1

@@ -19,9 +19,15 @@ FolderChooser &folderChooser() {
 }
 }  // namespace
 
-void setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
-void setQuestionHandler(QuestionHandler handler) { questionHandler() = std::move(handler); }
-void setFolderChooser(FolderChooser chooser) { folderChooser() = std::move(chooser); }
+void setMessageHandler(MessageHandler handler) {
+    messageHandler() = std::move(handler);
+}
+void setQuestionHandler(QuestionHandler handler) {
+    questionHandler() = std::move(handler);
+}
+void setFolderChooser(FolderChooser chooser) {
+    folderChooser() = std::move(chooser);
+}
 
 void showMessage(const QString &text) {
     if (messageHandler()) {

@@ -1,9 +1,102 @@
 #include "core/EasyPrefs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include "core/Config.h"
+#include "core/Failure.h"
+
 namespace EasyPrefs {
 
-void InitPrefFile() {}
-void InitPrefFolderFileMac(const QString &) {}
-void WritePrefFile() {}
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+[[noreturn]] void fail(const QString &what, const QFileDevice &file) {
+    throw PactiloError(what + QStringLiteral(" ") + file.fileName() + QStringLiteral(": ") +
+                       file.errorString());
+}
+
+void restrictToOwner(QFile &file) {
+    if (!file.setPermissions(kOwnerOnly))
+        fail(QStringLiteral("Can not protect"), file);
+}
+
+// The name is the text before the first "=", the value the text up to a second "=".
+void appendEntry(const QString &line) {
+    const qsizetype first = line.indexOf(QLatin1Char('='));
+    if (first < 0) {
+        prefNames.append(line);
+        prefItems.append(QString());
+        return;
+    }
+    const qsizetype second = line.indexOf(QLatin1Char('='), first + 1);
+    prefNames.append(line.left(first));
+    prefItems.append(second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1));
+}
+
+}  // namespace
+
+void InitPrefFile() {
+    InitPrefFolderFileMac(QString::fromLatin1(Config::BundleId));
+}
+
+void InitPrefFolderFileMac(const QString &name) {
+    prefNames.clear();
+    prefItems.clear();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        throw PactiloError(QStringLiteral("Not a preference file name: ") + name);
+
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        throw PactiloError(QStringLiteral("No preferences folder"));
+    prefFile = folder + QLatin1Char('/') + name;
+
+    QFile file(prefFile);
+    if (QFileInfo::exists(prefFile)) {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            fail(QStringLiteral("Can not read"), file);
+        QTextStream in(&file);
+        while (!in.atEnd())
+            appendEntry(in.readLine());
+        if (in.status() != QTextStream::Ok)
+            fail(QStringLiteral("Can not read"), file);
+        return;
+    }
+
+    if (!QDir().mkpath(folder))
+        throw PactiloError(QStringLiteral("Can not make ") + folder);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        fail(QStringLiteral("Can not create"), file);
+    file.close();
+    restrictToOwner(file);
+}
+
+void WritePrefFile() {
+    if (prefFile.isEmpty())
+        throw PactiloError(QStringLiteral("The preference file is not open"));
+    QByteArray bytes;
+    for (qsizetype i = 0; i < prefNames.size(); ++i) {
+        const QString value = i < prefItems.size() ? prefItems.at(i) : QString();
+        bytes += prefNames.at(i).toUtf8() + '=' + value.toUtf8() + '\n';
+    }
+    // Written beside and renamed over, so a failed write leaves the old file whole.
+    QSaveFile out(prefFile);
+    if (!out.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("Can not write"), out);
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        fail(QStringLiteral("Can not write"), out);
+    }
+    if (!out.commit())
+        fail(QStringLiteral("Can not write"), out);
+    QFile written(prefFile);
+    restrictToOwner(written);
+}
 
 }  // namespace EasyPrefs

@@ -27,6 +27,8 @@ public:
     virtual void SelectVertrag(qint64 id) = 0;
     virtual void ClearAllFields() = 0;
     virtual void CopyVertrag() = 0;
+    // Loads the contract into the details pane also when the list does not show it (inactive).
+    virtual void ShowContract(qint64 id) = 0;
 
     // ContDetails (the details pane)
     virtual void setRemoveContactVisible(bool visible) = 0;

@@ -17,21 +17,31 @@ MainWindowProvider &provider() {
 }
 }  // namespace
 
-QString PortalPasswordKey() { return portalKey(); }
-void setPortalPasswordKey(const QString &key) { portalKey() = key; }
+QString PortalPasswordKey() {
+    return portalKey();
+}
+void setPortalPasswordKey(const QString &key) {
+    portalKey() = key;
+}
 
 platform::Database &db() {
-    if (!MyDB) throw PactiloError(QStringLiteral("No database connection"));
+    if (!MyDB)
+        throw PactiloError(QStringLiteral("No database connection"));
     return *MyDB;
 }
 
-void setMainWindowProvider(MainWindowProvider p) { provider() = std::move(p); }
+void setMainWindowProvider(MainWindowProvider p) {
+    provider() = std::move(p);
+}
 
-bool hasMainWindow() { return bool(provider()); }
+bool hasMainWindow() {
+    return bool(provider());
+}
 
 MainWindowHost &mainWindow() {
     MainWindowHost *host = provider() ? provider()() : nullptr;
-    if (!host) throw PactiloError(QStringLiteral("The main window is missing"));
+    if (!host)
+        throw PactiloError(QStringLiteral("The main window is missing"));
     return *host;
 }
 

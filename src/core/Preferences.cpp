@@ -1,14 +1,216 @@
 #include "core/Preferences.h"
 
-#include <QStandardPaths>
+#include <algorithm>
+#include <variant>
+
+#include "core/EasyPrefs.h"
+#include "core/Failure.h"
+#include "core/Module1.h"
+#include "core/StatusLine.h"
+#include "platform/PrefsStore.h"
+#include "texts/Texts.h"
 
 namespace Module1 {
 
-void readPrefs() {}
-void writePrefs() {}
+namespace {
+
+struct ColorRef {
+    Color *value;
+};
+using PropertyRef = std::variant<bool *, qint64 *, QString *, ColorRef>;
+
+struct Setting {
+    const char *key;
+    PropertyRef property;
+};
+
+// The settings in the order they are written.
+const QList<Setting> &settings() {
+    static const QList<Setting> table{
+        {"ColorEven", ColorRef{&ColorEven}},
+        {"ColorOdd", ColorRef{&ColorOdd}},
+        {"ColorTitle", ColorRef{&ColorTitle}},
+        {"ColorSubtitle", ColorRef{&ColorSubtitle}},
+        {"ColorName", ColorRef{&ColorName}},
+        {"GfxBackColor", &GfxBackColor},
+        {"TakeOverContractor", &TakeOverContractor},
+        {"TextSizeTitle", &TextSizeTitle},
+        {"TextSizeSubTitle", &TextSizeSubTitle},
+        {"TextSizeName", &TextSizeName},
+        {"TextBoldTitle", &TextBoldTitle},
+        {"TextBoldSubTitle", &TextBoldSubTitle},
+        {"TextBoldName", &TextBoldName},
+        {"TextItalicTitle", &TextItalicTitle},
+        {"TextItalicSubTitle", &TextItalicSubTitle},
+        {"TextItalicName", &TextItalicName},
+        {"GridLineVisible", &GridLineVisible},
+        {"PrintUnits", &PrintingModule::PrintUnits},
+        {"UseDefaultLogo", &PrintingModule::UseDefaultLogo},
+        {"CustomLogo", &PrintingModule::CustomLogo},
+        {"PrintLogo", &PrintingModule::PrintLogo},
+        {"PrintFooter", &PrintingModule::PrintFooter},
+        {"CalendarID", &CalendarID},
+        {"CalendarName", &CalendarName},
+        {"CreateTerminAuto", &CreateTerminAuto},
+        {"CVLeftWidth", &CVLeftWidth},
+        {"BackupPfad", &BackupPfad},
+        {"ContractTextSize", &ContractTextSize},
+        {"DontShowThisAccess", &DontShowThisAccess},
+        {"LaunchAfterSaving", &LaunchAfterSaving},
+        {"EmailBody", &EmailBody},
+        {"EmailBodyTermination", &EmailBodyTermination},
+        {"KTerminHour", &KTerminHour},
+        {"KTerminMinute", &KTerminMinute},
+        {"KTerminDauer", &KTerminDauer},
+        {"KTerminHinweis", &KTerminHinweis},
+        {"PlaySound", &PlaySound},
+        {"PlayVolume", &PlayVolume},
+        {"AllowCalendarAccess", &AllowCalendarAccess},
+        {"AllowContactsAccess", &AllowContactsAccess},
+        {"UsemacOSContacts", &UsemacOSContacts},
+    };
+    return table;
+}
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+void readSetting(const platform::PrefsStore &store, const Setting &setting) {
+    const QString key = QString::fromLatin1(setting.key);
+    std::visit(Overloaded{
+                   [&](bool *p) {
+                       if (const auto v = store.boolValue(key))
+                           *p = *v;
+                   },
+                   [&](qint64 *p) {
+                       if (const auto v = store.integerValue(key))
+                           *p = *v;
+                   },
+                   [&](QString *p) {
+                       if (const auto v = store.stringValue(key))
+                           *p = *v;
+                   },
+                   [&](ColorRef c) {
+                       if (const auto text = store.stringValue(key)) {
+                           if (const auto v = ColorFromPrefText(*text))
+                               *c.value = *v;
+                       }
+                   },
+               },
+               setting.property);
+}
+
+void writeSetting(platform::PrefsStore &store, const Setting &setting) {
+    const QString key = QString::fromLatin1(setting.key);
+    std::visit(Overloaded{
+                   [&](bool *p) { store.setBool(key, *p); },
+                   [&](qint64 *p) { store.setInteger(key, *p); },
+                   [&](QString *p) { store.setString(key, *p); },
+                   [&](ColorRef c) { store.setString(key, ColorToPrefText(*c.value)); },
+               },
+               setting.property);
+}
+
+std::function<void(const QString &)> &settingsInfoLine() {
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+const QString portalKeyName = QStringLiteral("PortalPasswordKey");
+
+}  // namespace
+
 QString PreferencesFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Pactilo/preferences.json");
+    return platform::PrefsStore::defaultPath();
+}
+
+void setSettingsInfoLine(std::function<void(const QString &)> showInfoLine) {
+    settingsInfoLine() = std::move(showInfoLine);
+}
+
+QString ColorToPrefText(quint32 color) {
+    return QStringLiteral("&h") +
+           QString::number(color, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+}
+
+std::optional<quint32> ColorFromPrefText(const QString &text) {
+    constexpr quint64 limit = 0x7FFFFFFF;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+
+    // Digits are gathered with a cap so that a long run cannot overflow.
+    quint64 number = 0;
+    auto gather = [&](int base) {
+        for (; i < n; ++i) {
+            const char c = text.at(i).toLatin1();
+            const int digit = c >= '0' && c <= '9'                 ? c - '0'
+                              : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                   : -1;
+            if (digit < 0)
+                break;
+            number = std::min(number * quint64(base) + quint64(digit), limit + 1);
+        }
+    };
+
+    bool negative = false;
+    if (i + 1 < n && text.at(i) == QLatin1Char('&') &&
+        text.at(i + 1).toLower() == QLatin1Char('h')) {
+        i += 2;
+        gather(16);
+    } else {
+        if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+            negative = text.at(i) == QLatin1Char('-');
+            ++i;
+        }
+        gather(10);  // a fraction after the digits is dropped
+    }
+    if (number > limit || (negative && number > 0))
+        return std::nullopt;
+    return quint32(number);
+}
+
+void readPrefs() {
+    EasyPrefs::InitPrefFile();
+    platform::PrefsStore store(PreferencesFilePath());
+    store.load();
+
+    for (const Setting &setting : settings())
+        readSetting(store, setting);
+
+    if (const auto key = store.stringValue(portalKeyName))
+        setPortalPasswordKey(*key);
+}
+
+void writePrefs() {
+    const QString path = PreferencesFilePath();
+    // Keys that are not among the 41 (the portal password key, the address-book and calendar
+    // folders) stay in the file as they were.
+    platform::PrefsStore previous(path);
+    previous.load();
+
+    platform::PrefsStore store(path);
+    for (const Setting &setting : settings())
+        writeSetting(store, setting);
+    for (const QString &key : previous.keys()) {
+        if (!store.contains(key))
+            store.setValue(key, previous.value(key));
+    }
+
+    const bool settingsOpen = WindowSettingsOpen;
+    const QString message = store.sync() ? LanguageModule::langSettingsSaved()
+                                         : LanguageModule::langCannotWriteSettings();
+    if (settingsOpen) {
+        if (!settingsInfoLine())
+            throw PactiloError(QStringLiteral("The settings window is missing"));
+        settingsInfoLine()(message);
+    } else {
+        ShowInfoLine(message);
+    }
 }
 
 }  // namespace Module1

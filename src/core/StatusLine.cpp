@@ -1,11 +1,30 @@
 #include "core/StatusLine.h"
 
+#include <QSoundEffect>
+
+#include "controls/media/ProjectMedia.h"
 #include "core/MainWindowHost.h"
+#include "core/Module1.h"
 
 namespace Module1 {
 
-void ShowInfoLine(const QString &text) { mainWindow().ShowInfoLine(text); }
+void ShowInfoLine(const QString &text) {
+    mainWindow().ShowInfoLine(text);
+}
 
-void SoundPlay(const QString &name) { Q_UNUSED(name); }
+void SoundPlay(const QString &name) {
+    if (!PlaySound)
+        return;
+    QSoundEffect *sound = nullptr;
+    if (name == QLatin1String("Wrong"))
+        sound = SoundWrong();
+    else if (name == QLatin1String("Add"))
+        sound = sound_Add();
+    if (!sound)
+        return;
+    // Set anew each time, so a changed setting counts from the next sound on.
+    sound->setVolume(float(PlayVolume / 100.0));
+    ProjectMedia::play(*sound);
+}
 
 }  // namespace Module1

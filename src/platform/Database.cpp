@@ -1,12 +1,14 @@
 #include "platform/Database.h"
 
-#include <QFile>
 #include <sqlite3.h>
+#include <QFile>
 
 namespace platform {
 
 namespace {
-bool isSuccess(int rc) { return rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE; }
+bool isSuccess(int rc) {
+    return rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
 }  // namespace
 
 Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) {
@@ -15,7 +17,8 @@ Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(othe
 
 Statement &Statement::operator=(Statement &&other) noexcept {
     if (this != &other) {
-        if (m_stmt) sqlite3_finalize(m_stmt);
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
         other.m_stmt = nullptr;
@@ -24,85 +27,98 @@ Statement &Statement::operator=(Statement &&other) noexcept {
 }
 
 Statement::~Statement() {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
 }
 
 Statement &Statement::bind(int index, const QVariant &value) {
-    if (!m_stmt) return *this;
+    if (!m_stmt)
+        return *this;
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
     } else {
         switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray:
-            return bindBlob(index, value.toByteArray());
-        default: {
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
-                                   SQLITE_TRANSIENT);
-        }
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray:
+                return bindBlob(index, value.toByteArray());
+            default: {
+                const QByteArray utf8 = value.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
+                                       SQLITE_TRANSIENT);
+            }
         }
     }
-    if (rc != SQLITE_OK && m_db) m_db->noteResult(rc);
+    if (rc != SQLITE_OK && m_db)
+        m_db->noteResult(rc);
     return *this;
 }
 
 Statement &Statement::bindBlob(int index, const QByteArray &value) {
-    if (!m_stmt) return *this;
+    if (!m_stmt)
+        return *this;
     // An empty blob is still a blob, not NULL.
     static const char empty = 0;
     const int rc = sqlite3_bind_blob(m_stmt, index, value.isEmpty() ? &empty : value.constData(),
                                      int(value.size()), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK && m_db) m_db->noteResult(rc);
+    if (rc != SQLITE_OK && m_db)
+        m_db->noteResult(rc);
     return *this;
 }
 
 Statement &Statement::bindAll(const QVariantList &values) {
-    for (int i = 0; i < values.size(); ++i) bind(i + 1, values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values.at(i));
     return *this;
 }
 
 bool Statement::step() {
-    if (!m_stmt) return false;
+    if (!m_stmt)
+        return false;
     const int rc = sqlite3_step(m_stmt);
-    if (m_db) m_db->noteResult(rc);
+    if (m_db)
+        m_db->noteResult(rc);
     return rc == SQLITE_ROW;
 }
 
 bool Statement::exec() {
-    if (!m_stmt) return false;
+    if (!m_stmt)
+        return false;
     int rc;
     do {
         rc = sqlite3_step(m_stmt);
     } while (rc == SQLITE_ROW);
-    if (m_db) m_db->noteResult(rc);
+    if (m_db)
+        m_db->noteResult(rc);
     return rc == SQLITE_DONE;
 }
 
 void Statement::reset() {
-    if (!m_stmt) return;
+    if (!m_stmt)
+        return;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int Statement::columnCount() const {
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
 QString Statement::columnName(int column) const {
     return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
@@ -111,7 +127,8 @@ QString Statement::columnName(int column) const {
 int Statement::columnIndex(const QString &name) const {
     const int n = columnCount();
     for (int i = 0; i < n; ++i) {
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return -1;
 }
@@ -121,7 +138,8 @@ bool Statement::isNull(int column) const {
 }
 
 QString Statement::text(int column) const {
-    if (isNull(column)) return QString();
+    if (isNull(column))
+        return QString();
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     const int size = sqlite3_column_bytes(m_stmt, column);
     return QString::fromUtf8(data, size);
@@ -136,27 +154,31 @@ double Statement::real(int column) const {
 }
 
 QByteArray Statement::blob(int column) const {
-    if (isNull(column)) return QByteArray();
+    if (isNull(column))
+        return QByteArray();
     const void *data = sqlite3_column_blob(m_stmt, column);
     const int size = sqlite3_column_bytes(m_stmt, column);
     return QByteArray(static_cast<const char *>(data), size);
 }
 
 QVariant Statement::value(int column) const {
-    if (isNull(column)) return QVariant();
+    if (isNull(column))
+        return QVariant();
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(int64(column));
-    case SQLITE_FLOAT:
-        return QVariant(real(column));
-    case SQLITE_BLOB:
-        return QVariant(blob(column));
-    default:
-        return QVariant(text(column));
+        case SQLITE_INTEGER:
+            return QVariant(int64(column));
+        case SQLITE_FLOAT:
+            return QVariant(real(column));
+        case SQLITE_BLOB:
+            return QVariant(blob(column));
+        default:
+            return QVariant(text(column));
     }
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 bool Database::connect(bool create) {
     if (m_db) {
@@ -168,12 +190,14 @@ bool Database::connect(bool create) {
         return false;
     }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
-    if (create) flags |= SQLITE_OPEN_CREATE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
     const QByteArray path = QFile::encodeName(m_path);
     int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        setError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        setError(
+            rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close(db);
         return false;
     }
@@ -206,35 +230,43 @@ Statement Database::prepare(const QString &sql) {
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
     noteResult(rc);
-    if (rc != SQLITE_OK) return Statement();
+    if (rc != SQLITE_OK)
+        return Statement();
     return Statement(this, stmt);
 }
 
 bool Database::execute(const QString &sql, const QVariantList &values) {
     Statement st = prepare(sql);
-    if (!st.isValid()) return false;
+    if (!st.isValid())
+        return false;
     st.bindAll(values);
-    if (hasError()) return false;
+    if (hasError())
+        return false;
     return st.exec();
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values) {
     Statement st = prepare(sql);
-    if (!st.isValid()) return QVariant();
+    if (!st.isValid())
+        return QVariant();
     st.bindAll(values);
-    if (hasError()) return QVariant();
+    if (hasError())
+        return QVariant();
     return st.step() ? st.value(0) : QVariant();
 }
 
 void Database::commit() {
-    if (m_db && !sqlite3_get_autocommit(m_db)) execute(QStringLiteral("COMMIT"));
-    else clearError();
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        execute(QStringLiteral("COMMIT"));
+    else
+        clearError();
 }
 
 QStringList Database::columnNames(const QString &table) {
     QStringList names;
     Statement st = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
-    while (st.step()) names << st.text(1);
+    while (st.step())
+        names << st.text(1);
     return names;
 }
 
@@ -242,14 +274,19 @@ bool Database::tableExists(const QString &table) {
     Statement st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE name = ?"));
     st.bind(1, table);
     while (st.step()) {
-        if (st.text(0) == table) return true;
+        if (st.text(0) == table)
+            return true;
     }
     return false;
 }
 
-qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Database::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int Database::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
 
 void Database::noteResult(int rc) {
     if (isSuccess(rc)) {

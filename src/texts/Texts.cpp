@@ -12,8 +12,8 @@ QString lookup(const char *key, const char *english, const QString &language) {
 
 }  // namespace Texts
 
-#define PACTILO_DEFINE_TEXT(module, getter, english)               \
-    QString module::getter(const QString &language) {              \
+#define PACTILO_DEFINE_TEXT(module, getter, english)                  \
+    QString module::getter(const QString &language) {                 \
         return Texts::lookup(#module "." #getter, english, language); \
     }
 PACTILO_TEXTS(PACTILO_DEFINE_TEXT)

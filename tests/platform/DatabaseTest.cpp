@@ -15,7 +15,8 @@ private Q_SLOTS:
         QVERIFY(db.connect(true));
         QCOMPARE(db.errorCode(), 0);
         QVERIFY(db.connect());  // connecting an open connection succeeds
-        QVERIFY(db.execute(QStringLiteral("CREATE TABLE t (a integer PRIMARY KEY, b text, c blob)")));
+        QVERIFY(
+            db.execute(QStringLiteral("CREATE TABLE t (a integer PRIMARY KEY, b text, c blob)")));
         QVERIFY(!db.execute(QStringLiteral("INSERT INTO missing VALUES (1)")));
         QVERIFY(db.errorCode() > 0);
         QVERIFY(db.errorMessage().contains(QStringLiteral("missing")));
@@ -30,8 +31,8 @@ private Q_SLOTS:
         QVERIFY(db.execute(QStringLiteral("CREATE TABLE t (b text, c blob, d double)")));
         const QString hostile = QStringLiteral("a'); DROP TABLE t; --");
         const QByteArray bytes("\x00\x01\xff", 3);
-        QVERIFY(db.execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"),
-                           {hostile, bytes, 12.5}));
+        QVERIFY(
+            db.execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"), {hostile, bytes, 12.5}));
         auto st = db.prepare(QStringLiteral("SELECT b, c, d, typeof(c) FROM t"));
         QVERIFY(st.step());
         QCOMPARE(st.text(0), hostile);
@@ -44,7 +45,8 @@ private Q_SLOTS:
     }
 
     void fileThatIsNoDatabaseFailsToOpen() {
-        const QString path = testsupport::freshDir(QStringLiteral("db3")) + QStringLiteral("/x.rsd");
+        const QString path =
+            testsupport::freshDir(QStringLiteral("db3")) + QStringLiteral("/x.rsd");
         testsupport::writeFile(path, QByteArray("this is not a database, just text").repeated(40));
         Database db(path);
         QVERIFY(!db.connect());

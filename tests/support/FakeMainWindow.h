@@ -43,23 +43,24 @@ public:
     int selectedRow() const override { return selected; }
     int selectedRowCount() const override { return selectedCount; }
     void setRowText(int row, const QString &text) override {
-        while (rows.size() <= row) rows << QString();
+        while (rows.size() <= row)
+            rows << QString();
         rows[row] = text;
     }
     void UpdatePerson() override { calls << QStringLiteral("UpdatePerson"); }
     void GetAllContracts() override { calls << QStringLiteral("GetAllContracts"); }
-    void SelectVertrag(qint64 id) override {
-        calls << QStringLiteral("SelectVertrag:%1").arg(id);
-    }
+    void SelectVertrag(qint64 id) override { calls << QStringLiteral("SelectVertrag:%1").arg(id); }
     void ClearAllFields() override { calls << QStringLiteral("ClearAllFields"); }
     void CopyVertrag() override { calls << QStringLiteral("CopyVertrag"); }
+    void ShowContract(qint64 id) override { calls << QStringLiteral("ShowContract:%1").arg(id); }
     void setRemoveContactVisible(bool v) override { removeContactVisible = v; }
     QString contractorText() const override { return contractor; }
     QString currentPartnerText() const override { return partner; }
     void setIdLabel(const QString &text) override { idLabel = text; }
     void GetVPerson() override {
         calls << QStringLiteral("GetVPerson");
-        if (onGetVPerson) onGetVPerson();
+        if (onGetVPerson)
+            onGetVPerson();
     }
     void AddVertrag() override { calls << QStringLiteral("AddVertrag"); }
     void DeleteVertrag() override { calls << QStringLiteral("DeleteVertrag"); }

@@ -1,5 +1,6 @@
 // Runs one registered test class (named by the first argument) or all of them, in a process
 // whose HOME and XDG folders are fresh temporary folders.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -7,7 +8,6 @@
 #include <QtTest/QtTest>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -35,7 +35,8 @@ void setupEnvironment(const QString &root) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     qunsetenv("PACTILO_CONTACTS_DIR");
     qunsetenv("PACTILO_CALENDARS_DIR");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 }  // namespace
 
@@ -54,8 +55,10 @@ int main(int argc, char **argv) {
     QString only;
     std::vector<char *> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (only.isEmpty() && argv[i][0] != '-' && i == 1) only = QString::fromLocal8Bit(argv[i]);
-        else args.push_back(argv[i]);
+        if (only.isEmpty() && argv[i][0] != '-' && i == 1)
+            only = QString::fromLocal8Bit(argv[i]);
+        else
+            args.push_back(argv[i]);
     }
     int qargc = int(args.size());
     QApplication app(qargc, args.data());
@@ -63,7 +66,8 @@ int main(int argc, char **argv) {
     int failures = 0;
     bool ran = false;
     for (const Entry &entry : registry()) {
-        if (!only.isEmpty() && only != QString::fromLatin1(entry.name)) continue;
+        if (!only.isEmpty() && only != QString::fromLatin1(entry.name))
+            continue;
         ran = true;
         std::unique_ptr<QObject> test = entry.factory();
         failures += QTest::qExec(test.get(), int(args.size()), args.data());

@@ -7,7 +7,9 @@
 
 namespace testsupport {
 
-QString homeDir() { return qEnvironmentVariable("HOME"); }
+QString homeDir() {
+    return qEnvironmentVariable("HOME");
+}
 
 QString freshDir(const QString &name) {
     QDir dir(homeDir() + QStringLiteral("/scratch/") + name);
@@ -19,7 +21,8 @@ QString freshDir(const QString &name) {
 void writeFile(const QString &path, const QByteArray &data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
     f.write(data);
 }
 

@@ -38,7 +38,6 @@ public:
 }  // namespace testsupport
 
 // Registers a QtTest class; each registered class runs as its own ctest entry.
-#define PACTILO_TEST_CLASS(Class)                                                   \
-    static testsupport::Registrar registrar_##Class(#Class, [] {                    \
-        return std::unique_ptr<QObject>(new Class);                                 \
-    });
+#define PACTILO_TEST_CLASS(Class)                    \
+    static testsupport::Registrar registrar_##Class( \
+        #Class, [] { return std::unique_ptr<QObject>(new Class); });

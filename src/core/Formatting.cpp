@@ -1,0 +1,162 @@
+#include "core/Formatting.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "platform/addressbook/AddressBook.h"
+#include "texts/Texts.h"
+
+namespace Module1 {
+
+namespace {
+bool millimetres() {
+    return PrintingModule::PrintUnits == QLatin1String("mm");
+}
+}  // namespace
+
+double pt2inch(qint64 points) {
+    return double(points) * 0.013888888888888888;
+}
+
+double pt2mm(qint64 points) {
+    return double(points) * 0.013888888888888888 * 25.4;
+}
+
+double inch2pt(double inches) {
+    return inches * 72;
+}
+
+double mm2pt(double millimetres) {
+    return millimetres * 2.83464567;
+}
+
+double pt2units(double points) {
+    const qint64 whole = qint64(std::trunc(points));
+    return millimetres() ? pt2mm(whole) : pt2inch(whole);
+}
+
+double units2pt(double units) {
+    return millimetres() ? mm2pt(units) : inch2pt(units);
+}
+
+qint64 CalculateDays(qint64 count, qint64 unit) {
+    switch (unit) {
+        case 1:
+            return count;
+        case 2:
+            return count * 7;
+        case 3:
+            return count * 30;
+        case 4:
+            return count * 90;
+        case 5:
+            return count * 365;
+        default:
+            return 0;
+    }
+}
+
+QString GetLaufzeitUnits(qint64 index) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    const QStringList units = LanguageModule::langLaufzeitEinheiten().split(lineEnd);
+    if (index > units.size() - 1 || units.size() < 2 || index < 0)
+        return QStringLiteral("none");
+    return units.at(index);
+}
+
+QString PreferredLanguageTag(const QStringList &uiLanguages) {
+    if (uiLanguages.isEmpty())
+        return QStringLiteral("en");
+    QString tag = uiLanguages.first();
+    return tag.replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+void GetCurrentCountry() {
+    const QLocale locale = QLocale::system();
+    CurrentCountry = PreferredLanguageTag(locale.uiLanguages());
+    CurrencySymbol = locale.currencySymbol();
+}
+
+void GetCurrency() {
+    DefaultCurrency = QLocale::system().currencySymbol();
+}
+
+QString FormatBemerkung(const QString &note) {
+    constexpr qsizetype lineLength = 110;
+    if (note.size() <= lineLength)
+        return note;
+
+    const QStringList words = note.split(QLatin1Char(' '));
+    QString result;
+    qsizetype threshold = lineLength;
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < words.size() && lines <= 18; ++i) {
+        const QString &word = words.at(i);
+        if (i == 0) {
+            result = word;
+        } else if (result.size() < threshold) {
+            if (!result.endsWith(QLatin1Char('\n')))
+                result += QLatin1Char(' ');
+            result += word;
+        } else {
+            result += QLatin1Char('\n') + word;
+            threshold += lineLength;
+        }
+        lines = result.count(QLatin1Char('\n')) + 1;
+    }
+    return result;
+}
+
+QString GetVPartnerName(qint64 id) {
+    if (!CheckConnection())
+        return {};
+    platform::Statement st =
+        db().prepare(QStringLiteral("SELECT vpartner_name FROM vpartner WHERE vpartner_id = ?"));
+    if (!st.isValid())
+        return {};
+    st.bind(1, id);
+    QString name;
+    while (st.step())
+        name = st.text(0);
+    return name;
+}
+
+QHash<qint64, QString> VPartnerNames() {
+    QHash<qint64, QString> names;
+    if (!CheckConnection())
+        return names;
+    platform::Statement st =
+        db().prepare(QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner"));
+    if (!st.isValid())
+        return names;
+    while (st.step())
+        names.insert(st.int64(0), st.text(1));
+    return names;
+}
+
+QString GetVPartnerFromAB(const QString &uid) {
+    if (!AllowContactsAccess || !UsemacOSContacts)
+        return {};
+    if (uid.isEmpty())
+        return {};
+    const auto card = platform::AddressBook::shared().cardByUid(uid);
+    if (!card || !card->isPerson())
+        return {};
+    const QString separator = QStringLiteral(" + ");
+    if (!card->familyName.isEmpty())
+        return card->organization + separator + card->givenName + QLatin1Char(' ') +
+               card->familyName;
+    if (!card->givenName.isEmpty())
+        return card->organization + separator + card->givenName;
+    return card->organization;
+}
+
+void MakeBodyText() {
+    if (EmailBody.isEmpty())
+        EmailBody = LanguageModule::langEmailBody();
+}
+
+}  // namespace Module1

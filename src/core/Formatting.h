@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace Module1 {
+
+// Page lengths: points (1/72 inch) and the unit of PrintingModule::PrintUnits ("mm", else inch).
+double pt2units(double points);  // whole points only
+double units2pt(double units);
+double pt2mm(qint64 points);
+double pt2inch(qint64 points);
+double mm2pt(double millimetres);
+double inch2pt(double inches);
+
+// Days of a period: unit 1 days, 2 weeks, 3 months (30), 4 quarters (90), 5 years (365), else 0.
+qint64 CalculateDays(qint64 count, qint64 unit);
+// Name of a term or notice-period unit by its index; "none" outside the list.
+QString GetLaufzeitUnits(qint64 index);
+
+// Sets CurrentCountry (first preferred language, "de-CH" form) and CurrencySymbol.
+void GetCurrentCountry();
+// The language tag GetCurrentCountry takes from a list of preferred languages; "en" when empty.
+QString PreferredLanguageTag(const QStringList &uiLanguages);
+// Sets DefaultCurrency.
+void GetCurrency();
+
+// Breaks a long note into lines for the contract-details report.
+QString FormatBemerkung(const QString &note);
+
+// Name of the partner with that id as stored; "" when there is none or the connection fails.
+QString GetVPartnerName(qint64 id);
+// Every partner's name by id, read with one statement.
+QHash<qint64, QString> VPartnerNames();
+// "Organisation + Given Family" of an address-book person; "" when contacts are not used.
+QString GetVPartnerFromAB(const QString &uid);
+
+// Puts the built-in change-mail text in place of an empty template.
+void MakeBodyText();
+
+}  // namespace Module1

@@ -1,0 +1,69 @@
+#include "mainwindow/TouchBarItems.h"
+
+#include "core/MainWindowHost.h"
+#include "core/Module1.h"
+#include "core/StatusLine.h"
+#include "texts/Texts.h"
+
+using platform::TouchBarColor;
+using platform::TouchBarItem;
+
+TouchBarItem *MyNSTouchBarMBS::makeItemForIdentifier(const QString &identifier) {
+    const bool isApp = identifier == QLatin1String("Pactilo");
+    const bool isAdd = identifier == LanguageModule::langAddVertrag();
+    const bool isCopy = identifier == LanguageModule::langCopyVertrag();
+    const bool isDelete = identifier == LanguageModule::langDeleteVertrag();
+    if (!isApp && !isAdd && !isCopy && !isDelete)
+        return nullptr;
+
+    auto item = std::make_unique<MyNSCustomTouchBarItemMBS>(identifier);
+    auto button = std::make_unique<MyNSButtonMBS>(identifier);
+    if (isApp) {
+        item->setCustomizationLabel(QStringLiteral("Test Item"));
+        item->setVisibilityPriority(TouchBarItem::PriorityHigh);
+    } else {
+        const TouchBarColor green = TouchBarColor::deviceRGB(0.35, 1.0, 0.2, 0.9);
+        button->setBackgroundColor(green);
+        button->setBezelColor(isAdd    ? green
+                              : isCopy ? TouchBarColor::systemBlue()
+                                       : TouchBarColor::systemRed());
+        item->setCustomizationLabel(identifier);
+        item->setVisibilityPriority(TouchBarItem::PriorityNormal);
+    }
+    item->setButton(std::move(button));
+    return appendItem(std::move(item));
+}
+
+MyNSButtonMBS *MyNSCustomTouchBarItemMBS::Button() const {
+    return static_cast<MyNSButtonMBS *>(view());
+}
+
+void MyNSCustomTouchBarItemMBS::setButton(std::unique_ptr<MyNSButtonMBS> button) {
+    setView(std::move(button));
+}
+
+void MyNSButtonMBS::Action() {
+    const QString t = title();
+    if (t == LanguageModule::langAddVertrag()) {
+        Module1::SoundPlay(QStringLiteral("Add"));
+        Module1::mainWindow().AddVertrag();
+        return;
+    }
+    const bool isCopy = t == LanguageModule::langCopyVertrag();
+    const bool isDelete = t == LanguageModule::langDeleteVertrag();
+    if ((!isCopy && !isDelete) || Module1::VertragID <= 0)
+        return;
+
+    MainWindowHost &window = Module1::mainWindow();
+    if (window.selectedRowCount() != 1) {
+        Module1::SoundPlay(QStringLiteral("Wrong"));
+        Module1::ShowInfoLine(LanguageModule::langNoContractorSelected());
+        return;
+    }
+    // Deleting plays the same sound as adding.
+    Module1::SoundPlay(QStringLiteral("Add"));
+    if (isCopy)
+        window.CopyVertrag();
+    else
+        window.DeleteVertrag();
+}

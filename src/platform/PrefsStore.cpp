@@ -1,0 +1,153 @@
+#include "platform/PrefsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+// One JSON value as compact text; QJsonDocument only writes arrays and objects.
+QByteArray jsonText(const QJsonValue &value) {
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+}  // namespace
+
+PrefsStore::PrefsStore(QString path) : m_path(std::move(path)) {}
+
+QString PrefsStore::defaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Pactilo/preferences.json");
+}
+
+bool PrefsStore::load() {
+    m_entries.clear();
+    m_error.clear();
+    QFile file(m_path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        m_error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                               : QStringLiteral("not an object");
+        return false;
+    }
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        m_entries.append({it.key(), *it});
+    return true;
+}
+
+qsizetype PrefsStore::indexOf(const QString &key) const {
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).first == key)
+            return i;
+    }
+    return -1;
+}
+
+bool PrefsStore::contains(const QString &key) const {
+    return indexOf(key) >= 0;
+}
+
+QStringList PrefsStore::keys() const {
+    QStringList out;
+    out.reserve(m_entries.size());
+    for (const auto &entry : m_entries)
+        out << entry.first;
+    return out;
+}
+
+QJsonValue PrefsStore::value(const QString &key) const {
+    const qsizetype i = indexOf(key);
+    return i < 0 ? QJsonValue(QJsonValue::Undefined) : m_entries.at(i).second;
+}
+
+std::optional<bool> PrefsStore::boolValue(const QString &key) const {
+    const QJsonValue v = value(key);
+    if (!v.isBool())
+        return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<qint64> PrefsStore::integerValue(const QString &key) const {
+    const QJsonValue v = value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    // toInteger gives its default for a fraction or a number beyond 64 bits: two different
+    // defaults tell that apart from a stored value.
+    const qint64 a = v.toInteger(0);
+    const qint64 b = v.toInteger(1);
+    if (a != b)
+        return std::nullopt;
+    return a;
+}
+
+std::optional<QString> PrefsStore::stringValue(const QString &key) const {
+    const QJsonValue v = value(key);
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+void PrefsStore::setValue(const QString &key, const QJsonValue &value) {
+    const qsizetype i = indexOf(key);
+    if (i < 0)
+        m_entries.append({key, value});
+    else
+        m_entries[i].second = value;
+}
+
+void PrefsStore::remove(const QString &key) {
+    const qsizetype i = indexOf(key);
+    if (i >= 0)
+        m_entries.removeAt(i);
+}
+
+bool PrefsStore::sync() {
+    m_error.clear();
+    QByteArray text("{\n");
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        text += "    " + jsonText(QJsonValue(m_entries.at(i).first)) + ": " +
+                jsonText(m_entries.at(i).second);
+        text += i + 1 < m_entries.size() ? ",\n" : "\n";
+    }
+    text += "}\n";
+
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("cannot make the folder %1").arg(folder);
+        return false;
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    // The file may hold the portal password key.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(text) != text.size()) {
+        m_error = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    if (!file.commit()) {
+        m_error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

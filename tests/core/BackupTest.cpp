@@ -1,0 +1,507 @@
+#include <unistd.h>
+#include <QtTest/QtTest>
+
+#include "core/Backup.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "support/FakeMainWindow.h"
+#include "support/TestSupport.h"
+#include "texts/Texts.h"
+
+using testsupport::writeFile;
+
+namespace {
+
+// A database of the current layout holding one contract with the given name.
+void makeDatabase(const QString &file, const QString &contractName) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    platform::Database db(file);
+    QVERIFY(db.connect(true));
+    const QStringList schema{
+        QStringLiteral("CREATE TABLE 'kategorie' ('kat_id' integer NOT NULL, 'kat_name' text, "
+                       "PRIMARY KEY('kat_id'))"),
+        QStringLiteral(
+            "CREATE TABLE 'vertrag' ('vID' integer NOT NULL, 'vbezeichnung' text, 'vnummer' text, "
+            "'vpartner_id' integer, 'kategorie_id' integer, 'beginn' TEXT, 'ende_vertrag' TEXT, "
+            "'laufzeit' TEXT, 'auto_verlaengerung' integer, 'beitrag' TEXT, 'zahlungsweise' TEXT, "
+            "'selbstbeteiligung' TEXT, 'kuendigungsfrist' TEXT, 'benutzer' TEXT, 'kennwort' TEXT, "
+            "'bemerkung' TEXT, 'vperson' TEXT, 'kfrist_units' integer, 'laufzeit_units' integer, "
+            "'kunden_nr' TEXT, 'k_termin' TEXT, isinactive BOOLEAN, 'terminUID' TEXT, 'abuid' "
+            "TEXT, PRIMARY KEY('vID'))"),
+        QStringLiteral("ALTER TABLE vertrag ADD COLUMN portal_url TEXT"),
+        QStringLiteral("ALTER TABLE vertrag ADD COLUMN vtype TEXT DEFAULT Ausgaben"),
+        QStringLiteral("CREATE TABLE 'preise' ('serial' INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "'vertrag_id' integer, 'preis' Double, 'datum' Timestamp DEFAULT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE vpartner (vpartner_id integer NOT NULL,vpartner_name text,vstrasse "
+            "TEXT,vplz TEXT,vort TEXT,vland TEXT,vtelefon TEXT,vfax TEXT,vmail TEXT,vurl "
+            "TEXT,berater TEXT,berater_telefon TEXT,berater_telefax TEXT,berater_email "
+            "TEXT,berater_mobiltelefon TEXT,notes TEXT,PRIMARY KEY(vpartner_id))"),
+    };
+    for (const QString &sql : schema)
+        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+    QVERIFY(db.execute(
+        QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung, isinactive) VALUES (1, ?, 0)"),
+        {contractName}));
+}
+
+// The names of the file's contracts, read through a connection of its own.
+QStringList contractsIn(const QString &file) {
+    platform::Database db(file);
+    if (!db.connect())
+        return {QStringLiteral("<cannot open>")};
+    QStringList names;
+    auto st = db.prepare(QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID"));
+    while (st.step())
+        names << st.text(0);
+    return names;
+}
+
+QStringList contractsInMyDB() {
+    QStringList names;
+    auto st =
+        Module1::db().prepare(QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID"));
+    while (st.step())
+        names << st.text(0);
+    return names;
+}
+
+QByteArray bytesOf(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString withXX(QString text, const QString &path) {
+    return text.replace(QStringLiteral("XX"), path);
+}
+
+QString dataFolder() {
+    return Module1::DataFolderPath();
+}
+QString dataFile(const QString &name) {
+    return dataFolder() + QLatin1Char('/') + name;
+}
+
+// A data folder with a database, two attachment folders and a logo, connected in MyDB.
+void makeDataFolder(const QString &contractName) {
+    Module1::MyDB.reset();
+    QDir(dataFolder()).removeRecursively();
+    makeDatabase(dataFile(QStringLiteral("contract.rsd")), contractName);
+    writeFile(dataFile(QStringLiteral("1/offer.pdf")), "offer v1");
+    writeFile(dataFile(QStringLiteral("2/scans/page 1.txt")), "page");
+    writeFile(dataFile(QStringLiteral("CustomLogo.png")), "logo");
+    Module1::MyDB = std::make_shared<platform::Database>(dataFile(QStringLiteral("contract.rsd")));
+    QVERIFY(Module1::MyDB->connect());
+}
+
+// A backup folder as a backup makes it, holding a contract with the given name.
+QString makeBackupFolder(const QString &where, const QString &contractName) {
+    const QString folder = testsupport::freshDir(where);
+    makeDatabase(folder + QStringLiteral("/contract.rsd"), contractName);
+    writeFile(folder + QStringLiteral("/7/contract.txt"), "restored attachment");
+    return folder;
+}
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+}  // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        Module1::BackupPfad.clear();
+        Module1::DataLoaded = true;
+        makeDataFolder(QStringLiteral("Original"));
+    }
+    void cleanup() {
+        QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Module1::MyDB.reset();
+    }
+
+    void backupCopiesTheWholeDataFolder() {
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString chosen = testsupport::freshDir(QStringLiteral("my backups"));
+        const QString copy = chosen + QStringLiteral("/Pactilo");
+        // An earlier copy: its same-named items are replaced.
+        writeFile(copy + QStringLiteral("/contract.rsd"), "an older, broken copy");
+        writeFile(copy + QStringLiteral("/1/offer.pdf"), "offer v0");
+        // The copy comes from the open connection, including what was just written.
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "INSERT INTO vertrag (vID, vbezeichnung) VALUES (2, 'Written just now')")));
+        const auto connection = Module1::MyDB;
+
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+
+        const QString created = withXX(LanguageModule::langBackupCreated(), copy);
+        QCOMPARE(dialogs.messages, QStringList{created});
+        QVERIFY(window.infoLines.contains(created));
+        QCOMPARE(contractsIn(copy + QStringLiteral("/contract.rsd")),
+                 (QStringList{QStringLiteral("Original"), QStringLiteral("Written just now")}));
+        QCOMPARE(bytesOf(copy + QStringLiteral("/1/offer.pdf")), QByteArray("offer v1"));
+        QCOMPARE(bytesOf(copy + QStringLiteral("/2/scans/page 1.txt")), QByteArray("page"));
+        QCOMPARE(bytesOf(copy + QStringLiteral("/CustomLogo.png")), QByteArray("logo"));
+        QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/contract.rsd.part")));
+        QVERIFY(Module1::MyDB == connection && connection->isOpen());
+
+        QCOMPARE(Module1::BackupPfad, Module1::ShellPath(copy));
+        QVERIFY(Module1::BackupPfad.contains(QStringLiteral("my\\ backups/Pactilo")));
+
+        dialogs.folderAnswer.clear();
+        Module1::OneClickBackup();
+        Module1::OneClickRestore();
+        QCOMPARE(dialogs.folderRequests.size(), 3);
+        for (qsizetype i = 0; i < dialogs.folderRequests.size(); ++i) {
+            QCOMPARE(dialogs.folderRequests.at(i).title, LanguageModule::langNewZipArchive());
+            if (i > 0)
+                QCOMPARE(dialogs.folderRequests.at(i).startFolder, copy);
+        }
+    }
+
+    void cancelledDialogsChangeNothing_data() {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("remembered");  // "" none, "missing", "folder"
+        for (const bool restore : {false, true}) {
+            const char *command = restore ? "restore" : "backup";
+            QTest::addRow("%s, nothing remembered", command) << restore << QString();
+            QTest::addRow("%s, remembered folder gone", command)
+                << restore << QStringLiteral("missing");
+            QTest::addRow("%s, remembered folder", command) << restore << QStringLiteral("folder");
+        }
+    }
+    void cancelledDialogsChangeNothing() {
+        QFETCH(bool, restore);
+        QFETCH(QString, remembered);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString folder = testsupport::freshDir(QStringLiteral("old backup/Pactilo"));
+        QString expectedStart = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (remembered == QLatin1String("missing")) {
+            Module1::BackupPfad = Module1::ShellPath(folder + QStringLiteral("-gone"));
+        } else if (remembered == QLatin1String("folder")) {
+            Module1::BackupPfad = Module1::ShellPath(folder);
+            expectedStart = folder;
+        }
+        const QString pfad = Module1::BackupPfad;
+        const auto connection = Module1::MyDB;
+        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+
+        restore ? Module1::OneClickRestore() : Module1::OneClickBackup();
+
+        QCOMPARE(dialogs.folderRequests.size(), 1);
+        QCOMPARE(dialogs.folderRequests.first().startFolder, expectedStart);
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(window.infoLines.isEmpty());
+        QVERIFY(window.calls.isEmpty());
+        QCOMPARE(Module1::BackupPfad, pfad);
+        QVERIFY(Module1::MyDB == connection && connection->isOpen());
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QVERIFY(Module1::DataLoaded);
+    }
+
+    void backupIntoTheDataFolderIsRefused_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("the data folder") << QString();
+        QTest::newRow("a folder inside it") << QStringLiteral("/2/scans");
+        QTest::newRow("the folder that holds it") << QStringLiteral("/..");
+    }
+    void backupIntoTheDataFolderIsRefused() {
+        QFETCH(QString, chosen);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        chosen = QDir::cleanPath(dataFolder() + chosen);
+        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+
+        QCOMPARE(dialogs.messages,
+                 QStringList{withXX(LanguageModule::langBackupTargetRefused(), chosen)});
+        QVERIFY(window.infoLines.isEmpty());
+        QVERIFY(Module1::BackupPfad.isEmpty());
+        if (chosen != QFileInfo(dataFolder()).absolutePath())
+            QVERIFY(!QFileInfo::exists(chosen + QStringLiteral("/Pactilo")));
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("Pactilo"))));
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+    }
+
+    void failedBackupIsReportedAndNotRemembered_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("temporary name blocked") << QStringLiteral("blocked");
+        QTest::newRow("read-only target") << QStringLiteral("read-only");
+    }
+    void failedBackupIsReportedAndNotRemembered() {
+        QFETCH(QString, failure);
+        if (failure == QLatin1String("read-only") && isRoot())
+            QSKIP("permissions do not bind root");
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString chosen = testsupport::freshDir(QStringLiteral("target"));
+        const QString copy = chosen + QStringLiteral("/Pactilo");
+        if (failure == QLatin1String("blocked")) {
+            writeFile(copy + QStringLiteral("/contract.rsd.part/in the way"), "x");
+        } else {
+            QDir().mkpath(copy);
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner);
+        }
+
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().startsWith(LanguageModule::langBackupFailed() +
+                                                     QLatin1Char('\n')),
+                 qPrintable(dialogs.messages.first()));
+        QVERIFY(dialogs.messages.first().contains(QStringLiteral("contract.rsd")));
+        QVERIFY(window.infoLines.isEmpty());
+        QVERIFY(Module1::BackupPfad.isEmpty());
+        QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/contract.rsd")));
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+    }
+
+    void restoreRefusesUnfitSources_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("refusal");  // error, invalid or refused
+        QTest::newRow("folder named Applications") << QStringLiteral("Applications") << "error";
+        QTest::newRow("empty folder") << QStringLiteral("empty") << "error";
+        QTest::newRow("database only in a sub-folder") << QStringLiteral("nested") << "error";
+        QTest::newRow("sub-folder named contract.rsd") << QStringLiteral("folder named") << "error";
+        QTest::newRow("symbolic link") << QStringLiteral("link") << "error";
+        QTest::newRow("text file") << QStringLiteral("text") << "invalid";
+        QTest::newRow("empty file") << QStringLiteral("empty file") << "invalid";
+        QTest::newRow("damaged database") << QStringLiteral("damaged") << "invalid";
+        QTest::newRow("database without vertrag") << QStringLiteral("no vertrag") << "invalid";
+        QTest::newRow("the data folder") << QStringLiteral("data folder") << "refused";
+        QTest::newRow("folder inside the data folder") << QStringLiteral("inside") << "refused";
+        QTest::newRow("folder holding the data folder") << QStringLiteral("holding") << "refused";
+    }
+    void restoreRefusesUnfitSources() {
+        QFETCH(QString, source);
+        QFETCH(QString, refusal);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+
+        QString chosen = testsupport::freshDir(QStringLiteral("restore from"));
+        const QString file = chosen + QStringLiteral("/contract.rsd");
+        if (source == QLatin1String("Applications")) {
+            chosen =
+                makeBackupFolder(QStringLiteral("somewhere/Applications"), QStringLiteral("New"));
+        } else if (source == QLatin1String("nested")) {
+            makeDatabase(chosen + QStringLiteral("/Pactilo/contract.rsd"), QStringLiteral("New"));
+        } else if (source == QLatin1String("folder named")) {
+            makeDatabase(file + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
+        } else if (source == QLatin1String("link")) {
+            const QString real = makeBackupFolder(QStringLiteral("real"), QStringLiteral("New"));
+            QVERIFY(QFile::link(real + QStringLiteral("/contract.rsd"), file));
+        } else if (source == QLatin1String("text")) {
+            writeFile(file, QByteArray("not a database at all\n").repeated(100));
+        } else if (source == QLatin1String("empty file")) {
+            writeFile(file, QByteArray());
+        } else if (source == QLatin1String("damaged")) {
+            makeDatabase(file, QStringLiteral("New"));
+            QByteArray bytes = bytesOf(file);
+            for (qsizetype i = 100; i < bytes.size(); ++i)
+                bytes[i] = char(0xA5);
+            writeFile(file, bytes);
+        } else if (source == QLatin1String("no vertrag")) {
+            platform::Database other(file);
+            QVERIFY(other.connect(true));
+            QVERIFY(other.execute(QStringLiteral("CREATE TABLE preise (serial integer)")));
+        } else if (source == QLatin1String("data folder")) {
+            chosen = dataFolder();
+        } else if (source == QLatin1String("inside")) {
+            chosen = dataFile(QStringLiteral("2"));
+            makeDatabase(chosen + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
+        } else if (source == QLatin1String("holding")) {
+            chosen = QFileInfo(dataFolder()).absolutePath();
+            makeDatabase(chosen + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
+        }
+        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+        const auto connection = Module1::MyDB;
+
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickRestore();
+
+        QString expected;
+        if (refusal == QLatin1String("error"))
+            expected = withXX(LanguageModule::langRestoreError(), chosen);
+        else if (refusal == QLatin1String("invalid"))
+            expected = withXX(LanguageModule::langRestoreInvalid(), file);
+        else
+            expected = withXX(LanguageModule::langRestoreSourceRefused(), chosen);
+        QCOMPARE(dialogs.messages, QStringList{expected});
+        QVERIFY(window.infoLines.isEmpty());
+        QVERIFY(window.calls.isEmpty());
+        QVERIFY(Module1::MyDB == connection && connection->isOpen());
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
+        QVERIFY(Module1::DataLoaded);
+    }
+
+    void failedRestoreKeepsTheOldDatabase_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("temporary name blocked") << QStringLiteral("contract.rsd.part");
+        QTest::newRow("old file cannot be set aside") << QStringLiteral("contract.rsd.bak");
+        QTest::newRow("read-only data folder") << QStringLiteral("read-only");
+    }
+    void failedRestoreKeepsTheOldDatabase() {
+        QFETCH(QString, failure);
+        if (failure == QLatin1String("read-only") && isRoot())
+            QSKIP("permissions do not bind root");
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString source = makeBackupFolder(QStringLiteral("backup"), QStringLiteral("New"));
+        if (failure == QLatin1String("read-only"))
+            QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::ExeOwner);
+        else
+            writeFile(dataFile(failure + QStringLiteral("/in the way")), "x");
+        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+
+        dialogs.folderAnswer = source;
+        Module1::OneClickRestore();
+        QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().startsWith(LanguageModule::langRestoreFailed() +
+                                                     QLatin1Char('\n')),
+                 qPrintable(dialogs.messages.first()));
+        QVERIFY(!window.lastInfoLine().startsWith(LanguageModule::langRestoreComplete()));
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QVERIFY(Module1::MyDB && Module1::MyDB->isOpen());
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
+        QVERIFY(!QFileInfo(dataFile(QStringLiteral("contract.rsd.part"))).isFile());
+        QVERIFY(!QFileInfo(dataFile(QStringLiteral("contract.rsd.bak"))).isFile());
+        QVERIFY(QFileInfo::exists(dataFile(QStringLiteral("1/offer.pdf"))));
+        QCOMPARE(window.calls.first(), QStringLiteral("WaitCursor"));
+        QVERIFY(window.calls.contains(QStringLiteral("ArrowCursor")));
+    }
+
+    void restoreBringsBackABackupCopy() {
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString chosen = testsupport::freshDir(QStringLiteral("kept safe"));
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+        const QString copy = chosen + QStringLiteral("/Pactilo");
+        QVERIFY2(QFileInfo::exists(copy + QStringLiteral("/contract.rsd")),
+                 qPrintable(dialogs.messages.join(QLatin1Char('|'))));
+
+        // What happens after the backup: the restore brings back the copy's state.
+        QVERIFY(
+            Module1::db().execute(QStringLiteral("UPDATE vertrag SET vbezeichnung = 'Changed'")));
+        QVERIFY(QFile::remove(dataFile(QStringLiteral("1/offer.pdf"))));
+        writeFile(dataFile(QStringLiteral("CustomLogo.png")), "another logo");
+        writeFile(dataFile(QStringLiteral("3/new.txt")), "added later");
+        const auto oldConnection = Module1::MyDB;
+        dialogs.messages.clear();
+        window.infoLines.clear();
+        window.calls.clear();
+
+        dialogs.folderAnswer = copy;
+        Module1::OneClickRestore();
+
+        const QString done = LanguageModule::langRestoreComplete() + dataFolder();
+        QCOMPARE(dialogs.messages, QStringList{done});
+        QCOMPARE(window.lastInfoLine(), done);
+        QCOMPARE(window.calls,
+                 (QStringList{QStringLiteral("WaitCursor"), QStringLiteral("ArrowCursor"),
+                              QStringLiteral("ClearAllFields"), QStringLiteral("InitAll")}));
+        QVERIFY(Module1::MyDB && Module1::MyDB != oldConnection && Module1::MyDB->isOpen());
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(contractsIn(dataFile(QStringLiteral("contract.rsd"))),
+                 QStringList{QStringLiteral("Original")});
+        QVERIFY(!Module1::DataLoaded);
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("1/offer.pdf"))), QByteArray("offer v1"));
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("CustomLogo.png"))), QByteArray("logo"));
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("3/new.txt"))), QByteArray("added later"));
+        for (const char *leftover :
+             {"contract.rsd.bak", "contract.rsd.part", "contract.rsd-journal"})
+            QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(leftover))), leftover);
+    }
+
+    void restoreLeavesOutLinks() {
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString source = makeBackupFolder(QStringLiteral("with link"), QStringLiteral("New"));
+        const QString outside = testsupport::freshDir(QStringLiteral("outside"));
+        QVERIFY(QFile::link(outside, source + QStringLiteral("/8")));
+
+        dialogs.folderAnswer = source;
+        Module1::OneClickRestore();
+
+        // The database is in place, but the restore does not claim to be complete.
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("New")});
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("7/contract.txt"))),
+                 QByteArray("restored attachment"));
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("8"))));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreIncomplete()));
+        QVERIFY(dialogs.messages.first().contains(
+            withXX(LanguageModule::langItemIsLink(), source + QStringLiteral("/8"))));
+        QVERIFY(!window.lastInfoLine().startsWith(LanguageModule::langRestoreComplete()));
+        QVERIFY(window.calls.contains(QStringLiteral("InitAll")));
+    }
+
+    void reconnectReportsWhatIsWrong_data() {
+        QTest::addColumn<QByteArray>("content");  // empty: no file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no database file")
+            << QByteArray() << QStringLiteral("Database not exists: ") + dataFolder();
+        QTest::newRow("not a database") << QByteArray("plain text, no database\n").repeated(50)
+                                        << QStringLiteral("DB Error: file is not a database");
+    }
+    void reconnectReportsWhatIsWrong() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        testsupport::DialogCatcher dialogs;
+        Module1::MyDB.reset();
+        QVERIFY(QFile::remove(dataFile(QStringLiteral("contract.rsd"))));
+        if (!content.isEmpty())
+            writeFile(dataFile(QStringLiteral("contract.rsd")), content);
+
+        QVERIFY(!Module1::ReConnectDatabase());
+        QCOMPARE(dialogs.messages, QStringList{message});
+        QVERIFY(Module1::MyDB && !Module1::MyDB->isOpen());
+    }
+
+    void findDBFileCountsOnlyADirectRegularFile_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("file in the folder") << QStringLiteral("direct") << true;
+        QTest::newRow("file in a sub-folder") << QStringLiteral("nested") << false;
+        QTest::newRow("sub-folder of that name") << QStringLiteral("folder") << false;
+        QTest::newRow("link of that name") << QStringLiteral("link") << false;
+        QTest::newRow("other names only") << QStringLiteral("other") << false;
+        QTest::newRow("empty folder") << QString() << false;
+    }
+    void findDBFileCountsOnlyADirectRegularFile() {
+        QFETCH(QString, layout);
+        QFETCH(bool, found);
+        const QString folder = testsupport::freshDir(QStringLiteral("find"));
+        const QString file = folder + QStringLiteral("/contract.rsd");
+        if (layout == QLatin1String("direct"))
+            writeFile(file, "x");
+        if (layout == QLatin1String("nested"))
+            writeFile(folder + QStringLiteral("/sub/contract.rsd"), "x");
+        if (layout == QLatin1String("folder"))
+            QDir().mkpath(file);
+        if (layout == QLatin1String("link")) {
+            writeFile(folder + QStringLiteral("/elsewhere.rsd"), "x");
+            QVERIFY(QFile::link(folder + QStringLiteral("/elsewhere.rsd"), file));
+        }
+        if (layout == QLatin1String("other"))
+            writeFile(folder + QStringLiteral("/contract.rsd.bak"), "x");
+        QCOMPARE(Module1::FindDBFile(folder), found);
+    }
+};
+
+PACTILO_TEST_CLASS(BackupTest)
+#include "BackupTest.moc"

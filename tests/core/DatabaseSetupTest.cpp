@@ -1,0 +1,238 @@
+#include <QCryptographicHash>
+#include <QtTest/QtTest>
+
+#include "core/DatabaseSetup.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+void removeDataFolder() {
+    Module1::MyDB.reset();
+    QDir(Module1::DataFolderPath()).removeRecursively();
+}
+
+// Builds a database file by SQL, the way an older program version left it.
+void makeDatabase(const QStringList &statements) {
+    QDir().mkpath(Module1::DataFolderPath());
+    platform::Database db(Module1::DatabaseFilePath());
+    QVERIFY(db.connect(true));
+    for (const QString &sql : statements)
+        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+}
+
+QStringList rowsOf(const QString &sql) {
+    QStringList rows;
+    platform::Statement st = Module1::db().prepare(sql);
+    while (st.step()) {
+        QStringList cells;
+        for (int i = 0; i < st.columnCount(); ++i)
+            cells << st.text(i);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QString one(const QString &sql) {
+    return Module1::db().scalar(sql).toString();
+}
+
+QByteArray fileHash() {
+    QFile f(Module1::DatabaseFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+const QStringList CurrentVertragColumns = {QStringLiteral("vID"),
+                                           QStringLiteral("vbezeichnung"),
+                                           QStringLiteral("vnummer"),
+                                           QStringLiteral("vpartner_id"),
+                                           QStringLiteral("kategorie_id"),
+                                           QStringLiteral("beginn"),
+                                           QStringLiteral("ende_vertrag"),
+                                           QStringLiteral("laufzeit"),
+                                           QStringLiteral("auto_verlaengerung"),
+                                           QStringLiteral("beitrag"),
+                                           QStringLiteral("zahlungsweise"),
+                                           QStringLiteral("selbstbeteiligung"),
+                                           QStringLiteral("kuendigungsfrist"),
+                                           QStringLiteral("benutzer"),
+                                           QStringLiteral("kennwort"),
+                                           QStringLiteral("bemerkung"),
+                                           QStringLiteral("vperson"),
+                                           QStringLiteral("kfrist_units"),
+                                           QStringLiteral("laufzeit_units"),
+                                           QStringLiteral("kunden_nr"),
+                                           QStringLiteral("k_termin"),
+                                           QStringLiteral("isinactive"),
+                                           QStringLiteral("terminUID"),
+                                           QStringLiteral("abuid"),
+                                           QStringLiteral("portal_url"),
+                                           QStringLiteral("vtype")};
+
+}  // namespace
+
+class DatabaseSetupTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        removeDataFolder();
+        Module1::CurrentCountry.clear();
+    }
+    void cleanup() { removeDataFolder(); }
+
+    void firstStartCreatesTheFile_data() {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<bool>("german");
+        QTest::newRow("de-CH") << QStringLiteral("de-CH") << true;
+        QTest::newRow("DE") << QStringLiteral("DE") << true;
+        QTest::newRow("de-de") << QStringLiteral("de-de") << true;
+        QTest::newRow("de-at") << QStringLiteral("de-at") << true;
+        QTest::newRow("de-LI") << QStringLiteral("de-LI") << false;
+        QTest::newRow("en-GB") << QStringLiteral("en-GB") << false;
+        QTest::newRow("fr") << QStringLiteral("fr") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void firstStartCreatesTheFile() {
+        QFETCH(QString, country);
+        QFETCH(bool, german);
+        Module1::CurrentCountry = country;
+        testsupport::DialogCatcher dialogs;
+
+        QVERIFY(Module1::StartupDatabase());
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(QFileInfo(Module1::DatabaseFilePath()).isFile());
+        platform::Database &db = Module1::db();
+        QCOMPARE(db.columnNames(QStringLiteral("vertrag")), CurrentVertragColumns);
+
+        // The schema texts are kept as written.
+        QCOMPARE(one(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'kategorie'")),
+                 QStringLiteral("CREATE TABLE 'kategorie' ('kat_id' integer NOT NULL, 'kat_name' "
+                                "text, PRIMARY KEY('kat_id'))"));
+        QCOMPARE(one(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'preise'")),
+                 QStringLiteral("CREATE TABLE 'preise' ('serial' INTEGER PRIMARY KEY "
+                                "AUTOINCREMENT, 'vertrag_id' integer, 'preis' Double, 'datum' "
+                                "Timestamp DEFAULT NULL)"));
+        QVERIFY(one(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'vpartner'"))
+                    .startsWith(QStringLiteral("CREATE TABLE vpartner (vpartner_id integer NOT "
+                                               "NULL,vpartner_name text,")));
+
+        QCOMPARE(rowsOf(QStringLiteral("SELECT kat_id, kat_name FROM kategorie")),
+                 QStringList{german ? QStringLiteral("1|Lebensversicherung")
+                                    : QStringLiteral("1|Life insurance")});
+        const QString contract = german ? QStringLiteral("1|Lebensversicherung|2003-11-22|Jahr")
+                                        : QStringLiteral("1|Life Insurance|2013-11-22|Year");
+        QCOMPARE(rowsOf(QStringLiteral("SELECT vID, vbezeichnung, beginn, zahlungsweise FROM "
+                                       "vertrag")),
+                 QStringList{contract});
+        // The English sample's 'True' is a flag like the German '1'.
+        QCOMPARE(rowsOf(QStringLiteral(
+                     "SELECT auto_verlaengerung, typeof(auto_verlaengerung), vnummer, beitrag, "
+                     "selbstbeteiligung, benutzer, bemerkung, vtype, typeof(portal_url), "
+                     "typeof(isinactive), typeof(ende_vertrag), typeof(terminUID) FROM vertrag")),
+                 QStringList{QStringLiteral("1|integer|L 50.3303-28|234|150|sampleuser|Eine "
+                                            "Bemerkung|Ausgaben|null|null|null|null")});
+        QCOMPARE(one(QStringLiteral("SELECT count(*) FROM preise")), QStringLiteral("0"));
+        QCOMPARE(one(QStringLiteral("SELECT count(*) FROM vpartner")), QStringLiteral("0"));
+    }
+
+    void olderFileIsBroughtUpToDate() {
+        makeDatabase({
+            QStringLiteral("CREATE TABLE 'kategorie' ('kat_id' integer NOT NULL, 'kat_name' text, "
+                           "PRIMARY KEY('kat_id'))"),
+            QStringLiteral("CREATE TABLE 'vertrag' ('vID' integer NOT NULL, 'vbezeichnung' text, "
+                           "'auto_verlaengerung' integer, 'kennwort' TEXT, isinactive BOOLEAN, "
+                           "PRIMARY KEY('vID'))"),
+            QStringLiteral("INSERT INTO vertrag VALUES (1, 'Car', 'True', 'x', 'False'), "
+                           "(2, 'Flat', 'false', NULL, 'true'), (3, 'Phone', 1, NULL, 0), "
+                           "(4, 'Gym', NULL, NULL, NULL)"),
+        });
+        QVERIFY(Module1::StartupDatabase());
+        platform::Database &db = Module1::db();
+
+        QCOMPARE(db.columnNames(QStringLiteral("vertrag")),
+                 (QStringList{QStringLiteral("vID"), QStringLiteral("vbezeichnung"),
+                              QStringLiteral("auto_verlaengerung"), QStringLiteral("kennwort"),
+                              QStringLiteral("isinactive"), QStringLiteral("ende_vertrag"),
+                              QStringLiteral("abuid"), QStringLiteral("terminUID"),
+                              QStringLiteral("portal_url"), QStringLiteral("vtype")}));
+        QCOMPARE(rowsOf(QStringLiteral(
+                     "SELECT vID, vbezeichnung, quote(auto_verlaengerung), quote(isinactive), "
+                     "kennwort, vtype, typeof(portal_url) FROM vertrag ORDER BY vID")),
+                 (QStringList{QStringLiteral("1|Car|1|0|x|Ausgaben|null"),
+                              QStringLiteral("2|Flat|0|1||Ausgaben|null"),
+                              QStringLiteral("3|Phone|1|0||Ausgaben|null"),
+                              QStringLiteral("4|Gym|NULL|NULL||Ausgaben|null")}));
+
+        QCOMPARE(one(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'preise'")),
+                 QStringLiteral("CREATE TABLE preise (serial INTEGER PRIMARY KEY "
+                                "AUTOINCREMENT,vertrag_id integer,preis Double,datum Timestamp "
+                                "DEFAULT NULL)"));
+        QVERIFY(db.tableExists(QStringLiteral("vpartner")));
+        QCOMPARE(db.columnNames(QStringLiteral("vpartner")).size(), 16);
+        QCOMPARE(rowsOf(QStringLiteral("SELECT kat_name FROM kategorie")), QStringList());
+    }
+
+    void priceTableWithoutDateGetsIt() {
+        makeDatabase({
+            QStringLiteral("CREATE TABLE 'vertrag' ('vID' integer NOT NULL, 'vbezeichnung' text, "
+                           "'ende_vertrag' TEXT, 'abuid' text, 'terminUID' text, 'portal_url' "
+                           "TEXT, 'vtype' TEXT, PRIMARY KEY('vID'))"),
+            QStringLiteral("INSERT INTO vertrag VALUES (1, 'Car', '', '', '', 'https://x', "
+                           "'Einnahmen')"),
+            QStringLiteral("CREATE TABLE preise (serial INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "vertrag_id integer, preis Double)"),
+            QStringLiteral("INSERT INTO preise (vertrag_id, preis) VALUES (1, 12.5)"),
+        });
+        QVERIFY(Module1::StartupDatabase());
+        QCOMPARE(rowsOf(QStringLiteral("SELECT serial, vertrag_id, preis, typeof(datum) FROM "
+                                       "preise")),
+                 QStringList{QStringLiteral("1|1|12.5|null")});
+        // Columns that exist are left alone, values included.
+        QCOMPARE(rowsOf(QStringLiteral("SELECT portal_url, vtype FROM vertrag")),
+                 QStringList{QStringLiteral("https://x|Einnahmen")});
+    }
+
+    void currentFileIsLeftUnchanged() {
+        QVERIFY(Module1::StartupDatabase());
+        const qint64 schema =
+            Module1::db().scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+        Module1::MyDB.reset();
+        const QByteArray before = fileHash();
+        QVERIFY(!before.isEmpty());
+
+        QVERIFY(Module1::StartupDatabase());
+        QCOMPARE(Module1::db().scalar(QStringLiteral("PRAGMA schema_version")).toLongLong(),
+                 schema);
+        Module1::MyDB.reset();
+        QCOMPARE(fileHash(), before);
+    }
+
+    void emptyFileIsFilledLikeANewOne() {
+        testsupport::writeFile(Module1::DatabaseFilePath(), QByteArray());
+        QVERIFY(Module1::StartupDatabase());
+        QCOMPARE(Module1::db().columnNames(QStringLiteral("vertrag")), CurrentVertragColumns);
+        QCOMPARE(one(QStringLiteral("SELECT count(*) FROM vertrag")), QStringLiteral("1"));
+    }
+
+    void fileThatIsNoDatabaseStopsTheStart() {
+        const QByteArray junk = QByteArray("these are my notes, not a database\n").repeated(100);
+        testsupport::writeFile(Module1::DatabaseFilePath(), junk);
+        testsupport::DialogCatcher dialogs;
+
+        QVERIFY(!Module1::StartupDatabase());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(
+            dialogs.messages.first().startsWith(QStringLiteral("Unable to connect to database ")),
+            qPrintable(dialogs.messages.first()));
+        QVERIFY(dialogs.messages.first().size() > 31);  // the database's own message follows
+        QFile f(Module1::DatabaseFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), junk);
+    }
+};
+
+PACTILO_TEST_CLASS(DatabaseSetupTest)
+#include "DatabaseSetupTest.moc"

@@ -1,0 +1,84 @@
+#include <QStandardPaths>
+#include <QtTest/QtTest>
+
+#include "controls/media/ProjectMedia.h"
+#include "core/Logo.h"
+#include "core/Module1.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+QString dataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Pactilo");
+}
+
+QImage solid(int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+}  // namespace
+
+class LogoTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(!Pactilo1024().isNull()); }
+
+    void init() {
+        QDir(dataFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(dataFolder()));
+        PrintingModule::LogoPicture = solid(2, 2, qRgb(1, 2, 3));  // what start-up chose
+        PrintingModule::UseDefaultLogo = false;
+    }
+
+    void customLogoIsUsed() {
+        QVERIFY(solid(3, 2, qRgb(255, 0, 0)).save(dataFolder() + "/CustomLogo.png"));
+        PrintingModule::CustomLogo = QStringLiteral("CustomLogo.png");
+        PrintingModule::UseDefaultLogo = true;  // not this operation's business
+        PrintingModule::Check4CustomLogo();
+        QCOMPARE(PrintingModule::LogoPicture.size(), QSize(3, 2));
+        QCOMPARE(PrintingModule::LogoPicture.pixel(1, 1), qRgb(255, 0, 0));
+    }
+
+    void otherwiseTheApplicationPicture_data() {
+        QTest::addColumn<QString>("customLogo");
+        QTest::newRow("none stored, file present") << "";
+        QTest::newRow("file removed") << "Missing.png";
+        QTest::newRow("not a picture") << "Broken.png";
+        QTest::newRow("parent folder") << "../Outside.png";
+        QTest::newRow("sub-folder") << "sub/Inner.png";
+        QTest::newRow("link pointing outside") << "Link.png";
+        QTest::newRow("folder, not a file") << "sub";
+    }
+    void otherwiseTheApplicationPicture() {
+        QFETCH(QString, customLogo);
+        const QImage red = solid(3, 2, qRgb(255, 0, 0));
+        QVERIFY(red.save(dataFolder() + "/CustomLogo.png"));
+        testsupport::writeFile(dataFolder() + "/Broken.png", "this is no picture");
+        QVERIFY(QDir().mkpath(dataFolder() + "/sub"));
+        QVERIFY(red.save(dataFolder() + "/sub/Inner.png"));
+        const QString outside = testsupport::freshDir(QStringLiteral("outside"));
+        QVERIFY(red.save(outside + "/Outside.png"));
+        QVERIFY(red.save(QFileInfo(dataFolder()).path() + "/Outside.png"));
+        QVERIFY(QFile::link(outside + "/Outside.png", dataFolder() + "/Link.png"));
+
+        PrintingModule::CustomLogo = customLogo;
+        PrintingModule::Check4CustomLogo();
+        QCOMPARE(PrintingModule::LogoPicture, Pactilo1024());
+    }
+
+    void missingDataFolderKeepsTheLogo() {
+        QVERIFY(QDir(dataFolder()).removeRecursively());
+        const QImage before = PrintingModule::LogoPicture;
+        for (const QString &name : {QString(), QStringLiteral("CustomLogo.png")}) {
+            PrintingModule::CustomLogo = name;
+            PrintingModule::Check4CustomLogo();
+            QCOMPARE(PrintingModule::LogoPicture, before);
+        }
+    }
+};
+
+PACTILO_TEST_CLASS(LogoTest)
+#include "LogoTest.moc"

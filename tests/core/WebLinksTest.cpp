@@ -1,0 +1,133 @@
+#include <QUrlQuery>
+#include <QtTest/QtTest>
+
+#include "core/Config.h"
+#include "core/WebLinks.h"
+#include "support/TestSupport.h"
+
+using Pairs = QList<QPair<QString, QString>>;
+
+namespace {
+// Captures every URL handed to the desktop.
+class UrlCatcher {
+public:
+    UrlCatcher() {
+        Module1::setUrlOpener([this](const QUrl &url) {
+            urls << url;
+            return true;
+        });
+    }
+    ~UrlCatcher() { Module1::setUrlOpener({}); }
+    QList<QUrl> urls;
+};
+
+QString shortLink() {
+    return QString::fromLatin1(Config::ProductShortURL);
+}
+}  // namespace
+
+class WebLinksTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void linksOpenTheirAddress_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("app store") << "ShowAllAppsFromAppStore" << Config::AppStoreURL;
+        QTest::newRow("like") << "LikeOnFacebook" << Config::FacebookPageURL;
+        QTest::newRow("follow") << "FollowOnTwitter" << Config::TwitterPageURL;
+    }
+    void linksOpenTheirAddress() {
+        QFETCH(QString, link);
+        QFETCH(QString, address);
+        UrlCatcher catcher;
+        if (link == QLatin1String("ShowAllAppsFromAppStore"))
+            Module1::ShowAllAppsFromAppStore();
+        else if (link == QLatin1String("LikeOnFacebook"))
+            Module1::LikeOnFacebook();
+        else
+            Module1::FollowOnTwitter();
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(catcher.urls.first(), QUrl(address));
+    }
+
+    void homePageIsTheSameInEveryLanguage() {
+        QCOMPARE(Module1::AppURL(), QString::fromLatin1(Config::HomePageURL));
+        QCOMPARE(Module1::AppURL(QStringLiteral("de")), Module1::AppURL());
+    }
+
+    void twitterShareCarriesTheShortLinkTwice() {
+        UrlCatcher catcher;
+        Module1::ShareOnTwitter();
+        QCOMPARE(catcher.urls.size(), 1);
+        const QUrl url = catcher.urls.first();
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QCOMPARE(url.host(), QUrl(QString::fromLatin1(Config::TwitterShareBase)).host());
+        QCOMPARE(url.path(), QStringLiteral("/intent/tweet"));
+        const Pairs expected{{"original_referer", shortLink()},
+                             {"ref_src", "twsrc^tfw"},
+                             {"text", "Pactilo"},
+                             {"tw_p", "tweetbutton"},
+                             {"url", shortLink()}};
+        QCOMPARE(QUrlQuery(url).queryItems(QUrl::FullyDecoded), expected);
+    }
+
+    void facebookShareCarriesTheShortLink() {
+        UrlCatcher catcher;
+        Module1::ShareOnFacebook();
+        QCOMPARE(catcher.urls.size(), 1);
+        const QUrl url = catcher.urls.first();
+        QCOMPARE(url.host(), QUrl(QString::fromLatin1(Config::FacebookShareBase)).host());
+        QCOMPARE(url.path(), QStringLiteral("/sharer/sharer.php"));
+        QCOMPARE(QUrlQuery(url).queryItems(QUrl::FullyDecoded), (Pairs{{"u", shortLink()}}));
+    }
+
+    void shareTemplateGetsTheLinkAtEveryPlace_data() {
+        QTest::addColumn<QString>("shareTemplate");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("two places") << "https://x.example/?a=##URL##&b=##URL##"
+                                    << "https://s.example/p"
+                                    << "https://x.example/?a=https%3A%2F%2Fs.example%2Fp"
+                                       "&b=https%3A%2F%2Fs.example%2Fp";
+        QTest::newRow("no place-holder") << "https://x.example/?a=1"
+                                         << "https://s.example/p"
+                                         << "https://x.example/?a=1";
+        // A link can never add query keys of its own.
+        QTest::newRow("link with query")
+            << "https://x.example/?u=##URL##"
+            << "https://s.example/?x=1&text=spam"
+            << "https://x.example/?u=https%3A%2F%2Fs.example%2F%3Fx%3D1"
+               "%26text%3Dspam";
+    }
+    void shareTemplateGetsTheLinkAtEveryPlace() {
+        QFETCH(QString, shareTemplate);
+        QFETCH(QString, link);
+        QFETCH(QString, filled);
+        QCOMPARE(Module1::FillShareTemplate(shareTemplate, link), filled);
+    }
+
+    void onlyWebAddressesOpen_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://www.pactilo.example/a?b=c" << true;
+        QTest::newRow("http") << "http://www.pactilo.example/" << true;
+        QTest::newRow("scheme in capitals") << "HTTPS://www.pactilo.example/" << true;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("mail") << "mailto:someone@pactilo.example" << false;
+        QTest::newRow("ftp") << "ftp://ftp.pactilo.example/" << false;
+        QTest::newRow("no host") << "https://" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("relative") << "www.pactilo.example" << false;
+    }
+    void onlyWebAddressesOpen() {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        UrlCatcher catcher;
+        QCOMPARE(Module1::OpenWebAddress(QUrl(address)), opens);
+        QCOMPARE(catcher.urls.size(), opens ? 1 : 0);
+    }
+};
+
+PACTILO_TEST_CLASS(WebLinksTest)
+#include "WebLinksTest.moc"

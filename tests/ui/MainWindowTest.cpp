@@ -1,0 +1,442 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QtTest>
+
+#include "core/Failure.h"
+#include "core/Module1.h"
+#include "core/Preferences.h"
+#include "core/StatusLine.h"
+#include "core/WebLinks.h"
+#include "mainwindow/AppCommands.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/StandInWindows.h"
+#include "mainwindow/Window2.h"
+#include "mainwindow/WindowMenuItem.h"
+#include "support/TestSupport.h"
+#include "texts/Texts.h"
+
+namespace {
+
+MainMenuBar &bar() {
+    return *MainMenuBar::instance();
+}
+
+void closeAllWindows() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !qobject_cast<QMenu *>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList entryShortcuts() {
+    QStringList shortcuts;
+    for (WindowMenuItem *entry : bar().windowEntries())
+        shortcuts << entry->shortcut().toString(QKeySequence::PortableText);
+    return shortcuts;
+}
+
+QStringList entryTexts() {
+    QStringList texts;
+    for (WindowMenuItem *entry : bar().windowEntries())
+        texts << entry->text();
+    return texts;
+}
+
+QMenu *windowMenuOf(QMainWindow *w) {
+    return w->menuBar()->findChild<QMenu *>(QStringLiteral("WindowMenu"));
+}
+
+void fireTimeout(QTimer *timer) {
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+}
+
+// Records which application handlers ran.
+struct AppHandlers {
+    QStringList ran;
+    void bind(const QStringList &names) {
+        for (const QString &name : names)
+            MainMenuBar::bindAppHandler(name, [this, name] {
+                ran << name;
+                return true;
+            });
+    }
+};
+
+class UrlCatcher {
+public:
+    UrlCatcher() {
+        Module1::setUrlOpener([this](const QUrl &url) {
+            urls << url;
+            return true;
+        });
+    }
+    ~UrlCatcher() { Module1::setUrlOpener({}); }
+    QList<QUrl> urls;
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Window2::registerAsMainWindow(); }
+    void cleanup() { closeAllWindows(); }
+
+    void statusLineShowsEachMessageForItsFullTime() {
+        QVERIFY(!Window2::existing());
+        // Writing the status line makes the main window.
+        Module1::ShowInfoLine(QStringLiteral("Saved «A & B»"));
+        Window2 *w = Window2::existing();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->InfoLine->text(), QStringLiteral("Saved «A & B»"));
+        QTimer *timer = w->findChild<QTimer *>(QStringLiteral("TimerInfoLine"));
+        QCOMPARE(timer, w->TimerInfoLine);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 4500);
+        QVERIFY(!timer->isSingleShot());
+
+        // A second message gets the whole period again.
+        QTest::qWait(1000);
+        QVERIFY(timer->remainingTime() < 3900);
+        Module1::ShowInfoLine(QStringLiteral("second"));
+        QVERIFY(timer->remainingTime() > 4100);
+        QCOMPARE(w->InfoLine->text(), QStringLiteral("second"));
+
+        fireTimeout(timer);
+        QCOMPARE(w->InfoLine->text(), QString());
+        QVERIFY(timer->isActive());  // it goes on repeating
+
+        Module1::ShowInfoLine(QStringLiteral("third"));
+        Module1::ShowInfoLine(QString());
+        QCOMPARE(w->InfoLine->text(), QString());
+        QVERIFY(timer->isActive());
+        QCOMPARE(Window2::existing(), w);
+    }
+
+    void statusTimerIsOffWhenTheWindowOpens() {
+        Window2 *w = Window2::instance();
+        QVERIFY(!w->TimerInfoLine->isActive());
+        QCOMPARE(w->TimerInfoLine->interval(), 4500);
+        QCOMPARE(w->InfoLine->text(), QString());
+    }
+
+    void closedMainWindowComesBackThroughTheWindowMenu() {
+        MainMenuBar::bindAppHandler(QStringLiteral("MnuWindow1"), &AppCommands::_MnuWindow1_Action);
+        QAction *window1 = bar().MnuWindow1();
+        QCOMPARE(window1->text(), QStringLiteral("Pactilo"));
+        QCOMPARE(window1->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+
+        QPointer<Window2> first = Window2::instance();
+        QVERIFY(!window1->isVisible());
+        QCOMPARE(entryShortcuts(), QStringList{"Ctrl+0"});
+
+        QVERIFY(first->close());
+        QVERIFY(!Window2::existing());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);  // gone, not just hidden
+        QVERIFY(window1->isVisible());
+        QVERIFY(bar().windowEntries().isEmpty());
+
+        window1->trigger();
+        Window2 *second = Window2::existing();
+        QVERIFY(second);
+        QVERIFY(second->isVisible());
+        QVERIFY(!window1->isVisible());
+        QCOMPARE(entryShortcuts(), QStringList{"Ctrl+0"});
+    }
+
+    void windowMenuFollowsOpenWindows_data() {
+        QTest::addColumn<QStringList>("steps");  // open +, close -, delete ~
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("shortcuts");
+        QTest::addColumn<bool>("appItemVisible");
+        const QString main = PrintingLanguage::langAppName();
+        const QString categories = LanguageModule::langManageKategorien();
+        const QString extra = QStringLiteral("Prices && Charts");
+        QTest::newRow("three windows")
+            << QStringList{"+main", "+categories", "+extra"} << QStringList{main, categories, extra}
+            << QStringList{"Ctrl+0", "Ctrl+1", "Ctrl+2"} << false;
+        QTest::newRow("middle one closed")
+            << QStringList{"+main", "+categories", "+extra", "-categories"}
+            << QStringList{main, extra} << QStringList{"Ctrl+0", "Ctrl+1"} << false;
+        QTest::newRow("closed then another opened")
+            << QStringList{"+main", "+categories", "+extra", "-categories", "+categories"}
+            << QStringList{main, extra, categories} << QStringList{"Ctrl+0", "Ctrl+1", "Ctrl+2"}
+            << false;
+        QTest::newRow("main window closed, others stay")
+            << QStringList{"+main", "+categories", "-main"} << QStringList{categories}
+            << QStringList{"Ctrl+0"} << false;
+        QTest::newRow("window deleted without closing")
+            << QStringList{"+main", "+extra", "-main", "~extra"} << QStringList{} << QStringList{}
+            << true;
+        QTest::newRow("last one closed")
+            << QStringList{"+main", "+categories", "-main", "-categories"} << QStringList{}
+            << QStringList{} << true;
+        // While "MnuWindow1" shows it holds Ctrl+0 itself.
+        QTest::newRow("window beside the application item")
+            << QStringList{"+categories"} << QStringList{categories} << QStringList{""} << true;
+        QTest::newRow("main window opened after another")
+            << QStringList{"+categories", "+main"} << QStringList{categories, main}
+            << QStringList{"Ctrl+0", "Ctrl+1"} << false;
+    }
+    void windowMenuFollowsOpenWindows() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, shortcuts);
+        QFETCH(bool, appItemVisible);
+        QVERIFY(bar().MnuWindow1()->isVisible());
+
+        QPointer<QMainWindow> extra;
+        for (const QString &step : steps) {
+            const QString which = step.mid(1);
+            if (step.startsWith(QLatin1Char('+'))) {
+                if (which == QLatin1String("main"))
+                    Window2::instance();
+                else if (which == QLatin1String("categories"))
+                    WindowKategorien::instance();
+                else {
+                    extra = new QMainWindow;
+                    extra->setAttribute(Qt::WA_DeleteOnClose);
+                    MainMenuBar::attach(extra);
+                    AppCommands::AppendWindowMenuEntry(extra, QStringLiteral("Prices & Charts"));
+                    extra->show();
+                }
+            } else if (step.startsWith(QLatin1Char('~'))) {
+                delete extra;
+            } else if (which == QLatin1String("main")) {
+                Window2::existing()->close();
+            } else if (which == QLatin1String("categories")) {
+                WindowKategorien::existing()->close();
+            } else {
+                AppCommands::CloseThisWindow(extra);  // closes the window too
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(entryTexts(), titles);
+        QCOMPARE(entryShortcuts(), shortcuts);
+        QCOMPARE(bar().MnuWindow1()->isVisible(), appItemVisible);
+        if (steps.contains(QStringLiteral("-extra")))
+            QVERIFY(!extra);
+
+        // Every open window's own Window menu shows the same entries.
+        for (QMainWindow *w :
+             {static_cast<QMainWindow *>(Window2::existing()),
+              static_cast<QMainWindow *>(WindowKategorien::existing()), extra.data()}) {
+            if (!w)
+                continue;
+            QMenu *menu = windowMenuOf(w);
+            QVERIFY(menu);
+            QCOMPARE(menu->title(), LanguageModule::langMnuWindow());
+            QCOMPARE(menu->actions(), bar().windowMenuActions());
+        }
+    }
+
+    void windowEntryBringsItsWindowBack() {
+        WindowKategorien *categories = WindowKategorien::instance();
+        Window2::instance();
+        categories->hide();
+        WindowMenuItem *entry = bar().windowEntries().first();
+        QVERIFY(entry->IsWindow(categories));
+        QVERIFY(!entry->IsWindow(Window2::existing()));
+        QVERIFY(!entry->IsWindow(nullptr));
+        entry->trigger();
+        QVERIFY(categories->isVisible());
+    }
+
+    void closingAWindowWithoutEntryOnlyRenumbers() {
+        WindowKategorien::instance();
+        QWidget stranger;
+        AppCommands::CloseThisWindow(&stranger);
+        QCOMPARE(entryShortcuts(), QStringList{""});
+        QVERIFY(bar().MnuWindow1()->isVisible());
+        QVERIFY(WindowKategorien::existing()->isVisible());
+    }
+
+    void commandsGoToTheFrontWindowFirst_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("front");    // main, categories or none
+        QTest::addColumn<QString>("takenBy");  // window, app or nobody
+        QTest::newRow("settings, main in front") << "MnuSettings"
+                                                 << "main"
+                                                 << "window";
+        QTest::newRow("settings, categories in front") << "MnuSettings"
+                                                       << "categories"
+                                                       << "app";
+        QTest::newRow("categories, main in front") << "MnuKategrorien"
+                                                   << "main"
+                                                   << "window";
+        QTest::newRow("share, main in front") << "MnuShareTwitter"
+                                              << "main"
+                                              << "window";
+        QTest::newRow("like, no window in front") << "MnuLikeOnFacebook"
+                                                  << "none"
+                                                  << "app";
+        QTest::newRow("window item, main in front") << "MnuWindow1"
+                                                    << "main"
+                                                    << "app";
+        QTest::newRow("item nobody handles") << "MnuAbout"
+                                             << "main"
+                                             << "nobody";
+    }
+    void commandsGoToTheFrontWindowFirst() {
+        QFETCH(QString, item);
+        QFETCH(QString, front);
+        QFETCH(QString, takenBy);
+        AppHandlers app;
+        app.bind({"MnuSettings", "MnuKategrorien", "MnuNewInThisRelease", "MnuWindow1",
+                  "MnuShareFacebook", "MnuShareTwitter", "MnuFollowOnTwitter",
+                  "MnuLikeOnFacebook"});
+        UrlCatcher urls;
+        Window2 *main = Window2::instance();
+        QWidget *frontWindow = nullptr;
+        if (front == QLatin1String("main"))
+            frontWindow = main;
+        else if (front == QLatin1String("categories"))
+            frontWindow = WindowKategorien::instance();
+        const bool handled = bar().dispatch(item, frontWindow);
+        QCOMPARE(handled, takenBy != QLatin1String("nobody"));
+        QCOMPARE(app.ran, takenBy == QLatin1String("app") ? QStringList{item} : QStringList{});
+        if (item == QLatin1String("MnuShareTwitter"))
+            QCOMPARE(urls.urls.size(), 1);
+        if (item == QLatin1String("MnuSettings"))
+            QCOMPARE(bool(WindowSettings::existing()), takenBy == QLatin1String("window"));
+    }
+
+    void settingsCommandMarksLoadingOnlyFromTheMainWindow() {
+        MainMenuBar::bindAppHandler(QStringLiteral("MnuSettings"),
+                                    &AppCommands::_MnuSettings_Action);
+        Window2 *main = Window2::instance();
+        WindowKategorien *categories = WindowKategorien::instance();
+        WindowSettings::instance();
+        Module1::SettingsWindowLoading = false;  // loading is over
+
+        QVERIFY(bar().dispatch(QStringLiteral("MnuSettings"), categories));
+        QVERIFY(!Module1::SettingsWindowLoading);
+
+        // Through the menu item itself, with the main window active.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        bar().item(QStringLiteral("MnuSettings"))->trigger();
+        QVERIFY(Module1::SettingsWindowLoading);
+    }
+
+    void settingsWindowFlagsAndStatusLine() {
+        Module1::SettingsWindowLoading = false;
+        WindowSettings *settings = WindowSettings::instance();
+        QVERIFY(Module1::WindowSettingsOpen);
+        QVERIFY(Module1::SettingsWindowLoading);
+        QTimer *loading = settings->TimerSettingsWindowLoading;
+        QVERIFY(loading->isActive());
+        QCOMPARE(loading->interval(), 1500);
+        fireTimeout(loading);
+        QVERIFY(!Module1::SettingsWindowLoading);
+
+        // The save-all reports in the settings window while it is open.
+        Window2 *main = Window2::instance();
+        Module1::writePrefs();
+        QCOMPARE(settings->InfoLine->text(), LanguageModule::langSettingsSaved());
+        QVERIFY(settings->TimerInfoLine->isActive());
+        QCOMPARE(settings->TimerInfoLine->interval(), 4500);
+        QCOMPARE(main->InfoLine->text(), QString());
+        fireTimeout(settings->TimerInfoLine);
+        QCOMPARE(settings->InfoLine->text(), QString());
+
+        QVERIFY(settings->close());
+        QVERIFY(!Module1::WindowSettingsOpen);
+        Module1::writePrefs();
+        QCOMPARE(main->InfoLine->text(), LanguageModule::langSettingsSaved());
+        QVERIFY(WindowSettings::instance() != nullptr);
+    }
+
+    void newInThisReleaseOpensTheShippedPage() {
+        UrlCatcher urls;
+        QVERIFY(AppCommands::_MnuNewInThisRelease_Action());
+        QCOMPARE(urls.urls.size(), 1);
+        const QUrl page = urls.urls.first();
+        QVERIFY(page.isLocalFile());
+        QVERIFY(page.toLocalFile().endsWith(QStringLiteral("/share/pactilo/help/02.html")));
+        QVERIFY(QFileInfo(page.toLocalFile()).isFile());
+    }
+
+    void missingHelpPageFailsNamingIt_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("missing") << "99.html";
+        QTest::newRow("outside the help folder") << "../help/02.html";
+        QTest::newRow("empty") << "";
+    }
+    void missingHelpPageFailsNamingIt() {
+        QFETCH(QString, page);
+        UrlCatcher urls;
+        try {
+            AppCommands::OpenHelpPage(page);
+            QFAIL("no failure");
+        } catch (const PactiloError &e) {
+            QVERIFY(e.message().contains(QLatin1Char('"') + page + QLatin1Char('"')));
+        }
+        QVERIFY(urls.urls.isEmpty());
+    }
+
+    void contractListShowsActiveContracts() {
+        const QString path = testsupport::freshDir(QStringLiteral("list")) + "/contract.rsd";
+        Module1::MyDB = std::make_shared<platform::Database>(path);
+        QVERIFY(Module1::MyDB->connect(true));
+        QVERIFY(Module1::MyDB->execute(QStringLiteral(
+            "CREATE TABLE vertrag (vID integer PRIMARY KEY, vbezeichnung text, vnummer text, "
+            "vpartner_id integer, vperson text, isinactive BOOLEAN)")));
+        QVERIFY(Module1::MyDB->execute(QStringLiteral(
+            "CREATE TABLE vpartner (vpartner_id integer PRIMARY KEY, vpartner_name text)")));
+        QVERIFY(Module1::MyDB->execute(
+            QStringLiteral("INSERT INTO vpartner VALUES (1, 'Power & Light')")));
+        QVERIFY(Module1::MyDB->execute(
+            QStringLiteral("INSERT INTO vertrag VALUES (4, 'Electricity', 'E-1', 1, 'Ann', 0), "
+                           "(9, 'Car', 'C-9', 0, '', NULL), (5, 'Old phone', 'P', 0, 'Bob', 1)")));
+
+        Window2 *w = Window2::instance();
+        QCOMPARE(w->LBVertrag->count(), 2);
+        QCOMPARE(w->LBVertrag->item(0)->text(), QStringLiteral("Car|: C-9|"));
+        QCOMPARE(w->LBVertrag->item(1)->text(),
+                 QStringLiteral("Electricity|Power & Light: E-1|Ann"));
+        QCOMPARE(w->selectedRow(), -1);
+        QCOMPARE(w->selectedRowCount(), 0);
+
+        w->SelectVertrag(4);
+        QCOMPARE(w->selectedRow(), 1);
+        QCOMPARE(w->selectedRowCount(), 1);
+        QCOMPARE(Module1::VertragID, qint64(4));
+        w->SelectVertrag(5);  // not listed: the selection stays
+        QCOMPARE(w->selectedRow(), 1);
+
+        w->setRowText(1, QStringLiteral("renamed"));
+        QCOMPARE(w->LBVertrag->item(1)->text(), QStringLiteral("renamed"));
+        Module1::MyDB.reset();
+    }
+
+    void detailsPaneStandIn() {
+        Window2 *w = Window2::instance();
+        QComboBox *partners = w->findChild<QComboBox *>(QStringLiteral("cbVPartner"));
+        QVERIFY(partners);
+        QCOMPARE(partners->itemText(0), LanguageModule::langKeiner());
+        QCOMPARE(w->currentPartnerText(), LanguageModule::langKeiner());
+        w->setRemoveContactVisible(true);
+        QVERIFY(w->cvRemoveContact->isVisibleTo(w));
+        w->setRemoveContactVisible(false);
+        QVERIFY(!w->cvRemoveContact->isVisibleTo(w));
+        w->setIdLabel(QStringLiteral("ID: 12"));
+        QCOMPARE(w->lbID->text(), QStringLiteral("ID: 12"));
+        w->ClearAllFields();
+        QCOMPARE(w->lbID->text(), QStringLiteral("ID:"));
+        QVERIFY(w->tfContractor->isReadOnly());
+    }
+};
+
+PACTILO_TEST_CLASS(MainWindowTest)
+#include "MainWindowTest.moc"
