@@ -46,7 +46,7 @@ Window2::Window2() {
     connect(LBVertrag, &QListWidget::itemSelectionChanged, this, [this] {
         const int row = selectedRow();
         if (row >= 0)
-            Module1::VertragID = LBVertrag->item(row)->data(Qt::UserRole).toLongLong();
+            ShowContract(LBVertrag->item(row)->data(Qt::UserRole).toLongLong());
     });
 
     ContDetails1 = new QWidget;
@@ -165,6 +165,18 @@ void Window2::SelectVertrag(qint64 id) {
             return;
         }
     }
+}
+
+void Window2::ShowContract(qint64 id) {
+    std::shared_ptr<Contract> contract = Contract::Load(id);
+    if (!contract)
+        return;
+    Module1::VertragID = id;
+    Module1::NewEntry = false;
+    Module1::CurrentContract = contract;
+    Module1::KTerminOLD = contract->KterminDate;
+    Module1::ABid = contract->abuid;
+    lbID->setText(QStringLiteral("ID: ") + QString::number(id));
 }
 
 void Window2::ClearAllFields() {

@@ -41,7 +41,7 @@ public:
     void SelectVertrag(qint64 id) override;
     void ClearAllFields() override;
     void CopyVertrag() override;
-    void ShowContract(qint64) override {}
+    void ShowContract(qint64 id) override;
 
     void setRemoveContactVisible(bool visible) override;
     QString contractorText() const override;
