@@ -1,0 +1,4 @@
+#pragma once
+
+// Contract fields, attachments, partners and menus.
+#define PACTILO_TEXTS_CONTRACTSMENUS(X)

@@ -1,0 +1,4 @@
+#pragma once
+
+// LanguageImport texts of the CSV import windows.
+#define PACTILO_TEXTS_IMPORT(X)

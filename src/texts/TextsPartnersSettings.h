@@ -1,0 +1,4 @@
+#pragma once
+
+// Partners, contacts, backup, settings and sharing.
+#define PACTILO_TEXTS_PARTNERSSETTINGS(X)
