@@ -186,6 +186,35 @@ bool Contract::passwordUnchanged() const {
     return m_password.known && !m_password.edited && kennwort == m_password.plain;
 }
 
+QVariantList Contract::savedValues(const QVariant &password) const {
+    // In the column order of the UPDATE and INSERT statements.
+    return {vbezeichnung,
+            vnummer,
+            vperson,
+            vpartner_id,
+            kunden_nr,
+            kategorie_id,
+            dateText(Beginn),
+            laufzeit,
+            laufzeit_units,
+            auto_verlaengerung,
+            beitrag,
+            zahlungsweise,
+            selbstbeteiligung,
+            kuendigungsfrist,
+            kfrist_units,
+            dateText(Ktermin),
+            dateText(Ende),
+            benutzer,
+            password,
+            portal_url,
+            bemerkung,
+            qint64(isinactive ? 1 : 0),
+            vtype,
+            abuid,
+            terminUID};
+}
+
 QVariant Contract::passwordForSave() const {
     if (passwordUnchanged()) {
         return m_password.isNull ? QVariant() : QVariant(m_password.bytes);
@@ -234,32 +263,9 @@ void Contract::Save() {
         "kuendigungsfrist = ?, kfrist_units = ?, k_termin = ?, ende_vertrag = ?, benutzer = ?, "
         "kennwort = ?, portal_url = ?, bemerkung = ?, isinactive = ?, vtype = ?, abuid = ?, "
         "terminUID = ? WHERE vID = ?"));
-    st.bindAll({vbezeichnung,
-                vnummer,
-                vperson,
-                vpartner_id,
-                kunden_nr,
-                kategorie_id,
-                dateText(Beginn),
-                laufzeit,
-                laufzeit_units,
-                auto_verlaengerung,
-                beitrag,
-                zahlungsweise,
-                selbstbeteiligung,
-                kuendigungsfrist,
-                kfrist_units,
-                dateText(Ktermin),
-                dateText(Ende),
-                benutzer,
-                password,
-                portal_url,
-                bemerkung,
-                qint64(isinactive ? 1 : 0),
-                vtype,
-                abuid,
-                terminUID,
-                vID});
+    QVariantList values = savedValues(password);
+    values << vID;
+    st.bindAll(values);
     if (db.hasError() || !st.exec()) {
         showDbError(db);
         return;
@@ -324,32 +330,7 @@ void Contract::insertAsNew() {
             "ende_vertrag, benutzer, kennwort, portal_url, bemerkung, isinactive, vtype, abuid, "
             "terminUID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?, ?)"),
-        {id,
-         vbezeichnung,
-         vnummer,
-         vperson,
-         vpartner_id,
-         kunden_nr,
-         kategorie_id,
-         dateText(Beginn),
-         laufzeit,
-         laufzeit_units,
-         auto_verlaengerung,
-         beitrag,
-         zahlungsweise,
-         selbstbeteiligung,
-         kuendigungsfrist,
-         kfrist_units,
-         dateText(Ktermin),
-         dateText(Ende),
-         benutzer,
-         password,
-         portal_url,
-         bemerkung,
-         qint64(isinactive ? 1 : 0),
-         vtype,
-         abuid,
-         terminUID});
+        QVariantList{id} + savedValues(password));
     if (!ok) {
         Module1::DisplayDatabaseError(true);
         return;

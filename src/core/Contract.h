@@ -78,6 +78,7 @@ private:
     const QDateTime &dateValue(DateField field) const;
     bool passwordUnchanged() const;
     QVariant passwordForSave() const;
+    QVariantList savedValues(const QVariant &password) const;
     QVariant passwordForCopy() const;
     void noteWritten(const QVariant &password);
     void insertAsNew();

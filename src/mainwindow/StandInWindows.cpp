@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "controls/StatusLine.h"
 #include "core/Module1.h"
 #include "core/Preferences.h"
 #include "mainwindow/AppCommands.h"
@@ -13,7 +14,6 @@
 #include "texts/Texts.h"
 
 namespace {
-constexpr int InfoLinePeriod = 4500;
 constexpr int SettingsLoadingPeriod = 1500;
 }  // namespace
 
@@ -34,18 +34,7 @@ WindowSettings::WindowSettings() {
     MainMenuBar::attach(this);
     setCentralWidget(new QWidget(this));
 
-    InfoLine = new QLabel(this);
-    InfoLine->setObjectName(QStringLiteral("InfoLine"));
-    InfoLine->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(InfoLine, 1);
-
-    TimerInfoLine = new QTimer(this);
-    TimerInfoLine->setObjectName(QStringLiteral("TimerInfoLine"));
-    TimerInfoLine->setInterval(InfoLinePeriod);
-    connect(TimerInfoLine, &QTimer::timeout, this, [this] {
-        if (TimerInfoLine->interval() == InfoLinePeriod)
-            InfoLine->clear();
-    });
+    StatusLine::install(this, InfoLine, TimerInfoLine);
 
     TimerSettingsWindowLoading = new QTimer(this);
     TimerSettingsWindowLoading->setObjectName(QStringLiteral("TimerSettingsWindowLoading"));
@@ -71,9 +60,7 @@ void WindowSettings::Open() {
 }
 
 void WindowSettings::ShowInfoLine(const QString &text) {
-    InfoLine->setText(text);
-    TimerInfoLine->setSingleShot(false);
-    TimerInfoLine->start();
+    StatusLine::show(InfoLine, TimerInfoLine, text);
 }
 
 void WindowSettings::release() {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "controls/StatusLine.h"
 #include "core/Backup.h"
 #include "core/Contract.h"
 #include "core/Module1.h"
@@ -19,10 +20,6 @@
 #include "core/WebLinks.h"
 #include "mainwindow/AppCommands.h"
 #include "texts/Texts.h"
-
-namespace {
-constexpr int InfoLinePeriod = 4500;
-}  // namespace
 
 void Window2::registerAsMainWindow() {
     Module1::setMainWindowProvider([]() -> MainWindowHost * { return instance(); });
@@ -78,18 +75,7 @@ Window2::Window2() {
     splitter->addWidget(ContDetails1);
     setCentralWidget(splitter);
 
-    InfoLine = new QLabel(this);
-    InfoLine->setObjectName(QStringLiteral("InfoLine"));
-    InfoLine->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(InfoLine, 1);
-
-    TimerInfoLine = new QTimer(this);
-    TimerInfoLine->setObjectName(QStringLiteral("TimerInfoLine"));
-    TimerInfoLine->setInterval(InfoLinePeriod);
-    connect(TimerInfoLine, &QTimer::timeout, this, [this] {
-        if (TimerInfoLine->interval() == InfoLinePeriod)
-            InfoLine->clear();
-    });
+    StatusLine::install(this, InfoLine, TimerInfoLine);
 }
 
 void Window2::Open() {
@@ -113,10 +99,7 @@ void Window2::Show() {
 }
 
 void Window2::ShowInfoLine(const QString &text) {
-    InfoLine->setText(text);
-    // Every message gets its full 4.5 s.
-    TimerInfoLine->setSingleShot(false);
-    TimerInfoLine->start();
+    StatusLine::show(InfoLine, TimerInfoLine, text);
 }
 
 void Window2::setWaitCursor(bool waiting) {
