@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev nettle-dev
-  qt6-multimedia-dev xvfb xauth
+  qt6-multimedia-dev qt6-svg-dev xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,34 +1,95 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// A file type of the open and save dialogs.
-struct FileType {
-    QString name;
-    QStringList mimeTypes;
-    QStringList extensions;  // without the dot; empty = any
+// A file type that open and save dialogs and drop targets name. Linux knows files by name and
+// content, so the type and creator codes, the UTI, ConformsTo and Imported are kept as data only;
+// dialogs and drops use Name and Extensions.
+class FileType {
+public:
+    QString Name;
+    QString Extensions;  // separated by ";"
+    QString MacType;
+    QString MacCreator;
+    QString MimeType;
+    bool Imported = false;
+    QString ConformsTo;
+    QString UTI;
 
-    // A QFileDialog name filter such as "Zip archive (*.zip)".
-    QString nameFilter() const;
+    // The extensions without their dots and in lower case, in their order: ".jfif" and "jfif"
+    // alike.
+    QStringList extensionList() const;
+    // The type of files of any kind, whatever its extensions.
+    bool isAnyFile() const;
+    // Whether the file's name carries one of the extensions (any name for a type of any file).
+    bool matchesFileName(const QString &fileName) const;
+    // The name, as dialogs and drop targets take it; the first conversion registers the type.
+    QString toString() const;
 };
+
+// The types that dialogs and drop targets find by name, in the order they were registered.
+namespace FileTypeRegistry {
+
+// Registers the type once; later calls change nothing.
+void Register(const FileType *type);
+bool IsRegistered(const FileType *type);
+QList<const FileType *> RegisteredTypes();
+// The registered types a filter text names: one name or several, each followed by ";".
+QList<const FileType *> TypesNamed(const QString &names);
+// A file dialog name filter for the filter text, such as "PNG image (*.png)". A type of any
+// file makes it "All Files (*)"; names that no registered type bears give "".
+QString NameFilter(const QString &names);
+// The name of the first registered type among the named ones whose extensions the file's name
+// carries; "" when there is none.
+QString TypeOfFile(const QString &path, const QString &names);
+
+}  // namespace FileTypeRegistry
 
 // The CSV import's types: application/text, text/plain and tab-separated values.
 namespace FileTypesImport {
+// Builds and registers the set; only the first call does anything.
 void init();
-QList<FileType> all();
+FileType *ApplicationText();
+FileType *TextPlain();
+FileType *TextTabSeparatedValues();
+QString All();
 }  // namespace FileTypesImport
 
-// The picture types: JPEG, PNG, GIF, JPEG 2000, PICT, TIFF and BMP.
+// The picture types that the logo area of the page options takes.
 namespace PictureFileTypes {
 void init();
-QList<FileType> all();
+FileType *Jpeg();
+FileType *Png();
+FileType *ImageGif();
+FileType *ImageJp2();
+FileType *ImageJpeg2000();
+FileType *ImagePict();
+FileType *ImageTiff();
+FileType *ImageXBmp();
+QString All();
+
+// Whether a dragged file is one of the picture types, known by its content or by its name.
+bool IsPictureFile(const QString &path);
+// A dropped picture file read as a picture. A type that cannot be read here (PICT, JPEG 2000)
+// or a damaged file gives a null picture and, in *refusal, the message for the user.
+QImage ReadDroppedPicture(const QString &path, QString *refusal);
 }  // namespace PictureFileTypes
 
-// General types: any file, zip, bundle, special/any, text, PDF, JPEG, PNG, GIF, SVG, BMP.
+// The types of the backup and restore dialogs, the CSV export and the chart exports.
 namespace FileTypesGM {
 void init();
-QList<FileType> all();
-FileType ApplicationZip();
-FileType Any();
+FileType *Any();
+FileType *ApplicationZip();
+FileType *Bundle();
+FileType *SpecialAny();
+FileType *TextPlain();
+FileType *Pdf();
+FileType *Jpeg();
+FileType *Png();
+FileType *ImageGif();
+FileType *SVG();
+FileType *ImageXBmp();
 }  // namespace FileTypesGM

@@ -18,6 +18,15 @@ inline constexpr char FacebookPageURL[] = "https://www.facebook.com/pactilo.exam
 inline constexpr char TwitterPageURL[] = "https://twitter.com/pactilo_example";
 inline constexpr char TwitterShareBase[] = "https://twitter.com";
 inline constexpr char FacebookShareBase[] = "https://www.facebook.com";
+// The product's page in the application store, its information page (also the web address of
+// the calendar events and the About window's QR code) and the privacy page.
+inline constexpr char AppStoreProductURL[] = "https://www.pactilo.example/apps/pactilo/";
+inline constexpr char ProductInfoURL[] = "https://www.pactilo.example/pactilo/";
+inline constexpr char PrivacyPolicyURL[] = "https://www.pactilo.example/privacy/";
+// The maker's web host (no scheme), shown in window titles, the About window and spreadsheet
+// properties, and its mail address shown in the About window.
+inline constexpr char MakerHost[] = "www.pactilo.example";
+inline constexpr char MakerMailAddress[] = "support@pactilo.example";
 
 // Product line printed in report footers.
 inline constexpr char ReportFooterProduct[] = "Pactilo – www.pactilo.example";

@@ -5,10 +5,9 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QLocale>
-#include <QMutex>
-#include <QRegularExpression>
-#include <vector>
+#include <QtDebug>
 
 #include "core/Config.h"
 
@@ -16,148 +15,184 @@ namespace Texts {
 
 namespace {
 
-constexpr int Count = int(Id::Count);
-
-struct Entry {
-    const char *key;
-    const char *english;
+const char *const Keys[] = {
+#define PACTILO_TEXT_KEY(module, getter, english) #module "." #getter,
+    PACTILO_TEXTS(PACTILO_TEXT_KEY)
+#undef PACTILO_TEXT_KEY
 };
+static_assert(sizeof(Keys) / sizeof(Keys[0]) == TextCount);
 
-const Entry Entries[] = {
-#define PACTILO_TEXT_ENTRY(module, getter, english) {#module "." #getter, english},
-    PACTILO_TEXTS(PACTILO_TEXT_ENTRY)
-#undef PACTILO_TEXT_ENTRY
-};
-static_assert(sizeof(Entries) / sizeof(Entries[0]) == Count);
-
-// A language's texts by id; a null QString where the table has no text.
-using Table = std::vector<QString>;
-
-const Table &englishTable() {
-    static const Table table = [] {
-        Table t(Count);
-        for (int i = 0; i < Count; ++i)
-            t[i] = QString::fromUtf8(Entries[i].english);
-        return t;
-    }();
-    return table;
+// Literals: copies of them touch no reference count, which keeps the getters cheap.
+const QString *englishTexts() {
+    static const QString texts[] = {
+#define PACTILO_TEXT_ENGLISH(module, getter, english) QStringLiteral(english),
+        PACTILO_TEXTS(PACTILO_TEXT_ENGLISH)
+#undef PACTILO_TEXT_ENGLISH
+    };
+    static_assert(sizeof(texts) / sizeof(texts[0]) == TextCount);
+    return texts;
 }
 
 const QHash<QString, int> &idsByKey() {
     static const QHash<QString, int> ids = [] {
         QHash<QString, int> h;
-        h.reserve(Count);
-        for (int i = 0; i < Count; ++i)
-            h.insert(QString::fromLatin1(Entries[i].key), i);
+        h.reserve(TextCount);
+        for (int i = 0; i < TextCount; ++i)
+            h.insert(QString::fromLatin1(Keys[i]), i);
         return h;
     }();
     return ids;
 }
 
-QString tableFolder(const QString &language) {
-    return QStringLiteral(":/texts/") + language;
-}
-
-// Every JSON file of the language's folder in the resources, merged into one table.
-Table loadTable(const QString &language) {
-    Table table(Count);
-    const QDir dir(tableFolder(language));
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    for (const QString &name : files) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject object = QJsonDocument::fromJson(f.readAll()).object();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const int id = idsByKey().value(it.key(), -1);
-            if (id >= 0 && it.value().isString())
-                table[id] = it.value().toString();
-        }
+// "de" of "de-AT", "de_CH", "de_DE.UTF-8" or "de@euro".
+QStringView baseLanguage(QStringView tag) {
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        const QChar c = tag[i];
+        if (c == u'-' || c == u'_' || c == u'.' || c == u'@')
+            return tag.left(i);
     }
-    return table;
+    return tag;
 }
 
-bool isEnglish(const QString &language) {
-    return language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0;
+// Tags compare without regard to capitals; "-" and "_" separate alike ("pt_BR" is "pt-BR").
+char16_t tagChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u == u'_')
+        return u'-';
+    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
 }
 
-QString baseLanguage(const QString &tag) {
-    const qsizetype cut = tag.indexOf(QRegularExpression(QStringLiteral("[-_]")));
-    return cut < 0 ? tag : tag.left(cut);
-}
-
-// The table of a language or its base language; nullptr means the built-in English.
-const Table *tableFor(const QString &language) {
-    static QMutex mutex;
-    static QHash<QString, const Table *> tables;  // kept for the life of the process
-    const QStringList available = tableLanguages();
-    QString chosen;
-    for (const QString &candidate : {language, baseLanguage(language)}) {
-        for (const QString &lang : available) {
-            if (lang.compare(candidate, Qt::CaseInsensitive) == 0) {
-                chosen = lang;
-                break;
-            }
-        }
-        if (!chosen.isEmpty())
-            break;
+bool sameTag(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (tagChar(a[i]) != tagChar(b[i]))
+            return false;
     }
-    if (chosen.isEmpty())
-        return nullptr;
-    QMutexLocker lock(&mutex);
-    const Table *&t = tables[chosen];
-    if (!t)
-        t = new Table(loadTable(chosen));
-    return t;
-}
-
-QString resolveUserLanguage() {
-    const QStringList available = tableLanguages();
-    for (const QString &tag : QLocale::system().uiLanguages()) {
-        for (const QString &candidate : {tag, baseLanguage(tag)}) {
-            if (isEnglish(candidate))
-                return QStringLiteral("en");
-            for (const QString &lang : available) {
-                if (lang.compare(candidate, Qt::CaseInsensitive) == 0)
-                    return lang;
-            }
-        }
-    }
-    return QStringLiteral("en");
-}
-
-const Table *userTable() {
-    static const Table *table = tableFor(userLanguage());
-    return table;
+    return true;
 }
 
 }  // namespace
 
+TableSet::TableSet(const QString &root) {
+    const QDir rootDir(root);
+    const QStringList languages = rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &language : languages) {
+        Table table{language, std::vector<QString>(TextCount), std::vector<bool>(TextCount)};
+        const QDir dir(rootDir.filePath(language));
+        const QStringList files =
+            dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        for (const QString &name : files) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly)) {
+                qWarning("text table %s cannot be read", qPrintable(file.fileName()));
+                continue;
+            }
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+            if (error.error != QJsonParseError::NoError || !document.isObject()) {
+                qWarning("text table %s is no JSON object: %s", qPrintable(file.fileName()),
+                         qPrintable(error.errorString()));
+                continue;
+            }
+            const QJsonObject object = document.object();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const int id = idsByKey().value(it.key(), -1);
+                if (id < 0 || !it.value().isString())
+                    continue;
+                table.texts[id] = it.value().toString();
+                table.present[id] = true;
+            }
+        }
+        m_tables.push_back(std::move(table));
+    }
+}
+
+QStringList TableSet::languages() const {
+    QStringList list;
+    for (const Table &table : m_tables)
+        list.append(table.language);
+    return list;
+}
+
+int TableSet::tableIndex(QStringView tag) const {
+    if (tag.isEmpty())
+        return -1;
+    const QStringView base = baseLanguage(tag);
+    const int count = int(m_tables.size());
+    for (int i = 0; i < count; ++i) {
+        if (sameTag(m_tables[i].language, tag))
+            return i;
+    }
+    for (int i = 0; i < count && base.size() < tag.size(); ++i) {
+        if (sameTag(m_tables[i].language, base))
+            return i;
+    }
+    return -1;
+}
+
+QString TableSet::languageFor(const QStringList &preferred) const {
+    for (const QString &tag : preferred) {
+        if (sameTag(tag, u"en") || sameTag(baseLanguage(tag), u"en"))
+            return QStringLiteral("en");
+        const int index = tableIndex(tag);
+        if (index >= 0)
+            return m_tables[index].language;
+    }
+    return QStringLiteral("en");
+}
+
+QString TableSet::textAt(Id id, int tableIndex) const {
+    const int i = int(id);
+    if (tableIndex >= 0 && size_t(tableIndex) < m_tables.size()) {
+        const Table &table = m_tables[tableIndex];
+        if (table.present[i])
+            return table.texts[i];
+    }
+    return englishTexts()[i];
+}
+
+bool TableSet::contains(Id id, QStringView language) const {
+    const int index = tableIndex(language);
+    return index >= 0 && m_tables[index].present[int(id)];
+}
+
+const TableSet &shippedTables() {
+    static const TableSet tables(QStringLiteral(":/texts"));
+    return tables;
+}
+
 QStringList tableLanguages() {
-    static const QStringList languages =
-        QDir(QStringLiteral(":/texts")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    return languages;
+    return shippedTables().languages();
 }
 
 QString userLanguage() {
-    static const QString language = resolveUserLanguage();
+    // The desktop's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), read once per run.
+    static const QString language = shippedTables().languageFor(QLocale::system().uiLanguages());
     return language;
 }
 
 QString text(Id id, const QString &language) {
-    const int i = int(id);
-    const Table *table = language.isEmpty() ? userTable() : tableFor(language);
-    if (table && !(*table)[i].isNull())
-        return (*table)[i];
-    return englishTable()[i];
+    const TableSet &tables = shippedTables();
+    static const int userTable = tables.tableIndex(userLanguage());
+    if (language.isEmpty())
+        return tables.textAt(id, userTable);
+    // Callers that pass a tag pass the same one many times.
+    thread_local QString lastTag;
+    thread_local int lastTable = -1;
+    if (language != lastTag) {
+        lastTable = tables.tableIndex(language);
+        lastTag = language;
+    }
+    return tables.textAt(id, lastTable);
 }
 
 const char *key(Id id) {
-    return Entries[int(id)].key;
+    return Keys[int(id)];
 }
 
 QString english(Id id) {
-    return englishTable()[int(id)];
+    return englishTexts()[int(id)];
 }
 
 }  // namespace Texts
@@ -175,4 +210,36 @@ QString LanguageModule::langAppURLShort(const QString &) {
 
 QString LanguageModule::langFacebookURL(const QString &) {
     return QString::fromLatin1(Config::FacebookPageURL);
+}
+
+QString LanguageModule::langAppURL(const QString &) {
+    return QString::fromLatin1(Config::AppStoreProductURL);
+}
+
+QString LanguageModule::langAppInfoURL(const QString &) {
+    return QString::fromLatin1(Config::ProductInfoURL);
+}
+
+QString LanguageModule::langPrivacyPolicyURL(const QString &) {
+    return QString::fromLatin1(Config::PrivacyPolicyURL);
+}
+
+QString LanguageModule::langVelmoroURL(const QString &) {
+    return QString::fromLatin1(Config::MakerHost);
+}
+
+QString LanguageModule::langVelmorixURL(const QString &) {
+    return QString::fromLatin1(Config::MakerHost);
+}
+
+QString LanguageModule::langVelmorixEmail(const QString &) {
+    return QString::fromLatin1(Config::MakerMailAddress);
+}
+
+QString LanguageModule::langWindowTitle(const QString &) {
+    return QStringLiteral("Pactilo • ") + QString::fromLatin1(Config::MakerHost);
+}
+
+QString LanguageModule::langCopyrightURL(const QString &) {
+    return QLatin1Char(' ') + QString::fromUtf8(Config::ReportFooterProduct);
 }

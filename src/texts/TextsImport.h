@@ -1,4 +1,33 @@
 #pragma once
 
-// LanguageImport texts of the CSV import windows.
-#define PACTILO_TEXTS_IMPORT(X)
+// LanguageImport texts of the CSV import windows. The separator and qualifier texts and the
+// words for true and false also serve the export.
+#define PACTILO_TEXTS_IMPORT(X)                                                      \
+    X(LanguageImport, langAllFieldsAssigned, "All fields assigned")                  \
+    X(LanguageImport, langAssignedField, "Assigned Field")                           \
+    X(LanguageImport, langAvailableFields, "Available Fields")                       \
+    X(LanguageImport, langCSVht, "Drop CSV file here or click to open file")         \
+    X(LanguageImport, langDragToAvailable, "Drag Row to <Available Fields Listbox>") \
+    X(LanguageImport, langDragToImport, "Drag Row to <Import Fields> Listbox")       \
+    X(LanguageImport, langEntriesImported, " Entries imported succesfull")           \
+    X(LanguageImport, langFalse, "FALSE")                                            \
+    X(LanguageImport, langFieldSeperator, "Field Separator")                         \
+    X(LanguageImport, langFields, "Fields")                                          \
+    X(LanguageImport, langIPreviewCSV, "Preview CSV Import")                         \
+    X(LanguageImport, langImportCSV, "Import from CSV file")                         \
+    X(LanguageImport, langImportFields, "Import Fields")                             \
+    X(LanguageImport, langImportParameter, "Import Parameter")                       \
+    X(LanguageImport, langImportTitle, "Import from CSV file")                       \
+    X(LanguageImport, langImportToDB, "Import into database")                        \
+    X(LanguageImport, langMoveAllFieldsImport, "Assign all fields 1:1 ->")           \
+    X(LanguageImport, langNoFieldSeperator, "No field seperator given")              \
+    X(LanguageImport, langNoFieldsSelectedImport, "No fields for import selected")   \
+    X(LanguageImport, langNone, "None")                                              \
+    X(LanguageImport, langNotAssignedField, "not assigned field")                    \
+    X(LanguageImport, langNotAssignedFields, "not assigned fields")                  \
+    X(LanguageImport, langOwn, "Own")                                                \
+    X(LanguageImport, langRemoveAllFieldsImport, "<- Remove all assigned fields")    \
+    X(LanguageImport, langSpace, "Space")                                            \
+    X(LanguageImport, langTexterkennungszeichen, "Text Recognition Sign")            \
+    X(LanguageImport, langTrue, "TRUE")                                              \
+    X(LanguageImport, langWithHeadline, "With Headline")

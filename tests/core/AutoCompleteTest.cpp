@@ -3,6 +3,7 @@
 #include "core/AutoComplete.h"
 #include "core/Module1.h"
 #include "support/TestSupport.h"
+#include "texts/Texts.h"
 
 using Module1::AutoCompleteColumn;
 
@@ -128,8 +129,7 @@ private Q_SLOTS:
         QVERIFY(Module1::AutoCompleteWords(AutoCompleteColumn::vbezeichnung, &ok).isEmpty());
         QVERIFY(!ok);
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(
-            dialogs.messages.first().startsWith(QLatin1String("Unable to connect to database\n")));
+        QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langDBError() + u'\n'));
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QSoundEffect>
+#include <QtEndian>
 #include <QtTest/QtTest>
 
 #include "controls/media/ProjectMedia.h"
@@ -33,9 +34,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("volume");
         QTest::addColumn<QString>("file");  // "" = nothing plays
-        QTest::newRow("wrong") << true << "Wrong" << 50 << "Wrong.wav";
-        QTest::newRow("add, new volume") << true << "Add" << 80 << "Add.wav";
-        QTest::newRow("wrong, lowest volume") << true << "Wrong" << 1 << "Wrong.wav";
+        QTest::newRow("wrong") << true << "Wrong" << 50 << "SoundWrong.wav";
+        QTest::newRow("add, new volume") << true << "Add" << 80 << "sound_Add.wav";
+        QTest::newRow("wrong, lowest volume") << true << "Wrong" << 1 << "SoundWrong.wav";
         QTest::newRow("sounds off") << false << "Add" << 50 << "";
         QTest::newRow("empty name") << true << "" << 50 << "";
         QTest::newRow("unknown name") << true << "Beep" << 50 << "";
@@ -66,6 +67,33 @@ private Q_SLOTS:
         QVERIFY(SoundWrong() != sound_Add());
     }
 
+    // Our own files: 16-bit PCM WAV, shorter than half a second.
+    void shippedSoundsAreShortPcm_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("wrong") << ":/sounds/SoundWrong.wav";
+        QTest::newRow("add") << ":/sounds/sound_Add.wav";
+    }
+    void shippedSoundsAreShortPcm() {
+        QFETCH(QString, file);
+        QFile wav(file);
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        const QByteArray bytes = wav.readAll();
+        QVERIFY(bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE");
+        const qsizetype fmt = bytes.indexOf("fmt ");
+        const qsizetype data = bytes.indexOf("data");
+        QVERIFY(fmt > 0 && data > fmt);
+        const auto u16 = [&bytes](qsizetype at) {
+            return qFromLittleEndian<quint16>(bytes.constData() + at);
+        };
+        const auto u32 = [&bytes](qsizetype at) {
+            return qFromLittleEndian<quint32>(bytes.constData() + at);
+        };
+        QCOMPARE(u16(fmt + 8), quint16(1));                            // PCM
+        QCOMPARE(u16(fmt + 22), quint16(16));                          // bits per sample
+        const double seconds = double(u32(data + 4)) / u32(fmt + 16);  // bytes / byte rate
+        QVERIFY2(seconds > 0.05 && seconds < 0.5, qPrintable(QString::number(seconds)));
+    }
+
     void projectPictureIsBuiltIn() {
         const QImage picture = Pactilo1024();
         QVERIFY(!picture.isNull());
@@ -91,6 +119,35 @@ private Q_SLOTS:
     }
 };
 
+// Its own process: each sound is tried once, independently of the other.
+class SoundFolderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void eachSoundIsTriedOnceOnItsOwn() {
+        const QString folder = testsupport::freshDir(QStringLiteral("sounds"));
+        QVERIFY(QFile::copy(QStringLiteral(":/sounds/SoundWrong.wav"),
+                            folder + QStringLiteral("/SoundWrong.wav")));
+        testsupport::writeFile(folder + QStringLiteral("/sound_Add.wav"), "ID3 not a wave file");
+        ProjectMedia::setSoundFolder(folder);
+        SoundRecorder recorder;
+        Module1::PlaySound = true;
+        Module1::PlayVolume = 30;
+        Module1::SoundPlay(QStringLiteral("Add"));
+        Module1::SoundPlay(QStringLiteral("Wrong"));
+        QCOMPARE(recorder.played.size(), 1);
+        QCOMPARE(recorder.played.first().file, QStringLiteral("SoundWrong.wav"));
+        QVERIFY(!sound_Add());
+
+        // A good file that turns up later is not looked at again in this run.
+        QFile::remove(folder + QStringLiteral("/sound_Add.wav"));
+        QVERIFY(QFile::copy(QStringLiteral(":/sounds/sound_Add.wav"),
+                            folder + QStringLiteral("/sound_Add.wav")));
+        QVERIFY(!sound_Add());
+        QVERIFY(SoundWrong());
+    }
+};
+
 PACTILO_TEST_CLASS(SoundTest)
 PACTILO_TEST_CLASS(MissingSoundTest)
+PACTILO_TEST_CLASS(SoundFolderTest)
 #include "SoundTest.moc"

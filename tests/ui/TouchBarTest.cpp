@@ -106,23 +106,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("infoLines");
         const QStringList none;
         const QStringList noContractor{LanguageModule::langNoContractorSelected()};
-        QTest::newRow("add, nothing selected") << add() << qint64(0) << 0 << QStringList{"Add.wav"}
-                                               << QStringList{"AddVertrag"} << none;
+        QTest::newRow("add, nothing selected")
+            << add() << qint64(0) << 0 << QStringList{"sound_Add.wav"} << QStringList{"AddVertrag"}
+            << none;
         QTest::newRow("duplicate, no contract")
             << duplicate() << qint64(0) << 1 << none << none << none;
         QTest::newRow("duplicate, one row")
-            << duplicate() << qint64(7) << 1 << QStringList{"Add.wav"} << QStringList{"CopyVertrag"}
-            << none;
+            << duplicate() << qint64(7) << 1 << QStringList{"sound_Add.wav"}
+            << QStringList{"CopyVertrag"} << none;
         QTest::newRow("duplicate, two rows")
-            << duplicate() << qint64(7) << 2 << QStringList{"Wrong.wav"} << none << noContractor;
-        QTest::newRow("duplicate, no row")
-            << duplicate() << qint64(7) << 0 << QStringList{"Wrong.wav"} << none << noContractor;
+            << duplicate() << qint64(7) << 2 << QStringList{"SoundWrong.wav"} << none
+            << noContractor;
+        QTest::newRow("duplicate, no row") << duplicate() << qint64(7) << 0
+                                           << QStringList{"SoundWrong.wav"} << none << noContractor;
         QTest::newRow("delete, no contract") << remove() << qint64(-1) << 1 << none << none << none;
         // Deleting plays the sound of adding.
-        QTest::newRow("delete, one row") << remove() << qint64(7) << 1 << QStringList{"Add.wav"}
-                                         << QStringList{"DeleteVertrag"} << none;
+        QTest::newRow("delete, one row")
+            << remove() << qint64(7) << 1 << QStringList{"sound_Add.wav"}
+            << QStringList{"DeleteVertrag"} << none;
         QTest::newRow("delete, three rows")
-            << remove() << qint64(7) << 3 << QStringList{"Wrong.wav"} << none << noContractor;
+            << remove() << qint64(7) << 3 << QStringList{"SoundWrong.wav"} << none << noContractor;
         QTest::newRow("application button") << "Pactilo" << qint64(7) << 1 << none << none << none;
     }
     void buttonActions() {

@@ -1,7 +1,7 @@
 #include "controls/media/ProjectMedia.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
@@ -18,6 +18,16 @@ ProjectMedia::SoundPlayer &player() {
     return p;
 }
 
+// QSoundEffect plays WAV only and reports a bad file late and asynchronously; a file that is
+// no RIFF WAVE counts as a sound that could not be opened.
+bool isWaveFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.endsWith("WAVE");
+}
+
 struct KeptSound {
     bool tried = false;
     QPointer<QSoundEffect> effect;
@@ -28,7 +38,7 @@ QSoundEffect *openSound(KeptSound &kept, const QString &fileName) {
         return kept.effect;
     kept.tried = true;
     const QString path = soundFolder() + QLatin1Char('/') + fileName;
-    if (!QFileInfo(path).isFile())
+    if (!isWaveFile(path))
         return nullptr;
     // Owned by the application object, so it goes before the audio system does.
     auto *effect = new QSoundEffect(QCoreApplication::instance());
@@ -47,12 +57,12 @@ QImage Pactilo1024() {
 
 QSoundEffect *SoundWrong() {
     static KeptSound kept;
-    return openSound(kept, QStringLiteral("Wrong.wav"));
+    return openSound(kept, QStringLiteral("SoundWrong.wav"));
 }
 
 QSoundEffect *sound_Add() {
     static KeptSound kept;
-    return openSound(kept, QStringLiteral("Add.wav"));
+    return openSound(kept, QStringLiteral("sound_Add.wav"));
 }
 
 namespace ProjectMedia {

@@ -8,8 +8,9 @@ class QSoundEffect;
 
 // The application picture, loaded once from the resources.
 QImage Pactilo1024();
-// The two feedback sounds. Each is opened on its first request and kept; nullptr when its file
-// could not be opened (the first request is the only attempt).
+// The two feedback sounds, SoundWrong.wav and sound_Add.wav. Each is opened on its first request
+// and kept; nullptr when its file is missing or no WAV file (the first request is the only
+// attempt in a run).
 QSoundEffect *SoundWrong();
 QSoundEffect *sound_Add();
 

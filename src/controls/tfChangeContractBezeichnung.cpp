@@ -1,0 +1,67 @@
+#include "controls/tfChangeContractBezeichnung.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "core/Contract.h"
+#include "core/Module1.h"
+#include "core/StatusLine.h"
+#include "texts/Texts.h"
+
+tfChangeContractBezeichnung::tfChangeContractBezeichnung(QWidget *parent) : QLineEdit(parent) {
+    // While a contract is being loaded into the pane, nothing the field shows is an edit.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (Module1::DataLoaded)
+            AutoCompletion::Complete(*this, Words, Suppress, MyWin);
+    });
+}
+
+void tfChangeContractBezeichnung::keyPressEvent(QKeyEvent *event) {
+    Suppress = event->key() == Qt::Key_Backspace;
+    QLineEdit::keyPressEvent(event);
+}
+
+void tfChangeContractBezeichnung::focusInEvent(QFocusEvent *event) {
+    // Back from the field's context menu the edit goes on, so its starting text stays.
+    if (Module1::DataLoaded && event->reason() != Qt::PopupFocusReason)
+        InitialText = text();
+    QLineEdit::focusInEvent(event);
+}
+
+void tfChangeContractBezeichnung::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    // A context menu takes the focus only for a moment; the user is still editing.
+    if (event->reason() != Qt::PopupFocusReason)
+        LostFocus();
+}
+
+void tfChangeContractBezeichnung::LostFocus() {
+    if (!Module1::DataLoaded || !MyWin)
+        return;
+    const QString name = text();
+    // Exact: a change of capitals only is a rename too.
+    if (name == InitialText)
+        return;
+    MyWin->setContentsChanged(true);
+    if (name.isEmpty()) {
+        // A contract needs a name: the record keeps its old one and the window stays changed.
+        Module1::ShowInfoLine(LanguageModule::langKeinVertrag());
+        return;
+    }
+    if (Module1::CurrentContract)
+        Module1::CurrentContract->vbezeichnung = name;
+    // The appointment follows only a name that was stored.
+    if (MyWin->SaveVertrag())
+        MyWin->UpdateTermin();
+}
+
+namespace Module1 {
+
+void MakeAutoCompleteCName(tfChangeContractBezeichnung *field, AutoCompleteColumn column) {
+    bool ok = false;
+    QStringList words = AutoCompleteWords(column, &ok);
+    if (ok)
+        field->Words = std::move(words);
+}
+
+}  // namespace Module1

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// How every caller splits, fills, alters and compares the localised texts.
+namespace Texts {
+
+// The entries of a line list or of a list the code joined itself: line feed, carriage return
+// and the pair CR LF each end an entry. Empty entries inside stay; no empty last entry.
+QStringList splitEntries(const QString &text);
+
+// The text with the first occurrence of the placeholder replaced by the value; a text without
+// it passes unchanged. The value is not searched again.
+QString fillFirst(const QString &text, QStringView placeholder, const QString &value);
+inline QString fillXX(const QString &text, const QString &value) {
+    return fillFirst(text, u"XX", value);
+}
+inline QString fillHash(const QString &text, const QString &value) {
+    return fillFirst(text, u"##", value);
+}
+
+// The text without its first ":" ("Termination Date: " names a column as "Termination Date ").
+QString withoutFirstColon(const QString &text);
+
+// The ordinary comparison of two texts: capitals and small letters are equal.
+bool sameText(const QString &a, const QString &b);
+
+// A name as a menu item, action, button, group or tab title shows it: every "&" doubled, so
+// that Qt shows it instead of taking it as a mnemonic. Everywhere else names go as they are.
+QString mnemonicForm(const QString &name);
+
+// The one short date format: the locale's short form, always with a four-digit year.
+QString shortDateFormat(const QLocale &locale = QLocale());
+// A date in that format; "" for an invalid date.
+QString shortDate(const QDate &date, const QLocale &locale = QLocale());
+
+}  // namespace Texts
