@@ -18,6 +18,7 @@
 #include "core/Paths.h"
 #include "core/Preferences.h"
 #include "core/StatusLine.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +49,8 @@ QString reason(const std::error_code &ec) {
     return QString::fromLocal8Bit(ec.message().c_str());
 }
 
-QString withPath(QString text, const QString &path) {
-    return text.replace(QStringLiteral("XX"), native(path));
+QString withPath(const QString &text, const QString &path) {
+    return Texts::fillXX(text, native(path));
 }
 
 QString notCopied(const fs::path &path, const QString &why) {

@@ -9,6 +9,7 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "platform/Blowfish.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -37,11 +38,7 @@ QString decimalText(double value) {
 
 // "Record number «##» was saved" with the identification in place of the first "##".
 QString savedMessage(const QString &identification) {
-    QString text = LanguageModule::langSaveEntry();
-    const qsizetype at = text.indexOf(QStringLiteral("##"));
-    if (at >= 0)
-        text.replace(at, 2, identification);
-    return text;
+    return Texts::fillHash(LanguageModule::langSaveEntry(), identification);
 }
 
 void showDbError(const platform::Database &db) {

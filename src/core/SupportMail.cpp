@@ -11,6 +11,7 @@
 #include "core/Failure.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace SupportMail {
@@ -56,17 +57,9 @@ QString mailSubject(const QString &prefix) {
     return prefix + applicationName() + QLatin1Char(' ') + Module1::BuildString;
 }
 
-// The short date always shows four year digits.
-QString shortDate(const QDate &date, const QLocale &locale) {
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
-    return locale.toString(date, format);
-}
-
 QString dateAndTime(const QDateTime &when) {
     const QLocale locale;
-    return shortDate(when.date(), locale) + QLatin1Char(' ') +
+    return Texts::shortDate(when.date(), locale) + QLatin1Char(' ') +
            locale.toString(when.time(), QLocale::LongFormat);
 }
 
