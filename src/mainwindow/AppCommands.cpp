@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QWidget>
 
 #include "core/Failure.h"
 #include "core/WebLinks.h"
+#include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/TouchBarItems.h"
@@ -80,19 +82,47 @@ void CloseThisWindow(QWidget *w) {
     w->close();
 }
 
-QString HelpFolder() {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../share/pactilo/help"));
+namespace {
+QString &helpRoot() {
+    static QString root;
+    return root;
+}
+
+// The page's address when it is a plain name of a file in the help folder, else empty.
+QUrl helpPage(const QString &page) {
+    const bool plainName = !page.isEmpty() && !page.contains(QLatin1Char('/')) &&
+                           !page.contains(QLatin1Char('\\')) && page != QLatin1String("..") &&
+                           page != QLatin1String(".");
+    const QString path = HelpRoot() + QLatin1Char('/') + page;
+    if (!plainName || !QFileInfo(path).isFile())
+        return {};
+    return path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path)
+                                             : QUrl::fromLocalFile(path);
+}
+}  // namespace
+
+QString HelpRoot() {
+    return helpRoot().isEmpty() ? QStringLiteral(":/help") : helpRoot();
+}
+
+void setHelpRoot(const QString &folder) {
+    helpRoot() = folder;
 }
 
 void OpenHelpPage(const QString &page) {
-    const QString path = HelpFolder() + QLatin1Char('/') + page;
-    const bool plainName = !page.isEmpty() && !page.contains(QLatin1Char('/')) &&
-                           page != QLatin1String("..") && page != QLatin1String(".");
-    if (!plainName || !QFileInfo(path).isFile())
+    const QUrl url = helpPage(page);
+    if (url.isEmpty())
         throw PactiloError(QStringLiteral("The help page \"%1\" is missing in %2")
-                               .arg(page, QDir::toNativeSeparators(HelpFolder())));
-    Module1::OpenOwnFile(path);
+                               .arg(page, QDir::toNativeSeparators(HelpRoot())));
+    HelpWindow::instance()->ShowPage(url);
+}
+
+bool ShowHelpBook() {
+    const QUrl url = helpPage(QStringLiteral("index.html"));
+    if (url.isEmpty())
+        return false;
+    HelpWindow::instance()->ShowPage(url);
+    return true;
 }
 
 std::unique_ptr<MyNSTouchBarMBS> MakeAppTouchBar() {

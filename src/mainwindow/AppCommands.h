@@ -27,11 +27,15 @@ WindowMenuItem *AppendWindowMenuEntry(QWidget *w, const QString &title);
 // entry is left.
 void CloseThisWindow(QWidget *w);
 
-// Where the program's help pages lie: <program folder>/../share/pactilo/help, true both for the
-// build tree and for the install.
-QString HelpFolder();
-// Opens a help page in the browser; a failure naming the page when it is missing.
+// The folder of the help pages: ":/help" in the resources; tests point it elsewhere. An empty
+// folder restores the resources.
+QString HelpRoot();
+void setHelpRoot(const QString &folder);
+// Shows a page of the help book in the help window. A failure naming the page when the help
+// folder has no such page (or the name is not a plain file name).
 void OpenHelpPage(const QString &page);
+// Shows the help book at its start page; false, with nothing shown, when the book has none.
+bool ShowHelpBook();
 
 // The application touch bar, made and configured but not installed.
 std::unique_ptr<MyNSTouchBarMBS> MakeAppTouchBar();

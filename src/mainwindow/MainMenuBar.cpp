@@ -1,25 +1,174 @@
 #include "mainwindow/MainMenuBar.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "mainwindow/WindowMenuItem.h"
 #include "texts/Texts.h"
 
 namespace {
+
 QPointer<MainMenuBar> &theBar() {
     static QPointer<MainMenuBar> bar;
     return bar;
 }
 
-QMenu *addMenu(QMenuBar *bar, const QString &name, const QString &title) {
-    QMenu *menu = bar->addMenu(title);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    return menu;
+// The bar's layout: "#Name" starts a top-level menu, ">Name" a submenu of the current menu,
+// "<" ends that submenu, "-" is a separator, any other entry names a shared item.
+const char *const Layout[] = {
+    "#FileMenu",
+    "MnuAddVertrag",
+    "MnuCopyVertrag",
+    "MnuDeleteVertrag",
+    "FileQuit",
+    ">FileDrucken",
+    "DruckenAlleVerträge",
+    "MnuPrnSichbarListe",
+    "-",
+    "DruckenEinVertragproSeiten",
+    "MnuPrnVisibleDetails",
+    "-",
+    "MnuSelectedContract",
+    "<",
+    ">MnuSaveAsMnu",
+    ">MnuPixelFormat",
+    "MnuPixelFormatBMP",
+    "MnuPixelFormatGIF",
+    "MnuPixelFormatJPG",
+    "MnuPixelFormatPNG",
+    "<",
+    ">MnuVectorFormat",
+    "MnuVectorFormatPDF",
+    "MnuVectorFormatSVG",
+    "<",
+    "<",
+    "-",
+    "MnuExport",
+    "MnuExportXLSX",
+    "MnuImportCSV",
+    "-",
+    "MnuBackup",
+    "MnuRestore",
+    "#EditMenu",
+    "EditUndo",
+    "-",
+    "EditCut",
+    "EditCopy",
+    "EditPaste",
+    "EditClear",
+    "-",
+    "EditSelectAll",
+    "#MnuReport",
+    "MnuWindowOverview",
+    "MnuReportAll",
+    "MnuShowPreisHistorie",
+    "#MnuExtras",
+    "MnuKategrorien",
+    "MnuManageVPartner",
+    "MnuManageEMailNotification",
+    "#WindowMenu",
+    "#HelpMenu",
+    "MnuHelpBook",
+    "MnuNewInThisRelease",
+    "MnuShowAccessInformation",
+    "-",
+    "MnuOpenHomepage",
+    "MnuPrivacyPolicy",
+    "MnuProductPage",
+    "MnuRateOnAppStore",
+    "MnuMoreApps",
+    ">MnuShareThis",
+    "MnuShareTwitter",
+    "MnuShareFacebook",
+    "-",
+    "MnuFollowOnTwitter",
+    "MnuLikeOnFacebook",
+    "<",
+    "-",
+    "MnuRequestFeature",
+    "MnuReportProblem",
+    // What another desktop keeps in its application menu ends the Help menu here.
+    "-",
+    "MnuAbout",
+    "-",
+    "MnuSettings",
+};
+
+const QStringList &editItems() {
+    static const QStringList names{QStringLiteral("EditUndo"),  QStringLiteral("EditCut"),
+                                   QStringLiteral("EditCopy"),  QStringLiteral("EditPaste"),
+                                   QStringLiteral("EditClear"), QStringLiteral("EditSelectAll")};
+    return names;
 }
+
+// The editing commands act on the focused text control, as the desktop's own editing would.
+void editFocused(const QString &command) {
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        focus = combo->lineEdit();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus))
+        focus = spin->findChild<QLineEdit *>();
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        if (command == QLatin1String("EditUndo"))
+            line->undo();
+        else if (command == QLatin1String("EditCut"))
+            line->cut();
+        else if (command == QLatin1String("EditCopy"))
+            line->copy();
+        else if (command == QLatin1String("EditPaste"))
+            line->paste();
+        else if (command == QLatin1String("EditClear"))
+            line->del();
+        else if (command == QLatin1String("EditSelectAll"))
+            line->selectAll();
+        return;
+    }
+    auto edit = [&command](auto *text) {
+        if (command == QLatin1String("EditUndo"))
+            text->undo();
+        else if (command == QLatin1String("EditCut"))
+            text->cut();
+        else if (command == QLatin1String("EditCopy"))
+            text->copy();
+        else if (command == QLatin1String("EditPaste"))
+            text->paste();
+        else if (command == QLatin1String("EditClear") && !text->isReadOnly())
+            text->textCursor().removeSelectedText();
+        else if (command == QLatin1String("EditSelectAll"))
+            text->selectAll();
+    };
+    if (auto *text = qobject_cast<QTextEdit *>(focus))
+        edit(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+        edit(plain);
+    else if (auto *view = qobject_cast<QAbstractItemView *>(focus);
+             view && command == QLatin1String("EditSelectAll"))
+        view->selectAll();  // the key a list would have taken itself
+}
+
+// Ctrl+Delete deletes a word in a text field; the field's own key wins over "MnuDeleteVertrag".
+bool isEditingKey(QObject *target, const QKeyEvent &key) {
+    if (!key.matches(QKeySequence::DeleteEndOfWord) &&
+        !key.matches(QKeySequence::DeleteStartOfWord))
+        return false;
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        return !line->isReadOnly();
+    if (auto *text = qobject_cast<QTextEdit *>(target))
+        return !text->isReadOnly();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(target))
+        return !plain->isReadOnly();
+    return false;
+}
+
 }  // namespace
 
 MainMenuBar *MainMenuBar::instance() {
@@ -29,34 +178,113 @@ MainMenuBar *MainMenuBar::instance() {
 }
 
 MainMenuBar::MainMenuBar() : QObject(QCoreApplication::instance()) {
-    QAction *quit = addItem(QStringLiteral("FileQuit"), QStringLiteral("&Quit"),
-                            QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit,
-            Qt::QueuedConnection);
+    const auto ctrl = [](int key) { return QKeySequence(Qt::CTRL | Qt::Key(key)); };
+    const auto ctrlShift = [](int key) {
+        return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(key));
+    };
+    const auto fixed = [](const char *text) { return QString::fromLatin1(text); };
 
+    // File
+    addMenuItem(QStringLiteral("FileMenu"), LanguageModule::langMnuAblage());
+    addItem(QStringLiteral("MnuAddVertrag"), LanguageModule::langAddVertrag(), ctrl(Qt::Key_N));
+    addItem(QStringLiteral("MnuCopyVertrag"), LanguageModule::langCopyVertrag(), ctrl(Qt::Key_D));
+    addItem(QStringLiteral("MnuDeleteVertrag"), LanguageModule::langDeleteVertrag(),
+            ctrl(Qt::Key_Delete));
+    QAction *quit = addItem(QStringLiteral("FileQuit"), fixed("&Quit"), ctrl(Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    addMenuItem(QStringLiteral("FileDrucken"), PrintingLanguage::langPrint());
+    addItem(QStringLiteral("DruckenAlleVerträge"), LanguageModule::langMnuAllContractsAsList());
+    addItem(QStringLiteral("MnuPrnSichbarListe"), LanguageModule::langMnuVisibleContractsAsList());
+    addItem(QStringLiteral("DruckenEinVertragproSeiten"),
+            LanguageModule::langMnuAllContractsDetails());
+    addItem(QStringLiteral("MnuPrnVisibleDetails"),
+            LanguageModule::langMnuVisibleContractsDetails());
+    addItem(QStringLiteral("MnuSelectedContract"),
+            LanguageModule::langMnuSelectedContractsDetails());
+    addMenuItem(QStringLiteral("MnuSaveAsMnu"), LanguageModule::langSaveAsGfxMnu());
+    addMenuItem(QStringLiteral("MnuPixelFormat"), LanguageModule::langPixelFormat());
+    for (const char *format : {"BMP", "GIF", "JPG", "PNG"})
+        addItem(QStringLiteral("MnuPixelFormat") + fixed(format), fixed(format));
+    addMenuItem(QStringLiteral("MnuVectorFormat"), LanguageModule::langVectorFormat());
+    for (const char *format : {"PDF", "SVG"})
+        addItem(QStringLiteral("MnuVectorFormat") + fixed(format), fixed(format));
+    addItem(QStringLiteral("MnuExport"), LanguageModule::langExport(), ctrlShift(Qt::Key_E));
+    addItem(QStringLiteral("MnuExportXLSX"), LanguageModule::langExportAsXLSX(),
+            ctrlShift(Qt::Key_X));
+    addItem(QStringLiteral("MnuImportCSV"), LanguageImport::langImportCSV(), ctrlShift(Qt::Key_I));
     addItem(QStringLiteral("MnuBackup"), LanguageModule::langBackup());
     addItem(QStringLiteral("MnuRestore"), LanguageModule::langRestore());
+
+    // Edit
+    addMenuItem(QStringLiteral("EditMenu"), LanguageModule::langMnuEdit());
+    addItem(QStringLiteral("EditUndo"), LanguageModule::langMnuUndo(), ctrl(Qt::Key_Z));
+    addItem(QStringLiteral("EditCut"), LanguageModule::langMnuCut(), ctrl(Qt::Key_X));
+    addItem(QStringLiteral("EditCopy"), LanguageModule::langMnuCopy(), ctrl(Qt::Key_C));
+    addItem(QStringLiteral("EditPaste"), LanguageModule::langMnuPaste(), ctrl(Qt::Key_V));
+    addItem(QStringLiteral("EditClear"), LanguageModule::langMnuDelete());
+    addItem(QStringLiteral("EditSelectAll"), LanguageModule::langMnuSelectAll(), ctrl(Qt::Key_A));
+
+    // Report
+    addMenuItem(QStringLiteral("MnuReport"), LanguageModule::langReport());
+    addItem(QStringLiteral("MnuWindowOverview"), LanguageModule::langListOfAllContracts());
+    addItem(QStringLiteral("MnuReportAll"), LanguageModule::langReportVertraege());
+    addItem(QStringLiteral("MnuShowPreisHistorie"), LanguageModule::langShowPreisHistory());
+
+    // Extras
+    addMenuItem(QStringLiteral("MnuExtras"), fixed("Extras"));
     addItem(QStringLiteral("MnuKategrorien"), LanguageModule::langManageKategorien());
-    m_window1 = addItem(QStringLiteral("MnuWindow1"), PrintingLanguage::langAppName(),
-                        QKeySequence(Qt::CTRL | Qt::Key_0));
+    addItem(QStringLiteral("MnuManageVPartner"), LanguageModule::langMnuManageVPartner());
+    addItem(QStringLiteral("MnuManageEMailNotification"),
+            LanguageModule::langMnuManagerNotification());
+
+    // Window
+    addMenuItem(QStringLiteral("WindowMenu"), LanguageModule::langMnuWindow());
+    m_window1 =
+        addItem(QStringLiteral("MnuWindow1"), PrintingLanguage::langAppName(), ctrl(Qt::Key_0));
+
+    // Help
+    addMenuItem(QStringLiteral("HelpMenu"), LanguageModule::langHelp());
+    addItem(QStringLiteral("MnuHelpBook"), LanguageModule::langMnuHelpBook(),
+            ctrl(Qt::Key_Question));
     addItem(QStringLiteral("MnuNewInThisRelease"), LanguageModule::langMnuNewInThisRelease());
+    addItem(QStringLiteral("MnuShowAccessInformation"),
+            LanguageModule::langShowAccessInformation());
+    addItem(QStringLiteral("MnuOpenHomepage"), LanguageModule::langOpenQuorvikHomepage());
+    addItem(QStringLiteral("MnuPrivacyPolicy"), LanguageModule::langPrivacyPolicy());
+    addItem(QStringLiteral("MnuProductPage"), LanguageModule::langMnuProductPage());
+    addItem(QStringLiteral("MnuRateOnAppStore"), LanguageModule::langMnuRate());
+    addItem(QStringLiteral("MnuMoreApps"), LanguageModule::langMnuMoreApps());
+    addMenuItem(QStringLiteral("MnuShareThis"), LanguageModule::langShareThis());
     addItem(QStringLiteral("MnuShareTwitter"), LanguageModule::langShareOnTwitter());
     addItem(QStringLiteral("MnuShareFacebook"), LanguageModule::langShareOnFacebook());
     addItem(QStringLiteral("MnuFollowOnTwitter"), LanguageModule::langFollowOnTwitter());
     addItem(QStringLiteral("MnuLikeOnFacebook"), LanguageModule::langLikeOnFacebook());
-    addItem(QStringLiteral("MnuAbout"), LanguageModule::langAbout())
+    addItem(QStringLiteral("MnuRequestFeature"), LanguageModule::langMnuRequestFeature());
+    addItem(QStringLiteral("MnuReportProblem"), LanguageModule::langMnuReportProblem());
+    addItem(QStringLiteral("MnuAbout"), LanguageModule::langAbout(), ctrl(Qt::Key_I))
         ->setMenuRole(QAction::AboutRole);
-    addItem(QStringLiteral("MnuSettings"), LanguageModule::langSettings(),
-            QKeySequence(Qt::CTRL | Qt::Key_Comma))
+    addItem(QStringLiteral("MnuSettings"), LanguageModule::langSettings(), ctrl(Qt::Key_Comma))
         ->setMenuRole(QAction::PreferencesRole);
 
+    connect(quit, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    QCoreApplication::instance()->installEventFilter(this);
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it.key() == QLatin1String("FileQuit"))
-            continue;
         const QString name = it.key();
-        connect(it.value(), &QAction::triggered, this, [this, name] { dispatch(name); });
+        if (name == QLatin1String("FileQuit"))
+            continue;
+        if (editItems().contains(name))
+            connect(it.value(), &QAction::triggered, this, [name] { editFocused(name); });
+        else
+            connect(it.value(), &QAction::triggered, this, [this, name] { dispatch(name); });
     }
+}
+
+bool MainMenuBar::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        isEditingKey(watched, *static_cast<QKeyEvent *>(event)))
+        event->accept();  // delivered to the field as its own key press
+    return false;
 }
 
 QAction *MainMenuBar::addItem(const QString &name, const QString &text,
@@ -64,8 +292,14 @@ QAction *MainMenuBar::addItem(const QString &name, const QString &text,
     auto *action = new QAction(text, this);
     action->setObjectName(name);
     action->setShortcut(shortcut);
+    // Every window carries its own copy of the bar, so a key must work from any of them.
+    action->setShortcutContext(Qt::ApplicationShortcut);
     m_items.insert(name, action);
     return action;
+}
+
+void MainMenuBar::addMenuItem(const QString &name, const QString &title) {
+    m_menuTitles.insert(name, title);
 }
 
 void MainMenuBar::attach(QMainWindow *window) {
@@ -73,44 +307,59 @@ void MainMenuBar::attach(QMainWindow *window) {
     QMenuBar *bar = window->menuBar();
     bar->clear();
 
-    QMenu *file = addMenu(bar, QStringLiteral("FileMenu"), LanguageModule::langMnuAblage());
-    file->addAction(model.item(QStringLiteral("MnuBackup")));
-    file->addAction(model.item(QStringLiteral("MnuRestore")));
-    file->addSeparator();
-    file->addAction(model.item(QStringLiteral("FileQuit")));
-
-    QMenu *extras = addMenu(bar, QStringLiteral("MnuExtras"), QStringLiteral("Extras"));
-    extras->addAction(model.item(QStringLiteral("MnuKategrorien")));
-
-    QMenu *windowMenu = addMenu(bar, QStringLiteral("WindowMenu"), LanguageModule::langMnuWindow());
-    model.fillWindowMenu(windowMenu);
-    connect(&model, &MainMenuBar::windowMenuChanged, windowMenu,
-            [windowMenu] { instance()->fillWindowMenu(windowMenu); });
-
-    QMenu *help = addMenu(bar, QStringLiteral("HelpMenu"), LanguageModule::langHelp());
-    help->addAction(model.item(QStringLiteral("MnuNewInThisRelease")));
-    QMenu *share = help->addMenu(LanguageModule::langShareThis());
-    share->setObjectName(QStringLiteral("MnuShareThis"));
-    share->menuAction()->setObjectName(QStringLiteral("MnuShareThis"));
-    share->addAction(model.item(QStringLiteral("MnuShareTwitter")));
-    share->addAction(model.item(QStringLiteral("MnuShareFacebook")));
-    share->addSeparator();
-    share->addAction(model.item(QStringLiteral("MnuFollowOnTwitter")));
-    share->addAction(model.item(QStringLiteral("MnuLikeOnFacebook")));
-    help->addSeparator();
-    help->addAction(model.item(QStringLiteral("MnuAbout")));
-    help->addAction(model.item(QStringLiteral("MnuSettings")));
+    QList<QMenu *> open;  // the current menu and the submenus opened in it
+    for (const char *entry : Layout) {
+        const QString token = QString::fromUtf8(entry);
+        const QChar kind = token.at(0);
+        if (kind == QLatin1Char('#') || kind == QLatin1Char('>')) {
+            const QString name = token.mid(1);
+            QMenu *menu = kind == QLatin1Char('#')
+                              ? bar->addMenu(model.m_menuTitles.value(name))
+                              : open.last()->addMenu(model.m_menuTitles.value(name));
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            if (kind == QLatin1Char('#'))
+                open = {menu};
+            else
+                open << menu;
+            if (name == QLatin1String("WindowMenu")) {
+                model.fillWindowMenu(menu);
+                connect(&model, &MainMenuBar::windowMenuChanged, menu,
+                        [menu] { instance()->fillWindowMenu(menu); });
+            }
+        } else if (token == QLatin1String("<")) {
+            open.removeLast();
+        } else if (token == QLatin1String("-")) {
+            open.last()->addSeparator();
+        } else {
+            open.last()->addAction(model.item(token));
+        }
+    }
 }
 
-void MainMenuBar::bindAppHandler(const QString &itemName, std::function<bool()> handler) {
+void MainMenuBar::bindAppHandler(const QString &itemName, Handler handler) {
     instance()->m_appHandlers.insert(itemName, std::move(handler));
 }
 
+void MainMenuBar::bindWindowHandler(QWidget *window, const QString &itemName, Handler handler) {
+    MainMenuBar &model = *instance();
+    if (!model.m_windowHandlers.contains(window))
+        connect(window, &QObject::destroyed, &model,
+                [&model, window] { model.m_windowHandlers.remove(window); });
+    model.m_windowHandlers[window].insert(itemName, std::move(handler));
+}
+
+bool MainMenuBar::hasWindowHandler(const QWidget *window, const QString &itemName) {
+    return instance()->m_windowHandlers.value(window).contains(itemName);
+}
+
 bool MainMenuBar::dispatch(const QString &itemName, QWidget *front) {
-    if (auto *own = dynamic_cast<MenuCommandHandler *>(front ? front->window() : nullptr))
-        if (own->handleMenuCommand(itemName))
+    if (QWidget *window = front ? front->window() : nullptr) {
+        const Handler own = m_windowHandlers.value(window).value(itemName);
+        if (own && own())
             return true;
-    const auto handler = m_appHandlers.value(itemName);
+    }
+    const Handler handler = m_appHandlers.value(itemName);
     return handler && handler();
 }
 
@@ -120,6 +369,22 @@ bool MainMenuBar::dispatch(const QString &itemName) {
 
 QAction *MainMenuBar::item(const QString &name) const {
     return m_items.value(name);
+}
+
+QStringList MainMenuBar::itemNames() const {
+    return m_menuTitles.keys() + m_items.keys();
+}
+
+QAction *MainMenuBar::findItem(QMenuBar *bar, const QString &name) {
+    QList<QAction *> pending = bar ? bar->actions() : QList<QAction *>();
+    while (!pending.isEmpty()) {
+        QAction *action = pending.takeFirst();
+        if (action->objectName() == name)
+            return action;
+        if (QMenu *menu = action->menu())
+            pending << menu->actions();
+    }
+    return nullptr;
 }
 
 QList<QAction *> MainMenuBar::windowMenuActions() const {
@@ -144,6 +409,7 @@ void MainMenuBar::fillWindowMenu(QMenu *menu) const {
 
 void MainMenuBar::appendWindowEntry(WindowMenuItem *entry) {
     entry->setParent(this);
+    entry->setShortcutContext(Qt::ApplicationShortcut);
     m_entries << entry;
     // A window that goes away without closing (deleted) takes its entry along.
     if (entry->mWindow)

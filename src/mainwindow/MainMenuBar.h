@@ -6,41 +6,51 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QWidget;
 class WindowMenuItem;
-
-// A window that answers menu commands of its own. It takes a command before the application;
-// false leaves the command to the application's handler.
-class MenuCommandHandler {
-public:
-    virtual ~MenuCommandHandler() = default;
-    virtual bool handleMenuCommand(const QString &itemName) = 0;
-};
 
 // The one model of the menus. Each window has its own QMenuBar; attach() fills it with menus that
 // share this model's actions, so texts, shortcuts and visibility are the same in every window,
 // and every Window menu follows the one list of window entries.
+//
+// Commands reach handlers by item name: the handler that the active window bound to the name
+// runs first; when it has none, or its handler returns false, the application's handler of that
+// name runs; otherwise the choice does nothing. The Edit items act on the focused text control
+// and FileQuit quits; neither goes through the handlers.
 class MainMenuBar : public QObject {
     Q_OBJECT
 public:
+    using Handler = std::function<bool()>;
+
     static MainMenuBar *instance();
 
     // Fills the window's menu bar from the model.
     static void attach(QMainWindow *window);
     // The application's handler of an item, used when the front window does not take it.
-    static void bindAppHandler(const QString &itemName, std::function<bool()> handler);
+    static void bindAppHandler(const QString &itemName, Handler handler);
+    // A window's own handler of an item; the binding lasts as long as the window. Binding a name
+    // again replaces the handler.
+    static void bindWindowHandler(QWidget *window, const QString &itemName, Handler handler);
+    static bool hasWindowHandler(const QWidget *window, const QString &itemName);
 
     // Offers the command to the front window, then to the application; false when neither
-    // handled it.
+    // handled it. A failure in a handler travels to the caller.
     bool dispatch(const QString &itemName, QWidget *front);
     bool dispatch(const QString &itemName);  // front: the active window
 
-    // The shared action of a named item, or nullptr.
+    // The shared action of a named command item, or nullptr. Menus and submenus belong to each
+    // window's bar: findItem() reaches them.
     QAction *item(const QString &name) const;
+    // Every item name of the bar, menus and submenus included.
+    QStringList itemNames() const;
+    // The item of that name anywhere in a window's menu bar, however deep; nullptr when none.
+    static QAction *findItem(QMenuBar *bar, const QString &name);
     QAction *MnuWindow1() const { return m_window1; }
 
     // The Window menu: "MnuWindow1", then one entry per open window.
@@ -55,15 +65,21 @@ public:
 Q_SIGNALS:
     void windowMenuChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     MainMenuBar();
     QAction *addItem(const QString &name, const QString &text, const QKeySequence &shortcut = {});
+    void addMenuItem(const QString &name, const QString &title);
     void fillWindowMenu(QMenu *menu) const;
     void takeEntry(WindowMenuItem *entry);
     void renumber();
 
     QHash<QString, QAction *> m_items;
-    QHash<QString, std::function<bool()>> m_appHandlers;
+    QHash<QString, QString> m_menuTitles;
+    QHash<QString, Handler> m_appHandlers;
+    QHash<const QObject *, QHash<QString, Handler>> m_windowHandlers;
     QAction *m_window1 = nullptr;
     QList<QPointer<WindowMenuItem>> m_entries;
 };

@@ -1,13 +1,16 @@
 #include "mainwindow/StandInWindows.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "controls/StatusLine.h"
 #include "core/Module1.h"
+#include "core/Paths.h"
 #include "core/Preferences.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
@@ -15,6 +18,34 @@
 
 namespace {
 constexpr int SettingsLoadingPeriod = 1500;
+constexpr int ReportStartDelay = 100;
+
+QTimer *makeStartTimer(QWidget *window) {
+    auto *timer = new QTimer(window);
+    timer->setObjectName(QStringLiteral("tmrStartReport"));
+    timer->setSingleShot(true);
+    timer->setInterval(ReportStartDelay);
+    timer->start();
+    return timer;
+}
+
+ReportJob currentJob() {
+    return {PrintingModule::PrintVisibleItems, PrintingModule::SQLFilter, Module1::SQLsort};
+}
+
+// The print items and "MnuReportAll" of the overview windows.
+void bindReportItems(QWidget *window) {
+    for (const char *name :
+         {"DruckenAlleVerträge", "MnuPrnSichbarListe", "DruckenEinVertragproSeiten",
+          "MnuPrnVisibleDetails", "MnuSelectedContract"}) {
+        const QString item = QString::fromUtf8(name);
+        MainMenuBar::bindWindowHandler(window, item, [item] { return ShowPrintPreview(item); });
+    }
+    MainMenuBar::bindWindowHandler(window, QStringLiteral("MnuReportAll"), [] {
+        WindowReport::instance()->Show();
+        return true;
+    });
+}
 }  // namespace
 
 void showInFront(QWidget *window) {
@@ -25,6 +56,34 @@ void showInFront(QWidget *window) {
     window->raise();
     window->activateWindow();
 }
+
+StandInWindow::StandInWindow(const QString &name, const QString &title, QSize size, Listed listed)
+    : m_listed(listed) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(name);
+    setWindowTitle(title);
+    resize(size);
+    MainMenuBar::attach(this);
+    setCentralWidget(new QWidget(this));
+}
+
+void StandInWindow::Open() {
+    opening();
+    if (m_listed == Listed::InWindowMenu)
+        AppCommands::AppendWindowMenuEntry(this, windowTitle());
+}
+
+void StandInWindow::closeEvent(QCloseEvent *event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    closing();
+    if (m_listed == Listed::InWindowMenu)
+        AppCommands::CloseThisWindow(this);
+    releaseInstance();
+}
+
+// Settings
 
 WindowSettings::WindowSettings() {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -78,23 +137,220 @@ void WindowSettings::closeEvent(QCloseEvent *event) {
         release();
 }
 
-WindowKategorien::WindowKategorien() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("WindowKategorien"));
-    setWindowTitle(LanguageModule::langManageKategorien());
-    resize(288, 418);
-    MainMenuBar::attach(this);
-    setCentralWidget(new QWidget(this));
+// The other windows
+
+WindowKategorien::WindowKategorien()
+    : StandIn(QStringLiteral("WindowKategorien"), LanguageModule::langManageKategorien(),
+              {288, 418}, Listed::InWindowMenu) {}
+
+wNotify::wNotify()
+    : StandIn(QStringLiteral("wNotify"), LanguageModule::langMnuManagerNotification(), {600, 500},
+              Listed::No) {}
+
+WindowVPartner::WindowVPartner()
+    : StandIn(QStringLiteral("WindowVPartner"), LanguageModule::langMnuManageVPartner(), {800, 600},
+              Listed::InWindowMenu) {}
+
+wPreisHistory::wPreisHistory()
+    : StandIn(QStringLiteral("wPreisHistory"), LanguageModule::langShowPreisHistory(), {800, 500},
+              Listed::InWindowMenu) {}
+
+WindowOverview::WindowOverview()
+    : StandIn(QStringLiteral("WindowOverview"), LanguageModule::langListOfAllContracts(),
+              {1000, 600}, Listed::InWindowMenu) {
+    bindReportItems(this);
 }
 
-void WindowKategorien::Open() {
-    AppCommands::AppendWindowMenuEntry(this, windowTitle());
+WindowReport::WindowReport()
+    : StandIn(QStringLiteral("WindowReport"), LanguageModule::langReportVertraege(), {1000, 600},
+              Listed::InWindowMenu) {
+    bindReportItems(this);
+    MainMenuBar::bindWindowHandler(this, QStringLiteral("MnuWindowOverview"), [] {
+        WindowOverview::instance()->Show();
+        return true;
+    });
 }
 
-void WindowKategorien::closeEvent(QCloseEvent *event) {
-    QMainWindow::closeEvent(event);
-    if (!event->isAccepted())
+wAccessInfo::wAccessInfo()
+    : StandIn(QStringLiteral("wAccessInfo"), LanguageModule::langShowAccessInformation(),
+              {600, 400}, Listed::No) {}
+
+wAbout::wAbout()
+    : StandIn(QStringLiteral("wAbout"),
+              LanguageModule::langAbout() + PrintingLanguage::langAppName(), {600, 300},
+              Listed::No) {}
+
+wCSVImporter::wCSVImporter()
+    : StandIn(QStringLiteral("wCSVImporter"), LanguageImport::langImportCSV(), {800, 600},
+              Listed::No) {}
+
+// Export
+
+int ExportRows::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ExportRows::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_headings.size());
+}
+
+QVariant ExportRows::data(const QModelIndex &index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return cell(index.row(), index.column());
+}
+
+QVariant ExportRows::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_headings.value(section);
+}
+
+void ExportRows::setHeadings(const QStringList &headings) {
+    beginResetModel();
+    m_headings = headings;
+    for (QStringList &row : m_rows)
+        row.resize(m_headings.size());
+    endResetModel();
+}
+
+void ExportRows::appendRows(QList<QStringList> rows) {
+    if (rows.isEmpty())
         return;
-    AppCommands::CloseThisWindow(this);
-    SingleWindow<WindowKategorien>::release(this);
+    for (QStringList &row : rows)
+        row.resize(m_headings.size());
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows << rows;
+    endInsertRows();
+}
+
+QString ExportRows::cell(int row, int column) const {
+    return m_rows.value(row).value(column);
+}
+
+ExportList::ExportList(QWidget *parent) : QTableView(parent), m_rows(new ExportRows(this)) {
+    setModel(m_rows);
+}
+
+wExport::wExport()
+    : StandIn(QStringLiteral("wExport"), LanguageExport::langExportTitle(), {501, 488},
+              Listed::No) {
+    auto *fields = new QListWidget(centralWidget());
+    fields->setObjectName(QStringLiteral("lbAvailableFields"));
+    fields->setGeometry(20, 39, 218, 200);
+    auto *data = new ExportList(centralWidget());
+    data->setObjectName(QStringLiteral("LBtoExport"));
+    data->setVisible(false);
+}
+
+ExportList *wExport::LBtoExport() const {
+    return findChild<ExportList *>(QStringLiteral("LBtoExport"));
+}
+
+QListWidget *wExport::lbAvailableFields() const {
+    return findChild<QListWidget *>(QStringLiteral("lbAvailableFields"));
+}
+
+void wExport::GetFieldsFromListbox(ExportList *source, QListWidget *target) {
+    const QStringList headings = source->rows()->headings();
+    for (int column = 0; column < headings.size(); ++column) {
+        auto *row = new QListWidgetItem(headings.at(column), target);
+        row->setData(Qt::UserRole, column);
+    }
+}
+
+namespace Module1 {
+
+void VertragsDetailsToListBox() {
+    if (!CheckConnection())
+        return;
+    ExportList *list = wExport::instance()->LBtoExport();
+    ModuleCSV::LBExport = list;
+    QString notice = LanguageModule::langKuendigungAm();
+    if (const qsizetype colon = notice.indexOf(QLatin1Char(':')); colon >= 0)
+        notice.remove(colon, 1);
+    list->rows()->setHeadings(
+        {LanguageModule::langVertrag(), LanguageModule::langVertragNr(),
+         LanguageModule::langKategorie(), LanguageModule::langVertragsPerson(),
+         LanguageModule::langKundenNR(), LanguageModule::langBeginn(),
+         LanguageModule::langLaufzeit(), LanguageModule::langKuendigung(), notice,
+         LanguageModule::langAutoVerlaengerung(), LanguageModule::langBeitrag(),
+         LanguageModule::langSelbstbeteiligung(), LanguageModule::langZahlungsweise(),
+         LanguageModule::langMarkAsInactive(), LanguageModule::langLogin(),
+         LanguageModule::langBemerkung()});
+    platform::Statement st = db().prepare(QStringLiteral(
+        "SELECT vertrag.vbezeichnung, vertrag.vnummer, kat_name, vertrag.vperson, "
+        "vertrag.kunden_nr, vertrag.beginn, vertrag.laufzeit, vertrag.kuendigungsfrist, "
+        "k_termin, vertrag.auto_verlaengerung, vertrag.beitrag, vertrag.selbstbeteiligung, "
+        "vertrag.zahlungsweise, vertrag.isinactive, vertrag.benutzer, vertrag.bemerkung "
+        "FROM vertrag LEFT JOIN kategorie ON vertrag.kategorie_id = kategorie.kat_id "
+        "ORDER BY vertrag.vbezeichnung ASC"));
+    QList<QStringList> rows;
+    while (st.isValid() && st.step()) {
+        QStringList row;
+        row.reserve(16);
+        for (int column = 0; column < 16; ++column)
+            row << st.text(column);
+        rows << row;
+    }
+    list->rows()->appendRows(std::move(rows));
+}
+
+}  // namespace Module1
+
+// Report previews
+
+winPrintAllContracts::winPrintAllContracts()
+    : StandIn(QStringLiteral("winPrintAllContracts"), QString(), {842, 700}, Listed::InWindowMenu) {
+    tmrStartReport = makeStartTimer(this);
+    connect(tmrStartReport, &QTimer::timeout, this, [this] {
+        job = currentJob();
+        ++builds;
+    });
+}
+
+void winPrintAllContracts::opening() {
+    Module1::winPrintAppContractsVisible = true;
+    setWindowTitle(PrintingModule::PrintVisibleItems
+                       ? LanguageModule::langMnuVisibleContractsAsList()
+                       : LanguageModule::langMnuAllContractsAsList());
+}
+
+void winPrintAllContracts::closing() {
+    Module1::winPrintAppContractsVisible = false;
+}
+
+winPrintVertragDetail::winPrintVertragDetail()
+    : StandIn(QStringLiteral("winPrintVertragDetail"), QString(), {700, 800},
+              Listed::InWindowMenu) {
+    tmrStartReport = makeStartTimer(this);
+    connect(tmrStartReport, &QTimer::timeout, this, [this] {
+        job = currentJob();
+        ++builds;
+    });
+}
+
+void winPrintVertragDetail::opening() {
+    setWindowTitle(PrintingModule::PrintVisibleItems
+                       ? LanguageModule::langMnuVisibleContractsDetails()
+                       : LanguageModule::langMnuAllContractsDetails());
+}
+
+bool ShowPrintPreview(const QString &itemName) {
+    const bool list = itemName == QStringLiteral("DruckenAlleVerträge") ||
+                      itemName == QLatin1String("MnuPrnSichbarListe");
+    const bool details = itemName == QLatin1String("DruckenEinVertragproSeiten") ||
+                         itemName == QLatin1String("MnuPrnVisibleDetails") ||
+                         itemName == QLatin1String("MnuSelectedContract");
+    if (!list && !details)
+        return false;
+    PrintingModule::PrintVisibleItems = itemName != QStringLiteral("DruckenAlleVerträge") &&
+                                        itemName != QLatin1String("DruckenEinVertragproSeiten");
+    if (itemName == QLatin1String("MnuSelectedContract"))
+        PrintingModule::SQLFilter = {QStringLiteral(" WHERE vID = ?"), {Module1::VertragID}};
+    if (list)
+        winPrintAllContracts::instance()->Show();
+    else
+        winPrintVertragDetail::instance()->Show();
+    return true;
 }

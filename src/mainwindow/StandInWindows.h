@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
+#include <QStringList>
+#include <QTableView>
+
+#include "core/Module1.h"
 
 class QCloseEvent;
 class QLabel;
+class QListWidget;
 class QTimer;
 
 // Every window of this kind exists once: made and opened on its first request, made anew after
@@ -38,6 +45,39 @@ private:
 // Makes a window visible and brings it to the front.
 void showInFront(QWidget *window);
 
+// A small window that holds the place of one whose own build has not landed: its name, title
+// and size, the shared menu bar and, for a document window, its Window-menu entry. It writes no
+// data.
+class StandInWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    void Show() { showInFront(this); }
+    // Runs once, when the single instance is made.
+    void Open();
+
+protected:
+    enum class Listed { No, InWindowMenu };
+    StandInWindow(const QString &name, const QString &title, QSize size, Listed listed);
+    void closeEvent(QCloseEvent *event) override;
+    virtual void opening() {}
+    virtual void closing() {}
+    virtual void releaseInstance() = 0;
+
+private:
+    Listed m_listed;
+};
+
+template <class W>
+class StandIn : public StandInWindow {
+public:
+    static W *instance() { return SingleWindow<W>::instance(); }
+    static W *existing() { return SingleWindow<W>::existing(); }
+
+protected:
+    using StandInWindow::StandInWindow;
+    void releaseInstance() override { SingleWindow<W>::release(static_cast<W *>(this)); }
+};
+
 // Stands in for the settings window until its panes exist: the open flags, the loading timer
 // and its own status line.
 class WindowSettings : public QMainWindow {
@@ -66,20 +106,173 @@ private:
     bool m_released = false;
 };
 
-// Stands in for the categories window: a document window with its Window-menu entry.
-class WindowKategorien : public QMainWindow {
+// The categories window.
+class WindowKategorien : public StandIn<WindowKategorien> {
     Q_OBJECT
-public:
-    static WindowKategorien *instance() { return SingleWindow<WindowKategorien>::instance(); }
-    static WindowKategorien *existing() { return SingleWindow<WindowKategorien>::existing(); }
-
-    void Show() { showInFront(this); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     friend class SingleWindow<WindowKategorien>;
     WindowKategorien();
-    void Open();
 };
+
+// The e-mail template editor.
+class wNotify : public StandIn<wNotify> {
+    Q_OBJECT
+    friend class SingleWindow<wNotify>;
+    wNotify();
+};
+
+// The contract partners window.
+class WindowVPartner : public StandIn<WindowVPartner> {
+    Q_OBJECT
+    friend class SingleWindow<WindowVPartner>;
+    WindowVPartner();
+};
+
+// The price history of all contracts.
+class wPreisHistory : public StandIn<wPreisHistory> {
+    Q_OBJECT
+    friend class SingleWindow<wPreisHistory>;
+    wPreisHistory();
+};
+
+// The contracts overview. Its print items and "MnuReportAll" are its own while it is in front.
+class WindowOverview : public StandIn<WindowOverview> {
+    Q_OBJECT
+    friend class SingleWindow<WindowOverview>;
+    WindowOverview();
+};
+
+// The yearly cost overview. Like the overview, plus "MnuWindowOverview".
+class WindowReport : public StandIn<WindowReport> {
+    Q_OBJECT
+    friend class SingleWindow<WindowReport>;
+    WindowReport();
+};
+
+// The window that explains contacts and calendar access.
+class wAccessInfo : public StandIn<wAccessInfo> {
+    Q_OBJECT
+    friend class SingleWindow<wAccessInfo>;
+    wAccessInfo();
+};
+
+// The About window.
+class wAbout : public StandIn<wAbout> {
+    Q_OBJECT
+    friend class SingleWindow<wAbout>;
+    wAbout();
+};
+
+// The CSV import window.
+class wCSVImporter : public StandIn<wCSVImporter> {
+    Q_OBJECT
+    friend class SingleWindow<wCSVImporter>;
+    wCSVImporter();
+};
+
+// Rows of text under column headings: what a CSV export writes.
+class ExportRows : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Sets the number of columns and their headings.
+    void setHeadings(const QStringList &headings);
+    QStringList headings() const { return m_headings; }
+    // Appends rows behind those already there; each row is cut or padded to the columns.
+    void appendRows(QList<QStringList> rows);
+    QString cell(int row, int column) const;
+
+private:
+    QStringList m_headings{QString()};
+    QList<QStringList> m_rows;
+};
+
+// A hidden list that carries the data of an export.
+class ExportList : public QTableView {
+    Q_OBJECT
+public:
+    explicit ExportList(QWidget *parent = nullptr);
+    ExportRows *rows() const { return m_rows; }
+
+private:
+    ExportRows *m_rows;
+};
+
+// The CSV export dialog: its hidden data list and its list of available fields.
+class wExport : public StandIn<wExport> {
+    Q_OBJECT
+public:
+    ExportList *LBtoExport() const;
+    QListWidget *lbAvailableFields() const;
+    // One row in the target per column of the source: the heading as text, the column index as
+    // tag (Qt::UserRole).
+    void GetFieldsFromListbox(ExportList *source, QListWidget *target);
+
+private:
+    friend class SingleWindow<wExport>;
+    wExport();
+};
+
+namespace ModuleCSV {
+// The list whose rows the CSV export writes.
+inline QPointer<ExportList> LBExport;
+}  // namespace ModuleCSV
+
+namespace Module1 {
+// Fills the export dialog's data list with every contract, inactive ones included, ordered by
+// name, under 16 headings, and makes it the list to export. The cells hold the stored values.
+void VertragsDetailsToListBox();
+}  // namespace Module1
+
+// What a report preview reads when its start timer fires: copied on the main thread, so the
+// report job never reads the shared globals while the user goes on.
+struct ReportJob {
+    bool printVisibleItems = false;
+    SqlFragment filter;
+    QString sort;
+};
+
+// The print preview of the contract list.
+class winPrintAllContracts : public StandIn<winPrintAllContracts> {
+    Q_OBJECT
+public:
+    // Single-shot, 100 ms, armed when the window is made; arming it again builds anew.
+    QTimer *tmrStartReport = nullptr;
+    // The job of the last firing of tmrStartReport; builds counts the firings.
+    ReportJob job;
+    int builds = 0;
+
+protected:
+    void opening() override;
+    void closing() override;
+
+private:
+    friend class SingleWindow<winPrintAllContracts>;
+    winPrintAllContracts();
+};
+
+// The print preview of the contract details, one contract per page.
+class winPrintVertragDetail : public StandIn<winPrintVertragDetail> {
+    Q_OBJECT
+public:
+    QTimer *tmrStartReport = nullptr;
+    ReportJob job;
+    int builds = 0;
+
+protected:
+    void opening() override;
+
+private:
+    friend class SingleWindow<winPrintVertragDetail>;
+    winPrintVertragDetail();
+};
+
+// The preview part of a print item that the overview windows share with the main window: sets
+// the visible-only switch (and for "MnuSelectedContract" the one-contract filter) and shows the
+// item's preview. False for a name that is not a print item.
+bool ShowPrintPreview(const QString &itemName);

@@ -1,105 +1,732 @@
 #include "mainwindow/Window2.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QDir>
+#include <QEventLoop>
+#include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
-#include <QSplitter>
-#include <QStatusBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWidgetAction>
+#include <QWindow>
+#include <algorithm>
 
+#include "contracts/ContDetails.h"
+#include "contracts/ContMenu.h"
+#include "controls/Appearance.h"
+#include "controls/SearchField.h"
+#include "controls/SmallSplitter.h"
+#include "controls/SortPopup.h"
 #include "controls/StatusLine.h"
-#include "core/Backup.h"
+#include "controls/VariableListBox.h"
+#include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
+#include "core/Failure.h"
+#include "core/Formatting.h"
 #include "core/Module1.h"
-#include "core/Paths.h"
-#include "core/WebLinks.h"
+#include "core/Preferences.h"
+#include "core/StatusLine.h"
+#include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/Toolbar1.h"
+#include "mainwindow/Window2Menu.h"
+#include "mainwindow/WindowState.h"
+#include "platform/PrefsStore.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
+
+namespace {
+
+using A = AnchorLayout;
+
+constexpr int FilterGroupHeight = 208;
+constexpr int StatusLineHeight = 25;
+// Room the details pane keeps when a stored list width is applied: the gaps and the divider
+// (36) and a strip of the pane itself.
+constexpr int DetailsPaneReserve = 136;
+
+const QColor ListPaneColour(0x4C4C4C);
+const QColor DetailsPaneColour(0xB3B3B3);
+const QColor WindowColour(0x333333);
+
+// The status line's strip in the light appearance, from y 25 up to y 1; the fixed table, not a
+// computed blend.
+constexpr QRgb StripColours[] = {
+    0xB8B7B8, 0xB8B7B8, 0xB9B9B9, 0xB9B9B9, 0xBDBDBD, 0xBDBDBD, 0xBDBDBD, 0xBEBEBE, 0xBEBEBE,
+    0xC3C3C3, 0xC5C5C5, 0xC8C8C8, 0xC8C8C8, 0xCFCFCF, 0xD2D2D2, 0xD3D3D3, 0xD6D6D6, 0xD7D7D7,
+    0xDBDBDB, 0xDCDCDC, 0xDDDDDD, 0xE1E1E1, 0xE2E2E2, 0xE6E6E6, 0xF1F1F1};
+
+std::optional<bool> &darkOverride() {
+    static std::optional<bool> dark;
+    return dark;
+}
+
+Window2::ModalRunner &modalRunner() {
+    static Window2::ModalRunner runner;
+    return runner;
+}
+
+// Runs a local event loop until the window has closed.
+void runModal(QWidget *window) {
+    QPointer<QWidget> w(window);
+    w->setWindowModality(Qt::ApplicationModal);
+    showInFront(w);
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    struct CloseWatch : QObject {
+        QEventLoop *loop;
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::Hide)
+                loop->quit();
+            return false;
+        }
+    } watch;
+    watch.loop = &loop;
+    w->installEventFilter(&watch);
+    if (w->isVisible())
+        loop.exec();
+    if (w)
+        w->removeEventFilter(&watch);
+}
+
+// The calendar store's folder: PACTILO_CALENDARS_DIR, else the setting, else the default.
+QString calendarFolder() {
+    const QString fromEnv = qEnvironmentVariable("PACTILO_CALENDARS_DIR");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    platform::PrefsStore prefs;
+    prefs.load();
+    const QString fromSetting =
+        prefs.stringValue(QStringLiteral("CalendarsFolder")).value_or(QString());
+    if (!fromSetting.isEmpty())
+        return fromSetting;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/calendars");
+}
+
+// Like the system's default placement: a window larger than the screen's free area is made to
+// fit it, frame included once the frame is known.
+bool &keepInsideScreen() {
+    static bool keep = true;
+    return keep;
+}
+
+void fitIntoScreen(QWidget *window) {
+    const QScreen *screen = window->screen();
+    if (!keepInsideScreen())
+        return;
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize fitting = window->size().boundedTo(available.size() - frame);
+    if (fitting != window->size())
+        window->resize(fitting);
+    const QRect placed = window->frameGeometry();
+    if (!available.contains(placed.topLeft()) || placed.bottom() > available.bottom())
+        window->move(std::clamp(placed.x(), available.x(), available.right()),
+                     std::clamp(placed.y(), available.y(),
+                                std::max(available.y(), available.bottom() - placed.height() + 1)));
+}
+
+// The content area: the window's own dark grey shows in the gaps beside the divider.
+class ContentArea : public Canvas {
+public:
+    using Canvas::Canvas;
+    QSize sizeHint() const override { return {Window2::ContentWidth, Window2::ContentHeight}; }
+};
+
+}  // namespace
+
+void Canvas::paintEvent(QPaintEvent *) {
+    if (!Paint)
+        return;
+    QPainter g(this);
+    Paint(g);
+}
+
+void Canvas::mousePressEvent(QMouseEvent *event) {
+    m_pressed = MouseDown && event->button() == Qt::LeftButton && MouseDown(event);
+    if (!m_pressed)
+        QWidget::mousePressEvent(event);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent *event) {
+    if (m_pressed && (event->buttons() & Qt::LeftButton) && MouseDrag)
+        MouseDrag(event);
+    else
+        QWidget::mouseMoveEvent(event);
+}
+
+StatusLabel::StatusLabel(QWidget *parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    QFont f = font();
+    f.setPointSize(10);
+    setFont(f);
+}
+
+void StatusLabel::paintEvent(QPaintEvent *) {
+    QPainter g(this);
+    g.setFont(font());
+    g.setPen(Window2::isDarkAppearance() ? QColor(0xE6E6E6) : QColor(Qt::black));
+    g.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
+}
 
 void Window2::registerAsMainWindow() {
     Module1::setMainWindowProvider([]() -> MainWindowHost * { return instance(); });
 }
 
+bool Window2::isDarkAppearance() {
+    if (darkOverride())
+        return *darkOverride();
+    return isDarkMode(nullptr);
+}
+
+void Window2::setDarkAppearanceOverride(std::optional<bool> dark) {
+    darkOverride() = dark;
+    for (QWidget *w : QApplication::allWidgets())
+        w->update();
+}
+
+void Window2::setKeepInsideScreen(bool keep) {
+    keepInsideScreen() = keep;
+}
+
+void Window2::setModalRunner(ModalRunner runner) {
+    modalRunner() = std::move(runner);
+}
+
 Window2::Window2() {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Window2"));
-    setWindowTitle(PrintingLanguage::langAppName());
-    resize(1000, 680);
-    MainMenuBar::attach(this);
-
-    ContMenu1 = new QWidget;
-    ContMenu1->setObjectName(QStringLiteral("ContMenu1"));
-    LBVertrag = new QListWidget(ContMenu1);
-    LBVertrag->setObjectName(QStringLiteral("LBVertrag"));
-    LBVertrag->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *listLayout = new QVBoxLayout(ContMenu1);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(LBVertrag);
-    connect(LBVertrag, &QListWidget::itemSelectionChanged, this, [this] {
-        const int row = selectedRow();
-        if (row >= 0)
-            ShowContract(LBVertrag->item(row)->data(Qt::UserRole).toLongLong());
-    });
-
-    ContDetails1 = new QWidget;
-    ContDetails1->setObjectName(QStringLiteral("ContDetails1"));
-    lbID = new QLabel(QStringLiteral("ID:"), ContDetails1);
-    lbID->setObjectName(QStringLiteral("lbID"));
-    lbID->setTextFormat(Qt::PlainText);
-    tfContractor = new QLineEdit(ContDetails1);
-    tfContractor->setObjectName(QStringLiteral("tfContractor"));
-    tfContractor->setReadOnly(true);
-    cvRemoveContact = new QPushButton(QStringLiteral("×"), ContDetails1);
-    cvRemoveContact->setObjectName(QStringLiteral("cvRemoveContact"));
-    cvRemoveContact->setFixedWidth(24);
-    cvRemoveContact->setVisible(false);
-    cbVPartner = new QComboBox(ContDetails1);
-    cbVPartner->setObjectName(QStringLiteral("cbVPartner"));
-    cbVPartner->addItem(LanguageModule::langKeiner());
-    auto *contractorRow = new QHBoxLayout;
-    contractorRow->addWidget(tfContractor);
-    contractorRow->addWidget(cvRemoveContact);
-    auto *detailsLayout = new QVBoxLayout(ContDetails1);
-    detailsLayout->addWidget(lbID);
-    detailsLayout->addLayout(contractorRow);
-    detailsLayout->addWidget(cbVPartner);
-    detailsLayout->addStretch();
-
-    auto *splitter = new QSplitter(this);
-    splitter->addWidget(ContMenu1);
-    splitter->addWidget(ContDetails1);
-    setCentralWidget(splitter);
-
-    StatusLine::install(this, InfoLine, TimerInfoLine);
+    Layout();
+    CreateControls();
+    // AddMenuHandlers
+    Window2Menu::bind(this);
 }
 
+void Window2::Layout() {
+    setWindowTitle(LanguageModule::langApplicationName());
+    MainMenuBar::attach(this);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    auto *content = new ContentArea(this);
+    content->setObjectName(QStringLiteral("Content"));
+    content->Paint = [this, content](QPainter &g) {
+        if (m_ownBackground)
+            g.fillRect(content->rect(), WindowColour);
+    };
+    setCentralWidget(content);
+    content->resize(ContentWidth, ContentHeight);
+}
+
+void Window2::CreateControls() {
+    _CreateControls0();
+}
+
+void Window2::_CreateControls0() {
+    QWidget *content = centralWidget();
+    auto *anchors = new AnchorLayout(content);
+
+    auto *left = new Canvas(content);
+    left->setObjectName(QStringLiteral("cvLeft"));
+    anchors->add(left, QRect(0, 0, 455, 827), A::Left | A::Top | A::Bottom);
+    left->Paint = [this](QPainter &g) { cvLeft_Paint(g); };
+    auto *leftAnchors = new AnchorLayout(left);
+
+    auto *list = new ContMenu(this, left);
+    list->setObjectName(QStringLiteral("ContMenu1"));
+    leftAnchors->add(list, QRect(0, 0, 455, 827), A::All);
+
+    // Children of the details canvas stand at window x minus the canvas's 481.
+    auto *right = new Canvas(content);
+    right->setObjectName(QStringLiteral("cvRight"));
+    anchors->add(right, QRect(481, 0, 582, 828), A::All);
+    right->Paint = [this](QPainter &g) { cvRight_Paint(g); };
+    auto *rightAnchors = new AnchorLayout(right);
+
+    auto *details = new ContDetails(this, right);
+    details->setObjectName(QStringLiteral("ContDetails1"));
+    details->setEnabled(false);
+    rightAnchors->add(details, QRect(494 - 481, 0, 553, 828), A::Left | A::Top);
+    details->installEventFilter(this);
+
+    auto *bar = new QScrollBar(Qt::Vertical, right);
+    bar->setObjectName(QStringLiteral("ScrollBar1"));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setSingleStep(1);
+    bar->setPageStep(20);
+    bar->setTracking(true);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    rightAnchors->add(bar, QRect(1048 - 481, 0, 15, 827), A::Top | A::Right | A::Bottom);
+    connect(bar, &QScrollBar::valueChanged, this, &Window2::ScrollBar1_ValueChanged);
+    bar->installEventFilter(this);
+    // ScrollBar1_Open
+    bar->setMaximum(DetailsHeight - bar->height());
+
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("TimerInfoLine"));
+    timer->setInterval(StatusLine::Period);
+    connect(timer, &QTimer::timeout, this, &Window2::TimerInfoLine_Action);
+
+    // The divider keeps its own anchors (left, top and bottom).
+    auto *splitter = new SmallSplitter(content);
+    splitter->setObjectName(QStringLiteral("SmallSplitter1"));
+    splitter->setGeometry(464, 0, 8, 828);
+    splitter->TopLeftMargin = 0;
+    splitter->BottomRightMargin = 0;
+    connect(splitter, &SmallSplitter::MouseUp, this, &Window2::SmallSplitter1_MouseUp);
+
+    // Made after the details canvas, the strip lies over its last row.
+    auto *strip = new Canvas(content);
+    strip->setObjectName(QStringLiteral("cvInfoLine"));
+    anchors->add(strip, QRect(0, 827, 1063, StatusLineHeight), A::Left | A::Right | A::Bottom);
+    strip->Paint = [this](QPainter &g) { cvInfoLine_Paint(g); };
+    strip->MouseDown = [this](QMouseEvent *e) { return cvInfoLine_MouseDown(e); };
+    strip->MouseDrag = [this](QMouseEvent *e) { cvInfoLine_MouseDrag(e); };
+    auto *stripAnchors = new AnchorLayout(strip);
+
+    auto *count = new StatusLabel(strip);
+    count->setObjectName(QStringLiteral("VertragsInfo"));
+    count->setAlignment(Qt::AlignCenter);
+    stripAnchors->add(count, QRect(940, 831 - 827, 114, 20), A::Right | A::Bottom);
+    count->clear();  // VertragsInfo_Open
+
+    auto *message = new StatusLabel(strip);
+    message->setObjectName(QStringLiteral("InfoLine"));
+    message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    stripAnchors->add(message, QRect(13, 831 - 827, 950, 20), A::Left | A::Right | A::Bottom);
+    message->clear();  // InfoLine_Open
+
+    auto *toolbar = new Toolbar1(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar11"));
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    connect(toolbar, &Toolbar1::Action, this, &Window2::Toolbar11_Action);
+
+    installEventFilter(this);
+    // The content area at its laid-out size, the menu bar and the toolbar outside it.
+    resize(sizeHint());
+}
+
+template <class T>
+T *Window2::control(const char *name) const {
+    const QString objectName = QString::fromLatin1(name);
+    QObject *found = findChild<QObject *>(objectName);
+    if (!found)
+        throw PactiloError(QStringLiteral("The main window has no control \"%1\"").arg(objectName));
+    T *typed = qobject_cast<T *>(found);
+    if (!typed)
+        throw PactiloError(
+            QStringLiteral("The control \"%1\" of the main window is a %2")
+                .arg(objectName, QString::fromLatin1(found->metaObject()->className())));
+    return typed;
+}
+
+Canvas *Window2::cvLeft() const {
+    return control<Canvas>("cvLeft");
+}
+ContMenu *Window2::ContMenu1() const {
+    return control<ContMenu>("ContMenu1");
+}
+Canvas *Window2::cvRight() const {
+    return control<Canvas>("cvRight");
+}
+ContDetails *Window2::ContDetails1() const {
+    return control<ContDetails>("ContDetails1");
+}
+QScrollBar *Window2::ScrollBar1() const {
+    return control<QScrollBar>("ScrollBar1");
+}
+QTimer *Window2::TimerInfoLine() const {
+    return control<QTimer>("TimerInfoLine");
+}
+SmallSplitter *Window2::SmallSplitter1() const {
+    return control<SmallSplitter>("SmallSplitter1");
+}
+Canvas *Window2::cvInfoLine() const {
+    return control<Canvas>("cvInfoLine");
+}
+QLabel *Window2::VertragsInfo() const {
+    return control<QLabel>("VertragsInfo");
+}
+QLabel *Window2::InfoLine() const {
+    return control<QLabel>("InfoLine");
+}
+Toolbar1 *Window2::Toolbar11() const {
+    return control<Toolbar1>("Toolbar11");
+}
+
+myNSPopUpButtonMBSSort *Window2::myPopUpSort() const {
+    return m_myPopUpSort;
+}
+
+// Opening
+
 void Window2::Open() {
-    registerAsMainWindow();
-    AppCommands::AppendWindowMenuEntry(this, windowTitle());
+    // Frame autosave under the title. Wayland gives back only the size.
+    const QString title = windowTitle();
+    WindowState::restore(this, title);
+    WindowState::autosave(this, title);
+    fitIntoScreen(this);
+    show();
+    fitIntoScreen(this);
+
+    // The Window-menu entry; the placeholder stands aside while the main window is listed.
     MainMenuBar::instance()->setAppItemVisible(false);
-    if (Module1::MyDB && Module1::MyDB->isOpen())
-        GetAllContracts();
+    AppCommands::AppendWindowMenuEntry(this, title);
+
+    if (isDarkAppearance()) {
+        m_ownBackground = false;
+        centralWidget()->update();
+    }
+    CheckcvLeft();
+    Module1::CurrentContract = std::make_shared<Contract>();
+    InitAll();
+
+    // The status line's window drag works on these.
+    Module1::initialLocation = QPoint(0, 0);
+    Module1::currentLocation = QPoint(0, 0);
+    Module1::newOrigin = QPoint(0, 0);
+    Module1::windowFrame = frameGeometry();
+
+    ShowOrHideFilter(false);
+    CheckScrollbar();
+    ContMenu1()->RefreshLB();
+
+    VariableListBox *list = ContMenu1()->LBVertrag();
+    if (list->RowCount() > 0) {
+        list->setCurrentIndex(list->model()->index(0, 0));
+        list->setFocus();
+    }
+    Module1::MakeBodyText();
+    // Already on row 0: no change, so the list is not filled again.
+    ContMenu1()->pmKategorie()->setCurrentIndex(0);
+
+    AddSearchField();
+    AddPopUpSort();
+    Window2Menu::SetMenuItems(*this);
+
+    if ((Module1::AllowCalendarAccess || Module1::AllowContactsAccess) &&
+        !Module1::DontShowThisAccess) {
+        QWidget *access = wAccessInfo::instance();
+        if (modalRunner())
+            modalRunner()(access);
+        else
+            runModal(access);
+    }
+    wAbout::instance()->Show();
+}
+
+void Window2::InitAll() {
+    GetKategorien();
+    ClearFilter();
+    Module1::CurrentTerminDay = 0;
+    ContDetails1()->cvCalender->update();
+    ContMenu1()->GetAllContracts();
+    if (Module1::UsemacOSContacts) {
+        ContMenu1()->GetVPartnerFromAB();
+    } else {
+        ContMenu1()->GetVPartner();
+        ContDetails1()->GetVPartner();
+    }
+    ContMenu1()->UpdatePerson();
+    Module1::DataLoaded = true;
+    PrintingModule::PrintVisibleItems = false;
+    // The calendar store is only looked at: whether its folder can be read. Nothing is kept.
+    if (Module1::AllowCalendarAccess)
+        (void)QDir(calendarFolder()).isReadable();
 }
 
 void Window2::closeEvent(QCloseEvent *event) {
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
+    Event_Close();
+}
+
+void Window2::Event_Close() {
     AppCommands::CloseThisWindow(this);
     SingleWindow<Window2>::release(this);
 }
 
-void Window2::Show() {
-    showInFront(this);
+// Category lists
+
+void Window2::GetKategorien() {
+    if (!ConnectForList())
+        return;
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT * FROM kategorie ORDER BY kat_name"));
+    if (!st.isValid())
+        return;
+    const int idColumn = st.columnIndex(QStringLiteral("kat_id"));
+    const int nameColumn = st.columnIndex(QStringLiteral("kat_name"));
+
+    // Filled without change signals, and left with no row selected.
+    QComboBox *filter = ContMenu1()->pmKategorie();
+    QComboBox *box = ContDetails1()->cbKategorie;
+    const QSignalBlocker filterBlocker(filter);
+    const QSignalBlocker boxBlocker(box);
+    filter->clear();
+    filter->addItem(LanguageModule::langAll(), qint64(-1));
+    filter->addItem(LanguageModule::langInactiveContract(), qint64(-2));
+    box->clear();
+    while (st.step()) {
+        if (st.text(idColumn).isEmpty())
+            continue;
+        const QString name = st.text(nameColumn);
+        const qint64 id = st.int64(idColumn);
+        filter->addItem(name, id);
+        box->addItem(name, id);
+    }
+    filter->setCurrentIndex(-1);
+    box->setCurrentIndex(-1);
+}
+
+// Toolbar commands and the filter group
+
+void Window2::Toolbar11_Action(Toolbar1 *toolbar, QAction *item) {
+    const QString name = item->objectName();
+    if (name == QLatin1String("tbAdd")) {
+        // The sound follows the insert that worked.
+        if (ContDetails1()->AddNewVertrag())
+            Module1::SoundPlay(QStringLiteral("Add"));
+    } else if (name == QLatin1String("tbCopy")) {
+        if (ContMenu1()->selectedRowCount() == 1) {
+            ContMenu1()->CopyVertrag();
+        } else {
+            Module1::SoundPlay(QStringLiteral("Wrong"));
+            Module1::ShowInfoLine(LanguageModule::langNoContractorSelected());
+        }
+    } else if (name == QLatin1String("tbDelete")) {
+        if (ContMenu1()->selectedRowCount() == 1) {
+            if (Module1::VertragID > 0)
+                ContDetails1()->DeleteVertrag();
+        } else {
+            Module1::SoundPlay(QStringLiteral("Wrong"));
+            InfoLine()->setText(LanguageModule::langNoContractSelected());
+        }
+    } else if (name == QLatin1String("tbFilter")) {
+        const bool pushed = toolbar->tbFilter->isChecked();
+        toolbar->tbFilter->setIcon(QIcon(pushed ? VertragFilterOn32() : VertragFilter32()));
+        Module1::FilterContracts = pushed;
+        ShowOrHideFilter(pushed);
+    }
+}
+
+void Window2::ShowOrHideFilter(bool show) {
+    ContMenu *menu = ContMenu1();
+    VariableListBox *list = menu->LBVertrag();
+    if (show) {
+        menu->FilterVertrag();
+        list->move(list->x(), FilterGroupHeight);
+        list->resize(list->width(), list->height() - FilterGroupHeight);
+        menu->gbFilter()->setVisible(true);
+    } else {
+        if (Module1::DataLoaded)
+            menu->GetAllContracts();
+        list->move(list->x(), 0);
+        list->resize(list->width(), cvLeft()->height());
+        menu->gbFilter()->setVisible(false);
+    }
+}
+
+void Window2::ClearFilter() {
+    // The pane's clear-filter steps: all four popups on row 0, the print filter emptied, and
+    // with data loaded one refill for the four.
+    ContMenu1()->pbClearFilter_Action();
+}
+
+// Panes, divider and details scrolling
+
+void Window2::cvLeft_Paint(QPainter &g) {
+    g.fillRect(cvLeft()->rect(), ListPaneColour);
+}
+
+void Window2::cvRight_Paint(QPainter &g) {
+    if (!isDarkAppearance())
+        g.fillRect(cvRight()->rect(), DetailsPaneColour);
+}
+
+void Window2::CheckcvLeft() {
+    Canvas *left = cvLeft();
+    if (Module1::CVLeftWidth == 0) {
+        left->resize(DefaultListWidth, left->height());
+        return;
+    }
+    // The stored width stays as it is; only what is applied leaves room for the details pane.
+    const int windowWidth = centralWidget()->width();
+    const int w = int(std::max<qint64>(
+        std::min<qint64>(Module1::CVLeftWidth, windowWidth - DetailsPaneReserve), 0));
+    left->resize(w, left->height());
+    SmallSplitter *splitter = SmallSplitter1();
+    splitter->move(w + 19, splitter->y());
+    Canvas *right = cvRight();
+    right->setGeometry(w + 36, right->y(), windowWidth - w - 36, right->height());
+}
+
+void Window2::SmallSplitter1_MouseUp(int, int) {
+    Module1::CVLeftWidth = cvLeft()->width();
+    Module1::writePrefs();
+    InfoLine()->setText(QString());
+}
+
+void Window2::CheckScrollbar() {
+    // The anchors first, so the bar has the height the window offers.
+    AnchorLayout::applyTree(centralWidget());
+    QScrollBar *bar = ScrollBar1();
+    ContDetails *form = ContDetails1();
+    const int available = bar->height();
+    const bool scroll = available < DetailsHeight;
+    if (scroll) {
+        form->resize(form->width(), DetailsHeight);
+        bar->setVisible(true);
+        bar->setMaximum(DetailsHeight - available);
+    } else {
+        bar->setVisible(false);
+        form->setGeometry(form->x(), 0, form->width(), available);
+    }
+    form->lbDown->setVisible(scroll);
+    form->lbUp->setVisible(scroll);
+}
+
+void Window2::ScrollBar1_ValueChanged() {
+    ContDetails *form = ContDetails1();
+    form->move(form->x(), -ScrollBar1()->value());
+}
+
+bool Window2::scrollByWheel(QWheelEvent *event) {
+    const int delta =
+        !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y();
+    if (delta == 0)
+        return false;
+    QScrollBar *bar = ScrollBar1();
+    // The wheel turned towards the user scrolls down; setValue keeps it within the range.
+    bar->setValue(bar->value() - delta);
+    return true;
+}
+
+bool Window2::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        QScrollBar *bar = ScrollBar1();
+        // The bar always scrolls the form; the form and the window only while the bar shows.
+        const bool own = watched == bar;
+        const bool handles =
+            own || ((watched == this || watched == ContDetails1()) && bar->isVisible());
+        if (handles && scrollByWheel(wheel)) {
+            // One turn moves the form once: the event goes no further up and the bar does not
+            // scroll by itself as well.
+            wheel->accept();
+            return true;
+        }
+        if (own)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Window2::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    // Event_Resized
+    CheckScrollbar();
+}
+
+// Status line
+
+void Window2::cvInfoLine_Paint(QPainter &g) {
+    Canvas *strip = cvInfoLine();
+    const int width = strip->width();
+    g.setRenderHint(QPainter::Antialiasing, false);
+    if (isDarkAppearance()) {
+        g.fillRect(strip->rect(), QColor(0x252525));
+        g.fillRect(0, 0, width, 1, QColor(0x3E3E3E));
+        return;
+    }
+    g.fillRect(0, 0, width, 1, QColor(0x686868));
+    int y = StatusLineHeight;
+    for (const QRgb colour : StripColours)
+        g.fillRect(0, y--, width, 1, QColor(colour));
+}
+
+bool Window2::cvInfoLine_MouseDown(QMouseEvent *event) {
+    Module1::windowFrame = frameGeometry();
+    Module1::initialLocation = event->globalPosition().toPoint() - Module1::windowFrame.topLeft();
+    // The window manager moves the window where it can; elsewhere (offscreen) we follow the
+    // mouse ourselves.
+    m_systemMove = windowHandle() && windowHandle()->startSystemMove();
+    return true;
+}
+
+void Window2::cvInfoLine_MouseDrag(QMouseEvent *event) {
+    if (m_systemMove)
+        return;
+    Module1::currentLocation = event->globalPosition().toPoint();
+    Module1::newOrigin = Module1::currentLocation - Module1::initialLocation;
+    move(Module1::newOrigin);
+}
+
+void Window2::TimerInfoLine_Action() {
+    InfoLine()->setText(QString());
 }
 
 void Window2::ShowInfoLine(const QString &text) {
-    StatusLine::show(InfoLine, TimerInfoLine, text);
+    StatusLine::show(InfoLine(), TimerInfoLine(), text);
+}
+
+// Search field and sort popup
+
+void Window2::AddSearchField() {
+    Toolbar1 *toolbar = Toolbar11();
+    const QString label = LanguageModule::langSucheVertrag();
+    for (QAction *item : toolbar->actions()) {
+        auto *place = qobject_cast<QWidgetAction *>(item);
+        if (!place || item->text() != label)
+            continue;
+        auto *field = new NSToolbarSearchField(
+            {[] { Window2::instance()->ContMenu1()->SearchInAllContracts(); },
+             [] { Window2::instance()->ContMenu1()->GetAllContracts(); }});
+        field->setMinimumSize(140, 20);
+        field->setMaximumSize(300, 20);
+        toolbar->setItemControl(place, field);
+    }
+}
+
+void Window2::AddPopUpSort() {
+    Toolbar1 *toolbar = Toolbar11();
+    const QString label = LanguageModule::langSorting();
+    for (QAction *item : toolbar->actions()) {
+        auto *place = qobject_cast<QWidgetAction *>(item);
+        if (!place || item->text() != label)
+            continue;
+        auto *popup = new myNSPopUpButtonMBSSort(
+            QRect(0, 0, 200, 20), [] { Window2::instance()->ContMenu1()->GetAllContracts(); });
+        m_myPopUpSort = popup;
+        const QStringList entries = Texts::splitEntries(LanguageModule::langPMSort());
+        for (int j = 0; j < entries.size(); ++j) {
+            popup->addEntry(entries.at(j));
+            popup->setTag(popup->count() - 1, j);
+        }
+        popup->setMinimumSize(50, 20);
+        popup->setMaximumSize(200, 20);
+        toolbar->setItemControl(place, popup);
+    }
+}
+
+// What the core asks of the window and its panes
+
+void Window2::Show() {
+    showInFront(this);
 }
 
 void Window2::setWaitCursor(bool waiting) {
@@ -110,156 +737,61 @@ void Window2::setWaitCursor(bool waiting) {
 }
 
 int Window2::selectedRow() const {
-    int first = -1;
-    for (const QModelIndex &index : LBVertrag->selectionModel()->selectedIndexes())
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    return first;
+    return ContMenu1()->selectedRow();
 }
 
 int Window2::selectedRowCount() const {
-    return int(LBVertrag->selectedItems().size());
+    return ContMenu1()->selectedRowCount();
 }
 
 void Window2::setRowText(int row, const QString &text) {
-    if (QListWidgetItem *item = LBVertrag->item(row))
-        item->setText(text);
+    ContMenu1()->setRowText(row, text);
+}
+
+void Window2::UpdatePerson() {
+    ContMenu1()->UpdatePerson();
 }
 
 void Window2::GetAllContracts() {
-    LBVertrag->clear();
-    if (!Module1::MyDB || !Module1::CheckConnection())
-        return;
-    platform::Statement st = Module1::db().prepare(QStringLiteral(
-        "SELECT vertrag.vID, vertrag.vbezeichnung, vpartner.vpartner_name, vertrag.vnummer, "
-        "vertrag.vperson FROM vertrag LEFT JOIN vpartner ON vpartner.vpartner_id = "
-        "vertrag.vpartner_id WHERE vertrag.isinactive IS NOT 1 ORDER BY vertrag.vbezeichnung"));
-    while (st.isValid() && st.step()) {
-        auto *item = new QListWidgetItem(
-            ContractRowText(st.text(1), st.text(2), st.text(3), st.text(4)), LBVertrag);
-        item->setData(Qt::UserRole, st.int64(0));
-    }
+    ContMenu1()->GetAllContracts();
 }
 
 void Window2::SelectVertrag(qint64 id) {
-    for (int row = 0; row < LBVertrag->count(); ++row) {
-        if (LBVertrag->item(row)->data(Qt::UserRole).toLongLong() == id) {
-            LBVertrag->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-            return;
-        }
-    }
-}
-
-void Window2::ShowContract(qint64 id) {
-    std::shared_ptr<Contract> contract = Contract::Load(id);
-    if (!contract)
-        return;
-    Module1::VertragID = id;
-    Module1::NewEntry = false;
-    Module1::CurrentContract = contract;
-    Module1::KTerminOLD = contract->KterminDate;
-    Module1::ABid = contract->abuid;
-    lbID->setText(QStringLiteral("ID: ") + QString::number(id));
+    ContMenu1()->SelectVertrag(id);
 }
 
 void Window2::ClearAllFields() {
-    lbID->setText(QStringLiteral("ID:"));
-    tfContractor->clear();
-    cbVPartner->setCurrentIndex(-1);
+    ContDetails1()->ClearAllFields();
 }
 
 void Window2::CopyVertrag() {
-    Module1::NewEntry = true;
-    Module1::DataLoaded = true;
-    if (Module1::CurrentContract)
-        Module1::CurrentContract->Copy();
+    ContMenu1()->CopyVertrag();
 }
 
-void Window2::AddVertrag() {
-    Module1::DataLoaded = false;
-    ClearAllFields();
-    Module1::NewEntry = true;
-    Module1::CurrentContract = std::make_shared<Contract>();
-    Module1::CurrentContract->vbezeichnung = LanguageModule::langVertragNeu();
-    Module1::CurrentContract->Add();
-    Module1::DataLoaded = true;
-    setContentsChanged(true);
+void Window2::ShowContract(qint64 id) {
+    ContDetails1()->ShowContract(id);
 }
 
 void Window2::setRemoveContactVisible(bool visible) {
-    cvRemoveContact->setVisible(visible);
+    ContDetails1()->cvRemoveContact->setVisible(visible);
 }
 
 QString Window2::contractorText() const {
-    return tfContractor->text();
+    return ContDetails1()->tfContractor->text();
 }
 
 QString Window2::currentPartnerText() const {
-    return cbVPartner->currentText();
+    return ContDetails1()->cbVPartner->currentText();
 }
 
 void Window2::setIdLabel(const QString &text) {
-    lbID->setText(text);
+    ContDetails1()->lbID->setText(text);
 }
 
-bool Window2::handleMenuCommand(const QString &itemName) {
-    static const QHash<QString, bool (Window2::*)()> handlers{
-        {QStringLiteral("MnuSettings"), &Window2::_MnuSettings_Action},
-        {QStringLiteral("MnuKategrorien"), &Window2::_MnuKategrorien_Action},
-        {QStringLiteral("MnuNewInThisRelease"), &Window2::_MnuNewInThisRelease_Action},
-        {QStringLiteral("MnuShareTwitter"), &Window2::_MnuShareTwitter_Action},
-        {QStringLiteral("MnuShareFacebook"), &Window2::_MnuShareFacebook_Action},
-        {QStringLiteral("MnuFollowOnTwitter"), &Window2::_MnuFollowOnTwitter_Action},
-        {QStringLiteral("MnuLikeOnFacebook"), &Window2::_MnuLikeOnFacebook_Action},
-        {QStringLiteral("MnuBackup"), &Window2::_MnuBackup_Action},
-        {QStringLiteral("MnuRestore"), &Window2::_MnuRestore_Action},
-    };
-    const auto handler = handlers.value(itemName);
-    return handler && (this->*handler)();
+void Window2::AddVertrag() {
+    ContDetails1()->AddVertrag();
 }
 
-bool Window2::_MnuSettings_Action() {
-    Module1::SettingsWindowLoading = true;
-    WindowSettings::instance()->Show();
-    return true;
-}
-
-bool Window2::_MnuKategrorien_Action() {
-    WindowKategorien::instance()->Show();
-    return true;
-}
-
-bool Window2::_MnuNewInThisRelease_Action() {
-    AppCommands::OpenHelpPage(QStringLiteral("02.html"));
-    return true;
-}
-
-bool Window2::_MnuShareTwitter_Action() {
-    Module1::ShareOnTwitter();
-    return true;
-}
-
-bool Window2::_MnuShareFacebook_Action() {
-    Module1::ShareOnFacebook();
-    return true;
-}
-
-bool Window2::_MnuFollowOnTwitter_Action() {
-    Module1::FollowOnTwitter();
-    return true;
-}
-
-bool Window2::_MnuBackup_Action() {
-    Module1::OneClickBackup();
-    return true;
-}
-
-bool Window2::_MnuRestore_Action() {
-    Module1::OneClickRestore();
-    return true;
-}
-
-bool Window2::_MnuLikeOnFacebook_Action() {
-    Module1::LikeOnFacebook();
-    return true;
+void Window2::DeleteVertrag() {
+    ContDetails1()->DeleteVertrag();
 }

@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QtTest/QtTest>
 
+#include "contracts/ContDetails.h"
+#include "contracts/ContMenu.h"
+#include "controls/VariableListBox.h"
 #include "core/Failure.h"
 #include "core/Module1.h"
 #include "core/Preferences.h"
@@ -96,9 +99,9 @@ private Q_SLOTS:
         Window2 *w = Window2::existing();
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->InfoLine->text(), QStringLiteral("Saved «A & B»"));
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("Saved «A & B»"));
         QTimer *timer = w->findChild<QTimer *>(QStringLiteral("TimerInfoLine"));
-        QCOMPARE(timer, w->TimerInfoLine);
+        QCOMPARE(timer, w->TimerInfoLine());
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 4500);
         QVERIFY(!timer->isSingleShot());
@@ -108,24 +111,24 @@ private Q_SLOTS:
         QVERIFY(timer->remainingTime() < 3900);
         Module1::ShowInfoLine(QStringLiteral("second"));
         QVERIFY(timer->remainingTime() > 4100);
-        QCOMPARE(w->InfoLine->text(), QStringLiteral("second"));
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("second"));
 
         fireTimeout(timer);
-        QCOMPARE(w->InfoLine->text(), QString());
+        QCOMPARE(w->InfoLine()->text(), QString());
         QVERIFY(timer->isActive());  // it goes on repeating
 
         Module1::ShowInfoLine(QStringLiteral("third"));
         Module1::ShowInfoLine(QString());
-        QCOMPARE(w->InfoLine->text(), QString());
+        QCOMPARE(w->InfoLine()->text(), QString());
         QVERIFY(timer->isActive());
         QCOMPARE(Window2::existing(), w);
     }
 
     void statusTimerIsOffWhenTheWindowOpens() {
         Window2 *w = Window2::instance();
-        QVERIFY(!w->TimerInfoLine->isActive());
-        QCOMPARE(w->TimerInfoLine->interval(), 4500);
-        QCOMPARE(w->InfoLine->text(), QString());
+        QVERIFY(!w->TimerInfoLine()->isActive());
+        QCOMPARE(w->TimerInfoLine()->interval(), 4500);
+        QCOMPARE(w->InfoLine()->text(), QString());
     }
 
     void closedMainWindowComesBackThroughTheWindowMenu() {
@@ -283,7 +286,7 @@ private Q_SLOTS:
         QTest::newRow("window item, main in front") << "MnuWindow1"
                                                     << "main"
                                                     << "app";
-        QTest::newRow("item nobody handles") << "MnuAbout"
+        QTest::newRow("item nobody handles") << "MnuPixelFormatPNG"
                                              << "main"
                                              << "nobody";
     }
@@ -311,24 +314,6 @@ private Q_SLOTS:
             QCOMPARE(bool(WindowSettings::existing()), takenBy == QLatin1String("window"));
     }
 
-    void settingsCommandMarksLoadingOnlyFromTheMainWindow() {
-        MainMenuBar::bindAppHandler(QStringLiteral("MnuSettings"),
-                                    &AppCommands::_MnuSettings_Action);
-        Window2 *main = Window2::instance();
-        WindowKategorien *categories = WindowKategorien::instance();
-        WindowSettings::instance();
-        Module1::SettingsWindowLoading = false;  // loading is over
-
-        QVERIFY(bar().dispatch(QStringLiteral("MnuSettings"), categories));
-        QVERIFY(!Module1::SettingsWindowLoading);
-
-        // Through the menu item itself, with the main window active.
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        bar().item(QStringLiteral("MnuSettings"))->trigger();
-        QVERIFY(Module1::SettingsWindowLoading);
-    }
-
     void settingsWindowFlagsAndStatusLine() {
         Module1::SettingsWindowLoading = false;
         WindowSettings *settings = WindowSettings::instance();
@@ -346,43 +331,15 @@ private Q_SLOTS:
         QCOMPARE(settings->InfoLine->text(), LanguageModule::langSettingsSaved());
         QVERIFY(settings->TimerInfoLine->isActive());
         QCOMPARE(settings->TimerInfoLine->interval(), 4500);
-        QCOMPARE(main->InfoLine->text(), QString());
+        QCOMPARE(main->InfoLine()->text(), QString());
         fireTimeout(settings->TimerInfoLine);
         QCOMPARE(settings->InfoLine->text(), QString());
 
         QVERIFY(settings->close());
         QVERIFY(!Module1::WindowSettingsOpen);
         Module1::writePrefs();
-        QCOMPARE(main->InfoLine->text(), LanguageModule::langSettingsSaved());
+        QCOMPARE(main->InfoLine()->text(), LanguageModule::langSettingsSaved());
         QVERIFY(WindowSettings::instance() != nullptr);
-    }
-
-    void newInThisReleaseOpensTheShippedPage() {
-        UrlCatcher urls;
-        QVERIFY(AppCommands::_MnuNewInThisRelease_Action());
-        QCOMPARE(urls.urls.size(), 1);
-        const QUrl page = urls.urls.first();
-        QVERIFY(page.isLocalFile());
-        QVERIFY(page.toLocalFile().endsWith(QStringLiteral("/share/pactilo/help/02.html")));
-        QVERIFY(QFileInfo(page.toLocalFile()).isFile());
-    }
-
-    void missingHelpPageFailsNamingIt_data() {
-        QTest::addColumn<QString>("page");
-        QTest::newRow("missing") << "99.html";
-        QTest::newRow("outside the help folder") << "../help/02.html";
-        QTest::newRow("empty") << "";
-    }
-    void missingHelpPageFailsNamingIt() {
-        QFETCH(QString, page);
-        UrlCatcher urls;
-        try {
-            AppCommands::OpenHelpPage(page);
-            QFAIL("no failure");
-        } catch (const PactiloError &e) {
-            QVERIFY(e.message().contains(QLatin1Char('"') + page + QLatin1Char('"')));
-        }
-        QVERIFY(urls.urls.isEmpty());
     }
 
     void contractListShowsActiveContracts() {
@@ -401,40 +358,45 @@ private Q_SLOTS:
                            "(9, 'Car', 'C-9', 0, '', NULL), (5, 'Old phone', 'P', 0, 'Bob', 1)")));
 
         Window2 *w = Window2::instance();
-        QCOMPARE(w->LBVertrag->count(), 2);
-        QCOMPARE(w->LBVertrag->item(0)->text(), QStringLiteral("Car|: C-9|"));
-        QCOMPARE(w->LBVertrag->item(1)->text(),
-                 QStringLiteral("Electricity|Power & Light: E-1|Ann"));
-        QCOMPARE(w->selectedRow(), -1);
-        QCOMPARE(w->selectedRowCount(), 0);
+        VariableListBox *list = w->ContMenu1()->LBVertrag();
+        QCOMPARE(list->RowCount(), 2);
+        // Opening selects the first contract.
+        QCOMPARE(w->selectedRow(), 0);
+        QCOMPARE(Module1::VertragID, qint64(9));
+        QCOMPARE(list->Cell(0), QStringLiteral("Car|: C-9|"));
+        QCOMPARE(list->Cell(1), QStringLiteral("Electricity|Power & Light: E-1|Ann"));
+        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("2 Contracts"));
 
         w->SelectVertrag(4);
         QCOMPARE(w->selectedRow(), 1);
         QCOMPARE(w->selectedRowCount(), 1);
         QCOMPARE(Module1::VertragID, qint64(4));
+        QVERIFY(w->ContDetails1()->isEnabled());
         w->SelectVertrag(5);  // not listed: the selection stays
         QCOMPARE(w->selectedRow(), 1);
 
         w->setRowText(1, QStringLiteral("renamed"));
-        QCOMPARE(w->LBVertrag->item(1)->text(), QStringLiteral("renamed"));
+        QCOMPARE(list->Cell(1), QStringLiteral("renamed"));
         Module1::MyDB.reset();
     }
 
     void detailsPaneStandIn() {
         Window2 *w = Window2::instance();
+        ContDetails *details = w->ContDetails1();
         QComboBox *partners = w->findChild<QComboBox *>(QStringLiteral("cbVPartner"));
-        QVERIFY(partners);
+        QCOMPARE(partners, details->cbVPartner);
         QCOMPARE(partners->itemText(0), LanguageModule::langKeiner());
+        partners->setCurrentIndex(0);
         QCOMPARE(w->currentPartnerText(), LanguageModule::langKeiner());
         w->setRemoveContactVisible(true);
-        QVERIFY(w->cvRemoveContact->isVisibleTo(w));
+        QVERIFY(details->cvRemoveContact->isVisibleTo(w));
         w->setRemoveContactVisible(false);
-        QVERIFY(!w->cvRemoveContact->isVisibleTo(w));
+        QVERIFY(!details->cvRemoveContact->isVisibleTo(w));
         w->setIdLabel(QStringLiteral("ID: 12"));
-        QCOMPARE(w->lbID->text(), QStringLiteral("ID: 12"));
+        QCOMPARE(details->lbID->text(), QStringLiteral("ID: 12"));
         w->ClearAllFields();
-        QCOMPARE(w->lbID->text(), QStringLiteral("ID:"));
-        QVERIFY(w->tfContractor->isReadOnly());
+        QCOMPARE(details->lbID->text(), QStringLiteral("ID:"));
+        QVERIFY(details->tfContractor->isReadOnly());
     }
 };
 

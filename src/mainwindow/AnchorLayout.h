@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFlags>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Edge anchors for children placed by geometry. Each child keeps the distances of its anchored
+// edges to the same edges of its parent: anchored left and right it stretches with the parent's
+// width, anchored only right it moves with the right edge, and likewise for top and bottom.
+// A child that other code moves or resizes (a divider, a scroll bar) keeps its new place: its
+// distances are taken again from where it stands at the next resize of the parent.
+class AnchorLayout : public QObject {
+    Q_OBJECT
+public:
+    enum Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8, All = Left | Top | Right | Bottom };
+    Q_DECLARE_FLAGS(Anchors, Anchor)
+
+    // The anchors of the parent's children; owned by the parent.
+    explicit AnchorLayout(QWidget *parent);
+
+    // Places the child at the rectangle (in the parent's coordinates) and keeps the distances
+    // it then has to the parent's current size.
+    void add(QWidget *child, const QRect &geometry, Anchors anchors);
+    // Applies the anchors to the parent's current size.
+    void apply();
+    // Applies every anchor layout in the widget and below it, outer ones first.
+    static void applyTree(QWidget *root);
+
+    // The anchor layout of a parent, or nullptr.
+    static AnchorLayout *of(const QWidget *parent);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Item {
+        QPointer<QWidget> child;
+        Anchors anchors;
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        QRect placed;  // where this layout put the child last
+    };
+    void record(Item &item, const QRect &geometry, const QSize &parentSize) const;
+
+    QWidget *m_parent;
+    QSize m_size;  // the parent's size the distances belong to
+    QList<Item> m_items;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(AnchorLayout::Anchors)

@@ -1,0 +1,384 @@
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest/QtTest>
+
+#include "contracts/ContDetails.h"
+#include "contracts/ContMenu.h"
+#include "controls/SmallSplitter.h"
+#include "core/DatabaseSetup.h"
+#include "core/Failure.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "core/Preferences.h"
+#include "mainwindow/Window2.h"
+#include "mainwindow/WindowState.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// A database of n contracts in the data folder ("Contract 0001", ...), nothing else.
+void freshDatabase(int contracts) {
+    Module1::MyDB.reset();
+    QFile::remove(Module1::DatabaseFilePath());
+    QVERIFY(Module1::StartupDatabase());
+    platform::Database &db = Module1::db();
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM kategorie")));
+    QVERIFY(db.execute(QStringLiteral("BEGIN")));
+    for (int i = 1; i <= contracts; ++i)
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung) VALUES (?, ?)"),
+                           {i, QStringLiteral("Contract %1").arg(i, 4, 10, QLatin1Char('0'))}));
+    QVERIFY(db.execute(QStringLiteral("COMMIT")));
+}
+
+void closeAllWindows() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !qobject_cast<QMenu *>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A control's rectangle in the coordinates of the window's content area.
+QRect inContent(Window2 *w, const QWidget *control) {
+    return {control->mapTo(w->centralWidget(), QPoint(0, 0)), control->size()};
+}
+
+QWidget *controlNamed(Window2 *w, const QString &name) {
+    return w->findChild<QWidget *>(name);
+}
+
+// Resizes the window so that its content area gets the size.
+void resizeContent(Window2 *w, QSize size) {
+    w->resize(w->size() + size - w->centralWidget()->size());
+    QTRY_COMPARE(w->centralWidget()->size(), size);
+}
+
+// A wheel turn over the middle of the widget. Returns whether the event was taken, which keeps
+// Qt from offering it to the widget's parents as well.
+bool turnWheel(QWidget *over, QPoint angle, QPoint pixels = {}) {
+    const QPointF local = QRectF(over->rect()).center();
+    QWheelEvent event(local, over->mapToGlobal(local), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &event);
+    return event.isAccepted();
+}
+
+QColor pixelAt(const QImage &image, Window2 *w, QPoint inContentArea) {
+    const QPoint p = w->centralWidget()->mapTo(w, inContentArea);
+    return image.pixelColor(p * image.devicePixelRatio());
+}
+
+using Rects = QList<QPair<QString, QRect>>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Rects)
+
+class MainWindowLayoutTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        Window2::registerAsMainWindow();
+        Window2::setModalRunner([](QWidget *window) { window->close(); });
+        // The offscreen screen is smaller than the window as laid out.
+        Window2::setKeepInsideScreen(false);
+        m_palette = QApplication::palette();
+    }
+    void init() {
+        QFile::remove(WindowState::StateFilePath());
+        Module1::CVLeftWidth = 0;
+        freshDatabase(3);
+    }
+    void cleanup() {
+        closeAllWindows();
+        QApplication::setPalette(m_palette);
+    }
+
+    void controlsKeepTheirAnchors_data() {
+        QTest::addColumn<QSize>("growth");
+        QTest::addColumn<Rects>("rects");
+        QTest::newRow("as laid out")
+            << QSize(0, 0)
+            << Rects{{"cvLeft", {0, 0, 445, 827}},         {"ContMenu1", {0, 0, 445, 827}},
+                     {"SmallSplitter1", {464, 0, 8, 828}}, {"cvRight", {481, 0, 582, 828}},
+                     {"ContDetails1", {494, 0, 553, 827}}, {"ScrollBar1", {1048, 0, 15, 827}},
+                     {"cvInfoLine", {0, 827, 1063, 25}},   {"VertragsInfo", {940, 831, 114, 20}},
+                     {"InfoLine", {13, 831, 950, 20}}};
+        // Wider and taller: the details pane, the status line and what hangs on the right
+        // edge follow; the list pane and the details form keep their widths.
+        QTest::newRow("wider and taller")
+            << QSize(200, 100)
+            << Rects{{"cvLeft", {0, 0, 445, 927}},         {"ContMenu1", {0, 0, 445, 927}},
+                     {"SmallSplitter1", {464, 0, 8, 928}}, {"cvRight", {481, 0, 782, 928}},
+                     {"ContDetails1", {494, 0, 553, 927}}, {"ScrollBar1", {1248, 0, 15, 927}},
+                     {"cvInfoLine", {0, 927, 1263, 25}},   {"VertragsInfo", {1140, 931, 114, 20}},
+                     {"InfoLine", {13, 931, 1150, 20}}};
+        // Too low for the form: it keeps its 827 and scrolls.
+        QTest::newRow("lower") << QSize(-100, -227) << Rects{{"cvLeft", {0, 0, 445, 600}},
+                                                             {"cvRight", {481, 0, 482, 601}},
+                                                             {"ContDetails1", {494, 0, 553, 827}},
+                                                             {"ScrollBar1", {948, 0, 15, 600}},
+                                                             {"cvInfoLine", {0, 600, 963, 25}},
+                                                             {"VertragsInfo", {840, 604, 114, 20}}};
+    }
+    void controlsKeepTheirAnchors() {
+        QFETCH(QSize, growth);
+        QFETCH(Rects, rects);
+        Window2 *w = Window2::instance();
+        QCOMPARE(w->centralWidget()->size(), QSize(1063, 852));
+        resizeContent(w, QSize(1063, 852) + growth);
+        for (const auto &[name, rect] : rects) {
+            QWidget *control = controlNamed(w, name);
+            QVERIFY2(control, qPrintable(name));
+            QCOMPARE(inContent(w, control), rect);
+        }
+        const bool scrolls = growth.height() < 0;
+        QCOMPARE(w->ScrollBar1()->isVisible(), scrolls);
+        QCOMPARE(w->ContDetails1()->lbDown->isVisible(), scrolls);
+        QCOMPARE(w->ContDetails1()->lbUp->isVisible(), scrolls);
+    }
+
+    void openingWindowFitsTheScreen() {
+        Window2::setKeepInsideScreen(true);
+        Window2 *w = Window2::instance();
+        Window2::setKeepInsideScreen(false);
+        const QRect available = w->screen()->availableGeometry();
+        QVERIFY(available.height() < 852);
+        QVERIFY(available.contains(w->frameGeometry()));
+        // Too low for the form: it scrolls.
+        QVERIFY(w->ScrollBar1()->isVisible());
+        QCOMPARE(w->ScrollBar1()->maximum(), 827 - w->ScrollBar1()->height());
+    }
+
+    void windowGoesDownToItsSmallestSize() {
+        Window2 *w = Window2::instance();
+        QCOMPARE(w->minimumSize(), QSize(64, 64));
+        QCOMPARE(w->maximumSize(), QSize(32000, 32000));
+        w->resize(64, 64);
+        QTRY_COMPARE(w->size(), QSize(64, 64));
+        // The status line stays at the bottom edge, whatever overlaps.
+        const int bottom = w->centralWidget()->height();
+        QCOMPARE(inContent(w, w->cvInfoLine()).bottom() + 1, bottom);
+        QCOMPARE(w->ScrollBar1()->value(), 0);
+    }
+
+    void storedListWidthIsApplied_data() {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<int>("listWidth");
+        QTest::newRow("none stored") << qint64(0) << 445;
+        QTest::newRow("300") << qint64(300) << 300;
+        // Wider than the window allows: the details pane keeps a strip, the setting stays.
+        QTest::newRow("beyond the window") << qint64(5000) << 1063 - 136;
+    }
+    void storedListWidthIsApplied() {
+        QFETCH(qint64, stored);
+        QFETCH(int, listWidth);
+        Module1::CVLeftWidth = stored;
+        Window2 *w = Window2::instance();
+        QCOMPARE(w->cvLeft()->width(), listWidth);
+        QCOMPARE(w->SmallSplitter1()->x(), listWidth + 19);
+        QCOMPARE(w->cvRight()->x(), listWidth + 36);
+        QCOMPARE(w->cvRight()->x() + w->cvRight()->width(), 1063);
+        QCOMPARE(Module1::CVLeftWidth, stored);
+    }
+
+    void dividerReleaseKeepsTheListWidth_data() {
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<int>("listWidth");
+        QTest::newRow("click without moving") << 0 << 445;
+        QTest::newRow("dragged left") << -100 << 345;
+        QTest::newRow("dragged right") << 50 << 495;
+    }
+    void dividerReleaseKeepsTheListWidth() {
+        QFETCH(int, drag);
+        QFETCH(int, listWidth);
+        Window2 *w = Window2::instance();
+        SmallSplitter *divider = w->SmallSplitter1();
+        const QPoint grip(4, 400);
+        QTest::mousePress(divider, Qt::LeftButton, {}, grip);
+        if (drag != 0)
+            QTest::mouseMove(divider, grip + QPoint(drag, 0));
+        QTest::mouseRelease(divider, Qt::LeftButton, {}, grip + QPoint(drag, 0));
+
+        QCOMPARE(w->cvLeft()->width(), listWidth);
+        QCOMPARE(w->cvRight()->x(), listWidth + 36);
+        QCOMPARE(w->cvRight()->x() + w->cvRight()->width(), 1063);
+        QCOMPARE(Module1::CVLeftWidth, qint64(listWidth));
+        QFile prefs(Module1::PreferencesFilePath());
+        QVERIFY(prefs.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(prefs.readAll()).object();
+        QCOMPARE(saved.value(QStringLiteral("CVLeftWidth")).toInt(), listWidth);
+        // The save's own message does not stay in the main window.
+        QCOMPARE(w->InfoLine()->text(), QString());
+
+        // The details pane follows the new width when the window grows.
+        resizeContent(w, QSize(1163, 852));
+        QCOMPARE(w->cvRight()->x(), listWidth + 36);
+        QCOMPARE(w->cvRight()->x() + w->cvRight()->width(), 1163);
+    }
+
+    void detailsFormScrollsWhenTheWindowIsLow() {
+        Window2 *w = Window2::instance();
+        resizeContent(w, QSize(1063, 625));
+        QScrollBar *bar = w->ScrollBar1();
+        ContDetails *form = w->ContDetails1();
+        QCOMPARE(bar->height(), 600);
+        QCOMPARE(bar->maximum(), 227);
+        bar->setValue(227);
+        QCOMPARE(form->y(), -227);
+        bar->setValue(1000);
+        QCOMPARE(bar->value(), 227);
+
+        // The arrows scroll to either end.
+        QTest::mouseClick(form->lbUp, Qt::LeftButton);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(form->y(), 0);
+        QTest::mouseClick(form->lbDown, Qt::LeftButton);
+        QCOMPARE(bar->value(), 227);
+
+        // Tall enough again: the form fits, the bar and the arrows go.
+        resizeContent(w, QSize(1063, 952));
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!form->lbDown->isVisible());
+        QCOMPARE(form->y(), 0);
+        QCOMPARE(form->height(), 927);
+    }
+
+    void wheelScrollsOnceAndWithinTheBar_data() {
+        QTest::addColumn<bool>("low");  // the window is too low: the bar shows
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<int>("value");
+        QTest::newRow("form, towards the user")
+            << true << "ContDetails1" << 100 << QPoint(0, -120) << QPoint() << 220;
+        QTest::newRow("form, away, stops at 0")
+            << true << "ContDetails1" << 100 << QPoint(0, 120) << QPoint() << 0;
+        QTest::newRow("bar, stops at its maximum")
+            << true << "ScrollBar1" << 100 << QPoint(0, -240) << QPoint() << 227;
+        QTest::newRow("pixels before angle")
+            << true << "ContDetails1" << 100 << QPoint(0, -120) << QPoint(0, -7) << 107;
+        QTest::newRow("sideways only")
+            << true << "ContDetails1" << 100 << QPoint(-120, 0) << QPoint() << 100;
+        QTest::newRow("over the status line")
+            << true << "Window2" << 0 << QPoint(0, -60) << QPoint() << 60;
+        QTest::newRow("form while it fits")
+            << false << "ContDetails1" << 0 << QPoint(0, -120) << QPoint() << 0;
+        QTest::newRow("status line while the form fits")
+            << false << "Window2" << 0 << QPoint(0, -120) << QPoint() << 0;
+    }
+    void wheelScrollsOnceAndWithinTheBar() {
+        QFETCH(bool, low);
+        QFETCH(QString, over);
+        QFETCH(int, start);
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(int, value);
+        Window2 *w = Window2::instance();
+        QVERIFY(w->ContDetails1()->isEnabled());  // the first contract is shown
+        if (low)
+            resizeContent(w, QSize(1063, 625));
+        QScrollBar *bar = w->ScrollBar1();
+        bar->setValue(start);
+        QWidget *target = over == QLatin1String("Window2") ? w : controlNamed(w, over);
+        const bool taken = turnWheel(target, angle, pixels);
+        QCOMPARE(bar->value(), value);
+        if (value != start)
+            QVERIFY(taken);
+        QCOMPARE(w->ContDetails1()->y(), -value);
+    }
+
+    void statusLineCountsTheListedContracts_data() {
+        QTest::addColumn<int>("contracts");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "No contracts";
+        QTest::newRow("one") << 1 << "1 Contract";
+        QTest::newRow("many, no grouping") << 1234 << "1234 Contracts";
+    }
+    void statusLineCountsTheListedContracts() {
+        QFETCH(int, contracts);
+        QFETCH(QString, text);
+        freshDatabase(contracts);
+        Window2 *w = Window2::instance();
+        QCOMPARE(w->VertragsInfo()->text(), text);
+        QCOMPARE(w->InfoLine()->text(), QString());
+        QVERIFY(!w->TimerInfoLine()->isActive());
+    }
+
+    void panesAndStatusLinePaintTheirColours_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("gap");
+        QTest::addColumn<QColor>("detailsPane");
+        QTest::addColumn<QList<QColor>>("stripRows");  // rows 0, 1, 12, 24
+        const QColor window(0x202020);
+        QTest::newRow("light") << false << QColor(0x333333) << QColor(0xB3B3B3)
+                               << QList<QColor>{QColor(0x686868), QColor(0xF1F1F1),
+                                                QColor(0xCFCFCF), QColor(0xB8B7B8)};
+        QTest::newRow("dark") << true << window << window
+                              << QList<QColor>{QColor(0x3E3E3E), QColor(0x252525), QColor(0x252525),
+                                               QColor(0x252525)};
+    }
+    void panesAndStatusLinePaintTheirColours() {
+        QFETCH(bool, dark);
+        QFETCH(QColor, gap);
+        QFETCH(QColor, detailsPane);
+        QFETCH(QList<QColor>, stripRows);
+        if (dark) {
+            QPalette palette;
+            palette.setColor(QPalette::Window, QColor(0x202020));
+            palette.setColor(QPalette::WindowText, Qt::white);
+            QApplication::setPalette(palette);
+        }
+        Window2 *w = Window2::instance();
+        QCOMPARE(w->hasOwnBackground(), !dark);
+        const QImage shot = w->grab().toImage();
+        QCOMPARE(pixelAt(shot, w, {459, 400}), gap);          // beside the divider
+        QCOMPARE(pixelAt(shot, w, {485, 400}), detailsPane);  // left of the form
+        const int rows[] = {0, 1, 12, 24};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(pixelAt(shot, w, {300, 827 + rows[i]}), stripRows.at(i));
+    }
+
+    void statusLineDragsTheWindow() {
+        Window2 *w = Window2::instance();
+        const QPoint before = w->pos();
+        QWidget *strip = w->cvInfoLine();
+        const QPoint grip(40, 10);
+        QTest::mousePress(strip, Qt::LeftButton, {}, grip);
+        QCOMPARE(Module1::windowFrame, w->frameGeometry());
+        QTest::mouseMove(strip, grip + QPoint(100, -50));
+        QTRY_COMPARE(w->pos(), before + QPoint(100, -50));
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, grip + QPoint(100, -50));
+    }
+
+    void accessorRefusesAMissingOrForeignControl_data() {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("missing") << false;
+        QTest::newRow("another class under the name") << true;
+    }
+    void accessorRefusesAMissingOrForeignControl() {
+        QFETCH(bool, foreign);
+        Window2 *w = Window2::instance();
+        QScrollBar *bar = w->ScrollBar1();
+        QCOMPARE(w->ScrollBar1(), bar);
+        bar->setObjectName(QStringLiteral("elsewhere"));
+        if (foreign)
+            (new QLineEdit(w->centralWidget()))->setObjectName(QStringLiteral("ScrollBar1"));
+        QVERIFY_THROWS_EXCEPTION(PactiloError, w->ScrollBar1());
+    }
+
+private:
+    QPalette m_palette;
+};
+
+PACTILO_TEST_CLASS(MainWindowLayoutTest)
+#include "MainWindowLayoutTest.moc"
