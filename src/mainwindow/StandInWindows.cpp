@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "controls/StatusLine.h"
+#include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "core/Preferences.h"
+#include "core/VersionText.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "texts/Texts.h"
@@ -178,7 +180,32 @@ wAccessInfo::wAccessInfo()
 wAbout::wAbout()
     : StandIn(QStringLiteral("wAbout"),
               LanguageModule::langAbout() + PrintingLanguage::langAppName(), {600, 300},
-              Listed::No) {}
+              Listed::No) {
+    // Until the real About window exists: picture, name, version and platform.
+    Module1::MakeBuildString(0);
+    Module1::MakePlatformString();
+    auto *layout = new QVBoxLayout(centralWidget());
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto *picture = new QLabel(centralWidget());
+    picture->setPixmap(QPixmap::fromImage(Pactilo1024())
+                           .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setAlignment(Qt::AlignCenter);
+    auto *name = new QLabel(PrintingLanguage::langAppName(), centralWidget());
+    QFont big = name->font();
+    big.setPointSizeF(big.pointSizeF() * 1.8);
+    big.setBold(true);
+    name->setFont(big);
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+    layout->addWidget(name);
+    for (const QString &line : {Module1::BuildString, Module1::PlatformString}) {
+        auto *label = new QLabel(line, centralWidget());
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+    layout->addStretch();
+}
 
 wCSVImporter::wCSVImporter()
     : StandIn(QStringLiteral("wCSVImporter"), LanguageImport::langImportCSV(), {800, 600},

@@ -426,6 +426,8 @@ void Window2::Open() {
             runModal(access);
     }
     wAbout::instance()->Show();
+    // The caller shows the new main window next; About must stay in front of it.
+    m_aboutInFront = true;
 }
 
 void Window2::InitAll() {
@@ -727,6 +729,11 @@ void Window2::AddPopUpSort() {
 
 void Window2::Show() {
     showInFront(this);
+    if (m_aboutInFront) {
+        m_aboutInFront = false;
+        if (wAbout *about = wAbout::existing())
+            about->Show();
+    }
 }
 
 void Window2::setWaitCursor(bool waiting) {

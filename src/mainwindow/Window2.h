@@ -181,4 +181,5 @@ private:
     bool m_ownBackground = true;
     bool m_systemMove = false;
     QPointer<myNSPopUpButtonMBSSort> m_myPopUpSort;
+    bool m_aboutInFront = false;
 };
