@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsqlite3-dev nettle-dev
   qt6-multimedia-dev qt6-svg-dev xvfb xauth
+  libhunspell-dev hunspell-en-us hunspell-de-de
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,251 +1,949 @@
 #include "contracts/ContDetails.h"
 
-#include <QComboBox>
+#include <QBoxLayout>
+#include <QCompleter>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
-#include <QLineEdit>
+#include <QFile>
+#include <QMenu>
 #include <QPainter>
-#include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSyntaxHighlighter>
+
+#ifdef PACTILO_HAVE_HUNSPELL
+#include <hunspell/hunspell.h>
+#endif
 
 #include "contracts/ContMenu.h"
+#include "controls/VariableListBox.h"
+#include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
-#include "core/ContractIds.h"
-#include "core/DatabaseSetup.h"
-#include "core/Dialogs.h"
-#include "core/Failure.h"
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
+#include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {
 
-// The calendar icon: the day of the current contract's notice-date appointment.
-class CalendarIcon : public QWidget {
-public:
-    using QWidget::QWidget;
+using A = AnchorLayout;
 
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter g(this);
-        g.setRenderHint(QPainter::Antialiasing);
-        const QRectF page = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        g.setPen(QPen(QColor(0x666666), 1));
-        g.setBrush(Qt::white);
-        g.drawRoundedRect(page, 3, 3);
-        g.fillRect(QRectF(page.left(), page.top(), page.width(), page.height() / 4),
-                   QColor(0xFB5537));
-        if (Module1::CurrentTerminDay <= 0)
-            return;
-        QFont font = g.font();
-        font.setPixelSize(int(page.height() / 2));
-        font.setBold(true);
-        g.setFont(font);
-        g.setPen(QColor(0x333333));
-        g.drawText(page.adjusted(0, page.height() / 4, 0, 0), Qt::AlignCenter,
-                   QString::number(Module1::CurrentTerminDay));
-    }
-};
+const QColor RestColour(0x66, 0x66, 0x66);
+const QColor HoverColour(0xFF, 0x23, 0x05);
+const QColor ClickedColour(0x99, 0x99, 0x99);
+const QColor Down1HoverColour(0x00, 0x00, 0x00);
 
-QLineEdit *makeField(QWidget *parent, const QString &name, const QRect &geometry) {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setGeometry(geometry);
-    return field;
+// Places a child given in pane coordinates inside its parent, which may be a group box.
+template <class T>
+T *place(T *child, const char *name, QWidget *parent, const QRect &paneRect,
+         A::Anchors anchors = A::Left | A::Top) {
+    child->setObjectName(QLatin1String(name));
+    QPoint origin;
+    for (QWidget *w = parent; w && !qobject_cast<ContDetails *>(w); w = w->parentWidget())
+        origin += w->pos();
+    QRect local = paneRect.translated(-origin);
+    A *anchorsOfParent = A::of(parent);
+    if (!anchorsOfParent)
+        anchorsOfParent = new A(parent);
+    anchorsOfParent->add(child, local, anchors);
+    return child;
 }
 
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &paneRect) {
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return place(label, name, parent, paneRect);
+}
+
+QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &caption, const QRect &rect,
+                     A::Anchors anchors) {
+    auto *group = new QGroupBox(Texts::mnemonicForm(caption), parent);
+    place(group, name, parent, rect, anchors);
+    new A(group);
+    return group;
+}
+
+QComboBox *makePopup(QWidget *parent, const char *name, const QString &rows,
+                     const QRect &paneRect) {
+    auto *popup = new QComboBox(parent);
+    popup->addItems(rows.split(QLatin1Char('\n')));
+    popup->setCurrentIndex(0);
+    return place(popup, name, parent, paneRect);
+}
+
+DetailsComboBox *makeTypedBox(QWidget *parent, const char *name, const QRect &paneRect) {
+    auto *box = new DetailsComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    box->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    return place(box, name, parent, paneRect);
+}
+
+IconCanvas *makeIcon(QWidget *parent, const char *name, const QPixmap &picture,
+                     const QString &helpTag, const QRect &paneRect) {
+    auto *icon = new IconCanvas(parent);
+    icon->setPicture(picture);
+    icon->setToolTip(helpTag);
+    return place(icon, name, parent, paneRect);
+}
+
+DetailsTextField *makeField(QWidget *parent, const char *name, const QRect &paneRect,
+                            A::Anchors anchors = A::Left | A::Top) {
+    return place(new DetailsTextField(parent), name, parent, paneRect, anchors);
+}
+
+// The count fields take up to two digits.
+void takeTwoDigits(QLineEdit *field) {
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), field));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+#ifdef PACTILO_HAVE_HUNSPELL
+// Underlines the words that the dictionary of the user's language does not know.
+class SpellHighlighter : public QSyntaxHighlighter {
+public:
+    SpellHighlighter(Hunhandle *dictionary, QTextDocument *document)
+        : QSyntaxHighlighter(document), m_dictionary(dictionary) {
+        const QByteArray encoding = QByteArray(Hunspell_get_dic_encoding(dictionary)).toUpper();
+        m_latin1 = encoding.startsWith("ISO8859-1") || encoding.startsWith("ISO-8859-1");
+        m_format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        m_format.setUnderlineColor(Qt::red);
+    }
+    ~SpellHighlighter() override { Hunspell_destroy(m_dictionary); }
+
+    // The dictionary of the language, or nullptr when it is not installed.
+    static Hunhandle *open(const QString &language) {
+        const QString name =
+            language == QLatin1String("de") ? QStringLiteral("de_DE") : QStringLiteral("en_US");
+        const QString base = QStringLiteral("/usr/share/hunspell/") + name;
+        if (!QFile::exists(base + QStringLiteral(".aff")) ||
+            !QFile::exists(base + QStringLiteral(".dic")))
+            return nullptr;
+        return Hunspell_create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
+                               QFile::encodeName(base + QStringLiteral(".dic")).constData());
+    }
+
+protected:
+    void highlightBlock(const QString &text) override {
+        static const QRegularExpression word(QStringLiteral("[\\p{L}][\\p{L}']*"));
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString found = match.captured();
+            const QByteArray bytes = m_latin1 ? found.toLatin1() : found.toUtf8();
+            if (!Hunspell_spell(m_dictionary, bytes.constData()))
+                setFormat(int(match.capturedStart()), int(match.capturedLength()), m_format);
+        }
+    }
+
+private:
+    Hunhandle *m_dictionary;
+    bool m_latin1 = false;
+    QTextCharFormat m_format;
+};
+#endif
+
+// A caption longer than its place (a translation, a larger desktop font) gets a smaller font
+// instead of being cut off.
+void shrinkToFit(QWidget *w, const QString &text, int extra) {
+    QFont f = w->font();
+    if (f.pixelSize() <= 0)
+        f.setPixelSize(QFontInfo(f).pixelSize());
+    while (f.pixelSize() > 9 && QFontMetrics(f).horizontalAdvance(text) + extra > w->width())
+        f.setPixelSize(f.pixelSize() - 1);
+    if (f.pixelSize() != QFontInfo(w->font()).pixelSize())
+        w->setFont(f);
+}
+
+// The pixel size of the arrows: the size the scroll labels were designed for.
+constexpr int ArrowPixels = 14;
+
 }  // namespace
+
+// Controls
+
+void DetailsTextField::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    Q_EMIT lostFocus();
+}
+
+void DetailsNumberField::focusOutEvent(QFocusEvent *event) {
+    EditFieldDoubleAndInteger::focusOutEvent(event);
+    Q_EMIT lostFocus();
+}
+
+void DetailsNumberField::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    Q_EMIT constructContextualMenu(menu);
+    menu->popup(event->globalPos());
+}
+
+void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
+    QComboBox::focusOutEvent(event);
+    Q_EMIT lostFocus();
+}
+
+void DetailsComboBox::leaveEvent(QEvent *event) {
+    QComboBox::leaveEvent(event);
+    Q_EMIT mouseExit();
+}
+
+void DetailsTextArea::focusOutEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusOutEvent(event);
+    Q_EMIT lostFocus();
+}
+
+IconCanvas::IconCanvas(QWidget *parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void IconCanvas::setPicture(const QPixmap &picture) {
+    m_picture = picture;
+    update();
+}
+
+void IconCanvas::paintEvent(QPaintEvent *) {
+    QPainter g(this);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_picture.isNull()) {
+        // Centred at its size in points, shrunk to fit when the canvas is smaller.
+        QSizeF size = m_picture.deviceIndependentSize();
+        size.scale(size.boundedTo(QSizeF(this->size())), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
+                            size);
+        g.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
+    }
+    Q_EMIT paint(&g);
+}
+
+void IconCanvas::mousePressEvent(QMouseEvent *event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        Q_EMIT mouseDown(at.x(), at.y());
+    }
+}
+
+void IconCanvas::enterEvent(QEnterEvent *event) {
+    QWidget::enterEvent(event);
+    Q_EMIT mouseEnter();
+}
+
+void IconCanvas::leaveEvent(QEvent *event) {
+    QWidget::leaveEvent(event);
+    Q_EMIT mouseExit();
+}
+
+void IconCanvas::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu menu(this);
+    Q_EMIT constructContextualMenu(&menu, event->pos().x(), event->pos().y());
+    if (menu.actions().isEmpty())
+        return;
+    if (QAction *chosen = menu.exec(event->globalPos()))
+        Q_EMIT contextualMenuAction(chosen);
+}
 
 ScrollHintLabel::ScrollHintLabel(const QString &arrow, QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     // The text-presentation selector keeps the arrow from turning into a coloured emoji.
     setText(arrow + QChar(0xFE0E));
     QFont f = font();
-    f.setPointSize(14);
+    f.setPixelSize(ArrowPixels);
     setFont(f);
     setAlignment(Qt::AlignCenter);
-    setColour("#666666");
+    setColour(RestColour);
 }
 
-void ScrollHintLabel::setColour(const char *colour) {
-    setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colour)));
+void ScrollHintLabel::setColour(const QColor &colour) {
+    m_colour = colour;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colour);
+    setPalette(p);
 }
 
 void ScrollHintLabel::enterEvent(QEnterEvent *event) {
-    setColour("#FF2305");
     QLabel::enterEvent(event);
+    Q_EMIT mouseEnter();
 }
 
 void ScrollHintLabel::leaveEvent(QEvent *event) {
-    setColour("#666666");
     QLabel::leaveEvent(event);
+    Q_EMIT mouseExit();
 }
 
 void ScrollHintLabel::mousePressEvent(QMouseEvent *event) {
-    Q_EMIT clicked();
-    setColour("#999999");
     QLabel::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    Q_EMIT mouseDown(at.x(), at.y());
 }
+
+SegmentedControl::SegmentedControl(const QString &first, const QString &second, QWidget *parent)
+    : QWidget(parent), m_group(new QButtonGroup(this)) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    int id = 0;
+    for (const QString &title : {first, second}) {
+        auto *button = new QPushButton(Texts::mnemonicForm(title), this);
+        button->setCheckable(true);
+        button->setObjectName(QStringLiteral("segment%1").arg(id));
+        m_group->addButton(button, id++);
+        row->addWidget(button, 1);
+    }
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::action);
+}
+
+int SegmentedControl::selectedIndex() const {
+    return m_group->checkedId();
+}
+
+void SegmentedControl::setSelectedIndex(int index) {
+    if (index < 0 || index > 1) {
+        // An exclusive group keeps one button checked; none needs exclusivity off for a moment.
+        m_group->setExclusive(false);
+        for (QAbstractButton *button : m_group->buttons())
+            button->setChecked(false);
+        m_group->setExclusive(true);
+        return;
+    }
+    m_group->button(index)->setChecked(true);
+}
+
+QPushButton *SegmentedControl::segment(int index) const {
+    return qobject_cast<QPushButton *>(m_group->button(index));
+}
+
+// The pane
 
 ContDetails::ContDetails(Window2 *window, QWidget *parent) : QWidget(parent), m_window(window) {
-    resize(553, 828);
-    auto *anchors = new AnchorLayout(this);
+    Layout();
+    CreateControls();
+    connectEditingHandlers();
+}
 
-    lbID = new QLabel(QStringLiteral("ID:"), this);
-    lbID->setObjectName(QStringLiteral("lbID"));
-    lbID->setTextFormat(Qt::PlainText);
-    lbID->setGeometry(20, 12, 200, 20);
+ContDetails::~ContDetails() {
+    // The children go after this object; what they signal then must not reach its handlers.
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        child->disconnect(this);
+}
 
-    cvCalender = new CalendarIcon(this);
-    cvCalender->setObjectName(QStringLiteral("cvCalender"));
-    cvCalender->setGeometry(470, 8, 32, 32);
+Window2 *ContDetails::window2() const {
+    return m_window;
+}
 
-    auto caption = [this](const QString &text, int y) {
-        auto *label = new QLabel(text, this);
-        label->setTextFormat(Qt::PlainText);
-        label->setGeometry(20, y, 160, 22);
+void ContDetails::Layout() {
+    setObjectName(QStringLiteral("ContDetails"));
+    setGeometry(0, 0, 553, 827);
+    new A(this);
+}
+
+void ContDetails::CreateControls() {
+    _CreateControls0();
+    _CreateControls1();
+    _CreateControls2();
+
+    // The focus order of the groups and, last, the partner popup lying over the pane.
+    QList<QWidget *> order = {tfVertrag,
+                              tfVNummer,
+                              cbKategorie,
+                              cbVPerson,
+                              cbKundenNR,
+                              tfContractor,
+                              DateControlBeginnDate->field(),
+                              DateControlEndeDate->field(),
+                              DateControlKDate->field(),
+                              tfLaufzeit,
+                              pmLaufzeit,
+                              tfBeitrag,
+                              tfKuendigungsfrist,
+                              pmKuendigungsfrist,
+                              tfSelbstbeteiligung,
+                              pmZahlungsweise,
+                              cbVerlaengerung,
+                              SegmentedControl1->segment(0),
+                              SegmentedControl1->segment(1),
+                              tfBenutzer,
+                              tfKennwort,
+                              tfPortalURL,
+                              CheckBoxInactive,
+                              taBemerkung,
+                              cbVPartner};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    for (QLabel *label : CanvasDetails->findChildren<QLabel *>()) {
+        if (!qobject_cast<ScrollHintLabel *>(label))
+            shrinkToFit(label, label->text(), 2);
+    }
+    for (QCheckBox *box : CanvasDetails->findChildren<QCheckBox *>()) {
+        if (!qobject_cast<DateControl *>(box->parentWidget()))
+            shrinkToFit(
+                box, box->text(),
+                box->sizeHint().width() - box->fontMetrics().horizontalAdvance(box->text()));
+    }
+}
+
+void ContDetails::_CreateControls0() {
+    CanvasDetails = new QWidget(this);
+    place(CanvasDetails, "CanvasDetails", this, QRect(0, 0, 553, 827), A::All);
+    CanvasDetails->setFocusPolicy(Qt::NoFocus);
+    new A(CanvasDetails);
+
+    gbDetails = makeGroup(CanvasDetails, "gbDetails", LanguageModule::langVertragDetails(),
+                          QRect(0, 254, 528, 207), A::Left | A::Top);
+    QWidget *g = gbDetails;
+    lbContractPeriodOfNotice = makeLabel(
+        g, "lbContractPeriodOfNotice", LanguageModule::langKuendigung(), QRect(156, 325, 138, 20));
+    tfKuendigungsfrist = makeField(g, "tfKuendigungsfrist", QRect(155, 345, 30, 22));
+    takeTwoDigits(tfKuendigungsfrist);
+    lbContractPayment = makeLabel(g, "lbContractPayment", LanguageModule::langZahlungsweise(),
+                                  QRect(197, 375, 164, 20));
+    lbContractSBS = makeLabel(g, "lbContractSBS", LanguageModule::langSelbstbeteiligung(),
+                              QRect(413, 329, 90, 20));
+    tfSelbstbeteiligung = makeField(g, "tfSelbstbeteiligung", QRect(413, 345, 73, 22));
+    tfSelbstbeteiligung->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbContractFee =
+        makeLabel(g, "lbContractFee", LanguageModule::langBeitrag(), QRect(413, 275, 81, 20));
+    pmZahlungsweise =
+        makePopup(g, "pmZahlungsweise", LanguageModule::langZahlung(), QRect(195, 393, 200, 20));
+    tfBeitrag = place(new DetailsNumberField(g), "tfBeitrag", g, QRect(413, 295, 73, 22));
+    tfBeitrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbContractPeriod =
+        makeLabel(g, "lbContractPeriod", LanguageModule::langLaufzeit(), QRect(155, 275, 157, 20));
+    tfLaufzeit = makeField(g, "tfLaufzeit", QRect(155, 295, 30, 22));
+    takeTwoDigits(tfLaufzeit);
+    lbContractStart =
+        makeLabel(g, "lbContractStart", LanguageModule::langBeginn(), QRect(10, 277, 123, 20));
+    cvCalender = makeIcon(g, "cvCalender", calendar32(), QString(), QRect(413, 385, 32, 32));
+    pmLaufzeit =
+        makePopup(g, "pmLaufzeit", LanguageModule::langLaufzeiten(), QRect(195, 295, 200, 20));
+    pmKuendigungsfrist = makePopup(g, "pmKuendigungsfrist", LanguageModule::langLaufzeitEinheiten(),
+                                   QRect(195, 345, 200, 20));
+    lbKTermin =
+        makeLabel(g, "lbKTermin", LanguageModule::langKuendigungAm(), QRect(10, 373, 123, 20));
+    lbKTermin->setToolTip(LanguageModule::langClickForMoreInfo());
+    lbTermin = makeLabel(g, "lbTermin", LanguageModule::langTermin(), QRect(457, 391, 66, 20));
+    lbTermin->setAutoFillBackground(true);
+    lbContractCurrency =
+        makeLabel(g, "lbContractCurrency", QStringLiteral("€"), QRect(492, 295, 30, 20));
+    lbContractCurrency1 =
+        makeLabel(g, "lbContractCurrency1", QStringLiteral("€"), QRect(492, 345, 30, 20));
+    cbVerlaengerung = place(new QCheckBox(LanguageModule::langAutoVerlaengerung(), g),
+                            "cbVerlaengerung", g, QRect(10, 429, 175, 20));
+    lbVertragsEnde =
+        makeLabel(g, "lbVertragsEnde", LanguageModule::langVertragsEnde(), QRect(10, 328, 123, 20));
+    auto datePicker = [g](const char *name, int top) {
+        auto *picker = place(new DateControl(g), name, g, QRect(10, top, 123, 23));
+        picker->setEmptyDates(true);
+        // Its design date, not held while the box is off.
+        picker->setDateValue(QDateTime(QDate(2018, 2, 12), QTime(0, 0)));
+        picker->setChecked(false);
+        return picker;
     };
-    caption(LanguageModule::langVertrag(), 50);
-    tfVertrag = makeField(this, QStringLiteral("tfVertrag"), QRect(180, 50, 340, 24));
-    caption(LanguageModule::langVertragNr(), 84);
-    tfVNummer = makeField(this, QStringLiteral("tfVNummer"), QRect(180, 84, 340, 24));
-    caption(LanguageModule::langKategorie(), 118);
-    cbKategorie = new QComboBox(this);
-    cbKategorie->setObjectName(QStringLiteral("cbKategorie"));
-    cbKategorie->setEditable(true);
-    cbKategorie->setGeometry(180, 118, 340, 26);
-    caption(LanguageModule::langVertragspartner(), 154);
-    cbVPartner = new QComboBox(this);
-    cbVPartner->setObjectName(QStringLiteral("cbVPartner"));
-    cbVPartner->addItem(LanguageModule::langKeiner(), qint64(0));
-    cbVPartner->setGeometry(180, 154, 340, 26);
-    tfContractor = makeField(this, QStringLiteral("tfContractor"), QRect(180, 190, 310, 24));
+    DateControlBeginnDate = datePicker("DateControlBeginnDate", 295);
+    DateControlEndeDate = datePicker("DateControlEndeDate", 345);
+    DateControlKDate = datePicker("DateControlKDate", 393);
+    SegmentedControl1 = place(
+        new SegmentedControl(LanguageModule::langEinnahmen(), LanguageModule::langAusgaben(), g),
+        "SegmentedControl1", g, QRect(193, 425, 196, 24));
+    PushButton2 = place(new QPushButton(QStringLiteral("Button"), g), "PushButton2", g,
+                        QRect(423, 428, 80, 20));
+    PushButton2->hide();
+
+    connect(cvCalender, &IconCanvas::constructContextualMenu, this,
+            &ContDetails::cvCalender_ConstructContextualMenu);
+    connect(cvCalender, &IconCanvas::contextualMenuAction, this,
+            &ContDetails::cvCalender_ContextualMenuAction);
+    connect(cvCalender, &IconCanvas::paint, this,
+            [this](QPainter *painter) { cvCalender_Paint(*painter); });
+    connect(cvCalender, &IconCanvas::mouseExit, this, &ContDetails::cvCalender_MouseExit);
+    connect(DateControlKDate, &DateControl::valueChanged, this,
+            &ContDetails::DateControlKDate_ValueChanged);
+    connect(PushButton2, &QPushButton::clicked, this, &ContDetails::PushButton2_Action);
+
+    gbNotes = makeGroup(CanvasDetails, "gbNotes", LanguageModule::langNotes(),
+                        QRect(0, 636, 528, 185), A::Left | A::Top | A::Bottom);
+    taBemerkung = place(new DetailsTextArea(gbNotes), "taBemerkung", gbNotes,
+                        QRect(10, 660, 508, 152), A::All);
+    taBemerkung->setTabChangesFocus(true);
+    taBemerkung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    taBemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    taBemerkung->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+#ifdef PACTILO_HAVE_HUNSPELL
+    if (Hunhandle *dictionary = SpellHighlighter::open(Texts::userLanguage()))
+        new SpellHighlighter(dictionary, taBemerkung->document());
+#endif
+
+    gbGenerally = makeGroup(CanvasDetails, "gbGenerally", LanguageModule::langAllgemein(),
+                            QRect(0, 12, 528, 230), A::Left | A::Top);
+}
+
+void ContDetails::_CreateControls1() {
+    QWidget *g = gbGenerally;
+    cvVPartner = makeIcon(g, "cvVPartner", vCard24(), LanguageModule::langShowVPartner(),
+                          QRect(490, 203, 24, 24));
+    lbVertragspartner = makeLabel(g, "lbVertragspartner", LanguageModule::langVertragspartner(),
+                                  QRect(10, 185, 340, 20));
+    cbKundenNR = makeTypedBox(g, "cbKundenNR", QRect(274, 155, 201, 20));
+    lbKundenNR =
+        makeLabel(g, "lbKundenNR", LanguageModule::langKundenNR(), QRect(274, 135, 234, 20));
+    cbVPerson = makeTypedBox(g, "cbVPerson", QRect(10, 155, 245, 20));
+    lbVertragsPerson = makeLabel(g, "lbVertragsPerson", LanguageModule::langVertragsPerson(),
+                                 QRect(10, 135, 245, 20));
+    lbKat = makeLabel(g, "lbKat", LanguageModule::langKategorie(), QRect(274, 83, 234, 20));
+    lbID = makeLabel(g, "lbID", QStringLiteral("ID:"), QRect(401, 31, 77, 20));
+    lbID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cbKategorie = makeTypedBox(g, "cbKategorie", QRect(274, 103, 201, 20));
+    tfVertrag = place(new tfChangeContractBezeichnung(g), "tfVertrag", g, QRect(10, 51, 465, 22));
+    tfVNummer = makeField(g, "tfVNummer", QRect(10, 103, 245, 22));
+    cvAttachment = makeIcon(g, "cvAttachment", Attachment24(), LanguageModule::langShowAttachment(),
+                            QRect(490, 50, 24, 24));
+    lbVertrag = makeLabel(g, "lbVertrag", LanguageModule::langVertrag(), QRect(10, 31, 395, 20));
+    lbVertragNr =
+        makeLabel(g, "lbVertragNr", LanguageModule::langVertragNr(), QRect(10, 85, 245, 20));
+    tfContractor = makeField(g, "tfContractor", QRect(10, 205, 468, 22));
     tfContractor->setReadOnly(true);
-    cvRemoveContact = new QPushButton(QStringLiteral("×"), this);
-    cvRemoveContact->setObjectName(QStringLiteral("cvRemoveContact"));
-    cvRemoveContact->setGeometry(496, 190, 24, 24);
-    cvRemoveContact->setVisible(false);
+    tfContractor->setToolTip(LanguageModule::langShowContact());
+    tfContractor->installEventFilter(this);
+    cvKategorien = makeIcon(g, "cvKategorien", Options24(), LanguageModule::langManageKategorien(),
+                            QRect(490, 102, 24, 24));
+    cvRemoveContact = makeIcon(g, "cvRemoveContact", DeleteContact12(),
+                               LanguageModule::langRemoveContact(), QRect(470, 200, 12, 12));
+    cvEmail = makeIcon(g, "cvEmail", email24(), LanguageModule::langSendEmailNotificationHT(),
+                       QRect(490, 154, 24, 24));
 
-    lbDown = new ScrollHintLabel(QChar(0x2B07), this);
-    lbDown->setObjectName(QStringLiteral("lbDown"));
+    connect(cvVPartner, &IconCanvas::mouseDown, this, &ContDetails::cvVPartner_MouseDown);
+    connect(cvVPartner, &IconCanvas::mouseEnter, this, &ContDetails::cvVPartner_MouseEnter);
+    connect(cvVPartner, &IconCanvas::mouseExit, this, &ContDetails::cvVPartner_MouseExit);
+    connect(cvAttachment, &IconCanvas::mouseDown, this, &ContDetails::cvAttachment_MouseDown);
+    connect(cvKategorien, &IconCanvas::mouseDown, this, &ContDetails::cvKategorien_MouseDown);
+    connect(cvRemoveContact, &IconCanvas::mouseDown, this, &ContDetails::cvRemoveContact_MouseDown);
+    connect(cvEmail, &IconCanvas::contextualMenuAction, this,
+            &ContDetails::cvEmail_ContextualMenuAction);
+    connect(cvEmail, &IconCanvas::constructContextualMenu, this,
+            &ContDetails::cvEmail_ConstructContextualMenu);
+    connect(cvEmail, &IconCanvas::mouseEnter, this, &ContDetails::cvEmail_MouseEnter);
+    connect(cvEmail, &IconCanvas::mouseExit, this, &ContDetails::cvEmail_MouseExit);
+
+    gbPortal = makeGroup(CanvasDetails, "gbPortal", LanguageModule::langPortalLogin(),
+                         QRect(0, 473, 528, 120), A::Left | A::Top);
+    QWidget *p = gbPortal;
+    lbPortalUser =
+        makeLabel(p, "lbPortalUser", LanguageModule::langLogin(), QRect(10, 491, 245, 20));
+    lbPortalPassword =
+        makeLabel(p, "lbPortalPassword", LanguageModule::langPassword(), QRect(267, 491, 118, 20));
+    const A::Anchors stretch = A::Left | A::Top | A::Right;
+    tfBenutzer = makeField(p, "tfBenutzer", QRect(10, 511, 245, 22), stretch);
+    tfKennwort = makeField(p, "tfKennwort", QRect(267, 511, 210, 22), stretch);
+    tfKennwort->setEchoMode(QLineEdit::Password);
+    cvShowPW = makeIcon(p, "cvShowPW", QuickLookOn24(), LanguageModule::langShowPassword(),
+                        QRect(489, 509, 24, 24));
+    tfPortalURL = makeField(p, "tfPortalURL", QRect(10, 555, 467, 22), stretch);
+    lbPortalURL = makeLabel(p, "lbPortalURL", QStringLiteral("URL"), QRect(10, 535, 245, 20));
+    cvOpenURL = makeIcon(p, "cvOpenURL", OpenURL24(), LanguageModule::langShowURL(),
+                         QRect(489, 553, 24, 24));
+
+    CheckBoxInactive = place(new QCheckBox(LanguageModule::langMarkAsInactive(), CanvasDetails),
+                             "CheckBoxInactive", CanvasDetails, QRect(10, 607, 518, 20));
+    PushButton1 = place(new QPushButton(QStringLiteral("Check Alarm"), CanvasDetails),
+                        "PushButton1", CanvasDetails, QRect(349, 618, 172, 20));
+    PushButton1->hide();
+    lbDown = place(new ScrollHintLabel(QChar(0x2B07), CanvasDetails), "lbDown", CanvasDetails,
+                   QRect(533, 3, 16, 20), A::Top | A::Right);
     lbDown->setToolTip(LanguageModule::langScrollToBottom());
-    anchors->add(lbDown, QRect(533, 3, 16, 20), AnchorLayout::Top | AnchorLayout::Right);
     lbDown->hide();
-    lbUp = new ScrollHintLabel(QChar(0x2B06), this);
-    lbUp->setObjectName(QStringLiteral("lbUp"));
+
+    connect(PushButton1, &QPushButton::clicked, this, &ContDetails::PushButton1_Action);
+    connect(lbDown, &ScrollHintLabel::mouseDown, this, &ContDetails::lbDown_MouseDown);
+    connect(lbDown, &ScrollHintLabel::mouseExit, this, &ContDetails::lbDown_MouseExit);
+    connect(lbDown, &ScrollHintLabel::mouseEnter, this, &ContDetails::lbDown_MouseEnter);
+}
+
+void ContDetails::_CreateControls2() {
+    lbUp = place(new ScrollHintLabel(QChar(0x2B06), CanvasDetails), "lbUp", CanvasDetails,
+                 QRect(533, 801, 16, 20), A::Right | A::Bottom);
     lbUp->setToolTip(LanguageModule::langScrollToTop());
-    anchors->add(lbUp, QRect(533, 801, 16, 20), AnchorLayout::Right | AnchorLayout::Bottom);
     lbUp->hide();
+    lbDown1 = place(new ScrollHintLabel(QChar(0x2B07), CanvasDetails), "lbDown1", CanvasDetails,
+                    QRect(533, 20, 16, 20), A::Top | A::Right);
+    lbDown1->setColour(HoverColour);
+    lbDown1->setToolTip(LanguageModule::langScrollToBottom());
+    lbDown1->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    cbVPartner = place(new DetailsComboBox(this), "cbVPartner", this, QRect(10, 206, 465, 20));
+    // "None" from the start, so the popup offers it also before the partner table was read.
+    cbVPartner->addItem(LanguageModule::langKeiner(), qint64(0));
+    cbVPartner->hide();
 
-    connect(lbDown, &ScrollHintLabel::clicked, this, [this] {
-        if (m_window)
-            m_window->ScrollBar1()->setValue(height());
-    });
-    connect(lbUp, &ScrollHintLabel::clicked, this, [this] {
-        if (m_window)
-            m_window->ScrollBar1()->setValue(0);
-    });
-    connect(cbKategorie, &QComboBox::currentIndexChanged, this, &ContDetails::cbKategorie_Change);
+    connect(lbUp, &ScrollHintLabel::mouseDown, this, &ContDetails::lbUp_MouseDown);
+    connect(lbUp, &ScrollHintLabel::mouseEnter, this, &ContDetails::lbUp_MouseEnter);
+    connect(lbUp, &ScrollHintLabel::mouseExit, this, &ContDetails::lbUp_MouseExit);
+    connect(lbDown1, &ScrollHintLabel::mouseDown, this, &ContDetails::lbDown1_MouseDown);
+    connect(lbDown1, &ScrollHintLabel::mouseExit, this, &ContDetails::lbDown1_MouseExit);
+    connect(lbDown1, &ScrollHintLabel::mouseEnter, this, &ContDetails::lbDown1_MouseEnter);
+    connect(Timer1, &QTimer::timeout, this, &ContDetails::Timer1_Action);
+    connect(cbVPartner, &QComboBox::currentIndexChanged, this, &ContDetails::cbVPartner_Change);
+    connect(cbVPartner, &DetailsComboBox::mouseExit, this, &ContDetails::cbVPartner_MouseExit);
 }
 
-void ContDetails::cbKategorie_Change() {
-    if (!Module1::DataLoaded || cbKategorie->currentIndex() < 0)
+void ContDetails::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_opened) {
+        m_opened = true;
+        Event_Open();
+    }
+}
+
+void ContDetails::Event_Open() {
+    CheckmacOSContactsUsing();
+    CheckAllowedElements();
+}
+
+bool ContDetails::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == tfContractor) {
+        switch (event->type()) {
+            case QEvent::Enter:
+                tfContractor_MouseEnter();
+                break;
+            case QEvent::Leave:
+                tfContractor_MouseExit();
+                break;
+            case QEvent::MouseButtonPress: {
+                const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+                if (tfContractor_MouseDown(at.x(), at.y()))
+                    return true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Category box
+
+namespace {
+
+struct CategoryMatch {
+    bool found = false;  // the lookup ran
+    qint64 count = 0;
+    qint64 id = 0;
+};
+
+// Names match exactly: case and blanks count.
+CategoryMatch findCategory(const QString &name) {
+    CategoryMatch match;
+    if (!Module1::MyDB)
+        return match;
+    platform::Statement st =
+        Module1::MyDB->prepare(QStringLiteral("SELECT COUNT(*), IFNULL(MIN(kat_id), 0) FROM "
+                                              "kategorie WHERE kat_name = ? COLLATE BINARY"));
+    if (!st.isValid())
+        return match;
+    st.bind(1, name);
+    if (!st.step())
+        return match;
+    match.found = true;
+    match.count = st.int64(0);
+    match.id = st.int64(1);
+    return match;
+}
+
+}  // namespace
+
+void ContDetails::Check4NewKategorie() {
+    const QString name = cbKategorie->currentText();
+    if (name.isEmpty())
         return;
-    if (m_window)
-        m_window->setContentsChanged(true);
+    const CategoryMatch match = findCategory(name);
+    if (!match.found) {
+        Module1::ErrorText = LanguageModule::langDBKategorieError();
+        Module1::ShowInfoLine(Module1::ErrorText);
+        return;
+    }
+    Module1::KategorieID = match.id;
+    if (match.count != 0) {
+        Module1::ShowInfoLine(name);
+        // A typed name equal to a category chooses that category.
+        if (Module1::CurrentContract)
+            Module1::CurrentContract->kategorie_id = match.id;
+        return;
+    }
+    Module1::ShowInfoLine(LanguageModule::langDBKategorieNew() + name);
+    qint64 id = 0;
+    if (!Add2Kategorie(name, &id))
+        return;
+    GetKategorien();
+    {
+        const QSignalBlocker blocker(cbKategorie);
+        const int row = cbKategorie->findData(id);
+        cbKategorie->setCurrentIndex(row);
+        cbKategorie->setEditText(name);
+    }
+    Module1::KategorieID = id;
     if (Module1::CurrentContract)
-        Module1::CurrentContract->kategorie_id = cbKategorie->currentData().toLongLong();
+        Module1::CurrentContract->kategorie_id = id;
 }
 
-bool ContDetails::AddNewVertrag() {
+bool ContDetails::Add2Kategorie(const QString &name, qint64 *id) {
     platform::Database *db = Module1::MyDB.get();
-    if (!db || !db->connect()) {
-        Dialogs::showMessage(QStringLiteral("Database not connected"));
+    if (!db ||
+        !db->execute(QStringLiteral("INSERT INTO kategorie (kat_name) VALUES (?)"), {name})) {
+        Module1::ErrorText = LanguageModule::langDBKategorieError();
+        Module1::ShowInfoLine(Module1::ErrorText);
         return false;
     }
-    const QString name = LanguageModule::langVertragNeu();
-    const qint64 id = Module1::NextContractId();
-    const bool inserted = db->execute(
-        QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung) VALUES (?, ?)"), {id, name});
-    Module1::NewEntry = false;
-    if (!inserted) {
-        Module1::DisplayDatabaseError(true);
-        return false;
-    }
-    Module1::VertragID = id;
-    if (!m_window)
-        throw PactiloError(QStringLiteral("The main window is missing"));
-    m_window->ContMenu1()->appendRow(name + QLatin1Char('|'), id);
-    m_window->setContentsChanged(false);
+    Module1::KategorieID = db->lastInsertRowId();
+    if (id)
+        *id = Module1::KategorieID;
+    Module1::InfoText = Texts::fillXX(LanguageModule::langDBKategorieAdd(), name);
+    Module1::ShowInfoLine(Module1::InfoText);
     return true;
 }
 
-void ContDetails::AddVertrag() {
-    Module1::DataLoaded = false;
-    ClearAllFields();
-    Module1::NewEntry = true;
-    // A fresh record, so no edit of the new entry can land in the contract shown before.
-    Module1::CurrentContract = std::make_shared<Contract>();
-    setEnabled(true);
-    const QString name = LanguageModule::langVertragNeu();
-    tfVertrag->setText(name);
-    Module1::CurrentContract->vbezeichnung = name;
-    Module1::CurrentContract->Add();
-    Module1::DataLoaded = true;
-    if (m_window)
-        m_window->setContentsChanged(true);
-}
-
-void ContDetails::DeleteVertrag() {
-    const qint64 id = Module1::VertragID;
-    const QString question =
-        Texts::fillXX(LanguageModule::langDeleteEntryFirst(), tfVertrag->text());
-    const QString detail = cbVPartner->currentText() + QStringLiteral(":\n") + tfVNummer->text();
-    if (Dialogs::ask(question, detail) != Dialogs::Answer::Yes)
-        return;
-    platform::Database *db = Module1::MyDB.get();
-    if (!db || !db->connect()) {
-        Dialogs::showMessage(QStringLiteral("Database not connected"));
-        return;
-    }
-    if (!db->execute(QStringLiteral("DELETE FROM vertrag WHERE vID = ?"), {id})) {
-        Module1::DisplayDatabaseError(true);
-        return;
-    }
-    db->commit();
-    if (m_window)
-        m_window->ContMenu1()->removeSelectedRow();
-    Module1::ShowInfoLine(
-        Texts::fillXX(LanguageModule::langDeleteEntryFilesOne(), QString::number(id)));
-    ClearAllFields();
-    setEnabled(false);
-}
-
-void ContDetails::GetVPartner() {
+void ContDetails::GetKategorien() {
     if (!ConnectForList())
         return;
-    const QSignalBlocker blocker(cbVPartner);
-    cbVPartner->clear();
-    cbVPartner->addItem(LanguageModule::langKeiner(), qint64(0));
-    platform::Statement st = Module1::db().prepare(
-        QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name"));
-    while (st.isValid() && st.step())
-        cbVPartner->addItem(st.text(1), st.int64(0));
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT * FROM kategorie ORDER BY kat_name"));
+    if (!st.isValid())
+        return;
+    const int idColumn = st.columnIndex(QStringLiteral("kat_id"));
+    const int nameColumn = st.columnIndex(QStringLiteral("kat_name"));
+    QStringList names;
+    QList<qint64> ids;
+    while (st.step()) {
+        if (st.text(idColumn).isEmpty())
+            continue;
+        names.append(st.text(nameColumn));
+        ids.append(st.int64(idColumn));
+    }
+
+    QComboBox *filter = m_window ? m_window->ContMenu1()->pmKategorie() : nullptr;
+    if (filter) {
+        // A category or the inactive filter the user chose stays chosen; "All" means none.
+        const qint64 chosen =
+            filter->currentIndex() >= 0 ? filter->currentData().toLongLong() : qint64(-1);
+        const QSignalBlocker blocker(filter);
+        filter->clear();
+        filter->addItem(LanguageModule::langAll(), qint64(-1));
+        filter->addItem(LanguageModule::langInactiveContract(), qint64(-2));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            filter->addItem(names[i], ids[i]);
+        filter->setCurrentIndex(chosen == -1 ? -1 : filter->findData(chosen));
+    }
+    const QSignalBlocker blocker(cbKategorie);
+    cbKategorie->clear();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        cbKategorie->addItem(names[i], ids[i]);
+    cbKategorie->setCurrentIndex(-1);
 }
 
+qint64 ContDetails::GetKategorieID(const QString &name) {
+    const CategoryMatch match = findCategory(name);
+    if (!match.found) {
+        Module1::ShowInfoLine(QStringLiteral("Fehler: Kategorie not found"));
+        return 0;
+    }
+    Module1::KategorieID = match.id;
+    return match.id;
+}
+
+// Clearing and enabling
+
 void ContDetails::ClearAllFields() {
-    const QSignalBlocker categories(cbKategorie);
-    const QSignalBlocker partners(cbVPartner);
-    lbID->setText(QStringLiteral("ID:"));
     tfVertrag->clear();
     tfVNummer->clear();
-    tfContractor->clear();
     cbKategorie->setCurrentIndex(-1);
-    cbVPartner->setCurrentIndex(-1);
+    tfBeitrag->clear();
+    tfBenutzer->clear();
+    tfKennwort->clear();
+    tfKuendigungsfrist->clear();
+    tfLaufzeit->clear();
+    tfSelbstbeteiligung->clear();
+    pmZahlungsweise->setCurrentIndex(-1);
+    taBemerkung->clear();
+    cbVerlaengerung->setChecked(false);
+    lbID->setText(QStringLiteral("ID:"));
+    cbVPerson->setEditText(QString());
+    cbKundenNR->setEditText(QString());
+    tfContractor->clear();
+    Module1::CurrentTerminDay = 0;
+    cvCalender->repaint();
+    CheckBoxInactive->setChecked(false);
 }
+
+void ContDetails::EnableAllFields(bool enabled) {
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             tfVertrag, tfVNummer, cbKategorie, tfBeitrag, tfBenutzer, tfKennwort,
+             tfKuendigungsfrist, tfLaufzeit, tfSelbstbeteiligung, pmZahlungsweise, taBemerkung,
+             cbVerlaengerung})
+        w->setEnabled(enabled);
+}
+
+QString ContDetails::countText(int rows) {
+    if (rows == 0)
+        return LanguageModule::langNoContracts();
+    return QString::number(rows) +
+           (rows == 1 ? LanguageModule::langContract() : LanguageModule::langContracts());
+}
+
+void ContDetails::CheckVertragsCount() {
+    if (!m_window)
+        return;
+    m_window->VertragsInfo()->setText(
+        ContDetails::countText(m_window->ContMenu1()->LBVertrag()->RowCount()));
+}
+
+// Person and customer-number lists
+
+namespace {
+
+// The distinct non-empty values of a fixed statement, in its order.
+bool readValues(const QString &sql, QStringList *values) {
+    platform::Statement st = Module1::db().prepare(sql);
+    if (!st.isValid())
+        return false;
+    while (st.step()) {
+        const QString value = st.text(0);
+        if (!value.isEmpty())
+            values->append(value);
+    }
+    return true;
+}
+
+// New rows at once; the typed text stays and no row is chosen.
+void refill(QComboBox *box, const QStringList &rows) {
+    const QString text = box->currentText();
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(rows);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+}  // namespace
+
+void ContDetails::GetVPerson() {
+    if (!ConnectForList())
+        return;
+    QStringList persons;
+    if (!readValues(QStringLiteral("SELECT DISTINCT vperson FROM vertrag ORDER BY LOWER(vperson)"),
+                    &persons))
+        return;
+    Module1::DataLoaded = false;
+    refill(cbVPerson, persons);
+    Module1::DataLoaded = true;
+}
+
+void ContDetails::GetKundenNR() {
+    if (!ConnectForList())
+        return;
+    QStringList numbers;
+    const bool loaded = Module1::DataLoaded;
+    Module1::DataLoaded = false;
+    if (readValues(QStringLiteral("SELECT DISTINCT kunden_nr FROM vertrag ORDER BY kunden_nr"),
+                   &numbers)) {
+        refill(cbKundenNR, numbers);
+    } else {
+        const QString text = cbKundenNR->currentText();
+        const QSignalBlocker blocker(cbKundenNR);
+        cbKundenNR->setCurrentIndex(-1);
+        cbKundenNR->setEditText(text);
+    }
+    Module1::DataLoaded = loaded;
+}
+
+// Icons and scroll labels
+
+bool ContDetails::cvAttachment_MouseDown(int, int) {
+    if (!m_window || m_window->ContMenu1()->selectedRowCount() < 1)
+        return true;
+    WindowAttachments::instance()->Show();
+    return true;
+}
+
+bool ContDetails::cvKategorien_MouseDown(int, int) {
+    WindowKategorien::instance()->Show();
+    return true;
+}
+
+bool ContDetails::lbDown_MouseDown(int, int) {
+    if (m_window)
+        m_window->ScrollBar1()->setValue(height());
+    lbDown->setColour(ClickedColour);
+    return true;
+}
+
+void ContDetails::lbDown_MouseExit() {
+    lbDown->setColour(RestColour);
+}
+
+void ContDetails::lbDown_MouseEnter() {
+    lbDown->setColour(HoverColour);
+}
+
+bool ContDetails::lbUp_MouseDown(int, int) {
+    if (m_window)
+        m_window->ScrollBar1()->setValue(0);
+    lbUp->setColour(ClickedColour);
+    return true;
+}
+
+void ContDetails::lbUp_MouseEnter() {
+    lbUp->setColour(HoverColour);
+}
+
+void ContDetails::lbUp_MouseExit() {
+    lbUp->setColour(RestColour);
+}
+
+bool ContDetails::lbDown1_MouseDown(int, int) {
+    if (m_window)
+        m_window->ScrollBar1()->setValue(height());
+    lbDown1->setColour(ClickedColour);
+    return true;
+}
+
+void ContDetails::lbDown1_MouseExit() {
+    lbDown1->setColour(ClickedColour);
+}
+
+void ContDetails::lbDown1_MouseEnter() {
+    lbDown1->setColour(Down1HoverColour);
+}
+
+void ContDetails::GetAllContractsDD() {
+    if (!m_window || !ConnectForList())
+        return;
+    platform::Statement st = Module1::db().prepare(QStringLiteral(
+        "SELECT v.vID, v.vbezeichnung, IFNULL(p.vpartner_name, ''), IFNULL(v.vnummer, '') "
+        "FROM vertrag v LEFT JOIN vpartner p ON p.vpartner_id = v.vpartner_id "
+        "ORDER BY v.vbezeichnung"));
+    if (!st.isValid())
+        return;
+    QList<VariableListRow> rows;
+    while (st.step())
+        rows.append(
+            {st.text(1) + QLatin1Char('|') + st.text(2) + QStringLiteral(":  ") + st.text(3),
+             st.int64(0)});
+    m_window->ContMenu1()->LBVertrag()->setRows(std::move(rows));
+    CheckVertragsCount();
+}
+
+// Loading a contract
 
 void ContDetails::ShowContract(qint64 id) {
     std::shared_ptr<Contract> contract = Contract::Load(id);
@@ -259,13 +957,15 @@ void ContDetails::ShowContract(qint64 id) {
     Module1::CurrentTerminDay =
         contract->KterminDate.isValid() ? contract->KterminDate.date().day() : 0;
     // Filling from the program marks nothing changed.
-    const QSignalBlocker categories(cbKategorie);
-    const QSignalBlocker partners(cbVPartner);
+    const bool loaded = Module1::DataLoaded;
+    Module1::DataLoaded = false;
     lbID->setText(QStringLiteral("ID: ") + QString::number(id));
     tfVertrag->setText(contract->vbezeichnung);
     tfVNummer->setText(contract->vnummer);
     cbKategorie->setCurrentIndex(cbKategorie->findData(contract->kategorie_id));
     const int partner = cbVPartner->findData(contract->vpartner_id);
     cbVPartner->setCurrentIndex(partner < 0 ? 0 : partner);
+    DateControlKDate->setDateValue(contract->KterminDate);
     cvCalender->update();
+    Module1::DataLoaded = loaded;
 }

@@ -1,23 +1,132 @@
 #pragma once
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+#include "controls/DateControl.h"
+#include "controls/NumericField.h"
+#include "controls/tfChangeContractBezeichnung.h"
+
+class QMenu;
+class QAction;
+class QPainter;
 class Window2;
 
-// A scroll hint of the details form: an arrow that lights up under the pointer and, when
-// clicked, scrolls the form to its bottom or top.
+// A text field of the details form that reports leaving it after its own focus-out handling.
+class DetailsTextField : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+Q_SIGNALS:
+    void lostFocus();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// The fee field: numeric keys only, reports leaving it, and lets the form add its own items to
+// the standard context menu before it shows.
+class DetailsNumberField : public EditFieldDoubleAndInteger {
+    Q_OBJECT
+public:
+    using EditFieldDoubleAndInteger::EditFieldDoubleAndInteger;
+
+Q_SIGNALS:
+    void lostFocus();
+    // The standard menu, about to be shown; items added to it are offered too.
+    void constructContextualMenu(QMenu *menu);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+};
+
+// A combo box of the form. The focus-out reaches the box (not its line edit); the box first picks
+// the row matching the typed text, then reports leaving. Also reports the pointer leaving it.
+class DetailsComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+Q_SIGNALS:
+    void lostFocus();
+    void mouseExit();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+};
+
+// The notes area: reports leaving it after its own focus-out handling.
+class DetailsTextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+Q_SIGNALS:
+    void lostFocus();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// An icon button of the form: draws its picture (the highlighted one while set), takes no focus,
+// and reports presses, hovering and the context menu. Painting hooks let the form draw over it.
+class IconCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit IconCanvas(QWidget *parent = nullptr);
+
+    void setPicture(const QPixmap &picture);
+    QPixmap picture() const { return m_picture; }
+
+Q_SIGNALS:
+    void mouseDown(int x, int y);
+    void mouseEnter();
+    void mouseExit();
+    // The menu to fill; it shows when it holds an action, and its choice is reported.
+    void constructContextualMenu(QMenu *menu, int x, int y);
+    void contextualMenuAction(QAction *item);
+    // Drawn after the picture.
+    void paint(QPainter *g);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// A scroll hint of the details form: an arrow that reports presses and hovering.
 class ScrollHintLabel : public QLabel {
     Q_OBJECT
 public:
     ScrollHintLabel(const QString &arrow, QWidget *parent);
 
+    void setColour(const QColor &colour);
+    QColor colour() const { return m_colour; }
+
 Q_SIGNALS:
-    void clicked();
+    void mouseDown(int x, int y);
+    void mouseEnter();
+    void mouseExit();
 
 protected:
     void enterEvent(QEnterEvent *event) override;
@@ -25,43 +134,295 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void setColour(const char *colour);
+    QColor m_colour;
 };
 
-// The details form of one contract. A small version of the form that offers what the main
-// window uses: the id label, name, number, category, partner and contractor fields, the
-// calendar icon, the scroll hints, and new, insert and delete of a contract.
+// Two segments of which at most one is chosen; clicking one, also the chosen one, is its action.
+class SegmentedControl : public QWidget {
+    Q_OBJECT
+public:
+    SegmentedControl(const QString &first, const QString &second, QWidget *parent);
+
+    // -1 when none is chosen.
+    int selectedIndex() const;
+    void setSelectedIndex(int index);
+    QPushButton *segment(int index) const;
+
+Q_SIGNALS:
+    void action(int index);
+
+private:
+    QButtonGroup *m_group = nullptr;
+};
+
+// The details form of one contract: every field of the current contract, edited in place.
 class ContDetails : public QWidget {
     Q_OBJECT
 public:
     ContDetails(Window2 *window, QWidget *parent);
+    ~ContDetails() override;
 
+    Window2 *window2() const;
+
+    // The controls, named as their objectName.
+    QWidget *CanvasDetails = nullptr;
+    QGroupBox *gbDetails = nullptr;
+    QLabel *lbContractPeriodOfNotice = nullptr;
+    DetailsTextField *tfKuendigungsfrist = nullptr;
+    QLabel *lbContractPayment = nullptr;
+    QLabel *lbContractSBS = nullptr;
+    DetailsTextField *tfSelbstbeteiligung = nullptr;
+    QLabel *lbContractFee = nullptr;
+    QComboBox *pmZahlungsweise = nullptr;
+    DetailsNumberField *tfBeitrag = nullptr;
+    QLabel *lbContractPeriod = nullptr;
+    DetailsTextField *tfLaufzeit = nullptr;
+    QLabel *lbContractStart = nullptr;
+    IconCanvas *cvCalender = nullptr;
+    QComboBox *pmLaufzeit = nullptr;
+    QComboBox *pmKuendigungsfrist = nullptr;
+    QLabel *lbKTermin = nullptr;
+    QLabel *lbTermin = nullptr;
+    QLabel *lbContractCurrency = nullptr;
+    QLabel *lbContractCurrency1 = nullptr;
+    QCheckBox *cbVerlaengerung = nullptr;
+    QLabel *lbVertragsEnde = nullptr;
+    DateControl *DateControlBeginnDate = nullptr;
+    DateControl *DateControlEndeDate = nullptr;
+    DateControl *DateControlKDate = nullptr;
+    SegmentedControl *SegmentedControl1 = nullptr;
+    QPushButton *PushButton2 = nullptr;
+    QGroupBox *gbNotes = nullptr;
+    DetailsTextArea *taBemerkung = nullptr;
+    QGroupBox *gbGenerally = nullptr;
+    IconCanvas *cvVPartner = nullptr;
+    QLabel *lbVertragspartner = nullptr;
+    DetailsComboBox *cbKundenNR = nullptr;
+    QLabel *lbKundenNR = nullptr;
+    DetailsComboBox *cbVPerson = nullptr;
+    QLabel *lbVertragsPerson = nullptr;
+    QLabel *lbKat = nullptr;
     QLabel *lbID = nullptr;
-    QLineEdit *tfVertrag = nullptr;
-    QLineEdit *tfVNummer = nullptr;
-    QComboBox *cbKategorie = nullptr;
-    QComboBox *cbVPartner = nullptr;
-    QLineEdit *tfContractor = nullptr;
-    QPushButton *cvRemoveContact = nullptr;
-    QWidget *cvCalender = nullptr;
+    DetailsComboBox *cbKategorie = nullptr;
+    tfChangeContractBezeichnung *tfVertrag = nullptr;
+    DetailsTextField *tfVNummer = nullptr;
+    IconCanvas *cvAttachment = nullptr;
+    QLabel *lbVertrag = nullptr;
+    QLabel *lbVertragNr = nullptr;
+    DetailsTextField *tfContractor = nullptr;
+    IconCanvas *cvKategorien = nullptr;
+    IconCanvas *cvRemoveContact = nullptr;
+    IconCanvas *cvEmail = nullptr;
+    QGroupBox *gbPortal = nullptr;
+    QLabel *lbPortalUser = nullptr;
+    QLabel *lbPortalPassword = nullptr;
+    DetailsTextField *tfBenutzer = nullptr;
+    DetailsTextField *tfKennwort = nullptr;
+    IconCanvas *cvShowPW = nullptr;
+    DetailsTextField *tfPortalURL = nullptr;
+    QLabel *lbPortalURL = nullptr;
+    IconCanvas *cvOpenURL = nullptr;
+    QCheckBox *CheckBoxInactive = nullptr;
+    QPushButton *PushButton1 = nullptr;
     ScrollHintLabel *lbDown = nullptr;
     ScrollHintLabel *lbUp = nullptr;
+    ScrollHintLabel *lbDown1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    DetailsComboBox *cbVPartner = nullptr;
 
-    // Inserts a contract named "New contract", appends its row to the list and selects it;
-    // false when nothing was inserted.
-    bool AddNewVertrag();
-    // Empties the form and inserts a new contract at once; a fresh record takes the edits.
-    void AddVertrag();
-    // Deletes the selected contract after the user confirmed it.
-    void DeleteVertrag();
-    // The partner popup from the partner table: "None", then the partners by name.
-    void GetVPartner();
+    // Runs once, when the main window first opens.
+    void Event_Open();
+
+    // Category box
+    void Check4NewKategorie();
+    // Inserts the category; false when the insert failed (shown), with the new id in *id.
+    bool Add2Kategorie(const QString &name, qint64 *id = nullptr);
+    void GetKategorien();
+    // The id of the category of exactly that name; 0 when there is none.
+    qint64 GetKategorieID(const QString &name);
+
+    // Clearing and enabling
     void ClearAllFields();
+    void EnableAllFields(bool enabled);
+    void CheckVertragsCount();
+    // The count label's text for that many listed contracts.
+    static QString countText(int rows);
+
+    // Person and customer-number lists
+    void GetVPerson();
+    void GetKundenNR();
+
+    // Icons and scroll labels
+    bool cvAttachment_MouseDown(int x, int y);
+    bool cvKategorien_MouseDown(int x, int y);
+    bool lbDown_MouseDown(int x, int y);
+    void lbDown_MouseExit();
+    void lbDown_MouseEnter();
+    bool lbUp_MouseDown(int x, int y);
+    void lbUp_MouseEnter();
+    void lbUp_MouseExit();
+    bool lbDown1_MouseDown(int x, int y);
+    void lbDown1_MouseExit();
+    void lbDown1_MouseEnter();
+    void GetAllContractsDD();
+
     // Loads the contract into the form; the record becomes Module1::CurrentContract.
     void ShowContract(qint64 id);
 
-private:
+    // Calendar, partner and contact actions (ContDetailsReminders.cpp)
+    void CheckmacOSContactsUsing();
+    void CheckAllowedElements();
+    bool cvCalender_ConstructContextualMenu(QMenu *menu, int x, int y);
+    bool cvCalender_ContextualMenuAction(QAction *item);
+    void cvCalender_Paint(QPainter &g);
+    void cvCalender_MouseExit();
+    void DateControlKDate_ValueChanged();
+    void PushButton2_Action();
+    bool cvVPartner_MouseDown(int x, int y);
+    void cvVPartner_MouseEnter();
+    void cvVPartner_MouseExit();
+    void tfContractor_Open();
+    void tfContractor_DropObject(const QString &item, Qt::DropAction action);
+    bool tfContractor_MouseDown(int x, int y);
+    bool tfContractor_DragOver(int x, int y, const QString &item, Qt::DropAction action);
+    void tfContractor_MouseExit();
+    void tfContractor_MouseEnter();
+    bool cvRemoveContact_MouseDown(int x, int y);
+    bool cvEmail_ContextualMenuAction(QAction *item);
+    bool cvEmail_ConstructContextualMenu(QMenu *menu, int x, int y);
+    void cvEmail_MouseEnter();
+    void cvEmail_MouseExit();
+    void PushButton1_Action();
+    void Timer1_Action();
+    void cbVPartner_Change();
+    void cbVPartner_MouseExit();
+    void GetVpartnerDetails(const QString &name);
+    qint64 GetPartnerID(const QString &name);
+    bool CheckTerminExists();
+    void CreateNewTermin();
+    void ShowTermin();
+    void DeleteTerminOnDate(const QDateTime &date);
+    void DeleteTermin();
+    void CreateNewTerminOnDate(const QDateTime &date);
+    void ShowTerminOnDate(const QDateTime &date);
+    void AddTermin();
+    void UpdateTerminOnDate(const QDateTime &date);
+    void ShowTerminOnDate1(const QDateTime &date);
+    void CalculateKTermin();
+    void CheckTerminExistsInCalendar();
+    bool CheckTerminExistsOnDate(const QDateTime &date);
+    void UpdateTerminTitleOLD();
+    void UpdateTermin();
+    bool CheckTerminExistsOLD();
+    void DeleteTermin1();
+    void CreateNewTermin1();
+    void ShowTerminInCalendar();
+    void SendEmail();
+    void SendEmailChange();
+    void SendEmailTermination();
+    QString GetMyAddress();
+    void GetVPartner();
+    QString GetEmailFromVPartner(qint64 partnerId);
+    void UpdateVPartnerList();
+
+    // Editing and saving (ContDetailsEditing.cpp, ContDetailsActions.cpp)
+    bool AddNewVertrag();
+    void AddVertrag();
+    void DeleteVertrag();
+
+    // Runs the set-up handlers of the edited controls and binds their events; the constructor
+    // calls it once, after the controls exist.
+    void connectEditingHandlers();
+
+    void tfKuendigungsfrist_TextChange();
+    void tfKuendigungsfrist_LostFocus();
+    void tfSelbstbeteiligung_TextChange();
+    void tfSelbstbeteiligung_LostFocus();
+    void pmZahlungsweise_Open();
+    void pmZahlungsweise_Change();
+    void tfBeitrag_ConstructContextualMenu(QMenu *menu);
+    bool tfBeitrag_ContextualMenuAction(QAction *item);
+    void tfBeitrag_TextChange();
+    void tfBeitrag_LostFocus();
+    void tfLaufzeit_TextChange();
+    void tfLaufzeit_LostFocus();
+    void pmLaufzeit_Open();
+    void pmLaufzeit_Change();
+    void pmKuendigungsfrist_Open();
+    void pmKuendigungsfrist_Change();
+    void lbKTermin_Open();
+    void lbContractCurrency_Open();
+    void lbContractCurrency1_Open();
+    void cbVerlaengerung_Action();
+    void DateControlBeginnDate_ValueChanged();
+    void DateControlEndeDate_ValueChanged();
+    void SegmentedControl1_Action(int index);
+    void taBemerkung_TextChange();
+    void taBemerkung_LostFocus();
+    void cbKundenNR_TextChanged();
+    void cbKundenNR_Open();
+    void cbKundenNR_LostFocus();
+    void cbKundenNR_Change();
+    void cbVPerson_TextChanged();
+    void cbVPerson_Open();
+    void cbVPerson_LostFocus();
+    void cbVPerson_Change();
+    void cbKategorie_TextChanged();
     void cbKategorie_Change();
+    void cbKategorie_LostFocus();
+    void tfVertrag_Open();
+    void tfVNummer_TextChange();
+    void tfVNummer_LostFocus();
+    void tfBenutzer_TextChange();
+    void tfBenutzer_LostFocus();
+    void tfKennwort_TextChange();
+    void tfKennwort_LostFocus();
+    void cvShowPW_Open();
+    bool cvShowPW_MouseDown(int x, int y);
+    void tfPortalURL_TextChange();
+    void tfPortalURL_LostFocus();
+    bool cvOpenURL_MouseDown(int x, int y);
+    void CheckBoxInactive_Open();
+    void CheckBoxInactive_Action();
+
+    // Stores the shown contract when it changed; true only when a row was written.
+    bool SaveVertrag();
+    // Inserts the contract shown as a new row; true when it was inserted.
+    bool SaveNewContract();
+    // Lets the shown contract copy itself into a new row.
+    void CopyContract();
+    void AddToPreisHistory();
+    // A file or a folder with everything in it; true when nothing is left at the path.
+    bool DeleteAnything(const QString &path);
+    void CopyFileOrFolder(const QString &source, const QString &destinationFolder);
+    void SaveAnlagen();
+
+private:
+    void markChanged();
+    // The loaded flag is on and there is a record to edit; marks the window changed.
+    bool beginEdit();
+    bool m_saving = false;
+    bool m_editingConnected = false;
+    std::unique_ptr<NameFieldHost> m_nameHost;
+
+public:
+    // End of editing and saving
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
 
     QPointer<Window2> m_window;
+    bool m_opened = false;
+
+public:
+    // The calendar store of the calendar actions; empty until one of them needs it.
+    std::shared_ptr<QObject> Cal;
 };

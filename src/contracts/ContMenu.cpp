@@ -1,52 +1,164 @@
 #include "contracts/ContMenu.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 #include "contracts/ContDetails.h"
+#include "controls/Appearance.h"
+#include "controls/DateControl.h"
 #include "controls/VariableListBox.h"
+#include "controls/media/ProjectPictures.h"
+#include "controls/tfChangeContractBezeichnung.h"
 #include "core/Contract.h"
+#include "core/ContractFilter.h"
 #include "core/Dialogs.h"
-#include "core/Failure.h"
+#include "core/Formatting.h"
 #include "core/Paths.h"
+#include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
+#include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
+#include "platform/addressbook/AddressBook.h"
 #include "texts/Texts.h"
+
+Q_LOGGING_CATEGORY(lcContractList, "pactilo.contractlist", QtWarningMsg)
 
 namespace {
 
 constexpr qint64 TagAll = -1;
 constexpr qint64 TagInactive = -2;
 
-const QString ListSelect = QStringLiteral(
-    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, "
-    "vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner ON vpartner.vpartner_id = "
-    "vertrag.vpartner_id");
-const QString ActiveOnly = QStringLiteral("vertrag.isinactive IS NOT 1");
+const QString ListColumns = QStringLiteral(
+    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, vertrag.abuid, "
+    "vertrag.vpartner_id FROM vertrag ");
+// In partner-table mode the names come with the rows, in one statement.
+const QString ListColumnsWithNames = QStringLiteral(
+    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, vertrag.abuid, "
+    "vertrag.vpartner_id, vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner ON "
+    "vpartner.vpartner_id = vertrag.vpartner_id ");
 
-QString orderPart() {
-    const QString &order = Module1::SQLOrderString;
-    return order.isEmpty() || order.startsWith(QLatin1Char(' ')) ? order : QLatin1Char(' ') + order;
+bool addressBookMode() {
+    return Module1::UsemacOSContacts && Module1::AllowContactsAccess;
 }
 
-QComboBox *makePopup(QWidget *parent, const QString &name, const QRect &geometry) {
+// Selecting by code: Qt emits nothing when the row is already current, so the handler runs
+// here, once, whatever the popup had selected.
+void selectRow(QComboBox *popup, int row, ContMenu *pane, void (ContMenu::*handler)()) {
+    {
+        const QSignalBlocker blocker(popup);
+        popup->setCurrentIndex(row);
+    }
+    (pane->*handler)();
+}
+
+void showDbConnectError() {
+    Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char('\n') +
+                         Module1::ShellPath(Module1::DatabaseFilePath()));
+}
+
+// The refused-access message, once; afterwards every name is empty.
+void noteRefusedAccess() {
+    if (Module1::ABError)
+        return;
+    Module1::ABError = true;
+    Dialogs::showMessage(LanguageModule::langNoPerssionsToAddressbook());
+}
+
+// Partner names of one fill: from the statement's join with the partner table, or from one
+// address-book snapshot.
+class PartnerNames {
+public:
+    PartnerNames() : m_addressBook(addressBookMode()) {
+        if (!m_addressBook || Module1::ABError)
+            return;
+        const platform::AddressBook::Opened opened = platform::AddressBook::shared().open();
+        if (opened.refused)
+            noteRefusedAccess();
+        else
+            m_book = opened.book;
+    }
+    bool addressBook() const { return m_addressBook; }
+    QString name(const QString &abuid, const QString &joined) const {
+        if (!m_addressBook)
+            return joined;
+        if (!m_book || abuid.isEmpty())
+            return {};
+        const platform::ContactCard *card = m_book->find(abuid);
+        return card && card->isPerson() ? platform::personDisplayText(*card) : QString();
+    }
+
+private:
+    bool m_addressBook;
+    std::shared_ptr<const platform::AddressBook::Snapshot> m_book;
+};
+
+QLabel *makeCaption(QWidget *parent, const char *name, const QString &text, int top) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(20, top, 402, 20);
+    QFont font = label->font();
+    font.setPointSize(11);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, QColor(0xFFFFFF));
+    label->setPalette(colours);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+QComboBox *makePopup(QWidget *parent, const char *name, const QRect &geometry) {
     auto *popup = new QComboBox(parent);
-    popup->setObjectName(name);
+    popup->setObjectName(QLatin1String(name));
     popup->setGeometry(geometry);
     return popup;
 }
 
-QLabel *makeCaption(QWidget *parent, const QString &name, const QString &text, int x, int y) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(x, y, 200, 18);
-    return label;
+// Completion off while the program fills the boxes, so that a fill completes nothing.
+class CompletionPause {
+public:
+    explicit CompletionPause(std::initializer_list<QComboBox *> boxes) {
+        for (QComboBox *box : boxes) {
+            if (!box)
+                continue;
+            m_saved.append({box, box->completer()});
+            if (box->isEditable())
+                box->setCompleter(nullptr);
+        }
+    }
+    void resume() {
+        for (const auto &[box, completer] : m_saved)
+            if (box && box->isEditable() && completer)
+                box->setCompleter(completer);
+        m_saved.clear();
+    }
+    ~CompletionPause() { resume(); }
+
+private:
+    QList<std::pair<QPointer<QComboBox>, QPointer<QCompleter>>> m_saved;
+};
+
+// The attachments window lists the contract Module1::VertragID; asked only while it is open,
+// so that asking never creates it.
+void reloadAttachments() {
+    if (QObject *attachments = WindowAttachments::existing())
+        QMetaObject::invokeMethod(attachments, "GetAnlagen");
 }
 
 }  // namespace
@@ -54,54 +166,99 @@ QLabel *makeCaption(QWidget *parent, const QString &name, const QString &text, i
 bool ConnectForList() {
     if (Module1::MyDB)
         return Module1::CheckConnection();
-    Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char('\n') +
-                         Module1::ShellPath(Module1::DatabaseFilePath()));
+    showDbConnectError();
     return false;
 }
 
 ContMenu::ContMenu(Window2 *window, QWidget *parent) : QWidget(parent), m_window(window) {
-    // The pane as designed; the window embeds it at its own size and the anchors follow.
     resize(442, 719);
     auto *anchors = new AnchorLayout(this);
 
-    m_gbFilter = new QGroupBox(LanguageModule::langFilter(), this);
+    m_gbFilter = new QGroupBox(this);
     m_gbFilter->setObjectName(QStringLiteral("gbFilter"));
-    anchors->add(m_gbFilter, QRect(0, 0, 442, 208), AnchorLayout::Left | AnchorLayout::Top);
+    anchors->add(m_gbFilter, QRect(0, 0, 442, 208),
+                 AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
+    auto *group = new AnchorLayout(m_gbFilter);
 
-    makeCaption(m_gbFilter, QStringLiteral("lbKategorie"), LanguageModule::langKategorie(), 12, 24);
-    m_pmKategorie = makePopup(m_gbFilter, QStringLiteral("pmKategorie"), QRect(12, 42, 200, 26));
-    m_lbVpartner = makeCaption(m_gbFilter, QStringLiteral("lbVpartner"),
-                               LanguageModule::langVertragspartner(), 228, 24);
-    m_pmVPartner = makePopup(m_gbFilter, QStringLiteral("pmVPartner"), QRect(228, 42, 200, 26));
-    m_lbPerson =
-        makeCaption(m_gbFilter, QStringLiteral("lbPerson"), LanguageModule::langPerson(), 12, 84);
-    m_pmPerson = makePopup(m_gbFilter, QStringLiteral("pmPerson"), QRect(12, 102, 200, 26));
-    makeCaption(m_gbFilter, QStringLiteral("lbType"), LanguageModule::langBeides(), 228, 84);
-    m_pmEinAusgaben =
-        makePopup(m_gbFilter, QStringLiteral("pmEinAusgaben"), QRect(228, 102, 200, 26));
+    m_pbClearFilter = new QPushButton(LanguageModule::langClearFilter(), m_gbFilter);
+    m_pbClearFilter->setObjectName(QStringLiteral("pbClearFilter"));
+    m_pbClearFilter->setAutoDefault(false);
+    group->add(m_pbClearFilter, QRect(281, 173, 141, 20),
+               AnchorLayout::Right | AnchorLayout::Bottom);
+    m_pmVPartner = makePopup(m_gbFilter, "pmVPartner", QRect(20, 73, 401, 20));
+    group->add(m_pmVPartner, m_pmVPartner->geometry(),
+               AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
+    m_lbVpartner = makeCaption(m_gbFilter, "lbVpartner", LanguageModule::langVPartnerFilter(), 53);
+    m_pmKategorie = makePopup(m_gbFilter, "pmKategorie", QRect(20, 23, 401, 20));
+    group->add(m_pmKategorie, m_pmKategorie->geometry(),
+               AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
+    m_pmKategorie->addItems({LanguageModule::langAlle(), LanguageModule::langInactiveContract(),
+                             QStringLiteral("Hausratversicherung"),
+                             QStringLiteral("KZF Versicherung"),
+                             QStringLiteral("Leasing Vertrag")});
+    m_pmKategorie->setCurrentIndex(0);
+    m_pmPerson = makePopup(m_gbFilter, "pmPerson", QRect(20, 123, 401, 20));
+    group->add(m_pmPerson, m_pmPerson->geometry(),
+               AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
+    m_lbPerson = makeCaption(m_gbFilter, "lbPerson", LanguageModule::langFilterByPerson(), 103);
+    m_lbKategorie =
+        makeCaption(m_gbFilter, "lbKategorie", LanguageModule::langKategorieFilter(), 3);
+    m_pmEinAusgaben = makePopup(m_gbFilter, "pmEinAusgaben", QRect(20, 173, 236, 20));
+    group->add(m_pmEinAusgaben, m_pmEinAusgaben->geometry(),
+               AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
     m_pmEinAusgaben->addItems({LanguageModule::langBeides(), LanguageModule::langEinnahmen(),
                                LanguageModule::langAusgaben()});
-    m_pbClearFilter = new QPushButton(LanguageModule::langClear(), m_gbFilter);
-    m_pbClearFilter->setObjectName(QStringLiteral("pbClearFilter"));
-    m_pbClearFilter->setGeometry(12, 150, 120, 30);
+    m_pmEinAusgaben->setCurrentIndex(0);
+    m_lbType = makeCaption(m_gbFilter, "lbType", LanguageModule::langFilterByType(), 153);
+    m_lbType->resize(237, 20);
 
     m_LBVertrag = new VariableListBox(this);
     m_LBVertrag->setObjectName(QStringLiteral("LBVertrag"));
+    m_LBVertrag->setToolTip(LanguageModule::langSelectContract());
     m_LBVertrag->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Below the last row the pane's own colour shows.
+    m_LBVertrag->setFrameShape(QFrame::NoFrame);
+    m_LBVertrag->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_LBVertrag->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_LBVertrag->setDragEnabled(false);
+    m_LBVertrag->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_LBVertrag->bAlternateRows = true;
+    m_LBVertrag->SelectedLineColor = QColor(0x0D54CC);
+    m_LBVertrag->SelectedLine = 0;
+    m_LBVertrag->ColorOdd = QColor(0x646464);
+    m_LBVertrag->ColorEven = QColor(0xC0C0C0);
     QPalette listColours = m_LBVertrag->palette();
     listColours.setColor(QPalette::Base, QColor(0x4C4C4C));
     m_LBVertrag->setPalette(listColours);
-    anchors->add(m_LBVertrag, QRect(0, 208, 442, 719 - 208), AnchorLayout::All);
+    anchors->add(m_LBVertrag, QRect(0, 208, 442, 511), AnchorLayout::All);
 
+    m_ListboxVPartnerSort = new QListWidget(this);
+    m_ListboxVPartnerSort->setObjectName(QStringLiteral("ListboxVPartnerSort"));
+    m_ListboxVPartnerSort->setGeometry(-312, 34, 139, 200);
+    m_ListboxVPartnerSort->hide();
+
+    setTabOrder(m_pbClearFilter, m_pmVPartner);
+    setTabOrder(m_pmVPartner, m_pmKategorie);
+    setTabOrder(m_pmKategorie, m_pmPerson);
+    setTabOrder(m_pmPerson, m_pmEinAusgaben);
+    setTabOrder(m_pmEinAusgaben, m_LBVertrag);
+
+    // Bound after the initial rows, so that creating them runs no handler.
     connect(m_pbClearFilter, &QPushButton::clicked, this, &ContMenu::pbClearFilter_Action);
-    connect(m_pmKategorie, &QComboBox::currentIndexChanged, this, &ContMenu::pmKategorie_Change);
     connect(m_pmVPartner, &QComboBox::currentIndexChanged, this, &ContMenu::pmVPartner_Change);
+    connect(m_pmKategorie, &QComboBox::currentIndexChanged, this, &ContMenu::pmKategorie_Change);
     connect(m_pmPerson, &QComboBox::currentIndexChanged, this, &ContMenu::pmPerson_Change);
     connect(m_pmEinAusgaben, &QComboBox::currentIndexChanged, this,
             &ContMenu::pmEinAusgaben_Change);
     connect(m_LBVertrag->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ContMenu::LBVertrag_Change);
+    connect(m_LBVertrag, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu;
+        LBVertrag_ConstructContextualMenu(&menu, at.x(), at.y());
+        if (QAction *chosen = menu.exec(m_LBVertrag->viewport()->mapToGlobal(at)))
+            LBVertrag_ContextualMenuAction(chosen);
+    });
+    // The click handler runs before the list selects the clicked row.
+    m_LBVertrag->viewport()->installEventFilter(this);
 }
 
 void ContMenu::paintEvent(QPaintEvent *) {
@@ -109,145 +266,252 @@ void ContMenu::paintEvent(QPaintEvent *) {
     g.fillRect(rect(), QColor(0x4C4C4C));
 }
 
-void ContMenu::fill(const QString &sql, const QVariantList &values) {
-    platform::Statement st = Module1::db().prepare(sql);
-    st.bindAll(values);
-    if (!st.isValid() || Module1::db().hasError())
-        return;  // no result: the list keeps its rows
-    QList<VariableListRow> rows;
-    while (st.step())
-        rows.append({ContractRowText(st.text(1), st.text(4), st.text(2), st.text(3)), st.int64(0)});
-    m_LBVertrag->setRows(std::move(rows));
-    CheckVertragsCount();
+bool ContMenu::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_LBVertrag->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QPoint at = mouse->position().toPoint();
+            const QModelIndex index = m_LBVertrag->indexAt(at);
+            LBVertrag_CellClick(index.isValid() ? index.row() : -1, 0, at.x(), at.y());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void ContMenu::GetAllContracts() {
-    if (!ConnectForList())
-        return;
-    m_lastFillFilter.clear();
-    fill(ListSelect + QStringLiteral(" WHERE ") + ActiveOnly + orderPart(), {});
+// Filter popups
+
+bool ContMenu::anyFilterOn() const {
+    const int category = m_pmKategorie->currentIndex();
+    const bool categoryOn =
+        category > 0 && m_pmKategorie->itemData(category).toLongLong() != TagAll;
+    return categoryOn || m_pmVPartner->currentIndex() > 0 || m_pmPerson->currentIndex() > 0 ||
+           m_pmEinAusgaben->currentIndex() > 0;
 }
 
-void ContMenu::SearchInAllContracts() {
-    if (!ConnectForList())
+void ContMenu::reloadForFilter() {
+    if (m_deferReloads > 0) {
+        m_reloadPending = true;
         return;
-    m_lastFillFilter.clear();
-    fill(ListSelect + Module1::SearchFilter.sql + orderPart(), Module1::SearchFilter.values);
+    }
+    if (!anyFilterOn()) {
+        PrintingModule::SQLFilter.clear();
+        GetAllContracts();
+    } else {
+        FilterVertrag();
+    }
+}
+
+void ContMenu::pbClearFilter_Action() {
+    ClearFilter();
+}
+
+void ContMenu::ClearFilter() {
+    ++m_deferReloads;
+    {
+        const auto done = qScopeGuard([this] { --m_deferReloads; });
+        selectRow(m_pmKategorie, 0, this, &ContMenu::pmKategorie_Change);
+        selectRow(m_pmVPartner, 0, this, &ContMenu::pmVPartner_Change);
+        selectRow(m_pmPerson, 0, this, &ContMenu::pmPerson_Change);
+        selectRow(m_pmEinAusgaben, 0, this, &ContMenu::pmEinAusgaben_Change);
+    }
+    PrintingModule::SQLFilter.clear();
+    if (std::exchange(m_reloadPending, false) && m_deferReloads == 0)
+        reloadForFilter();
+}
+
+void ContMenu::pmKategorie_Change() {
+    const int row = m_pmKategorie->currentIndex();
+    if (row >= 0) {
+        Module1::FilterKategorieID = m_pmKategorie->itemData(row).toLongLong();
+        Module1::FilterKategorie = m_pmKategorie->itemText(row);
+    } else {
+        Module1::FilterKategorie = LanguageModule::langAll();
+    }
+    if (!Module1::DataLoaded)
+        return;
+    ++m_deferReloads;
+    {
+        const auto done = qScopeGuard([this] { --m_deferReloads; });
+        const bool inactive = row == 1;
+        if (inactive) {
+            selectRow(m_pmVPartner, 0, this, &ContMenu::pmVPartner_Change);
+            selectRow(m_pmPerson, 0, this, &ContMenu::pmPerson_Change);
+        }
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{m_pmVPartner, m_lbVpartner, m_pmPerson, m_lbPerson})
+            w->setVisible(!inactive);
+    }
+    m_reloadPending = false;
+    reloadForFilter();
+}
+
+void ContMenu::pmVPartner_Change() {
+    const int row = m_pmVPartner->currentIndex();
+    // The rows show names as stored, so the row text is the name.
+    Module1::FilterVPartner = row > 0 ? m_pmVPartner->itemText(row) : LanguageModule::langAll();
+    qCDebug(lcContractList) << "pmVPartner - FilterVPartner=" + Module1::FilterVPartner;
+    if (Module1::DataLoaded)
+        reloadForFilter();
+}
+
+void ContMenu::pmPerson_Change() {
+    const int row = m_pmPerson->currentIndex();
+    Module1::FilterVPerson = row > 0 ? m_pmPerson->itemText(row) : LanguageModule::langAll();
+    if (Module1::DataLoaded)
+        reloadForFilter();
+}
+
+void ContMenu::pmEinAusgaben_Change() {
+    const int row = m_pmEinAusgaben->currentIndex();
+    Module1::FilterType = row == 1   ? QStringLiteral("Einnahmen")
+                          : row == 2 ? QStringLiteral("Ausgaben")
+                                     : QString();
+    if (Module1::DataLoaded)
+        reloadForFilter();
+}
+
+QVariant ContMenu::partnerValue() const {
+    const int row = m_pmVPartner->currentIndex();
+    if (row <= 0)
+        return {};
+    if (addressBookMode())
+        return m_pmVPartner->itemData(row - 1).toString();
+    return m_pmVPartner->itemData(row).toLongLong();
 }
 
 void ContMenu::FilterVertrag() {
-    QStringList conditions;
-    QVariantList values;
-    const qint64 category =
-        m_pmKategorie->currentIndex() < 0 ? TagAll : m_pmKategorie->currentData().toLongLong();
-    if (category == TagInactive) {
-        conditions << QStringLiteral("vertrag.isinactive = 1");
-    } else if (category != TagAll) {
-        conditions << QStringLiteral("vertrag.kategorie_id = ?");
-        values << category;
+    const QVariant partner = partnerValue();
+    if (!ConnectForList()) {
+        CheckVertragsCount();
+        return;
     }
-    if (m_pmVPartner->currentIndex() > 0) {
-        conditions << QStringLiteral("vertrag.vpartner_id = ?");
-        values << m_pmVPartner->currentData().toLongLong();
-    }
-    if (m_pmPerson->currentIndex() > 0) {
-        conditions << QStringLiteral("vertrag.vperson = ?");
-        values << m_pmPerson->currentText();
-    }
-    if (const int type = m_pmEinAusgaben->currentIndex(); type > 0) {
-        conditions << QStringLiteral("vertrag.vtype = ?");
-        values << (type == 1 ? QStringLiteral("Einnahmen") : QStringLiteral("Ausgaben"));
-    }
-    if (conditions.isEmpty()) {
-        PrintingModule::SQLFilter.clear();
+    if (!anyFilterOn()) {
         GetAllContracts();
+        PrintingModule::SQLFilter.clear();
         return;
     }
-    if (category != TagInactive)
-        conditions.prepend(ActiveOnly);
-    const SqlFragment where{QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
-                            values};
-    PrintingModule::SQLFilter = where;
-    if (!ConnectForList())
-        return;
-    m_lastFillFilter = where;
-    fill(ListSelect + where.sql + orderPart(), where.values);
+    // Every filter is read from its popup's row, so that what is shown is what filters.
+    ContractFilter::Input input;
+    const int category = m_pmKategorie->currentIndex();
+    const qint64 tag = category >= 0 ? m_pmKategorie->itemData(category).toLongLong() : TagAll;
+    if (category <= 0 || tag == TagAll) {
+        input.category = ContractFilter::CategoryState::All;
+    } else if (category == 1) {
+        input.category = ContractFilter::CategoryState::Inactive;
+        input.categoryId = tag;
+    } else {
+        input.category = ContractFilter::CategoryState::Category;
+        input.categoryId = tag;
+    }
+    input.partner = partner;
+    if (const int person = m_pmPerson->currentIndex(); person > 0)
+        input.person = m_pmPerson->itemText(person);
+    const int type = m_pmEinAusgaben->currentIndex();
+    input.type = type == 1   ? QStringLiteral("Einnahmen")
+                 : type == 2 ? QStringLiteral("Ausgaben")
+                             : QString();
+    input.column = addressBookMode() ? ContractFilter::PartnerColumn::AddressBook
+                                     : ContractFilter::PartnerColumn::PartnerTable;
+    const ContractFilter::Query query = ContractFilter::build(input);
+
+    const PartnerNames names;
+    QString head = ContractFilter::listHead();
+    if (!names.addressBook())
+        head = head.replace(QLatin1String(", vertrag.abuid FROM vertrag"),
+                            QLatin1String(", vertrag.abuid, vpartner.vpartner_name FROM vertrag "
+                                          "LEFT JOIN vpartner ON vpartner.vpartner_id = "
+                                          "vertrag.vpartner_id"));
+    platform::Database &db = Module1::db();
+    platform::Statement st = db.prepare(head + query.list.sql);
+    st.bindAll(query.list.values);
+    if (st.isValid() && !db.hasError()) {
+        // Set only once the statement runs, so that the print and the list agree.
+        PrintingModule::SQLFilter = query.print;
+        m_lastFillFilter = query.print;
+        Module1::DataLoaded = false;
+        QList<VariableListRow> rows;
+        const int cId = st.columnIndex(QStringLiteral("vID"));
+        const int cName = st.columnIndex(QStringLiteral("vbezeichnung"));
+        const int cNumber = st.columnIndex(QStringLiteral("vnummer"));
+        const int cPerson = st.columnIndex(QStringLiteral("vperson"));
+        const int cAbuid = st.columnIndex(QStringLiteral("abuid"));
+        const int cPartner = st.columnIndex(QStringLiteral("vpartner_name"));
+        while (st.step())
+            rows.append(
+                {st.text(cName) + QLatin1Char('|') +
+                     names.name(st.text(cAbuid), cPartner < 0 ? QString() : st.text(cPartner)) +
+                     QStringLiteral("  ") + st.text(cNumber) + QLatin1Char('|') + st.text(cPerson),
+                 st.int64(cId)});
+        const bool hadSelection = selectedRow() >= 0;
+        m_LBVertrag->setRows(std::move(rows));
+        if (hadSelection)
+            LBVertrag_Change();
+        Module1::DataLoaded = true;
+    }
+    CheckVertragsCount();
+}
+
+// Loading and searching
+
+void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
+    const PartnerNames names;
+    platform::Database &db = Module1::db();
+    platform::Statement st =
+        db.prepare((names.addressBook() ? ListColumns : ListColumnsWithNames) + sql);
+    st.bindAll(values);
+    if (!st.isValid() || db.hasError())
+        return;  // no result: the list keeps its rows
+    m_LBVertrag->InitDefaultRowHeight();
+    QList<VariableListRow> rows;
+    const bool joined = !names.addressBook();
+    while (st.step())
+        rows.append(
+            {ContractRowText(st.text(1), names.name(st.text(4), joined ? st.text(6) : QString()),
+                             st.text(2), st.text(3)),
+             st.int64(0)});
+    const bool hadSelection = selectedRow() >= 0;
+    m_LBVertrag->setRows(std::move(rows));
+    // A model reset drops the selection without telling the selection model's listeners.
+    if (hadSelection)
+        LBVertrag_Change();
+}
+
+void ContMenu::GetAllContracts() {
+    if (ConnectForList()) {
+        m_lastFillFilter.clear();
+        fillRows(QStringLiteral("WHERE isinactive IS NOT '1' ") + Module1::SQLOrderString, {},
+                 false);
+    }
+    CheckVertragsCount();
+}
+
+void ContMenu::SearchInAllContracts() {
+    if (ConnectForList()) {
+        m_lastFillFilter.clear();
+        QString order = Module1::SQLOrderString;
+        if (!order.isEmpty() && !order.startsWith(QLatin1Char(' ')))
+            order.prepend(QLatin1Char(' '));
+        fillRows(Module1::SearchFilter.sql + order, Module1::SearchFilter.values, false);
+    }
+    CheckVertragsCount();
 }
 
 void ContMenu::CheckVertragsCount() {
+    if (!m_window)
+        return;
     const int n = m_LBVertrag->RowCount();
     QString text;
     if (n == 0)
         text = LanguageModule::langNoContracts();
     else if (n == 1)
-        text = QStringLiteral("1") + LanguageModule::langContract();
+        text = QString::number(n) + LanguageModule::langContract();
     else
         text = QString::number(n) + LanguageModule::langContracts();
-    if (!m_window)
-        throw PactiloError(QStringLiteral("The main window is missing"));
     m_window->VertragsInfo()->setText(text);
 }
 
-void ContMenu::GetVPartner() {
-    if (!ConnectForList())
-        return;
-    Module1::DataLoaded = false;
-    {
-        const QSignalBlocker blocker(m_pmVPartner);
-        m_pmVPartner->clear();
-        m_pmVPartner->addItem(LanguageModule::langAll(), TagAll);
-        platform::Statement st = Module1::db().prepare(QStringLiteral(
-            "SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name"));
-        while (st.isValid() && st.step())
-            m_pmVPartner->addItem(st.text(1), st.int64(0));
-        m_pmVPartner->setCurrentIndex(0);
-        Module1::FilterVPartner = LanguageModule::langAll();
-    }
-    Module1::DataLoaded = true;
-}
-
-void ContMenu::GetVPartnerFromAB() {
-    // The address-book names come with the contacts pane; until then the filter stays at "All".
-    if (!Module1::AllowContactsAccess || !Module1::UsemacOSContacts)
-        return;
-    if (!ConnectForList())
-        return;
-    const QSignalBlocker blocker(m_pmVPartner);
-    m_pmVPartner->clear();
-    m_pmVPartner->addItem(LanguageModule::langAll(), TagAll);
-    m_pmVPartner->setCurrentIndex(0);
-    Module1::DataLoaded = true;
-}
-
-void ContMenu::UpdatePerson() {
-    if (!ConnectForList())
-        return;
-    Module1::DataLoaded = false;
-    {
-        const QSignalBlocker blocker(m_pmPerson);
-        m_pmPerson->clear();
-        m_pmPerson->addItem(LanguageModule::langAll());
-        platform::Statement st = Module1::db().prepare(
-            QStringLiteral("SELECT DISTINCT vperson FROM vertrag WHERE vperson IS NOT NULL AND "
-                           "vperson <> '' ORDER BY vperson"));
-        while (st.isValid() && st.step())
-            m_pmPerson->addItem(st.text(0));
-        m_pmPerson->setCurrentIndex(0);
-        Module1::FilterVPerson.clear();
-    }
-    Module1::DataLoaded = true;
-}
-
-void ContMenu::CopyVertrag() {
-    Module1::NewEntry = true;
-    Module1::DataLoaded = true;
-    if (Module1::CurrentContract)
-        Module1::CurrentContract->Copy();
-}
-
 void ContMenu::SelectVertrag(qint64 id) {
-    const int n = m_LBVertrag->RowCount();
-    for (int row = 0; row < n; ++row) {
+    for (int row = 0; row < m_LBVertrag->RowCount(); ++row) {
         if (m_LBVertrag->RowTag(row) == id) {
             m_LBVertrag->setCurrentIndex(m_LBVertrag->model()->index(row, 0));
             return;
@@ -259,19 +523,438 @@ void ContMenu::RefreshLB() {
     ::RefreshLB(m_LBVertrag);
 }
 
-void ContMenu::pbClearFilter_Action() {
+// Partner and person popups
+
+void ContMenu::GetVPartner() {
+    if (!ConnectForList())
+        return;
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT * FROM vpartner ORDER BY vpartner_name"));
+    if (!st.isValid() || Module1::db().hasError())
+        return;
+    const qint64 chosen =
+        m_pmVPartner->currentIndex() > 0 ? m_pmVPartner->currentData().toLongLong() : 0;
+    const bool wasChosen = m_pmVPartner->currentIndex() > 0;
+    Module1::DataLoaded = false;
+    const int cId = st.columnIndex(QStringLiteral("vpartner_id"));
+    const int cName = st.columnIndex(QStringLiteral("vpartner_name"));
+    int again = -1;
     {
-        // One refill for the four popups, not one each.
-        QScopedValueRollback loading(Module1::DataLoaded, false);
-        m_pmKategorie->setCurrentIndex(0);
-        m_pmVPartner->setCurrentIndex(0);
-        m_pmPerson->setCurrentIndex(0);
-        m_pmEinAusgaben->setCurrentIndex(0);
+        const QSignalBlocker blocker(m_pmVPartner);
+        m_pmVPartner->clear();
+        m_pmVPartner->addItem(LanguageModule::langAll());
+        while (st.step()) {
+            if (st.text(cId).isEmpty())
+                continue;
+            const qint64 id = st.int64(cId);
+            if (wasChosen && id == chosen && again < 0)
+                again = m_pmVPartner->count();
+            m_pmVPartner->addItem(st.text(cName), id);
+        }
     }
-    PrintingModule::SQLFilter.clear();
-    if (Module1::DataLoaded)
-        filterChanged();
+    if (again > 0) {
+        // The chosen partner stays chosen, and so does its filter value.
+        const QSignalBlocker blocker(m_pmVPartner);
+        m_pmVPartner->setCurrentIndex(again);
+    } else {
+        selectRow(m_pmVPartner, 0, this, &ContMenu::pmVPartner_Change);
+    }
+    Module1::DataLoaded = true;
 }
+
+void ContMenu::GetVPartnerFromAB() {
+    if (!addressBookMode())
+        return;
+    if (!ConnectForList())
+        return;
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT DISTINCT abuid from vertrag"));
+    Module1::DataLoaded = false;
+    {
+        const QSignalBlocker blocker(m_pmVPartner);
+        m_pmVPartner->clear();
+        m_pmVPartner->addItem(LanguageModule::langAll(), QStringLiteral("-1"));
+        m_ListboxVPartnerSort->clear();
+        struct Person {
+            QString text;
+            QString uid;
+        };
+        QList<Person> persons;
+        if (st.isValid() && !Module1::db().hasError()) {
+            const PartnerNames names;
+            while (st.step()) {
+                const QString uid = st.text(0);
+                const QString text = names.name(uid, QString());
+                if (!text.isEmpty())
+                    persons.append({text, uid});
+            }
+        }
+        QCollator collator;
+        std::stable_sort(persons.begin(), persons.end(), [&](const Person &a, const Person &b) {
+            return collator.compare(a.text, b.text) < 0;
+        });
+        for (const Person &p : persons) {
+            auto *item = new QListWidgetItem(p.text, m_ListboxVPartnerSort);
+            item->setData(Qt::UserRole, p.uid);
+            m_pmVPartner->addItem(p.text);
+            // Each uid on the row above its person's row.
+            m_pmVPartner->setItemData(m_pmVPartner->count() - 2, p.uid);
+        }
+    }
+    selectRow(m_pmVPartner, 0, this, &ContMenu::pmVPartner_Change);
+    Module1::DataLoaded = true;
+}
+
+void ContMenu::UpdatePerson() {
+    if (!ConnectForList())
+        return;
+    platform::Statement st = Module1::db().prepare(
+        QStringLiteral("SELECT DISTINCT vperson FROM vertrag ORDER BY vperson"));
+    const bool wasChosen = m_pmPerson->currentIndex() > 0;
+    const QString chosen = Module1::FilterVPerson;
+    if (st.isValid() && !Module1::db().hasError()) {
+        Module1::DataLoaded = false;
+        const QSignalBlocker blocker(m_pmPerson);
+        m_pmPerson->clear();
+        m_pmPerson->addItem(LanguageModule::langAll());
+        while (st.step()) {
+            const QString person = st.text(0);
+            if (!person.isEmpty())
+                m_pmPerson->addItem(person);
+        }
+    }
+    if (wasChosen) {
+        // The chosen person stays chosen; a name no contract has any more keeps its row.
+        int row = -1;
+        for (int i = 1; i < m_pmPerson->count() && row < 0; ++i)
+            if (m_pmPerson->itemText(i) == chosen)
+                row = i;
+        const QSignalBlocker blocker(m_pmPerson);
+        if (row < 0) {
+            m_pmPerson->addItem(chosen);
+            row = m_pmPerson->count() - 1;
+        }
+        m_pmPerson->setCurrentIndex(row);
+    } else {
+        selectRow(m_pmPerson, 0, this, &ContMenu::pmPerson_Change);
+    }
+    Module1::DataLoaded = true;
+}
+
+QString ContMenu::GetABPerson(const QString &uid) {
+    if (!addressBookMode() || uid.isEmpty())
+        return {};
+    if (Module1::ABError)
+        return {};
+    const platform::AddressBook::Opened opened = platform::AddressBook::shared().open();
+    if (opened.refused) {
+        noteRefusedAccess();
+        return {};
+    }
+    const platform::ContactCard *card = opened.book->find(uid);
+    if (!card || !card->isPerson())
+        return {};
+    return platform::personDisplayText(*card);
+}
+
+qint64 ContMenu::GetPartnerID(const QString &name) {
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT COUNT(vpartner_name) AS anzahl, vpartner_id "
+                                             "FROM vpartner WHERE vpartner_name = ?"));
+    st.bind(1, name);
+    if (!st.isValid() || Module1::db().hasError()) {
+        Module1::ShowInfoLine(QStringLiteral("Fehler: Vertragspartner not found"));
+        return 0;
+    }
+    Module1::VPartnerID = st.step() ? st.int64(1) : 0;
+    return Module1::VPartnerID;
+}
+
+qint64 ContMenu::GetVPartnerID() {
+    if (!ConnectForList())
+        return -1;
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT * FROM vpartner WHERE vpartner_name = ?"));
+    st.bind(1, Module1::FilterVPartner);
+    if (!st.isValid() || Module1::db().hasError())
+        return 0;
+    const int cId = st.columnIndex(QStringLiteral("vpartner_id"));
+    while (st.step())
+        Module1::VPartnerID = st.int64(cId);
+    return Module1::VPartnerID;
+}
+
+// Selection and the context menu
+
+void ContMenu::emptyAndDisable() {
+    ClearAllFields();
+    if (m_window)
+        m_window->ContDetails1()->setEnabled(false);
+}
+
+void ContMenu::LBVertrag_Open() {
+    EnableAllFields(false);
+}
+
+void ContMenu::LBVertrag_Change() {
+    if (!m_window)
+        return;
+    const int row = selectedRow();
+    if (row < 0) {
+        emptyAndDisable();
+        return;
+    }
+    if (m_LBVertrag->RowCount() == 0)
+        return;
+    const QString tag = QString::number(m_LBVertrag->RowTag(row));
+    Module1::DataLoaded = false;
+    Module1::VertragID = tag.toLongLong();
+    m_window->setContentsChanged(false);
+    if (!GetVertragsDetails(tag))
+        return;
+    Module1::NewEntry = false;
+    EnableAllFields(true);
+    m_window->ContDetails1()->setEnabled(true);
+    if (Module1::WindowAttachmentsOpen)
+        reloadAttachments();
+}
+
+bool ContMenu::LBVertrag_CellClick(int row, int, int, int) {
+    if (row < 0)
+        return false;
+    Module1::VertragID = m_LBVertrag->RowTag(row);
+    EnableAllFields(true);
+    Module1::NewEntry = false;
+    if (Module1::WindowAttachmentsOpen)
+        reloadAttachments();
+    return false;
+}
+
+bool ContMenu::LBVertrag_ConstructContextualMenu(QMenu *menu, int, int) {
+    QAction *add = menu->addAction(QIcon(VertragAdd16()), LanguageModule::langAddVertrag());
+    add->setObjectName(QStringLiteral("AddVertrag"));
+    if (selectedRowCount() != 1)
+        return false;
+    QAction *copy = menu->addAction(QIcon(VertragCopy16()), LanguageModule::langCopyVertrag());
+    copy->setObjectName(QStringLiteral("CopyVertrag"));
+    QAction *remove =
+        menu->addAction(QIcon(VertragDelete16()), LanguageModule::langDeleteVertrag());
+    remove->setObjectName(QStringLiteral("DeleteVertrag"));
+    return false;
+}
+
+bool ContMenu::LBVertrag_ContextualMenuAction(QAction *item) {
+    if (!item || !m_window)
+        return false;
+    const QString name = item->objectName();
+    if (name == QLatin1String("AddVertrag")) {
+        m_window->ContDetails1()->AddVertrag();
+    } else if (name == QLatin1String("CopyVertrag")) {
+        if (Module1::VertragID <= 0)
+            return false;
+        if (selectedRowCount() == 1) {
+            CopyVertrag();
+        } else {
+            QApplication::beep();
+            Module1::ShowInfoLine(LanguageModule::langNoContractorSelected());
+        }
+    } else if (name == QLatin1String("DeleteVertrag")) {
+        if (Module1::VertragID > 0)
+            m_window->ContDetails1()->DeleteVertrag();
+    }
+    return false;
+}
+
+void ContMenu::CopyVertrag() {
+    Module1::NewEntry = true;
+    Module1::DataLoaded = true;
+    if (m_window)
+        m_window->ContDetails1()->CopyContract();
+}
+
+// Reading and showing a contract
+
+QString ContMenu::GetKatNameFromID(qint64 id) {
+    if (!ConnectForList())
+        return {};
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT * FROM kategorie WHERE kat_id = ?"));
+    st.bind(1, id);
+    if (!st.isValid() || Module1::db().hasError())
+        return {};
+    const int column = st.columnIndex(QStringLiteral("kat_name"));
+    QString name;
+    while (st.step())
+        name = st.text(column);
+    return name;
+}
+
+bool ContMenu::GetVertragsDetails(const QString &id) {
+    // A read that stops leaves nothing current that the pane does not show.
+    const auto nothingCurrent = [this] {
+        emptyAndDisable();
+        Module1::VertragID = 0;
+        Module1::CurrentContract = std::make_shared<Contract>();
+    };
+    if (!m_window)
+        return false;
+    if (!ConnectForList()) {
+        nothingCurrent();
+        return false;
+    }
+    platform::Database &db = Module1::db();
+    db.clearError();
+    const std::shared_ptr<Contract> contract = Contract::Load(id.toLongLong());
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!contract) {
+        if (db.hasError())
+            Dialogs::showMessage(QStringLiteral("Database Error: ") + db.errorMessage());
+        nothingCurrent();
+        return false;
+    }
+
+    ContDetails *details = m_window->ContDetails1();
+    Module1::DataLoaded = false;
+    ClearAllFields();
+    m_window->setContentsChanged(false);
+    Module1::CurrentContract = contract;
+    CompletionPause completion{details->cbKundenNR, details->cbKategorie, details->cbVPerson};
+    contract->kat_name = GetKatNameFromID(contract->kategorie_id);
+    if (contract->portal_url.toLower() == QLatin1String("null"))
+        contract->portal_url.clear();
+    showContract(*contract, now);
+    completion.resume();
+    m_window->setContentsChanged(false);
+    Module1::DataLoaded = true;
+    return true;
+}
+
+void ContMenu::showContract(const Contract &c, const QDateTime &now) {
+    ContDetails *d = m_window->ContDetails1();
+    Module1::DataLoaded = false;
+    d->lbID->setText(QStringLiteral("ID: ") + QString::number(c.vID));
+    d->tfVertrag->setText(c.vbezeichnung);
+    d->tfVNummer->setText(c.vnummer);
+    d->cbKundenNR->setEditText(c.kunden_nr);
+    d->cbVPerson->setEditText(c.vperson);
+    const auto showDate = [&now](DateControl *picker, const QDateTime &date) {
+        if (date.isValid()) {
+            picker->setDateValue(date);
+            picker->setChecked(true);
+        } else {
+            picker->setDateValue(now);
+            picker->setChecked(false);
+        }
+    };
+    showDate(d->DateControlBeginnDate, c.BeginnDate);
+    showDate(d->DateControlEndeDate, c.EndeDate);
+    d->tfLaufzeit->setText(QString::number(c.laufzeit));
+    const auto unit = [](QComboBox *popup, qint64 index) {
+        popup->setCurrentIndex(index >= 0 && index < popup->count() ? int(index) : -1);
+    };
+    unit(d->pmLaufzeit, c.laufzeit_units);
+    const QLocale locale;
+    d->tfBeitrag->setText(locale.toString(c.beitrag, 'f', 2));
+    d->tfSelbstbeteiligung->setText(locale.toString(c.selbstbeteiligung, 'f', 2));
+    d->tfKuendigungsfrist->setText(QString::number(c.kuendigungsfrist));
+    unit(d->pmKuendigungsfrist, c.kfrist_units);
+    showDate(d->DateControlKDate, c.KterminDate);
+    if (!c.KterminDate.isValid()) {
+        Module1::CurrentTerminDay = 0;
+        d->cvCalender->update();
+    }
+    Module1::KTerminOLD = c.KterminDate;
+    d->CheckTerminExists();
+    d->CheckBoxInactive->setChecked(c.isinactive);
+    d->tfBenutzer->setText(c.benutzer);
+    d->tfKennwort->setText(c.kennwort);
+    d->tfPortalURL->setText(c.portal_url);
+    if (!isDarkMode(d))
+        d->cvShowPW->setPicture(QuickLookOff24());
+    d->taBemerkung->setPlainText(c.bemerkung);
+    d->cbVerlaengerung->setChecked(c.auto_verlaengerung == 1);
+    if (c.vtype == QLatin1String("Ausgaben"))
+        d->SegmentedControl1->setSelectedIndex(1);
+    else if (c.vtype == QLatin1String("Einnahmen"))
+        d->SegmentedControl1->setSelectedIndex(0);
+    else
+        d->SegmentedControl1->setSelectedIndex(-1);
+    if (addressBookMode()) {
+        Module1::ABid = c.abuid;
+        d->tfContractor->setText(GetABPerson(Module1::ABid));
+        d->cvRemoveContact->setVisible(!Module1::ABid.isEmpty());
+    } else {
+        GetVPartner();
+        Module1::DataLoaded = false;
+        int match = 0;
+        for (int row = 1; row < d->cbVPartner->count(); ++row) {
+            if (d->cbVPartner->itemData(row).toLongLong() == c.vpartner_id) {
+                match = row;
+                break;
+            }
+        }
+        d->cbVPartner->setCurrentIndex(match);
+    }
+    d->cbKategorie->setEditText(c.kat_name);
+    if (c.zahlungsweise.isEmpty()) {
+        d->pmZahlungsweise->setCurrentIndex(0);
+    } else {
+        const int row = d->pmZahlungsweise->findText(c.zahlungsweise, Qt::MatchExactly);
+        if (row >= 0)
+            d->pmZahlungsweise->setCurrentIndex(row);
+    }
+    Module1::KategorieID = c.kategorie_id;
+}
+
+// Clearing and enabling the details pane
+
+void ContMenu::ClearAllFields() {
+    if (!m_window)
+        return;
+    const bool loaded = Module1::DataLoaded;
+    const auto restore = qScopeGuard([loaded] { Module1::DataLoaded = loaded; });
+    Module1::DataLoaded = false;
+    ContDetails *d = m_window->ContDetails1();
+    d->tfVertrag->clear();
+    d->tfVNummer->clear();
+    d->cbKategorie->setCurrentIndex(-1);
+    d->tfBeitrag->clear();
+    d->tfBenutzer->clear();
+    d->tfKennwort->clear();
+    d->tfKuendigungsfrist->clear();
+    d->tfLaufzeit->clear();
+    d->tfSelbstbeteiligung->clear();
+    d->tfVertrag->clear();
+    d->tfVNummer->clear();
+    d->pmZahlungsweise->setCurrentIndex(-1);
+    d->taBemerkung->clear();
+    d->cbVerlaengerung->setChecked(false);
+    d->lbID->setText(QStringLiteral("ID:"));
+    d->CheckBoxInactive->setChecked(false);
+    d->cbKundenNR->setCurrentIndex(-1);
+    d->cbVPerson->setCurrentIndex(-1);
+    d->DateControlBeginnDate->setChecked(false);
+    d->DateControlEndeDate->setChecked(false);
+    d->DateControlKDate->setChecked(false);
+    Module1::CurrentTerminDay = 0;
+    d->cvCalender->update();
+}
+
+void ContMenu::EnableAllFields(bool enable) {
+    if (!m_window)
+        return;
+    ContDetails *d = m_window->ContDetails1();
+    if (!d)
+        return;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             d->tfVertrag, d->tfVNummer, d->cbKategorie, d->tfBeitrag, d->tfBenutzer, d->tfKennwort,
+             d->tfKuendigungsfrist, d->tfLaufzeit, d->tfSelbstbeteiligung, d->tfVertrag,
+             d->tfVNummer, d->pmZahlungsweise, d->taBemerkung, d->cbVerlaengerung})
+        if (w)
+            w->setEnabled(enable);
+}
+
+// Row helpers for the details pane and the main window
 
 void ContMenu::appendRow(const QString &text, qint64 id) {
     QList<VariableListRow> rows = m_LBVertrag->rowModel()->rows();
@@ -287,6 +970,7 @@ void ContMenu::removeSelectedRow() {
     QList<VariableListRow> rows = m_LBVertrag->rowModel()->rows();
     rows.removeAt(row);
     m_LBVertrag->setRows(std::move(rows));
+    LBVertrag_Change();
 }
 
 int ContMenu::selectedRow() const {
@@ -300,68 +984,4 @@ int ContMenu::selectedRowCount() const {
 
 void ContMenu::setRowText(int row, const QString &text) {
     m_LBVertrag->rowModel()->setRowText(row, text);
-}
-
-void ContMenu::pmKategorie_Change() {
-    if (m_pmKategorie->currentIndex() >= 0) {
-        Module1::FilterKategorieID = m_pmKategorie->currentData().toLongLong();
-        Module1::FilterKategorie = m_pmKategorie->currentText();
-    } else {
-        Module1::FilterKategorie = LanguageModule::langAll();
-    }
-    if (Module1::DataLoaded)
-        filterChanged();
-}
-
-void ContMenu::pmVPartner_Change() {
-    Module1::FilterVPartner = m_pmVPartner->currentText();
-    if (Module1::DataLoaded)
-        filterChanged();
-}
-
-void ContMenu::pmPerson_Change() {
-    Module1::FilterVPerson = m_pmPerson->currentIndex() > 0 ? m_pmPerson->currentText() : QString();
-    if (Module1::DataLoaded)
-        filterChanged();
-}
-
-void ContMenu::pmEinAusgaben_Change() {
-    const int type = m_pmEinAusgaben->currentIndex();
-    Module1::FilterType = type == 1   ? QStringLiteral("Einnahmen")
-                          : type == 2 ? QStringLiteral("Ausgaben")
-                                      : QString();
-    if (Module1::DataLoaded)
-        filterChanged();
-}
-
-void ContMenu::filterChanged() {
-    // The inactive row lists inactive contracts of every partner and person.
-    const bool inactive = m_pmKategorie->currentIndex() >= 0 &&
-                          m_pmKategorie->currentData().toLongLong() == TagInactive;
-    if (inactive) {
-        const QSignalBlocker partners(m_pmVPartner);
-        const QSignalBlocker persons(m_pmPerson);
-        m_pmVPartner->setCurrentIndex(0);
-        m_pmPerson->setCurrentIndex(0);
-    }
-    for (QWidget *w : {static_cast<QWidget *>(m_pmVPartner), static_cast<QWidget *>(m_lbVpartner),
-                       static_cast<QWidget *>(m_pmPerson), static_cast<QWidget *>(m_lbPerson)})
-        w->setVisible(!inactive);
-    FilterVertrag();
-}
-
-void ContMenu::LBVertrag_Change() {
-    if (!m_window)
-        return;
-    ContDetails *details = m_window->ContDetails1();
-    if (selectedRowCount() != 1) {
-        details->ClearAllFields();
-        details->setEnabled(false);
-        return;
-    }
-    const qint64 id = m_LBVertrag->RowTag(selectedRow());
-    Module1::VertragID = id;
-    details->setEnabled(true);
-    details->ShowContract(id);
-    m_window->setContentsChanged(false);
 }

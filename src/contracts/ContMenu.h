@@ -5,9 +5,12 @@
 
 #include "core/Module1.h"
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QListWidget;
+class QMenu;
 class QPushButton;
 class VariableListBox;
 class Window2;
@@ -16,9 +19,8 @@ class Window2;
 // no connection object exists yet.
 bool ConnectForList();
 
-// The list pane of the main window: the filter group above the contract list. A small version
-// of the pane that offers what the main window uses: loading, filtering and searching the
-// list, the filter popups and the selection that fills the details pane.
+// The list pane of the main window: the filter group above the contract list, the list, and
+// the selection that fills the details pane.
 class ContMenu : public QWidget {
     Q_OBJECT
 public:
@@ -27,23 +29,39 @@ public:
     QGroupBox *gbFilter() const { return m_gbFilter; }
     QPushButton *pbClearFilter() const { return m_pbClearFilter; }
     QComboBox *pmVPartner() const { return m_pmVPartner; }
+    QLabel *lbVpartner() const { return m_lbVpartner; }
     QComboBox *pmKategorie() const { return m_pmKategorie; }
     QComboBox *pmPerson() const { return m_pmPerson; }
+    QLabel *lbPerson() const { return m_lbPerson; }
+    QLabel *lbKategorie() const { return m_lbKategorie; }
     QComboBox *pmEinAusgaben() const { return m_pmEinAusgaben; }
+    QLabel *lbType() const { return m_lbType; }
     VariableListBox *LBVertrag() const { return m_LBVertrag; }
+    QListWidget *ListboxVPartnerSort() const { return m_ListboxVPartnerSort; }
 
+    void pbClearFilter_Action();
+    void pmVPartner_Change();
+    void pmKategorie_Change();
+    void pmPerson_Change();
+    void pmEinAusgaben_Change();
+    void LBVertrag_Open();
+    void LBVertrag_Change();
+    bool LBVertrag_CellClick(int row, int column, int x, int y);
+    bool LBVertrag_ContextualMenuAction(QAction *item);
+    bool LBVertrag_ConstructContextualMenu(QMenu *menu, int x, int y);
+
+    // All four popups on their first row, the print filter emptied; one reload at most.
+    void ClearFilter();
     // All active contracts in the order Module1::SQLOrderString; no row selected.
     void GetAllContracts();
-    // The active contracts that Module1::SearchFilter selects.
-    void SearchInAllContracts();
     // The contracts that the four filter popups select; sets PrintingModule::SQLFilter.
     void FilterVertrag();
+    void EnableAllFields(bool enable);
+    void ClearAllFields();
     // The number of listed contracts in the main window's VertragsInfo.
     void CheckVertragsCount();
-    // Partner filter from the partner table: "All", then the partners by name.
-    void GetVPartner();
-    // Partner filter from the address book; only with both address-book settings on.
-    void GetVPartnerFromAB();
+    qint64 GetPartnerID(const QString &name);
+    qint64 GetVPartnerID();
     // Person filter: "All", then the distinct persons of the contracts.
     void UpdatePerson();
     // Copies the current contract into a new row and selects the copy.
@@ -51,8 +69,17 @@ public:
     void SelectVertrag(qint64 id);
     // Applies the list appearance settings of Module1.
     void RefreshLB();
-    // The list pane's own clear-filter button.
-    void pbClearFilter_Action();
+    // The display text of an address-book person; "" when there is none.
+    QString GetABPerson(const QString &uid);
+    // Partner filter from the address book; only with both address-book settings on.
+    void GetVPartnerFromAB();
+    // The active contracts that Module1::SearchFilter selects.
+    void SearchInAllContracts();
+    // Reads the contract and shows it in the details pane; false when it could not be read.
+    bool GetVertragsDetails(const QString &id);
+    QString GetKatNameFromID(qint64 id);
+    // Partner filter from the partner table: "All", then the partners by name.
+    void GetVPartner();
 
     // Appends a row and selects it.
     void appendRow(const QString &text, qint64 id);
@@ -66,16 +93,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void pmKategorie_Change();
-    void pmVPartner_Change();
-    void pmPerson_Change();
-    void pmEinAusgaben_Change();
-    void LBVertrag_Change();
-    // The change handling shared by the four popups while data is loaded.
-    void filterChanged();
-    void fill(const QString &sql, const QVariantList &values);
+    // The reload shared by the four popups: the full list when no filter is on.
+    void reloadForFilter();
+    bool anyFilterOn() const;
+    QVariant partnerValue() const;
+    void fillRows(const QString &sql, const QVariantList &values, bool filtered);
+    void showContract(const Contract &contract, const QDateTime &now);
+    void emptyAndDisable();
 
     QPointer<Window2> m_window;
     QGroupBox *m_gbFilter = nullptr;
@@ -85,7 +112,13 @@ private:
     QComboBox *m_pmKategorie = nullptr;
     QComboBox *m_pmPerson = nullptr;
     QLabel *m_lbPerson = nullptr;
+    QLabel *m_lbKategorie = nullptr;
     QComboBox *m_pmEinAusgaben = nullptr;
+    QLabel *m_lbType = nullptr;
     VariableListBox *m_LBVertrag = nullptr;
+    QListWidget *m_ListboxVPartnerSort = nullptr;
     SqlFragment m_lastFillFilter;
+    // Nested handlers of one action ask for one reload at its end.
+    int m_deferReloads = 0;
+    bool m_reloadPending = false;
 };

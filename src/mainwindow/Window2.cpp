@@ -259,6 +259,8 @@ void Window2::_CreateControls0() {
     details->setObjectName(QStringLiteral("ContDetails1"));
     details->setEnabled(false);
     rightAnchors->add(details, QRect(494 - 481, 0, 553, 828), A::Left | A::Top);
+    // The list opens once both panes exist: its open handler disables the details fields.
+    list->LBVertrag_Open();
     details->installEventFilter(this);
 
     auto *bar = new QScrollBar(Qt::Vertical, right);
@@ -793,6 +795,10 @@ QString Window2::currentPartnerText() const {
 
 void Window2::setIdLabel(const QString &text) {
     ContDetails1()->lbID->setText(text);
+}
+
+void Window2::GetVPerson() {
+    ContDetails1()->GetVPerson();
 }
 
 void Window2::AddVertrag() {

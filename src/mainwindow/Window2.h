@@ -143,7 +143,7 @@ public:
     QString contractorText() const override;
     QString currentPartnerText() const override;
     void setIdLabel(const QString &text) override;
-    void GetVPerson() override {}
+    void GetVPerson() override;
     void AddVertrag() override;
     void DeleteVertrag() override;
     bool CheckTerminExistsOnDate(const QDateTime &) override { return false; }

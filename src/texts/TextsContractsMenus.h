@@ -29,6 +29,8 @@
     X(LanguageModule, langDeleteEntryFilesAvailable,                                      \
       "There are files available. Should they be deleted?")                               \
     X(LanguageModule, langDeleteEntryFilesAvailableTitel, "Files to the entry: ")         \
+    X(LanguageModule, langDeleteEntryFilesKept,                                           \
+      "The files for item XX could not all be deleted. Folder: ")                         \
     X(LanguageModule, langDeleteEntryFilesOne, "Entry number XX was deleted")             \
     X(LanguageModule, langDeleteEntryFirst,                                               \
       "Should the entry for item number XX really be deleted?")                           \
@@ -97,6 +99,7 @@
     X(LanguageModule, langSettings, "Preferences")                                        \
     X(LanguageModule, langSettingsSaved, "The settings was saved")                        \
     X(LanguageModule, langShowPassword, "Show password")                                  \
+    X(LanguageModule, langShowURL, "Open the portal address")                             \
     X(LanguageModule, langStartQuickLook, "Starting QuickLook with file: ")               \
     X(LanguageModule, langStrasse, "Street")                                              \
     X(LanguageModule, langSucheVertrag, "Search Contract")                                \

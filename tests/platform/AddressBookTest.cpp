@@ -1,4 +1,6 @@
+#include <unistd.h>
 #include <QtTest/QtTest>
+#include <thread>
 
 #include "platform/PrefsStore.h"
 #include "platform/addressbook/AddressBook.h"
@@ -120,10 +122,8 @@ private Q_SLOTS:
         QVERIFY(!book.cardByUid(QStringLiteral("d")));
         QVERIFY(!book.cardByUid(QString()));
 
-        // The index stays as built until it is rebuilt.
+        // A new file changes the folder, and the next lookup sees it.
         testsupport::writeFile(folder + QStringLiteral("/f.vcf"), simpleCard("f", "Fritz"));
-        QVERIFY(!book.cardByUid(QStringLiteral("f")));
-        book.reload();
         QCOMPARE(book.cardByUid(QStringLiteral("f"))->formattedName, QStringLiteral("Fritz"));
 
         QVERIFY(AddressBook(folder + QStringLiteral("/missing")).cards().isEmpty());
@@ -166,6 +166,201 @@ private Q_SLOTS:
         QCOMPARE(book.ownerCard()->formattedName, QStringLiteral("Me"));
         writeSetting(QStringLiteral("OwnerCardUID"), QStringLiteral("gone"));
         QVERIFY(!book.ownerCard());
+    }
+
+    void fixtureCards_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("person");
+        QTest::newRow("3.0 with ORG and N, BOM and CRLF") << "card-30:ABPerson"
+                                                          << "Acme & Co"
+                                                          << "Jane"
+                                                          << "Doe" << true;
+        QTest::newRow("4.0 ORG only, id already ending so") << "org-40:ABPerson"
+                                                            << "Globex"
+                                                            << ""
+                                                            << "" << true;
+        QTest::newRow("KIND group") << "team-1:ABPerson"
+                                    << "Acme"
+                                    << ""
+                                    << "" << false;
+        QTest::newRow("server kind group") << "team-2:ABPerson"
+                                           << ""
+                                           << ""
+                                           << "Team" << false;
+        QTest::newRow("folded, escaped ; and ,") << "folded-1:ABPerson"
+                                                 << "Smith, Jones; Partners"
+                                                 << "Ann,Marie"
+                                                 << "M;ller" << true;
+        QTest::newRow("2.1 quoted-printable Latin-1")
+            << "qp-21:ABPerson" << QStringLiteral("B\u00E4ckerei") << QStringLiteral("J\u00FCrgen")
+            << QStringLiteral("M\u00FCller") << true;
+        QTest::newRow("no UID: the file name") << "no-uid:ABPerson"
+                                               << ""
+                                               << "No"
+                                               << "Nobody" << true;
+    }
+    void fixtureCards() {
+        QFETCH(QString, id);
+        QFETCH(QString, company);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, person);
+        AddressBook book(fixtureFolder());
+        const AddressBook::Opened opened = book.open();
+        QVERIFY(!opened.refused);
+        const ContactCard *card = opened.book->find(id);
+        QVERIFY(card);
+        QCOMPARE(card->personId, id);
+        QCOMPARE(card->organization, company);
+        QCOMPARE(card->givenName, first);
+        QCOMPARE(card->familyName, last);
+        QCOMPARE(card->isPerson(), person);
+        // The bare UID finds the same card.
+        if (id != QLatin1String("org-40:ABPerson"))
+            QCOMPARE(opened.book->find(id.chopped(9)), card);
+    }
+
+    void brokenFileIsSkipped() {
+        AddressBook book(fixtureFolder());
+        QVERIFY(!book.open().book->find(QStringLiteral("broken-1")));
+        QCOMPARE(book.cards().size(), 7);
+    }
+
+    void displayText_data() {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("expected");
+        const QString bullet = QStringLiteral(" \u2022 ");
+        QTest::newRow("names only") << ""
+                                    << "Jane"
+                                    << "Doe"
+                                    << "Jane Doe";
+        QTest::newRow("first only") << ""
+                                    << "Jane"
+                                    << ""
+                                    << "Jane ";
+        QTest::newRow("last only") << ""
+                                   << ""
+                                   << "Doe"
+                                   << " Doe";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << " ";
+        QTest::newRow("company alone") << "Acme"
+                                       << ""
+                                       << ""
+                                       << "Acme";
+        QTest::newRow("company and first") << "Acme"
+                                           << "Jane"
+                                           << ""
+                                           << "Acme" + bullet + "Jane ";
+        QTest::newRow("company and both") << "Acme"
+                                          << "Jane"
+                                          << "Doe"
+                                          << "Acme" + bullet + "Jane Doe";
+        QTest::newRow("nothing trimmed") << " Acme "
+                                         << ""
+                                         << ""
+                                         << " Acme ";
+    }
+    void displayText() {
+        QFETCH(QString, company);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, expected);
+        ContactCard card;
+        card.organization = company;
+        card.givenName = first;
+        card.familyName = last;
+        QCOMPARE(platform::personDisplayText(card), expected);
+        QCOMPARE(platform::personDisplayText(card).toUtf8().contains("\x20\xE2\x80\xA2\x20"),
+                 !company.isEmpty() && !QString(first + last).isEmpty());
+    }
+
+    void cardsAddedEditedRemovedBetweenLoads() {
+        const QString folder = testsupport::freshDir(QStringLiteral("changes"));
+        testsupport::writeFile(folder + QStringLiteral("/a.vcf"), simpleCard("a", "Anna"));
+        AddressBook book(folder);
+        const auto first = book.open().book;
+        QCOMPARE(first->cards.size(), 1);
+
+        testsupport::writeFile(folder + QStringLiteral("/sub/b.vcf"), simpleCard("b", "Ben"));
+        QVERIFY(book.open().book->find(QStringLiteral("b")));
+
+        // An edit in place leaves the folder's time; it is seen once a second has passed.
+        QTest::qWait(1100);
+        testsupport::writeFile(folder + QStringLiteral("/a.vcf"), simpleCard("a", "Annette"));
+        QCOMPARE(book.open().book->find(QStringLiteral("a"))->formattedName,
+                 QStringLiteral("Annette"));
+
+        QVERIFY(QFile::remove(folder + QStringLiteral("/sub/b.vcf")));
+        QVERIFY(!book.open().book->find(QStringLiteral("b")));
+        // A snapshot handed out before stays as it was.
+        QCOMPARE(first->find(QStringLiteral("a"))->formattedName, QStringLiteral("Anna"));
+        // Nothing changed: the same snapshot again.
+        const auto again = book.open().book;
+        QCOMPARE(book.open().book, again);
+    }
+
+    void hiddenAndOversizedFilesAreSkipped() {
+        const QString folder = testsupport::freshDir(QStringLiteral("skipped"));
+        testsupport::writeFile(folder + QStringLiteral("/.hidden.vcf"), simpleCard("h1", "H"));
+        testsupport::writeFile(folder + QStringLiteral("/.sync/x.vcf"), simpleCard("h2", "H"));
+        QByteArray big = simpleCard("big", "Big");
+        big.append(QByteArray(platform::MaxCardFileSize, '\n'));
+        testsupport::writeFile(folder + QStringLiteral("/big.vcf"), big);
+        testsupport::writeFile(folder + QStringLiteral("/ok.vcf"), simpleCard("ok", "Ok"));
+        QCOMPARE(uids(AddressBook(folder).cards()), QStringList{QStringLiteral("ok")});
+    }
+
+    void unreadableFolderIsRefused() {
+        if (geteuid() == 0)
+            QSKIP("root reads every folder");
+        const QString folder = testsupport::freshDir(QStringLiteral("locked"));
+        testsupport::writeFile(folder + QStringLiteral("/a.vcf"), simpleCard("a", "Anna"));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::WriteOwner));
+        AddressBook book(folder);
+        const AddressBook::Opened opened = book.open();
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(opened.refused);
+        QVERIFY(opened.book->cards.isEmpty());
+        QVERIFY(!AddressBook(folder + QStringLiteral("/missing")).open().refused);
+    }
+
+    void opensFromSeveralThreads() {
+        AddressBook book(fixtureFolder());
+        std::vector<std::thread> threads;
+        std::atomic<int> found{0};
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back([&] {
+                for (int k = 0; k < 50; ++k) {
+                    book.reload();
+                    if (book.open().book->find(QStringLiteral("card-30")))
+                        ++found;
+                }
+            });
+        for (std::thread &t : threads)
+            t.join();
+        QCOMPARE(found.load(), 200);
+    }
+
+private:
+    // The fixtures, copied into the temporary data folder.
+    static QString fixtureFolder() {
+        const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/contacts");
+        if (!QFileInfo::exists(folder)) {
+            QDir().mkpath(folder);
+            const QDir source(QStringLiteral(PACTILO_SOURCE_DIR "/tests/fixtures/contacts"));
+            for (const QString &name : source.entryList(QDir::Files))
+                QFile::copy(source.filePath(name), folder + QLatin1Char('/') + name);
+        }
+        return folder;
     }
 };
 

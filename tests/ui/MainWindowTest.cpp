@@ -348,14 +348,15 @@ private Q_SLOTS:
         QVERIFY(Module1::MyDB->connect(true));
         QVERIFY(Module1::MyDB->execute(QStringLiteral(
             "CREATE TABLE vertrag (vID integer PRIMARY KEY, vbezeichnung text, vnummer text, "
-            "vpartner_id integer, vperson text, isinactive BOOLEAN)")));
+            "vpartner_id integer, vperson text, isinactive BOOLEAN, abuid text)")));
         QVERIFY(Module1::MyDB->execute(QStringLiteral(
             "CREATE TABLE vpartner (vpartner_id integer PRIMARY KEY, vpartner_name text)")));
         QVERIFY(Module1::MyDB->execute(
             QStringLiteral("INSERT INTO vpartner VALUES (1, 'Power & Light')")));
         QVERIFY(Module1::MyDB->execute(
-            QStringLiteral("INSERT INTO vertrag VALUES (4, 'Electricity', 'E-1', 1, 'Ann', 0), "
-                           "(9, 'Car', 'C-9', 0, '', NULL), (5, 'Old phone', 'P', 0, 'Bob', 1)")));
+            QStringLiteral("INSERT INTO vertrag VALUES (4, 'Electricity', 'E-1', 1, 'Ann', 0, ''), "
+                           "(9, 'Car', 'C-9', 0, '', NULL, ''), (5, 'Old phone', 'P', 0, 'Bob', 1, "
+                           "'')")));
 
         Window2 *w = Window2::instance();
         VariableListBox *list = w->ContMenu1()->LBVertrag();

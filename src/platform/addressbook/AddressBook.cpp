@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include "platform/PrefsStore.h"
 
@@ -18,20 +19,65 @@ struct ContentLine {
     QString value;                                  // still escaped
 };
 
+bool isQuotedPrintable(QStringView line) {
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    return line.left(colon < 0 ? line.size() : colon)
+        .contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
+}
+
 QStringList unfoldedLines(const QByteArray &data) {
-    QString text = QString::fromUtf8(data);
+    const bool bom = data.startsWith("\xEF\xBB\xBF");
+    QString text = QString::fromUtf8(bom ? data.mid(3) : data);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines;
+    bool softBreak = false;  // a quoted-printable value ended in "=" and goes on
     for (const QString &raw : text.split(QLatin1Char('\n'))) {
         const bool continuation =
             !raw.isEmpty() && (raw.at(0) == QLatin1Char(' ') || raw.at(0) == QLatin1Char('\t'));
-        if (continuation && !lines.isEmpty())
+        if (softBreak && !lines.isEmpty()) {
+            lines.last().chop(1);
+            lines.last() += raw;
+        } else if (continuation && !lines.isEmpty()) {
             lines.last() += raw.mid(1);
-        else if (!raw.isEmpty())
+        } else if (!raw.isEmpty()) {
             lines << raw;
+        }
+        softBreak = !lines.isEmpty() && lines.last().endsWith(QLatin1Char('=')) &&
+                    isQuotedPrintable(lines.last());
     }
     return lines;
+}
+
+QByteArray decodeQuotedPrintable(const QByteArray &in) {
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '=' && i + 2 < in.size()) {
+            bool ok = false;
+            const int byte = in.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out += char(byte);
+                i += 2;
+                continue;
+            }
+        }
+        out += in.at(i);
+    }
+    return out;
+}
+
+QString decodeCharset(const QByteArray &bytes, const QString &charset) {
+    if (charset.isEmpty())
+        return QString::fromUtf8(bytes);
+    if (const auto encoding = QStringConverter::encodingForName(charset.toLatin1().constData()))
+        return QStringDecoder(*encoding).decode(bytes);
+    // The Western code pages read close enough as Latin-1.
+    if (charset.contains(QLatin1String("8859"), Qt::CaseInsensitive) ||
+        charset.contains(QLatin1String("1252"), Qt::CaseInsensitive) ||
+        charset.contains(QLatin1String("latin"), Qt::CaseInsensitive))
+        return QString::fromLatin1(bytes);
+    return QString::fromUtf8(bytes);
 }
 
 std::optional<ContentLine> parseLine(const QString &line) {
@@ -65,6 +111,19 @@ std::optional<ContentLine> parseLine(const QString &line) {
         pvalue.remove(QLatin1Char('"'));
         out.params.append({pname, pvalue.split(QLatin1Char(','), Qt::SkipEmptyParts)});
     }
+    bool quotedPrintable = false;
+    QString charset;
+    for (const auto &[pname, values] : out.params) {
+        for (const QString &v : values) {
+            if ((pname == QLatin1String("ENCODING") || pname == QLatin1String("TYPE")) &&
+                v.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
+                quotedPrintable = true;
+            if (pname == QLatin1String("CHARSET"))
+                charset = v.trimmed();
+        }
+    }
+    if (quotedPrintable)
+        out.value = decodeCharset(decodeQuotedPrintable(out.value.toLatin1()), charset);
     return out;
 }
 
@@ -140,18 +199,21 @@ void applyLine(ContactCard &card, const ContentLine &line) {
     }
 }
 
-QStringList cardFiles(const QString &folder) {
-    const QStringList filters{QStringLiteral("*.vcf"), QStringLiteral("*.VCF")};
-    QStringList files;
-    QDir dir(folder);
-    for (const QFileInfo &fi : dir.entryInfoList(filters, QDir::Files | QDir::Readable, QDir::Name))
-        files << fi.absoluteFilePath();
-    for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        for (const QFileInfo &fi :
-             QDir(sub.absoluteFilePath())
-                 .entryInfoList(filters, QDir::Files | QDir::Readable, QDir::Name))
-            files << fi.absoluteFilePath();
-    }
+const QStringList CardFilters{QStringLiteral("*.vcf"), QStringLiteral("*.VCF")};
+
+// The folder and its direct sub-folders, hidden ones left out (QDir lists none without
+// QDir::Hidden).
+QList<QFileInfo> cardFolders(const QString &folder) {
+    QList<QFileInfo> folders{QFileInfo(folder)};
+    folders += QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return folders;
+}
+
+QList<QFileInfo> cardFiles(const QList<QFileInfo> &folders) {
+    QList<QFileInfo> files;
+    for (const QFileInfo &dir : folders)
+        files += QDir(dir.absoluteFilePath())
+                     .entryInfoList(CardFilters, QDir::Files | QDir::Readable, QDir::Name);
     return files;
 }
 
@@ -175,6 +237,27 @@ QList<ContactCard> parseVCards(const QByteArray &data) {
         }
     }
     return cards;
+}
+
+QString personIdFor(const QString &uid) {
+    static const QString suffix = QStringLiteral(":ABPerson");
+    if (uid.isEmpty() || uid.endsWith(suffix))
+        return uid;
+    return uid + suffix;
+}
+
+QString personDisplayText(const ContactCard &card) {
+    const QString names = card.givenName + QLatin1Char(' ') + card.familyName;
+    if (card.organization.isEmpty())
+        return names;
+    if (card.givenName.isEmpty() && card.familyName.isEmpty())
+        return card.organization;
+    return card.organization + QStringLiteral(" \u2022 ") + names;
+}
+
+const ContactCard *AddressBook::Snapshot::find(const QString &uid) const {
+    const auto it = byPersonId.constFind(personIdFor(uid));
+    return it == byPersonId.constEnd() ? nullptr : &cards.at(*it);
 }
 
 AddressBook::AddressBook() = default;
@@ -202,49 +285,125 @@ QString AddressBook::contactsFolder() {
 
 QString AddressBook::folder() {
     QMutexLocker lock(&m_mutex);
-    ensureLoaded();
+    openLocked();
     return m_folder;
 }
 
 void AddressBook::reload() {
     QMutexLocker lock(&m_mutex);
-    m_loaded = false;
+    m_folderTimes.clear();
+    m_lastFullCheck.invalidate();
 }
 
-void AddressBook::ensureLoaded() {
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    m_folder = m_fixedFolder ? *m_fixedFolder : contactsFolder();
-    m_cards.clear();
-    m_byUid.clear();
-    for (const QString &path : cardFiles(m_folder)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+AddressBook::Opened AddressBook::open() {
+    QMutexLocker lock(&m_mutex);
+    return openLocked();
+}
+
+AddressBook::Opened AddressBook::openLocked() {
+    const QString folder = m_fixedFolder ? *m_fixedFolder : contactsFolder();
+    if (folder != m_folder || !m_snapshot) {
+        m_folder = folder;
+        m_folderTimes.clear();
+        m_files.clear();
+        m_lastFullCheck.invalidate();
+        m_snapshot = std::make_shared<const Snapshot>();
+    }
+    const QFileInfo top(folder);
+    if (!top.exists()) {
+        m_refused = false;
+        if (!m_files.isEmpty() || !m_snapshot->cards.isEmpty()) {
+            m_files.clear();
+            m_folderTimes.clear();
+            m_snapshot = std::make_shared<const Snapshot>();
+        }
+        return {m_snapshot, false};
+    }
+    m_refused = top.isDir() && (!top.isReadable() || !top.isExecutable());
+    if (m_refused)
+        return {std::make_shared<const Snapshot>(), true};
+
+    // An unchanged top folder has the same sub-folders: stat those instead of listing it.
+    const QString topPath = top.absoluteFilePath();
+    const bool topUnchanged = m_folderTimes.value(topPath) == top.lastModified();
+    QList<QFileInfo> folders;
+    if (topUnchanged) {
+        for (auto it = m_folderTimes.cbegin(); it != m_folderTimes.cend(); ++it)
+            folders << QFileInfo(it.key());
+    } else {
+        folders = cardFolders(folder);
+    }
+    QHash<QString, QDateTime> times;
+    for (const QFileInfo &dir : std::as_const(folders))
+        times.insert(dir.absoluteFilePath(), dir.lastModified());
+    // File times are coarse: a folder changed in the second of the last listing may have
+    // changed again unseen, so it is listed anew until its time is older than that.
+    const bool recent = m_lastFullCheck.isValid() && m_lastFullCheck.elapsed() < 1000;
+    bool settled = true;
+    for (const QDateTime &time : std::as_const(times))
+        settled = settled && time.msecsTo(m_lastListing) > 1000;
+    if (recent && settled && times == m_folderTimes)
+        return {m_snapshot, false};
+
+    if (topUnchanged)
+        folders = cardFolders(folder);
+    m_folderTimes.clear();
+    for (const QFileInfo &dir : std::as_const(folders))
+        m_folderTimes.insert(dir.absoluteFilePath(), dir.lastModified());
+    m_lastFullCheck.start();
+    m_lastListing = QDateTime::currentDateTime();
+    QHash<QString, FileEntry> files;
+    bool changed = false;
+    for (const QFileInfo &fi : cardFiles(folders)) {
+        const QString path = fi.absoluteFilePath();
+        const auto old = m_files.constFind(path);
+        if (old != m_files.constEnd() && old->modified == fi.lastModified() &&
+            old->size == fi.size()) {
+            files.insert(path, *old);
             continue;
-        for (ContactCard &card : parseVCards(file.readAll())) {
-            card.filePath = path;
-            // The first card with a UID keeps it.
-            if (!card.uid.isEmpty() && !m_byUid.contains(card.uid))
-                m_byUid.insert(card.uid, m_cards.size());
-            m_cards << std::move(card);
+        }
+        changed = true;
+        FileEntry entry{fi.lastModified(), fi.size(), {}};
+        QFile file(path);
+        if (fi.size() <= MaxCardFileSize && file.open(QIODevice::ReadOnly)) {
+            entry.cards = parseVCards(file.readAll());
+            for (ContactCard &card : entry.cards) {
+                card.filePath = path;
+                card.personId = personIdFor(card.uid.isEmpty() ? fi.completeBaseName() : card.uid);
+            }
+        }
+        files.insert(path, std::move(entry));
+    }
+    if (!changed && files.size() == m_files.size())
+        return {m_snapshot, false};
+    m_files = std::move(files);
+
+    auto snapshot = std::make_shared<Snapshot>();
+    QStringList paths = m_files.keys();
+    paths.sort();
+    for (const QString &path : paths) {
+        for (const ContactCard &card : m_files.value(path).cards) {
+            // The first card with an id keeps it.
+            if (!snapshot->byPersonId.contains(card.personId))
+                snapshot->byPersonId.insert(card.personId, snapshot->cards.size());
+            snapshot->cards << card;
         }
     }
+    m_snapshot = std::move(snapshot);
+    return {m_snapshot, false};
 }
 
 std::optional<ContactCard> AddressBook::cardByUid(const QString &uid) {
-    QMutexLocker lock(&m_mutex);
-    ensureLoaded();
-    const auto it = m_byUid.constFind(uid);
-    if (it == m_byUid.constEnd())
+    if (uid.isEmpty())
         return std::nullopt;
-    return m_cards.at(*it);
+    const Opened opened = open();
+    if (const ContactCard *card = opened.book->find(uid))
+        return *card;
+    return std::nullopt;
 }
 
 QList<ContactCard> AddressBook::cards() {
-    QMutexLocker lock(&m_mutex);
-    ensureLoaded();
-    return m_cards;
+    return open().book->cards;
 }
 
 std::optional<ContactCard> AddressBook::ownerCard() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -27,6 +30,7 @@ struct ContactCard {
     };
 
     QString uid;
+    QString personId;       // the UID (or the file's base name) ending in ":ABPerson"
     QString formattedName;  // FN
     QString familyName;     // N, first component
     QString givenName;      // N, second component
@@ -45,13 +49,38 @@ struct ContactCard {
 };
 
 // Reads the cards of vCard text (one or more BEGIN:VCARD ... END:VCARD blocks): unfolds
-// continuation lines and resolves the escapes \\ \; \, \n.
+// continuation lines and resolves the escapes \\ \; \, \n; values of version 2.1 may be
+// quoted-printable in their CHARSET. A card without END is dropped.
 QList<ContactCard> parseVCards(const QByteArray &data);
 
+// The id the program stores for a person: the text with ":ABPerson" appended unless it already
+// ends so; empty for an empty text.
+QString personIdFor(const QString &uid);
+
+// What the program shows for a person: "first last", the company alone, or
+// "company • first last". Nothing is trimmed.
+QString personDisplayText(const ContactCard &card);
+
+// Cards larger than this are not read.
+constexpr qint64 MaxCardFileSize = 4 * 1024 * 1024;
+
 // A read-only address book over a folder of vCard files: *.vcf files in the folder and in its
-// sub-folders one level down. The UID index is built on first use and again on reload().
+// sub-folders one level down, hidden ones skipped. Every open re-stats the folders and
+// re-reads only the files whose time or size changed; the result is an immutable snapshot, so
+// threads can read names while the main thread opens the book again.
 class AddressBook {
 public:
+    struct Snapshot {
+        QList<ContactCard> cards;
+        QHash<QString, qsizetype> byPersonId;
+        // The card of a person id (or of a bare UID).
+        const ContactCard *find(const QString &uid) const;
+    };
+    struct Opened {
+        std::shared_ptr<const Snapshot> book;  // never null
+        bool refused = false;                  // the folder exists but cannot be read
+    };
+
     // A book over the folder that contactsFolder() names at each reload.
     AddressBook();
     // A book over a fixed folder.
@@ -64,7 +93,9 @@ public:
     static QString contactsFolder();
 
     QString folder();
-    // Reads the folder anew at the next lookup.
+    // The book as it is on disk now. Thread-safe.
+    Opened open();
+    // Lists the folder anew at the next open, whatever its times say.
     void reload();
 
     std::optional<ContactCard> cardByUid(const QString &uid);
@@ -73,14 +104,24 @@ public:
     std::optional<ContactCard> ownerCard();
 
 private:
-    void ensureLoaded();  // with m_mutex held
+    struct FileEntry {
+        QDateTime modified;
+        qint64 size = -1;
+        QList<ContactCard> cards;
+    };
+
+    Opened openLocked();  // with m_mutex held
+    void relist();
 
     QMutex m_mutex;
     std::optional<QString> m_fixedFolder;
     QString m_folder;
-    bool m_loaded = false;
-    QList<ContactCard> m_cards;
-    QHash<QString, qsizetype> m_byUid;
+    bool m_refused = false;
+    QHash<QString, QDateTime> m_folderTimes;  // the folder and its sub-folders
+    QHash<QString, FileEntry> m_files;
+    QElapsedTimer m_lastFullCheck;
+    QDateTime m_lastListing;
+    std::shared_ptr<const Snapshot> m_snapshot;
 };
 
 }  // namespace platform

@@ -1,0 +1,199 @@
+#include "controls/DateControl.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "texts/TextFunctions.h"
+
+DateControl::DateControl(QWidget *parent) : QWidget(parent) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    m_check = new QCheckBox(this);
+    m_check->setObjectName(QStringLiteral("check"));
+    // Tab goes to the field; a typed date checks the box, an emptied field clears it.
+    m_check->setFocusPolicy(Qt::NoFocus);
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("field"));
+    m_field->setTextMargins(0, 0, 0, 0);
+    m_drop = new QToolButton(this);
+    m_drop->setObjectName(QStringLiteral("drop"));
+    m_drop->setArrowType(Qt::DownArrow);
+    m_drop->setFocusPolicy(Qt::NoFocus);
+    m_drop->setAutoRaise(true);
+    m_drop->setFixedWidth(14);
+    row->addWidget(m_check);
+    row->addWidget(m_field, 1);
+    row->addWidget(m_drop);
+    setFocusProxy(m_field);
+
+    m_popup = new QWidget(this, Qt::Popup);
+    auto *popupLayout = new QVBoxLayout(m_popup);
+    popupLayout->setContentsMargins(0, 0, 0, 0);
+    m_calendar = new QCalendarWidget(m_popup);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    popupLayout->addWidget(m_calendar);
+
+    m_field->installEventFilter(this);
+    connect(m_field, &QLineEdit::returnPressed, this, &DateControl::commitText);
+    connect(m_check, &QCheckBox::clicked, this, [this](bool on) {
+        // Checking a box that never held a date starts from today.
+        const QDateTime shown =
+            m_shown.isValid() || !on ? m_shown : QDateTime(QDate::currentDate(), QTime(0, 0));
+        apply(shown, on);
+    });
+    connect(m_drop, &QToolButton::clicked, this, &DateControl::showCalendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DateControl::pickDay);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DateControl::pickDay);
+    showValue();
+}
+
+QDateTime DateControl::dateValue() const {
+    return m_checked ? m_shown : QDateTime();
+}
+
+void DateControl::setChecked(bool checked) {
+    if (checked && !m_shown.isValid())
+        apply(QDateTime(QDate::currentDate(), QTime(0, 0)), true);
+    else
+        apply(m_shown, checked);
+}
+
+void DateControl::setDateValue(const QDateTime &value) {
+    if (value.isValid())
+        apply(value, true);
+    else
+        apply(m_shown, !m_emptyDates);
+}
+
+void DateControl::setEmptyDates(bool allowed) {
+    m_emptyDates = allowed;
+    m_check->setVisible(allowed);
+    if (!allowed)
+        setChecked(true);
+}
+
+QDate DateControl::parseDate(const QString &text) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {};
+    const QLocale locale;
+    const QString format = Texts::shortDateFormat(locale);
+    // The order of day, month and year in the format; a numeric format has all three.
+    QString order;
+    for (const QChar c : format) {
+        if ((c == u'd' || c == u'M' || c == u'y') && !order.contains(c))
+            order.append(c);
+    }
+    static const QRegularExpression numeric(QStringLiteral("^(\\d+)\\D+(\\d+)\\D+(\\d+)$"));
+    const QRegularExpressionMatch parts = numeric.match(typed);
+    if (order.size() != 3 || format.contains(QLatin1String("MMM")) || !parts.hasMatch())
+        return locale.toDate(typed, format);
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString part = parts.captured(i + 1);
+        const int value = part.toInt();
+        if (order[i] == u'd') {
+            day = value;
+        } else if (order[i] == u'M') {
+            month = value;
+        } else {
+            year = value;
+            if (part.size() <= 2)
+                year = value < 70 ? 2000 + value : 1900 + value;
+            else if (part.size() != 4)
+                return {};
+        }
+    }
+    return QDate(year, month, day);
+}
+
+void DateControl::showCalendar() {
+    if (m_shown.isValid())
+        m_calendar->setSelectedDate(m_shown.date());
+    m_popup->adjustSize();
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    m_popup->show();
+    m_calendar->setFocus();
+}
+
+bool DateControl::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_field) {
+        if (event->type() == QEvent::FocusOut) {
+            commitText();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                stepDays(key == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+            if (key == Qt::Key_F4) {
+                commitText();
+                showCalendar();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DateControl::commitText() {
+    // Only the user's edits count; the text the control shows is its value already.
+    if (!m_field->isModified())
+        return;
+    const QString text = m_field->text().trimmed();
+    if (text.isEmpty()) {
+        if (m_emptyDates)
+            apply(m_shown, false);
+        else
+            showValue();
+        return;
+    }
+    const QDate day = parseDate(text);
+    if (!day.isValid()) {
+        showValue();
+        return;
+    }
+    const QTime time = m_shown.isValid() ? m_shown.time() : QTime(0, 0);
+    apply(QDateTime(day, time), true);
+}
+
+void DateControl::stepDays(int days) {
+    commitText();
+    const QDateTime base =
+        m_shown.isValid() ? m_shown : QDateTime(QDate::currentDate(), QTime(0, 0));
+    apply(m_checked ? base.addDays(days) : base, true);
+}
+
+void DateControl::pickDay(QDate day) {
+    m_popup->hide();
+    const QTime time = m_shown.isValid() ? m_shown.time() : QTime(0, 0);
+    apply(QDateTime(day, time), true);
+}
+
+void DateControl::apply(const QDateTime &shown, bool checked) {
+    const QDateTime before = dateValue();
+    const bool wasChecked = m_checked;
+    m_shown = shown;
+    m_checked = checked;
+    showValue();
+    if (before != dateValue() || wasChecked != m_checked)
+        Q_EMIT valueChanged();
+}
+
+void DateControl::showValue() {
+    m_check->setChecked(m_checked);
+    m_field->setText(m_shown.isValid() ? Texts::shortDate(m_shown.date()) : QString());
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Text,
+                     m_checked ? QWidget::palette().color(QPalette::Active, QPalette::Text)
+                               : QWidget::palette().color(QPalette::Disabled, QPalette::Text));
+    m_field->setPalette(palette);
+}

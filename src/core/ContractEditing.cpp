@@ -1,0 +1,181 @@
+#include "core/ContractEditing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <limits>
+
+#include "core/ContractIds.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "platform/Blowfish.h"
+#include "platform/Database.h"
+
+namespace ContractEditing {
+
+namespace {
+
+void copyInto(const QFileInfo &source, const QString &destinationFolder, QSet<QString> &visited) {
+    if (!source.isDir()) {
+        if (!destinationFolder.isEmpty() && source.exists())
+            QFile::copy(source.absoluteFilePath(),
+                        QDir(destinationFolder).filePath(source.fileName()));
+        return;
+    }
+    if (destinationFolder.isEmpty())
+        return;
+    // Links are followed; a folder met again through a link is not copied a second time.
+    const QString canonical = source.canonicalFilePath();
+    if (visited.contains(canonical))
+        return;
+    visited.insert(canonical);
+
+    QDir destination(destinationFolder);
+    const QString copyFolder = destination.filePath(source.fileName());
+    if (!QFileInfo(copyFolder).isDir())
+        destination.mkdir(source.fileName());
+    const QFileInfoList entries =
+        QDir(source.absoluteFilePath())
+            .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                           QDir::Name);
+    for (const QFileInfo &entry : entries)
+        copyInto(entry, copyFolder, visited);
+}
+
+}  // namespace
+
+double parseAmount(const QString &text, const QLocale &locale) {
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    return ok ? value : 0.0;
+}
+
+qint64 leadingNumber(const QString &text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    // Only the whole part counts: what follows a "." is dropped anyway.
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+         ++i) {
+        const int digit = text.at(i).unicode() - '0';
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+QString amountText(double value) {
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString sqlDateText(const QDateTime &date) {
+    if (!date.isValid())
+        return QString();
+    const QString text = date.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return text.size() == 10 ? text : QString();
+}
+
+qint64 insertNewContract(platform::Database &db, const NewContractRow &row, const QLocale &locale) {
+    const qint64 id = Module1::NextContractId();
+    QString columns = QStringLiteral(
+        "vID, vbezeichnung, vnummer, vpartner_id, vperson, kunden_nr, kategorie_id, beginn, "
+        "laufzeit, laufzeit_units, auto_verlaengerung, beitrag, zahlungsweise, selbstbeteiligung, "
+        "kuendigungsfrist, k_termin, kfrist_units, ende_vertrag, benutzer, kennwort, portal_url, "
+        "bemerkung, isinactive, abuid");
+    QVariantList values = {
+        id,
+        row.vbezeichnung,
+        row.vnummer,
+        row.vpartner_id,
+        row.vperson,
+        row.kunden_nr,
+        row.kategorie_id,
+        sqlDateText(row.beginn),
+        row.laufzeit,
+        row.laufzeit_units,
+        qint64(row.auto_verlaengerung ? 1 : 0),
+        amountText(parseAmount(row.beitrag, locale)),
+        row.zahlungsweise,
+        amountText(parseAmount(row.selbstbeteiligung, locale)),
+        row.kuendigungsfrist,
+        sqlDateText(row.k_termin),
+        row.kfrist_units,
+        sqlDateText(row.ende_vertrag),
+        row.benutzer,
+        platform::Blowfish::encrypt(Module1::PortalPasswordKey(), row.kennwort),
+        row.portal_url,
+        row.bemerkung,
+        qint64(row.isinactive ? 1 : 0),
+        row.abuid,
+    };
+    if (!row.vtype.isEmpty()) {
+        columns += QStringLiteral(", vtype");
+        values << row.vtype;
+    }
+    QString placeholders = QStringLiteral("?");
+    for (qsizetype i = 1; i < values.size(); ++i)
+        placeholders += QStringLiteral(", ?");
+    if (!db.execute(
+            QStringLiteral("INSERT INTO vertrag (%1) VALUES (%2)").arg(columns, placeholders),
+            values))
+        return 0;
+    return id;
+}
+
+bool deleteContractRow(platform::Database &db, qint64 id) {
+    if (!db.execute(QStringLiteral("DELETE FROM vertrag WHERE vID = ?"), {id}))
+        return false;
+    db.commit();
+    return !db.hasError();
+}
+
+QString contractFolderPath(qint64 id) {
+    const QString root =
+        Module1::AttachmentFolder.isEmpty() ? Module1::DataFolderPath() : Module1::AttachmentFolder;
+    return QDir(root).filePath(QString::number(id));
+}
+
+bool deleteAnything(const QString &path) {
+    const QFileInfo item(path);
+    if (item.isSymLink() || !item.isDir())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+    const QFileInfo after(path);
+    return !after.exists() && !after.isSymLink();
+}
+
+void copyFileOrFolder(const QString &source, const QString &destinationFolder) {
+    QSet<QString> visited;
+    copyInto(QFileInfo(source), destinationFolder, visited);
+}
+
+void copyIntoContractFolder(const QStringList &files, qint64 id) {
+    const QString folder = contractFolderPath(id);
+    for (const QString &file : files) {
+        const QFileInfo source(file);
+        if (!source.exists())
+            continue;
+        QDir().mkpath(folder);
+        if (!QFileInfo(QDir(folder).filePath(source.fileName())).exists())
+            copyFileOrFolder(source.absoluteFilePath(), folder);
+    }
+}
+
+QString portalAddress(const QString &text) {
+    if (text.isEmpty())
+        return QString();
+    if (text.left(7).toLower() == QLatin1String("http://") ||
+        text.left(8).toLower() == QLatin1String("https://"))
+        return text;
+    return QStringLiteral("http://") + text;
+}
+
+}  // namespace ContractEditing

@@ -1,0 +1,504 @@
+#include <unistd.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QtTest/QtTest>
+
+#include "contracts/ContDetails.h"
+#include "contracts/ContMenu.h"
+#include "controls/DateControl.h"
+#include "controls/VariableListBox.h"
+#include "controls/tfChangeContractBezeichnung.h"
+#include "core/Contract.h"
+#include "core/DatabaseSetup.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "mainwindow/Window2.h"
+#include "mainwindow/WindowState.h"
+#include "platform/Blowfish.h"
+#include "platform/addressbook/AddressBook.h"
+#include "support/TestSupport.h"
+#include "texts/Texts.h"
+
+namespace {
+
+QByteArray card(const char *uid, const char *org, const char *given, const char *family) {
+    return QByteArray("BEGIN:VCARD\nVERSION:3.0\nUID:") + uid + "\nORG:" + org + "\nN:" + family +
+           ";" + given + ";;;\nEND:VCARD\n";
+}
+
+// Partners 1 "Power & Light" and 2 "Safe"; categories 10 "Home" and 11 "Car"; five contracts,
+// one of them inactive; three persons in the address book.
+void freshDatabase() {
+    Module1::MyDB.reset();
+    QFile::remove(Module1::DatabaseFilePath());
+    QVERIFY(Module1::StartupDatabase());
+    platform::Database &db = Module1::db();
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM kategorie")));
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM vpartner")));
+    QVERIFY(
+        db.execute(QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES "
+                                  "(1, 'Power & Light'), (2, 'Safe')")));
+    QVERIFY(db.execute(QStringLiteral(
+        "INSERT INTO kategorie (kat_id, kat_name) VALUES (10, 'Home'), (11, 'Car')")));
+    const QString insert = QStringLiteral(
+        "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, abuid, "
+        "kategorie_id, vtype, isinactive, beitrag, beginn, k_termin, kennwort, portal_url, "
+        "laufzeit, laufzeit_units, auto_verlaengerung, zahlungsweise) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QByteArray secret =
+        platform::Blowfish::encrypt(Module1::PortalPasswordKey(), QStringLiteral("s3cret"));
+    const QVariant null;
+    const QList<QVariantList> rows{
+        {1, "Water", "A-1", "Ann & Bob", 1, "p1:ABPerson", 10, "Ausgaben", 0, 1000.0, "2024-01-15",
+         "2025-06-30", secret, "NULL", 1500, 0, 1, ""},
+        {2, "Car", "C-9", "Bob", 2, "p2:ABPerson", 11, "Einnahmen", 0, 12.5, "2024-1-5", null, null,
+         "null ", 24, 9, 2, "nonsense"},
+        {3, "Rent", "", "Ann & Bob", 0, "p3:ABPerson", 10, "", 0, 0.0, null, null, QByteArray(), "",
+         0, -1, 0, ""},
+        {4, "Old", "O-1", "Cleo", 1, "p1:ABPerson", 11, "Ausgaben", 1, 0.0, null, null, null, "", 0,
+         0, 0, ""},
+        {5, "Gym", "G-2", "", 2, "", 99, "Ausgaben", 0, 0.0, null, null, null, "", 0, 0, 0, ""},
+    };
+    for (const QVariantList &row : rows)
+        QVERIFY(db.execute(insert, row));
+
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/contacts");
+    testsupport::writeFile(folder + QStringLiteral("/p1.vcf"), card("p1", "Acme & Co", "Jane", ""));
+    testsupport::writeFile(folder + QStringLiteral("/p2.vcf"), card("p2", "", "Al", "Zed"));
+    testsupport::writeFile(folder + QStringLiteral("/p3.vcf"), card("p3", "Beta", "", ""));
+    platform::AddressBook::shared().reload();
+}
+
+void closeAllWindows() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !qobject_cast<QMenu *>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList rowTexts(ContMenu *pane) {
+    QStringList texts;
+    for (int row = 0; row < pane->LBVertrag()->RowCount(); ++row)
+        texts << pane->LBVertrag()->Cell(row);
+    return texts;
+}
+
+QList<qint64> rowTags(ContMenu *pane) {
+    QList<qint64> tags;
+    for (int row = 0; row < pane->LBVertrag()->RowCount(); ++row)
+        tags << pane->LBVertrag()->RowTag(row);
+    return tags;
+}
+
+QStringList names(ContMenu *pane) {
+    QStringList out;
+    for (const QString &text : rowTexts(pane))
+        out << text.section(QLatin1Char('|'), 0, 0);
+    return out;
+}
+
+QStringList popupTexts(const QComboBox *box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+void select(ContMenu *pane, int row) {
+    VariableListBox *list = pane->LBVertrag();
+    if (row < 0)
+        list->selectionModel()->clearSelection();
+    else
+        list->setCurrentIndex(list->model()->index(row, 0));
+}
+
+}  // namespace
+
+class ContMenuTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Window2::registerAsMainWindow();
+        Window2::setModalRunner([](QWidget *window) { window->close(); });
+    }
+    void init() {
+        QFile::remove(WindowState::StateFilePath());
+        Module1::AllowCalendarAccess = false;
+        Module1::AllowContactsAccess = false;
+        Module1::UsemacOSContacts = false;
+        Module1::ABError = false;
+        Module1::SQLOrderString = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
+        Module1::SearchFilter.clear();
+        PrintingModule::SQLFilter.clear();
+        freshDatabase();
+    }
+    void cleanup() { closeAllWindows(); }
+
+    void rowsInBothPartnerModes_data() {
+        QTest::addColumn<bool>("addressBook");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("partnerPopup");
+        const QString bullet = QStringLiteral(" \u2022 ");
+        QTest::newRow("partner table")
+            << false
+            << QStringList{"Car|Safe: C-9|Bob", "Gym|Safe: G-2|", "Rent|: |Ann & Bob",
+                           "Water|Power & Light: A-1|Ann & Bob"}
+            << QStringList{"All", "Power & Light", "Safe"};
+        // Sorted by display text; a contract without uid has no partner.
+        QTest::newRow("address book")
+            << true
+            << QStringList{"Car|Al Zed: C-9|Bob", "Gym|: G-2|", "Rent|Beta: |Ann & Bob",
+                           "Water|Acme & Co" + bullet + "Jane : A-1|Ann & Bob"}
+            << QStringList{"All", "Acme & Co" + bullet + "Jane ", "Al Zed", "Beta"};
+    }
+    void rowsInBothPartnerModes() {
+        QFETCH(bool, addressBook);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, partnerPopup);
+        Module1::UsemacOSContacts = addressBook;
+        Module1::AllowContactsAccess = addressBook;
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        QCOMPARE(rowTexts(pane), rows);
+        QCOMPARE(rowTags(pane), (QList<qint64>{2, 5, 3, 1}));
+        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("4 Contracts"));
+        QCOMPARE(popupTexts(pane->pmVPartner()), partnerPopup);
+        if (addressBook) {
+            // Each uid on the row above its person.
+            QCOMPARE(pane->pmVPartner()->itemData(0).toString(), QStringLiteral("p1:ABPerson"));
+            QCOMPARE(pane->pmVPartner()->itemData(1).toString(), QStringLiteral("p2:ABPerson"));
+            QCOMPARE(pane->pmVPartner()->itemData(2).toString(), QStringLiteral("p3:ABPerson"));
+            QVERIFY(!pane->pmVPartner()->itemData(3).isValid());
+        } else {
+            QCOMPARE(pane->pmVPartner()->itemData(1).toLongLong(), 1);
+        }
+        QCOMPARE(popupTexts(pane->pmPerson()), (QStringList{"All", "Ann & Bob", "Bob", "Cleo"}));
+        QCOMPARE(Module1::FilterVPartner, LanguageModule::langAll());
+    }
+
+    void searchAndCount() {
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        const QString clause = QStringLiteral(
+            " WHERE isinactive IS NOT '1' AND (vertrag.vbezeichnung LIKE ? OR vertrag.vperson "
+            "LIKE ? OR vertrag.vnummer LIKE ?)");
+        Module1::SearchFilter = {clause, {"R%", "R%", "R%"}};
+        pane->SearchInAllContracts();
+        QCOMPARE(names(pane), QStringList{"Rent"});
+        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("1 Contract"));
+        Module1::SearchFilter = {clause, {"O'%", "O'%", "O'%"}};
+        pane->SearchInAllContracts();
+        QCOMPARE(pane->LBVertrag()->RowCount(), 0);
+        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("No contracts"));
+        Module1::SQLOrderString = QStringLiteral(" ORDER BY vertrag.vnummer ASC");
+        pane->GetAllContracts();
+        QCOMPARE(names(pane), (QStringList{"Rent", "Water", "Car", "Gym"}));
+    }
+
+    void filterPopups() {
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        QCOMPARE(pane->pmKategorie()->itemData(1).toLongLong(), -2);
+
+        pane->pmEinAusgaben()->setCurrentIndex(2);
+        QCOMPARE(names(pane), (QStringList{"Gym", "Water"}));
+        QCOMPARE(rowTexts(pane).first(), QStringLiteral("Gym|Safe  G-2|"));
+        QCOMPARE(PrintingModule::SQLFilter.sql,
+                 QStringLiteral(" WHERE vertrag.vtype = 'Ausgaben' AND isinactive IS NOT '1'"));
+
+        pane->pmPerson()->setCurrentIndex(1);  // "Ann & Bob"
+        QCOMPARE(Module1::FilterVPerson, QStringLiteral("Ann & Bob"));
+        QCOMPARE(names(pane), QStringList{"Water"});
+        pane->pmEinAusgaben()->setCurrentIndex(0);
+        QCOMPARE(names(pane), (QStringList{"Rent", "Water"}));
+
+        // A save refills the persons; the chosen one stays chosen and the list stays.
+        pane->UpdatePerson();
+        QCOMPARE(pane->pmPerson()->currentText(), QStringLiteral("Ann & Bob"));
+        QCOMPARE(names(pane), (QStringList{"Rent", "Water"}));
+
+        pane->pmVPartner()->setCurrentIndex(1);  // Power & Light
+        QCOMPARE(Module1::FilterVPartner, QStringLiteral("Power & Light"));
+        QCOMPARE(names(pane), QStringList{"Water"});
+        QCOMPARE(PrintingModule::SQLFilter.values, (QVariantList{qint64(1), "Ann & Bob"}));
+
+        // The inactive contracts: partner and person back to "All" and hidden.
+        pane->pmKategorie()->setCurrentIndex(1);
+        QCOMPARE(names(pane), QStringList{"Old"});
+        QVERIFY(pane->pmVPartner()->isHidden());
+        QVERIFY(pane->lbPerson()->isHidden());
+        QCOMPARE(pane->pmPerson()->currentIndex(), 0);
+        QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS '1'"));
+
+        pane->pmKategorie()->setCurrentIndex(pane->pmKategorie()->findText("Home"));
+        QVERIFY(!pane->pmVPartner()->isHidden());
+        QCOMPARE(names(pane), (QStringList{"Rent", "Water"}));
+        QCOMPARE(PrintingModule::SQLFilter.values, QVariantList{qint64(10)});
+
+        pane->ClearFilter();
+        QCOMPARE(names(pane), (QStringList{"Car", "Gym", "Rent", "Water"}));
+        QVERIFY(PrintingModule::SQLFilter.isEmpty());
+        QCOMPARE(Module1::FilterKategorie, LanguageModule::langAll());
+        QCOMPARE(Module1::FilterVPerson, LanguageModule::langAll());
+        QCOMPARE(Module1::FilterType, QString());
+    }
+
+    void aCategoryNamedAllFilters() {
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("UPDATE kategorie SET kat_name = 'All' WHERE kat_id = 11")));
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        pane->pmKategorie()->setCurrentIndex(2);  // "All" (11), sorted before "Home"
+        QCOMPARE(pane->pmKategorie()->currentText(), QStringLiteral("All"));
+        QCOMPARE(names(pane), QStringList{"Car"});
+    }
+
+    void partnerFilterInAddressBookMode() {
+        Module1::UsemacOSContacts = true;
+        Module1::AllowContactsAccess = true;
+        ContMenu *pane = Window2::instance()->ContMenu1();
+        pane->pmVPartner()->setCurrentIndex(3);  // Beta: the uid on row 2
+        QCOMPARE(names(pane), QStringList{"Rent"});
+        QCOMPARE(PrintingModule::SQLFilter.values, QVariantList{QStringLiteral("p3:ABPerson")});
+    }
+
+    void selectingShowsTheContract() {
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        ContDetails *d = w->ContDetails1();
+        select(pane, 3);  // Water
+        QCOMPARE(Module1::VertragID, 1);
+        QVERIFY(Module1::DataLoaded);
+        QVERIFY(!Module1::NewEntry);
+        QVERIFY(!w->ContentsChanged());
+        QVERIFY(d->isEnabled());
+        QVERIFY(d->tfVertrag->isEnabled());
+        QCOMPARE(d->lbID->text(), QStringLiteral("ID: 1"));
+        QCOMPARE(d->tfVertrag->text(), QStringLiteral("Water"));
+        QCOMPARE(d->tfBeitrag->text(), QStringLiteral("1,000.00"));
+        QCOMPARE(d->tfSelbstbeteiligung->text(), QStringLiteral("0.00"));
+        QCOMPARE(d->tfLaufzeit->text(), QStringLiteral("1500"));
+        QCOMPARE(d->tfKennwort->text(), QStringLiteral("s3cret"));
+        QCOMPARE(d->tfPortalURL->text(), QString());
+        QCOMPARE(d->cbVPerson->currentText(), QStringLiteral("Ann & Bob"));
+        QCOMPARE(d->cbKategorie->currentText(), QStringLiteral("Home"));
+        QVERIFY(d->DateControlBeginnDate->isChecked());
+        QCOMPARE(d->DateControlBeginnDate->dateValue().date(), QDate(2024, 1, 15));
+        QVERIFY(!d->DateControlEndeDate->isChecked());
+        QCOMPARE(Module1::KTerminOLD.date(), QDate(2025, 6, 30));
+        QVERIFY(d->cbVerlaengerung->isChecked());
+        QCOMPARE(d->SegmentedControl1->selectedIndex(), 1);
+        QCOMPARE(d->pmLaufzeit->currentIndex(), 0);
+        QCOMPARE(d->pmZahlungsweise->currentIndex(), 0);
+        QCOMPARE(d->cbVPartner->currentData().toLongLong(), 1);
+        QCOMPARE(Module1::KategorieID, 10);
+        QCOMPARE(Module1::CurrentContract->kat_name, QStringLiteral("Home"));
+
+        select(pane, 0);  // Car: short date, unit out of range, unknown interval
+        QCOMPARE(d->tfPortalURL->text(), QStringLiteral("null "));
+        QVERIFY(!d->DateControlBeginnDate->isChecked());
+        QCOMPARE(d->pmLaufzeit->currentIndex(), -1);
+        QCOMPARE(d->pmZahlungsweise->currentIndex(), -1);
+        QVERIFY(!d->cbVerlaengerung->isChecked());
+        QCOMPARE(d->SegmentedControl1->selectedIndex(), 0);
+        QCOMPARE(d->tfKennwort->text(), QString());
+
+        select(pane, 1);  // Gym: category 99 has no name
+        QCOMPARE(Module1::CurrentContract->kat_name, QString());
+        QCOMPARE(d->cbVPartner->currentData().toLongLong(), 2);
+        QCOMPARE(d->SegmentedControl1->selectedIndex(), 1);
+
+        select(pane, -1);
+        QVERIFY(!d->isEnabled());
+        QCOMPARE(d->tfVertrag->text(), QString());
+        QCOMPARE(d->lbID->text(), QStringLiteral("ID:"));
+        QCOMPARE(Module1::VertragID, 5);  // keeps the last id
+    }
+
+    void shownPasswordSurvivesASave() {
+        Window2 *w = Window2::instance();
+        select(w->ContMenu1(), 3);
+        const QByteArray before = Module1::db()
+                                      .scalar(QStringLiteral("SELECT kennwort FROM vertrag "
+                                                             "WHERE vID = 1"))
+                                      .toByteArray();
+        Module1::CurrentContract->Save();
+        QCOMPARE(Module1::db()
+                     .scalar(QStringLiteral("SELECT kennwort FROM vertrag WHERE vID = 1"))
+                     .toByteArray(),
+                 before);
+    }
+
+    void aReadThatFindsNothingEmptiesThePane() {
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        select(pane, 3);
+        QVERIFY(!pane->GetVertragsDetails(QStringLiteral("777")));
+        QCOMPARE(Module1::VertragID, 0);
+        QCOMPARE(Module1::CurrentContract->vID, 0);
+        QVERIFY(!w->ContDetails1()->isEnabled());
+        QCOMPARE(w->ContDetails1()->tfVertrag->text(), QString());
+
+        testsupport::DialogCatcher dialogs;
+        QVERIFY(Module1::db().execute(QStringLiteral("ALTER TABLE vertrag RENAME TO gone")));
+        QVERIFY(!pane->GetVertragsDetails(QStringLiteral("1")));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().startsWith(QStringLiteral("Database Error: ")));
+    }
+
+    void clearingKeepsTheGuardAndThePartner() {
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        ContDetails *d = w->ContDetails1();
+        select(pane, 3);
+        const int partnerRow = d->cbVPartner->currentIndex();
+        for (const bool guard : {true, false}) {
+            Module1::DataLoaded = guard;
+            pane->ClearAllFields();
+            QCOMPARE(Module1::DataLoaded, guard);
+        }
+        QVERIFY(!w->ContentsChanged());
+        QCOMPARE(d->cbVPartner->currentIndex(), partnerRow);
+        QCOMPARE(d->tfPortalURL->text(), QString());
+        QCOMPARE(d->tfKennwort->text(), QString());
+        QVERIFY(!d->DateControlKDate->isChecked());
+        QCOMPARE(Module1::CurrentTerminDay, 0);
+        QCOMPARE(Module1::CurrentContract->vbezeichnung, QStringLiteral("Water"));
+
+        pane->EnableAllFields(false);
+        QVERIFY(!d->tfVertrag->isEnabled());
+        QVERIFY(!d->cbVerlaengerung->isEnabled());
+        QVERIFY(d->CheckBoxInactive->isEnabled());
+        QVERIFY(d->cbVPerson->isEnabled());
+        pane->EnableAllFields(true);
+        QVERIFY(d->tfVertrag->isEnabled());
+    }
+
+    void contextMenuFollowsTheSelection() {
+        ContMenu *pane = Window2::instance()->ContMenu1();
+        const auto items = [pane] {
+            QMenu menu;
+            pane->LBVertrag_ConstructContextualMenu(&menu, 0, 0);
+            QStringList out;
+            for (QAction *a : menu.actions())
+                out << a->objectName() + QLatin1Char('=') + a->text();
+            return out;
+        };
+        select(pane, -1);
+        QCOMPARE(items(), QStringList{"AddVertrag=Add contract"});
+        select(pane, 2);
+        QCOMPARE(items(), (QStringList{"AddVertrag=Add contract", "CopyVertrag=Duplicate contract",
+                                       "DeleteVertrag=Delete contract"}));
+
+        QAction copy;
+        copy.setObjectName(QStringLiteral("CopyVertrag"));
+        pane->LBVertrag_ContextualMenuAction(&copy);
+        QCOMPARE(pane->LBVertrag()->Cell(pane->selectedRow()).section(QLatin1Char('|'), 0, 0),
+                 QStringLiteral("Rent Copy"));
+        QCOMPARE(Window2::instance()->ContDetails1()->tfVertrag->text(),
+                 QStringLiteral("Rent Copy"));
+    }
+
+    void clickOnTheSelectedRowSetsTheIdOnly() {
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        select(pane, 3);
+        Module1::VertragID = 0;
+        Module1::NewEntry = true;
+        pane->EnableAllFields(false);
+        w->ContDetails1()->tfVertrag->setText(QStringLiteral("edited"));
+        VariableListBox *list = pane->LBVertrag();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(3, 0)).center());
+        QCOMPARE(Module1::VertragID, 1);
+        QVERIFY(!Module1::NewEntry);
+        QVERIFY(w->ContDetails1()->tfVertrag->isEnabled());
+        // Not read again.
+        QCOMPARE(w->ContDetails1()->tfVertrag->text(), QStringLiteral("edited"));
+    }
+
+    void refreshAppliesTheSettings_data() {
+        QTest::addColumn<int>("nameSize");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("style");
+        QTest::newRow("initial") << 12 << false << 46 << int(VariableListBox::GridLineNone);
+        QTest::newRow("large name, grid")
+            << 20 << true << 54 << int(VariableListBox::GridLineThinDotted);
+    }
+    void refreshAppliesTheSettings() {
+        QFETCH(int, nameSize);
+        QFETCH(bool, grid);
+        QFETCH(int, height);
+        QFETCH(int, style);
+        ContMenu *pane = Window2::instance()->ContMenu1();
+        Module1::TextSizeName = nameSize;
+        Module1::GridLineVisible = grid;
+        pane->RefreshLB();
+        Module1::TextSizeName = 12;
+        Module1::GridLineVisible = false;
+        VariableListBox *list = pane->LBVertrag();
+        QCOMPARE(list->DefaultRowHeight(), height);
+        QCOMPARE(list->GridLinesHorizontal(), style);
+        QVERIFY(list->bAlternateRows);
+        QCOMPARE(list->SelectedLineColor, QColor(0x0D54CC));
+    }
+
+    void addressBookNamesNeedTheModeAndNoError() {
+        ContMenu *pane = Window2::instance()->ContMenu1();
+        const QString uid = QStringLiteral("p3:ABPerson");
+        QCOMPARE(pane->GetABPerson(uid), QString());  // mode off
+        Module1::UsemacOSContacts = true;
+        QCOMPARE(pane->GetABPerson(uid), QString());  // access not allowed
+        Module1::AllowContactsAccess = true;
+        QCOMPARE(pane->GetABPerson(uid), QStringLiteral("Beta"));
+        QCOMPARE(pane->GetABPerson(QString()), QString());
+        QCOMPARE(pane->GetABPerson(QStringLiteral("gone:ABPerson")), QString());
+        // Once access was refused, nothing is asked any more.
+        Module1::ABError = true;
+        QCOMPARE(pane->GetABPerson(uid), QString());
+    }
+
+    void refusedAccessIsToldOnce() {
+        if (geteuid() == 0)
+            QSKIP("root reads every folder");
+        const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/contacts");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::WriteOwner));
+        Module1::UsemacOSContacts = true;
+        Module1::AllowContactsAccess = true;
+        testsupport::DialogCatcher dialogs;
+        Window2 *w = Window2::instance();
+        w->ContMenu1()->GetAllContracts();
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(dialogs.messages, QStringList{LanguageModule::langNoPerssionsToAddressbook()});
+        QVERIFY(Module1::ABError);
+        QCOMPARE(rowTexts(w->ContMenu1()).first(), QStringLiteral("Car|: C-9|Bob"));
+    }
+
+    void screenshots() {
+        Window2 *w = Window2::instance();
+        w->ShowOrHideFilter(true);
+        w->ContMenu1()->pmPerson()->setCurrentIndex(1);
+        select(w->ContMenu1(), 0);
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/contmenu-filter.png")));
+        closeAllWindows();
+        Module1::UsemacOSContacts = true;
+        Module1::AllowContactsAccess = true;
+        w = Window2::instance();
+        w->ShowOrHideFilter(true);
+        w->ContMenu1()->pmVPartner()->setCurrentIndex(1);
+        select(w->ContMenu1(), 0);
+        QVERIFY(w->grab().save(QStringLiteral("/tmp/contmenu-contacts.png")));
+    }
+};
+
+PACTILO_TEST_CLASS(ContMenuTest)
+#include "ContMenuTest.moc"
