@@ -478,6 +478,14 @@ void ContDetails::_CreateControls0() {
     taBemerkung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     taBemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     taBemerkung->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    {
+        // The selection shows only while the area has the focus.
+        QPalette palette = taBemerkung->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.color(QPalette::Inactive, QPalette::Text));
+        taBemerkung->setPalette(palette);
+    }
 #ifdef PACTILO_HAVE_HUNSPELL
     if (Hunhandle *dictionary = SpellHighlighter::open(Texts::userLanguage()))
         new SpellHighlighter(dictionary, taBemerkung->document());

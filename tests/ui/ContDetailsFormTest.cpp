@@ -581,6 +581,29 @@ private Q_SLOTS:
 #endif
     }
 
+    void notesSelectionShowsOnlyWithFocus() {
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowActive(pane.get()));
+        QPlainTextEdit *notes = pane->taBemerkung;
+        notes->setPlainText(QStringLiteral("A note with a selected part"));
+        notes->selectAll();
+        const QColor highlight = notes->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto shows = [&] {
+            const QImage shot = notes->viewport()->grab().toImage();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixelColor(x, y) == highlight)
+                        return true;
+            return false;
+        };
+        notes->setFocus();
+        QTRY_VERIFY(notes->hasFocus());
+        QVERIFY(shows());
+        pane->tfVertrag->setFocus();
+        QTRY_VERIFY(!notes->hasFocus());
+        QVERIFY(!shows());
+    }
+
     void calendarIconShowsTheDay() {
         pane->cvCalender->resize(32, 32);
         Module1::CurrentTerminDay = 0;
