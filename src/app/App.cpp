@@ -46,11 +46,16 @@ void installDialogs() {
                               .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         box.exec();
     });
-    Dialogs::setQuestionHandler([](const QString &text, const QString &detail) {
-        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(Config::ApplicationName), text,
+    Dialogs::setQuestionHandler([](const Dialogs::Question &question) {
+        const QString title = question.title.isEmpty()
+                                  ? QString::fromLatin1(Config::ApplicationName)
+                                  : question.title;
+        QMessageBox box(QMessageBox::Warning, title, question.text,
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        box.setInformativeText(detail);
-        box.setDefaultButton(QMessageBox::No);
+        box.setInformativeText(question.detail);
+        box.setDefaultButton(question.defaultAnswer == Dialogs::Answer::Yes ? QMessageBox::Yes
+                                                                            : QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
     });
     Dialogs::setFolderChooser([](const Dialogs::FolderRequest &request) {

@@ -26,10 +26,11 @@ void ContDetails::DeleteVertrag() {
     const qint64 id = Module1::VertragID;
     const QString idText = QString::number(id);
 
-    // The program's one question box; its explanation is the contact and the number.
+    // Both questions explain with the contact and the number; Yes is the default.
     const QString detail = tfContractor->text() + QStringLiteral(":\n") + tfVNummer->text();
-    if (Dialogs::ask(Texts::fillXX(LanguageModule::langDeleteEntryFirst(), tfVertrag->text()),
-                     detail) != Dialogs::Answer::Yes)
+    if (Dialogs::ask({Texts::fillXX(LanguageModule::langDeleteEntryFirst(), tfVertrag->text()),
+                      detail, LanguageModule::langDeleteVertrag() + idText,
+                      Dialogs::Answer::Yes}) != Dialogs::Answer::Yes)
         return;
 
     // Obtaining the attachments window opens it when it is closed, listing the contract's files.
@@ -39,8 +40,9 @@ void ContDetails::DeleteVertrag() {
     if (attachments->ListboxAnlagen()->topLevelItemCount() == 0) {
         attachments->close();
     } else if (QFileInfo(folder).isDir()) {
-        deleteFolder = Dialogs::ask(LanguageModule::langDeleteEntryFilesAvailable(), detail) ==
-                       Dialogs::Answer::Yes;
+        deleteFolder = Dialogs::ask({LanguageModule::langDeleteEntryFilesAvailable(), detail,
+                                     LanguageModule::langDeleteEntryFilesAvailableTitel() + idText,
+                                     Dialogs::Answer::Yes}) == Dialogs::Answer::Yes;
     }
 
     // The folder goes only after the row: a failed delete never costs the files.

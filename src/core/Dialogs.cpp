@@ -38,7 +38,14 @@ void showMessage(const QString &text) {
 }
 
 Answer ask(const QString &text, const QString &detail) {
-    return questionHandler() ? questionHandler()(text, detail) : Answer::No;
+    Question question;
+    question.text = text;
+    question.detail = detail;
+    return ask(question);
+}
+
+Answer ask(const Question &question) {
+    return questionHandler() ? questionHandler()(question) : Answer::No;
 }
 
 QString chooseFolder(const FolderRequest &request) {

@@ -15,8 +15,17 @@ struct FolderRequest {
     QString filter;  // name of the file-type filter, informational
 };
 
+// A Yes/No question: its text, the explanation under it, the box's title and the button that
+// Return chooses.
+struct Question {
+    QString text;
+    QString detail;
+    QString title;
+    Answer defaultAnswer = Answer::No;
+};
+
 using MessageHandler = std::function<void(const QString &text)>;
-using QuestionHandler = std::function<Answer(const QString &text, const QString &detail)>;
+using QuestionHandler = std::function<Answer(const Question &question)>;
 using FolderChooser = std::function<QString(const FolderRequest &request)>;  // "" = cancelled
 
 void setMessageHandler(MessageHandler handler);
@@ -27,6 +36,7 @@ void setFolderChooser(FolderChooser chooser);
 void showMessage(const QString &text);
 // Asks a Yes/No question; without a handler the answer is No.
 Answer ask(const QString &text, const QString &detail = {});
+Answer ask(const Question &question);
 // Lets the user choose a folder; "" when cancelled.
 QString chooseFolder(const FolderRequest &request);
 

@@ -28,8 +28,9 @@ void writeFile(const QString &path, const QByteArray &data) {
 
 DialogCatcher::DialogCatcher() {
     Dialogs::setMessageHandler([this](const QString &text) { messages << text; });
-    Dialogs::setQuestionHandler([this](const QString &text, const QString &) {
-        questions << text;
+    Dialogs::setQuestionHandler([this](const Dialogs::Question &question) {
+        questions << question.text;
+        askedQuestions << question;
         return answers.isEmpty() ? Dialogs::Answer::No : answers.takeFirst();
     });
     Dialogs::setFolderChooser([this](const Dialogs::FolderRequest &request) {

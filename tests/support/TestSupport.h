@@ -30,6 +30,7 @@ public:
     ~DialogCatcher();
     QStringList messages;
     QStringList questions;
+    QList<Dialogs::Question> askedQuestions;  // with titles and default answers
     QList<Dialogs::FolderRequest> folderRequests;
     QList<Dialogs::Answer> answers;  // taken in order; No when empty
     QString folderAnswer;            // "" cancels

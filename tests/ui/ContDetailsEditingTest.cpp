@@ -446,6 +446,16 @@ private Q_SLOTS:
         if (withFiles && rowGone)
             questions << QStringLiteral("There are files available. Should they be deleted?");
         QCOMPARE(dialogs.questions, questions);
+        // Titled with the contract id, Yes chosen by Return.
+        QStringList titles{QStringLiteral("Delete contract2")};
+        if (withFiles && rowGone)
+            titles << QStringLiteral("Files to the entry: 2");
+        QStringList askedTitles;
+        for (const Dialogs::Question &q : dialogs.askedQuestions) {
+            askedTitles << q.title;
+            QCOMPARE(q.defaultAnswer, Dialogs::Answer::Yes);
+        }
+        QCOMPARE(askedTitles, titles);
 
         QCOMPARE(stored(QStringLiteral("SELECT count(*) FROM vertrag WHERE vID = 2")).toInt(),
                  rowGone ? 0 : 1);
