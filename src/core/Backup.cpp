@@ -386,7 +386,7 @@ void OneClickRestore() {
                              withPath(LanguageModule::langFolderNotCreated(), data));
         return;
     }
-    const QString chosen = chooseBackupFolder(QStringLiteral("any"));
+    const QString chosen = chooseBackupFolder(QStringLiteral("special/any"));
     if (chosen.isEmpty())
         return;
 
