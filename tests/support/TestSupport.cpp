@@ -1,8 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QtTest/QtTest>
 
 namespace testsupport {
@@ -24,6 +26,13 @@ void writeFile(const QString &path, const QByteArray &data) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
     f.write(data);
+}
+
+void closeAllWindows() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !qobject_cast<QMenu *>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 DialogCatcher::DialogCatcher() {

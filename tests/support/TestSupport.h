@@ -20,6 +20,8 @@ struct Registrar {
 QString homeDir();
 // A fresh, empty folder below the temporary home.
 QString freshDir(const QString &name);
+// Closes every top-level window (menus aside) and deletes those that delete on close.
+void closeAllWindows();
 // Writes bytes into a file, creating its folder.
 void writeFile(const QString &path, const QByteArray &data);
 

@@ -43,12 +43,7 @@ void freshDatabase() {
         "(2, 'Car & Co', 'C-9', 'Bob', 0, 'K2', 0), (3, 'Rent', 'B-5', 'Ann', 0, '', 0)")));
 }
 
-void closeAllWindows() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isWindow() && !qobject_cast<QMenu *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::closeAllWindows;
 
 // Reads the file through a connection of its own, as another program would see it.
 QVariant stored(const QString &sql, const QVariantList &values = {}) {

@@ -623,12 +623,7 @@ class ContDetailsInWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    void closeAllWindows() {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isWindow() && !qobject_cast<QMenu *>(w))
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void closeAllWindows() { testsupport::closeAllWindows(); }
 
 private Q_SLOTS:
     void initTestCase() {

@@ -75,12 +75,7 @@ void freshDatabase() {
     platform::AddressBook::shared().reload();
 }
 
-void closeAllWindows() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isWindow() && !qobject_cast<QMenu *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::closeAllWindows;
 
 QStringList rowTexts(ContMenu *pane) {
     QStringList texts;

@@ -39,12 +39,7 @@ void freshDatabase(int contracts) {
     QVERIFY(db.execute(QStringLiteral("COMMIT")));
 }
 
-void closeAllWindows() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isWindow() && !qobject_cast<QMenu *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::closeAllWindows;
 
 // A control's rectangle in the coordinates of the window's content area.
 QRect inContent(Window2 *w, const QWidget *control) {

@@ -31,12 +31,7 @@ MainMenuBar &bar() {
     return *MainMenuBar::instance();
 }
 
-void closeAllWindows() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isWindow() && !qobject_cast<QMenu *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::closeAllWindows;
 
 QStringList entryShortcuts() {
     QStringList shortcuts;

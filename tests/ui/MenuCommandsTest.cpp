@@ -43,12 +43,7 @@ Window2 *mainWindow() {
     return w;
 }
 
-void closeAllWindows() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isWindow() && !qobject_cast<QMenu *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::closeAllWindows;
 
 QStringList entryTexts() {
     QStringList texts;

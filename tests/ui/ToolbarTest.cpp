@@ -58,12 +58,7 @@ const QList<Row> Sample = {{1, "Vertigo", "N-3", "Ann", 1, false, "2026-05-01"},
                            {4, "Rent", "ver-7", "Bob", 2, false, "2027-02-01"},
                            {5, "Cover", "B-2", "Ann", 1, false, ""}};
 
-void closeAllWindows() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isWindow() && !qobject_cast<QMenu *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::closeAllWindows;
 
 // The names of the listed contracts, in list order.
 QStringList listed(Window2 *w) {
