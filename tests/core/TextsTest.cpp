@@ -327,7 +327,7 @@ private Q_SLOTS:
     }
 };
 
-// Its ctest entry runs with LANGUAGE=de, as on a German desktop.
+// Its ctest entry runs with LANGUAGE=de (PACTILO_TEST_LANGUAGE), as on a German desktop.
 class TextsUserLanguageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

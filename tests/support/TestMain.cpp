@@ -37,6 +37,15 @@ void setupEnvironment(const QString &root) {
     qunsetenv("PACTILO_CALENDARS_DIR");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // English texts and the C number and date formats whatever the machine is set to; a test
+    // that needs a desktop language names it in PACTILO_TEST_LANGUAGE.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANG");
+    const QByteArray language = qgetenv("PACTILO_TEST_LANGUAGE");
+    if (language.isEmpty())
+        qunsetenv("LANGUAGE");
+    else
+        qputenv("LANGUAGE", language);
 }
 }  // namespace
 
