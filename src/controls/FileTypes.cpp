@@ -26,9 +26,12 @@ struct TypeSpec {
 template <std::size_t N>
 using TypeSet = std::array<std::unique_ptr<FileType>, N>;
 
-// Creates each type in the order of the table and registers it before the next one.
+// Creates each type in the order of the table and registers it before the next one. A set is
+// built once; later calls leave it as it is.
 template <std::size_t N>
 void build(TypeSet<N> &set, const std::array<TypeSpec, N> &specs) {
+    if (set[0])
+        return;
     for (std::size_t i = 0; i < N; ++i) {
         const TypeSpec &spec = specs[i];
         auto type = std::make_unique<FileType>();
@@ -164,10 +167,6 @@ TypeSet<3> &set() {
 }  // namespace
 
 void init() {
-    static bool built = false;
-    if (built)
-        return;
-    built = true;
     build<3>(set(),
              {{
                  {"application/text", ".1st;.nfo;.readme;readme", "TEXT", "text", true, "",
@@ -206,10 +205,6 @@ TypeSet<8> &set() {
 }  // namespace
 
 void init() {
-    static bool built = false;
-    if (built)
-        return;
-    built = true;
     build<8>(set(),
              {{
                  {"image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw", true, "", "public.jpeg"},
@@ -294,10 +289,6 @@ TypeSet<11> &set() {
 }  // namespace
 
 void init() {
-    static bool built = false;
-    if (built)
-        return;
-    built = true;
     build<11>(set(),
               {{
                   {"special/any", "", "????", "????", true, "", ""},
