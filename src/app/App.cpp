@@ -62,6 +62,26 @@ void installDialogs() {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
                                                  request.startFolder);
     });
+    Dialogs::setFileChooser([](const Dialogs::FileRequest &request) {
+        QFileDialog dialog(QApplication::activeWindow(), request.title);
+        const bool save = request.kind == Dialogs::FileRequest::Kind::Save;
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!request.nameFilters.isEmpty())
+            dialog.setNameFilters(request.nameFilters);
+        if (!request.defaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(request.defaultSuffix);
+        const QFileInfo start(request.start);
+        if (start.isDir()) {
+            dialog.setDirectory(request.start);
+        } else if (!request.start.isEmpty()) {
+            dialog.setDirectory(start.absolutePath());
+            dialog.selectFile(start.fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    });
 }
 
 // Stands in for the error-report dialog until it exists: a box that does not block.

@@ -17,6 +17,10 @@ FolderChooser &folderChooser() {
     static FolderChooser chooser;
     return chooser;
 }
+FileChooser &fileChooser() {
+    static FileChooser chooser;
+    return chooser;
+}
 }  // namespace
 
 void setMessageHandler(MessageHandler handler) {
@@ -27,6 +31,10 @@ void setQuestionHandler(QuestionHandler handler) {
 }
 void setFolderChooser(FolderChooser chooser) {
     folderChooser() = std::move(chooser);
+}
+
+void setFileChooser(FileChooser chooser) {
+    fileChooser() = std::move(chooser);
 }
 
 void showMessage(const QString &text) {
@@ -50,6 +58,10 @@ Answer ask(const Question &question) {
 
 QString chooseFolder(const FolderRequest &request) {
     return folderChooser() ? folderChooser()(request) : QString();
+}
+
+QString chooseFile(const FileRequest &request) {
+    return fileChooser() ? fileChooser()(request) : QString();
 }
 
 }  // namespace Dialogs

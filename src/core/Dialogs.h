@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Every message box and dialog that core code needs goes through here, so that the windows
@@ -15,6 +16,17 @@ struct FolderRequest {
     QString filter;  // name of the file-type filter, informational
 };
 
+// An open or save file dialog: its title, the folder or file it starts at, the name filters
+// ("Text (*.csv *.txt)") and, for saving, the proposed file name.
+struct FileRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;
+    QString start;  // folder, or full path of the proposed file
+    QStringList nameFilters;
+    QString defaultSuffix;  // added by the save dialog when the typed name has none
+};
+
 // A Yes/No question: its text, the explanation under it, the box's title and the button that
 // Return chooses.
 struct Question {
@@ -27,10 +39,12 @@ struct Question {
 using MessageHandler = std::function<void(const QString &text)>;
 using QuestionHandler = std::function<Answer(const Question &question)>;
 using FolderChooser = std::function<QString(const FolderRequest &request)>;  // "" = cancelled
+using FileChooser = std::function<QString(const FileRequest &request)>;      // "" = cancelled
 
 void setMessageHandler(MessageHandler handler);
 void setQuestionHandler(QuestionHandler handler);
 void setFolderChooser(FolderChooser chooser);
+void setFileChooser(FileChooser chooser);
 
 // Shows a modal message box with the text.
 void showMessage(const QString &text);
@@ -39,5 +53,7 @@ Answer ask(const QString &text, const QString &detail = {});
 Answer ask(const Question &question);
 // Lets the user choose a folder; "" when cancelled.
 QString chooseFolder(const FolderRequest &request);
+// Lets the user choose a file to open or a file name to save to; "" when cancelled.
+QString chooseFile(const FileRequest &request);
 
 }  // namespace Dialogs

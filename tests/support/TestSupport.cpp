@@ -46,12 +46,17 @@ DialogCatcher::DialogCatcher() {
         folderRequests << request;
         return folderAnswer;
     });
+    Dialogs::setFileChooser([this](const Dialogs::FileRequest &request) {
+        fileRequests << request;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    });
 }
 
 DialogCatcher::~DialogCatcher() {
     Dialogs::setMessageHandler({});
     Dialogs::setQuestionHandler({});
     Dialogs::setFolderChooser({});
+    Dialogs::setFileChooser({});
 }
 
 }  // namespace testsupport

@@ -36,6 +36,8 @@ public:
     QList<Dialogs::FolderRequest> folderRequests;
     QList<Dialogs::Answer> answers;  // taken in order; No when empty
     QString folderAnswer;            // "" cancels
+    QList<Dialogs::FileRequest> fileRequests;
+    QStringList fileAnswers;  // taken in order; "" (or none left) cancels
 };
 
 }  // namespace testsupport
