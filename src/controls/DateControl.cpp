@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,38 +80,7 @@ void DateControl::setEmptyDates(bool allowed) {
 }
 
 QDate DateControl::parseDate(const QString &text) {
-    const QString typed = text.trimmed();
-    if (typed.isEmpty())
-        return {};
-    const QLocale locale;
-    const QString format = Texts::shortDateFormat(locale);
-    // The order of day, month and year in the format; a numeric format has all three.
-    QString order;
-    for (const QChar c : format) {
-        if ((c == u'd' || c == u'M' || c == u'y') && !order.contains(c))
-            order.append(c);
-    }
-    static const QRegularExpression numeric(QStringLiteral("^(\\d+)\\D+(\\d+)\\D+(\\d+)$"));
-    const QRegularExpressionMatch parts = numeric.match(typed);
-    if (order.size() != 3 || format.contains(QLatin1String("MMM")) || !parts.hasMatch())
-        return locale.toDate(typed, format);
-    int day = 0, month = 0, year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QString part = parts.captured(i + 1);
-        const int value = part.toInt();
-        if (order[i] == u'd') {
-            day = value;
-        } else if (order[i] == u'M') {
-            month = value;
-        } else {
-            year = value;
-            if (part.size() <= 2)
-                year = value < 70 ? 2000 + value : 1900 + value;
-            else if (part.size() != 4)
-                return {};
-        }
-    }
-    return QDate(year, month, day);
+    return Texts::parseDate(text);
 }
 
 void DateControl::showCalendar() {

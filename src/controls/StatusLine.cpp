@@ -12,16 +12,18 @@ void install(QMainWindow *window, QLabel *&infoLine, QTimer *&timerInfoLine) {
     infoLine->setObjectName(QStringLiteral("InfoLine"));
     infoLine->setTextFormat(Qt::PlainText);
     window->statusBar()->addWidget(infoLine, 1);
+    timerInfoLine = installTimer(window, infoLine);
+}
 
-    timerInfoLine = new QTimer(window);
-    timerInfoLine->setObjectName(QStringLiteral("TimerInfoLine"));
-    timerInfoLine->setInterval(Period);
-    QLabel *label = infoLine;
-    QTimer *timer = timerInfoLine;
-    QObject::connect(timer, &QTimer::timeout, label, [label, timer] {
+QTimer *installTimer(QWidget *window, QLabel *infoLine) {
+    auto *timer = new QTimer(window);
+    timer->setObjectName(QStringLiteral("TimerInfoLine"));
+    timer->setInterval(Period);
+    QObject::connect(timer, &QTimer::timeout, infoLine, [infoLine, timer] {
         if (timer->interval() == Period)
-            label->clear();
+            infoLine->clear();
     });
+    return timer;
 }
 
 void show(QLabel *infoLine, QTimer *timerInfoLine, const QString &text) {

@@ -7,6 +7,7 @@
 #include "core/Dialogs.h"
 #include "core/MainWindowHost.h"
 #include "core/Module1.h"
+#include "core/SqlValues.h"
 #include "core/StatusLine.h"
 #include "platform/Blowfish.h"
 #include "texts/TextFunctions.h"
@@ -24,12 +25,8 @@ QString sqlDate(const QDateTime &date) {
     return text.size() == 10 ? text : QString();
 }
 
-QDateTime dateFromSql(const QString &text) {
-    if (text.size() != 10)
-        return QDateTime();
-    const QDate date = QDate::fromString(text, DateFormat);
-    return date.isValid() ? date.startOfDay() : QDateTime();
-}
+using SqlValues::dateFromSql;
+using SqlValues::readFlag;
 
 // A fixed form, independent of the user's locale.
 QString decimalText(double value) {
@@ -43,16 +40,6 @@ QString savedMessage(const QString &identification) {
 
 void showDbError(const platform::Database &db) {
     Module1::ShowInfoLine(QStringLiteral("DB Error:") + db.errorMessage());
-}
-
-// Flags of older files may hold the texts "True" and "False".
-qint64 readFlag(const platform::Statement &st, int column) {
-    const QString text = st.text(column).trimmed().toLower();
-    if (text == QLatin1String("true"))
-        return 1;
-    if (text == QLatin1String("false"))
-        return 0;
-    return st.int64(column);
 }
 
 // Shows a contract that was just inserted: its id in the details pane and the status line,

@@ -14,6 +14,7 @@
 #include "mainwindow/TouchBarItems.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowMenuItem.h"
+#include "settings/WindowSettings.h"
 #include "texts/Texts.h"
 
 namespace AppCommands {

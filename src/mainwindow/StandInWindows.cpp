@@ -3,15 +3,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
-#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
-#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "controls/StatusLine.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -22,7 +18,6 @@
 #include "texts/Texts.h"
 
 namespace {
-constexpr int SettingsLoadingPeriod = 1500;
 constexpr int ReportStartDelay = 100;
 
 QTimer *makeStartTimer(QWidget *window) {
@@ -86,60 +81,6 @@ void StandInWindow::closeEvent(QCloseEvent *event) {
     if (m_listed == Listed::InWindowMenu)
         AppCommands::CloseThisWindow(this);
     releaseInstance();
-}
-
-// Settings
-
-WindowSettings::WindowSettings() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("WindowSettings"));
-    setWindowTitle(LanguageModule::langSettings());
-    setFixedSize(540, 508);
-    MainMenuBar::attach(this);
-    setCentralWidget(new QWidget(this));
-
-    StatusLine::install(this, InfoLine, TimerInfoLine);
-
-    TimerSettingsWindowLoading = new QTimer(this);
-    TimerSettingsWindowLoading->setObjectName(QStringLiteral("TimerSettingsWindowLoading"));
-    TimerSettingsWindowLoading->setInterval(SettingsLoadingPeriod);
-    TimerSettingsWindowLoading->setSingleShot(true);
-    connect(TimerSettingsWindowLoading, &QTimer::timeout, this,
-            [] { Module1::SettingsWindowLoading = false; });
-}
-
-WindowSettings::~WindowSettings() {
-    release();
-}
-
-void WindowSettings::Open() {
-    Module1::WindowSettingsOpen = true;
-    Module1::SettingsWindowLoading = true;
-    TimerSettingsWindowLoading->start();
-    QPointer<WindowSettings> self(this);
-    Module1::setSettingsInfoLine([self](const QString &text) {
-        if (self)
-            self->ShowInfoLine(text);
-    });
-}
-
-void WindowSettings::ShowInfoLine(const QString &text) {
-    StatusLine::show(InfoLine, TimerInfoLine, text);
-}
-
-void WindowSettings::release() {
-    if (m_released)
-        return;
-    m_released = true;
-    Module1::WindowSettingsOpen = false;
-    Module1::setSettingsInfoLine({});
-    SingleWindow<WindowSettings>::release(this);
-}
-
-void WindowSettings::closeEvent(QCloseEvent *event) {
-    QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        release();
 }
 
 // The other windows
@@ -256,120 +197,6 @@ wAbout::wAbout()
 wCSVImporter::wCSVImporter()
     : StandIn(QStringLiteral("wCSVImporter"), LanguageImport::langImportCSV(), {800, 600},
               Listed::No) {}
-
-// Export
-
-int ExportRows::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int ExportRows::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_headings.size());
-}
-
-QVariant ExportRows::data(const QModelIndex &index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
-        return {};
-    return cell(index.row(), index.column());
-}
-
-QVariant ExportRows::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return m_headings.value(section);
-}
-
-void ExportRows::setHeadings(const QStringList &headings) {
-    beginResetModel();
-    m_headings = headings;
-    for (QStringList &row : m_rows)
-        row.resize(m_headings.size());
-    endResetModel();
-}
-
-void ExportRows::appendRows(QList<QStringList> rows) {
-    if (rows.isEmpty())
-        return;
-    for (QStringList &row : rows)
-        row.resize(m_headings.size());
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
-    m_rows << rows;
-    endInsertRows();
-}
-
-QString ExportRows::cell(int row, int column) const {
-    return m_rows.value(row).value(column);
-}
-
-ExportList::ExportList(QWidget *parent) : QTableView(parent), m_rows(new ExportRows(this)) {
-    setModel(m_rows);
-}
-
-wExport::wExport()
-    : StandIn(QStringLiteral("wExport"), LanguageExport::langExportTitle(), {501, 488},
-              Listed::No) {
-    auto *fields = new QListWidget(centralWidget());
-    fields->setObjectName(QStringLiteral("lbAvailableFields"));
-    fields->setGeometry(20, 39, 218, 200);
-    auto *data = new ExportList(centralWidget());
-    data->setObjectName(QStringLiteral("LBtoExport"));
-    data->setVisible(false);
-}
-
-ExportList *wExport::LBtoExport() const {
-    return findChild<ExportList *>(QStringLiteral("LBtoExport"));
-}
-
-QListWidget *wExport::lbAvailableFields() const {
-    return findChild<QListWidget *>(QStringLiteral("lbAvailableFields"));
-}
-
-void wExport::GetFieldsFromListbox(ExportList *source, QListWidget *target) {
-    const QStringList headings = source->rows()->headings();
-    for (int column = 0; column < headings.size(); ++column) {
-        auto *row = new QListWidgetItem(headings.at(column), target);
-        row->setData(Qt::UserRole, column);
-    }
-}
-
-namespace Module1 {
-
-void VertragsDetailsToListBox() {
-    if (!CheckConnection())
-        return;
-    ExportList *list = wExport::instance()->LBtoExport();
-    ModuleCSV::LBExport = list;
-    QString notice = LanguageModule::langKuendigungAm();
-    if (const qsizetype colon = notice.indexOf(QLatin1Char(':')); colon >= 0)
-        notice.remove(colon, 1);
-    list->rows()->setHeadings(
-        {LanguageModule::langVertrag(), LanguageModule::langVertragNr(),
-         LanguageModule::langKategorie(), LanguageModule::langVertragsPerson(),
-         LanguageModule::langKundenNR(), LanguageModule::langBeginn(),
-         LanguageModule::langLaufzeit(), LanguageModule::langKuendigung(), notice,
-         LanguageModule::langAutoVerlaengerung(), LanguageModule::langBeitrag(),
-         LanguageModule::langSelbstbeteiligung(), LanguageModule::langZahlungsweise(),
-         LanguageModule::langMarkAsInactive(), LanguageModule::langLogin(),
-         LanguageModule::langBemerkung()});
-    platform::Statement st = db().prepare(QStringLiteral(
-        "SELECT vertrag.vbezeichnung, vertrag.vnummer, kat_name, vertrag.vperson, "
-        "vertrag.kunden_nr, vertrag.beginn, vertrag.laufzeit, vertrag.kuendigungsfrist, "
-        "k_termin, vertrag.auto_verlaengerung, vertrag.beitrag, vertrag.selbstbeteiligung, "
-        "vertrag.zahlungsweise, vertrag.isinactive, vertrag.benutzer, vertrag.bemerkung "
-        "FROM vertrag LEFT JOIN kategorie ON vertrag.kategorie_id = kategorie.kat_id "
-        "ORDER BY vertrag.vbezeichnung ASC"));
-    QList<QStringList> rows;
-    while (st.isValid() && st.step()) {
-        QStringList row;
-        row.reserve(16);
-        for (int column = 0; column < 16; ++column)
-            row << st.text(column);
-        rows << row;
-    }
-    list->rows()->appendRows(std::move(rows));
-}
-
-}  // namespace Module1
 
 // Report previews
 

@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
-#include <QStringList>
-#include <QTableView>
 
 #include "core/Module1.h"
 
 class QCloseEvent;
 class QLabel;
-class QListWidget;
 class QTimer;
 class QTreeWidget;
 
@@ -77,34 +73,6 @@ public:
 protected:
     using StandInWindow::StandInWindow;
     void releaseInstance() override { SingleWindow<W>::release(static_cast<W *>(this)); }
-};
-
-// Stands in for the settings window until its panes exist: the open flags, the loading timer
-// and its own status line.
-class WindowSettings : public QMainWindow {
-    Q_OBJECT
-public:
-    static WindowSettings *instance() { return SingleWindow<WindowSettings>::instance(); }
-    static WindowSettings *existing() { return SingleWindow<WindowSettings>::existing(); }
-    ~WindowSettings() override;
-
-    void Show() { showInFront(this); }
-    // Shows the text and starts the clearing timer anew.
-    void ShowInfoLine(const QString &text);
-
-    QLabel *InfoLine = nullptr;
-    QTimer *TimerInfoLine = nullptr;
-    QTimer *TimerSettingsWindowLoading = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    friend class SingleWindow<WindowSettings>;
-    WindowSettings();
-    void Open();
-    void release();
-    bool m_released = false;
 };
 
 // The categories window.
@@ -191,66 +159,6 @@ class wCSVImporter : public StandIn<wCSVImporter> {
     friend class SingleWindow<wCSVImporter>;
     wCSVImporter();
 };
-
-// Rows of text under column headings: what a CSV export writes.
-class ExportRows : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-
-    // Sets the number of columns and their headings.
-    void setHeadings(const QStringList &headings);
-    QStringList headings() const { return m_headings; }
-    // Appends rows behind those already there; each row is cut or padded to the columns.
-    void appendRows(QList<QStringList> rows);
-    QString cell(int row, int column) const;
-
-private:
-    QStringList m_headings{QString()};
-    QList<QStringList> m_rows;
-};
-
-// A hidden list that carries the data of an export.
-class ExportList : public QTableView {
-    Q_OBJECT
-public:
-    explicit ExportList(QWidget *parent = nullptr);
-    ExportRows *rows() const { return m_rows; }
-
-private:
-    ExportRows *m_rows;
-};
-
-// The CSV export dialog: its hidden data list and its list of available fields.
-class wExport : public StandIn<wExport> {
-    Q_OBJECT
-public:
-    ExportList *LBtoExport() const;
-    QListWidget *lbAvailableFields() const;
-    // One row in the target per column of the source: the heading as text, the column index as
-    // tag (Qt::UserRole).
-    void GetFieldsFromListbox(ExportList *source, QListWidget *target);
-
-private:
-    friend class SingleWindow<wExport>;
-    wExport();
-};
-
-namespace ModuleCSV {
-// The list whose rows the CSV export writes.
-inline QPointer<ExportList> LBExport;
-}  // namespace ModuleCSV
-
-namespace Module1 {
-// Fills the export dialog's data list with every contract, inactive ones included, ordered by
-// name, under 16 headings, and makes it the list to export. The cells hold the stored values.
-void VertragsDetailsToListBox();
-}  // namespace Module1
 
 // What a report preview reads when its start timer fires: copied on the main thread, so the
 // report job never reads the shared globals while the user goes on.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "controls/StatusStrip.h"
 #include "core/MainWindowHost.h"
 #include "mainwindow/StandInWindows.h"
 
@@ -19,38 +20,6 @@ class QTimer;
 class SmallSplitter;
 class Toolbar1;
 class myNSPopUpButtonMBSSort;
-
-// A control that draws itself through its window's handlers and hands its mouse presses and
-// drags to them. Without handlers it is transparent.
-class Canvas : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-    std::function<void(QPainter &g)> Paint;
-    // True takes the press, so the drag events of this press come here.
-    std::function<bool(QMouseEvent *event)> MouseDown;
-    std::function<void(QMouseEvent *event)> MouseDrag;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
-private:
-    bool m_pressed = false;
-};
-
-// A one-line label of the status line: black text, light text in the dark appearance (asked at
-// every paint). Plain text: an "&" shows as it is.
-class StatusLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit StatusLabel(QWidget *parent);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
 
 // The main window: the contract list on the left and the open contract on the right, divided by
 // a splitter, a status line along the bottom and the toolbar above. The window's content area

@@ -18,10 +18,12 @@
 #include "core/Paths.h"
 #include "core/SupportMail.h"
 #include "core/WebLinks.h"
+#include "importexport/wExport.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
+#include "settings/WindowSettings.h"
 #include "texts/Texts.h"
 
 namespace Window2Menu {
@@ -259,9 +261,7 @@ void ExportAll(Window2 &) {
     // The dialog then offers the product name, not the name another export left behind.
     Module1::ExportFileName.clear();
     Module1::VertragsDetailsToListBox();
-    wExport *dialog = wExport::instance();
-    dialog->Show();
-    dialog->GetFieldsFromListbox(dialog->LBtoExport(), dialog->lbAvailableFields());
+    wExport::openWith(wExport::instance()->LBtoExport(), Module1::ExportFileName);
 }
 
 void ExportXLSX(Window2 &) {

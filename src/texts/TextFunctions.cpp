@@ -1,5 +1,7 @@
 #include "texts/TextFunctions.h"
 
+#include <QRegularExpression>
+
 namespace Texts {
 
 QStringList splitEntries(const QString &text) {
@@ -73,6 +75,43 @@ QString shortDate(const QDate &date, const QLocale &locale) {
     if (!date.isValid())
         return {};
     return locale.toString(date, shortDateFormat(locale));
+}
+
+QDate parseDate(const QString &text, const QLocale &locale, const QString &format) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {};
+    // The order of day, month and year in the format; a numeric format has all three.
+    QString order;
+    for (const QChar c : format) {
+        if ((c == u'd' || c == u'M' || c == u'y') && !order.contains(c))
+            order.append(c);
+    }
+    static const QRegularExpression numeric(QStringLiteral("^(\\d+)\\D+(\\d+)\\D+(\\d+)$"));
+    const QRegularExpressionMatch parts = numeric.match(typed);
+    if (order.size() != 3 || format.contains(QLatin1String("MMM")) || !parts.hasMatch())
+        return locale.toDate(typed, format);
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString part = parts.captured(i + 1);
+        const int value = part.toInt();
+        if (order[i] == u'd') {
+            day = value;
+        } else if (order[i] == u'M') {
+            month = value;
+        } else {
+            year = value;
+            if (part.size() <= 2)
+                year = value < 70 ? 2000 + value : 1900 + value;
+            else if (part.size() != 4)
+                return {};
+        }
+    }
+    return QDate(year, month, day);
+}
+
+QDate parseDate(const QString &text, const QLocale &locale) {
+    return parseDate(text, locale, shortDateFormat(locale));
 }
 
 }  // namespace Texts

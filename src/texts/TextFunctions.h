@@ -37,5 +37,9 @@ QString mnemonicForm(const QString &name);
 QString shortDateFormat(const QLocale &locale = QLocale());
 // A date in that format; "" for an invalid date.
 QString shortDate(const QDate &date, const QLocale &locale = QLocale());
+// A date typed in the short format; a two-digit year means 1970..2069. Invalid when the text is
+// no date. The second form takes the locale's short format worked out once by the caller.
+QDate parseDate(const QString &text, const QLocale &locale = QLocale());
+QDate parseDate(const QString &text, const QLocale &locale, const QString &format);
 
 }  // namespace Texts

@@ -24,7 +24,9 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainMenuBar.h"
+#include "importexport/wExport.h"
 #include "mainwindow/StandInWindows.h"
+#include "settings/WindowSettings.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/Window2Menu.h"
 #include "mainwindow/WindowMenuItem.h"
@@ -741,11 +743,11 @@ private Q_SLOTS:
             names << data->rows()->cell(row, 0);
         QCOMPARE(names, (QStringList{"Car", "Gym", "Rent"}));  // inactive ones too
 
-        QListWidget *fields = dialog->lbAvailableFields();
+        ExportFieldList *fields = dialog->lbAvailableFields();
         QCOMPARE(fields->count(), 16);
         for (int i = 0; i < fields->count(); ++i) {
-            QCOMPARE(fields->item(i)->text(), headings.at(i));
-            QCOMPARE(fields->item(i)->data(Qt::UserRole).toInt(), i);
+            QCOMPARE(fields->text(i), headings.at(i));
+            QCOMPARE(fields->tag(i), i);
         }
     }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+
+class QMouseEvent;
+class QPainter;
+
+// A control that draws itself through its window's handlers and hands its mouse presses and
+// drags to them. Without handlers it is transparent.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // Drawn at the top left under whatever Paint draws.
+    QPixmap Backdrop;
+    std::function<void(QPainter &g)> Paint;
+    // True takes the press, so the drag events of this press come here.
+    std::function<bool(QMouseEvent *event)> MouseDown;
+    std::function<void(QMouseEvent *event)> MouseDrag;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+// A one-line label of the status line: black text, light text in the dark appearance (asked at
+// every paint). Plain text: an "&" shows as it is.
+class StatusLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit StatusLabel(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The status-line strip of a window: in the dark appearance a flat dark grey under a lighter top
+// line, else a grey gradient under a dark top line. Drawn whole at every call.
+namespace StatusStrip {
+inline constexpr int Height = 25;
+void paint(QPainter &g, const QRect &strip, bool dark);
+}  // namespace StatusStrip

@@ -1,0 +1,151 @@
+#include "importexport/ContractExportRows.h"
+
+#include <QLocale>
+
+#include "core/Formatting.h"
+#include "core/SqlValues.h"
+#include "platform/Database.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+namespace ContractExportRows {
+
+namespace {
+
+// Column indexes of the statement below.
+enum Field {
+    Name,
+    Number,
+    Person,
+    NoticeDate,
+    Category,
+    Begin,
+    Term,
+    Fee,
+    Notice,
+    TermUnit,
+    Deductible,
+    Note,
+    Renewal,
+    NoticeUnit,
+    Payment,
+    Customer,
+    Inactive,
+    User
+};
+
+// The password column is never read.
+const char *const Select =
+    "SELECT vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, k_termin, kat_name, "
+    "vertrag.beginn, vertrag.laufzeit, vertrag.beitrag, vertrag.kuendigungsfrist, "
+    "vertrag.laufzeit_units, vertrag.selbstbeteiligung, vertrag.bemerkung, "
+    "vertrag.auto_verlaengerung, vertrag.kfrist_units, vertrag.zahlungsweise, "
+    "vertrag.kunden_nr, vertrag.isinactive, vertrag.benutzer FROM vertrag  LEFT JOIN kategorie "
+    "ON vertrag.kategorie_id = kategorie.kat_id  ORDER BY vertrag.vbezeichnung ASC";
+
+// Everything a cell needs that does not change within one run: looked up once.
+struct Run {
+    QLocale locale;
+    QLocale amounts;
+    QString dateFormat;
+    QString yes = LanguageImport::langTrue();
+    QString no = LanguageImport::langFalse();
+    QStringList termUnits;  // index 0 unused: unit 0 has no name
+    QStringList noticeUnits;
+
+    Run() : dateFormat(Texts::shortDateFormat(locale)) {
+        amounts = locale;
+        amounts.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+        const QStringList names{QString(),
+                                LanguageModule::langLaufzeiten1(),
+                                LanguageModule::langLaufzeiten2(),
+                                LanguageModule::langLaufzeiten3(),
+                                Module1::GetLaufzeitUnits(4),
+                                LanguageModule::langLaufzeiten5(),
+                                LanguageModule::langLaufzeiten6(),
+                                LanguageModule::langLaufzeiten7()};
+        termUnits = names.mid(0, 7);
+        noticeUnits = names;
+    }
+
+    QString shortDate(const QDate &date) const {
+        return date.isValid() ? locale.toString(date, dateFormat) : QString();
+    }
+    QDate typedDate(const QString &text) const {
+        return Texts::parseDate(text, locale, dateFormat);
+    }
+
+    QString beginDate(const QString &text) const {
+        if (text.isEmpty())
+            return {};
+        if (const QDate date = SqlValues::dateFromSqlText(text); date.isValid())
+            return shortDate(date);
+        // Stored in the user's own format: shown as it stands.
+        return typedDate(text).isValid() ? text : QString();
+    }
+    QString noticeDate(const QString &text) const {
+        if (text.isEmpty())
+            return {};
+        QDate date = SqlValues::dateFromSqlText(text);
+        if (!date.isValid())
+            date = typedDate(text);
+        return shortDate(date);
+    }
+    static QString period(const platform::Statement &st, int count, int unit,
+                          const QStringList &units) {
+        const qint64 index = st.int64(unit);
+        if (index < 1 || index >= units.size())
+            return {};
+        return st.text(count) + QLatin1Char(' ') + units.at(index);
+    }
+    QString amount(const platform::Statement &st, int column) const {
+        return amounts.toString(st.real(column), 'f', 2);
+    }
+    QString flag(const platform::Statement &st, int column) const {
+        return SqlValues::readFlag(st, column) == 1 ? yes : no;
+    }
+};
+
+}  // namespace
+
+QStringList headings() {
+    return {LanguageModule::langVertrag(),
+            LanguageModule::langVertragNr(),
+            LanguageModule::langKategorie(),
+            LanguageModule::langVertragsPerson(),
+            LanguageModule::langKundenNR(),
+            LanguageModule::langBeginn(),
+            LanguageModule::langLaufzeit(),
+            LanguageModule::langKuendigung(),
+            Texts::withoutFirstColon(LanguageModule::langKuendigungAm()),
+            LanguageModule::langAutoVerlaengerung(),
+            LanguageModule::langBeitrag(),
+            LanguageModule::langSelbstbeteiligung(),
+            LanguageModule::langZahlungsweise(),
+            LanguageModule::langMarkAsInactive(),
+            LanguageModule::langLogin(),
+            LanguageModule::langBemerkung()};
+}
+
+QList<QStringList> rows(platform::Database &db) {
+    platform::Statement st = db.prepare(QString::fromLatin1(Select));
+    QList<QStringList> result;
+    if (!st.isValid())
+        return result;
+    const Run run;
+    while (st.step()) {
+        QStringList row;
+        row.reserve(Columns);
+        row << st.text(Name) << st.text(Number) << st.text(Category) << st.text(Person)
+            << st.text(Customer) << run.beginDate(st.text(Begin))
+            << Run::period(st, Term, TermUnit, run.termUnits)
+            << Run::period(st, Notice, NoticeUnit, run.noticeUnits)
+            << run.noticeDate(st.text(NoticeDate)) << run.flag(st, Renewal) << run.amount(st, Fee)
+            << run.amount(st, Deductible) << st.text(Payment) << run.flag(st, Inactive)
+            << st.text(User) << st.text(Note);
+        result << std::move(row);
+    }
+    return result;
+}
+
+}  // namespace ContractExportRows

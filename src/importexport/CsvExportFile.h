@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QAbstractItemModel;
+class QIODevice;
+
+// The CSV file of an export: a heading line (when asked for) and one line per row of the list's
+// model, each field the chosen column's value between two qualifiers, fields joined by the
+// separator, every line ended by a line feed. Values are written as they stand: nothing is
+// doubled or escaped.
+namespace CsvExportFile {
+
+struct Options {
+    QString separator;
+    QString qualifier;  // as chosen: the "None" text or "" writes values bare
+    bool headline = true;
+};
+
+// The qualifier to write: "" when the chosen one is empty or the "None" text.
+QString settledQualifier(const QString &chosen);
+// The heading line of the columns, without its line end.
+QString headLine(const QAbstractItemModel &model, const QList<int> &columns,
+                 const QString &separator, const QString &qualifier);
+// Writes the file into the device, one line at a time, the heading line given as it is. False
+// as soon as a write fails; the lines written before it stay.
+bool write(const QAbstractItemModel &model, const QList<int> &columns, const Options &options,
+           const QString &headingLine, QIODevice &device);
+
+}  // namespace CsvExportFile
