@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSyntaxHighlighter>
+#include <optional>
 
 #ifdef PACTILO_HAVE_HUNSPELL
 #include <hunspell/hunspell.h>
@@ -184,8 +185,23 @@ void DetailsNumberField::contextMenuEvent(QContextMenuEvent *event) {
     menu->popup(event->globalPos());
 }
 
+void DetailsComboBox::focusInEvent(QFocusEvent *event) {
+    // What counts as typed is what was typed while the box had the focus; back from its own
+    // list the edit goes on.
+    if (QLineEdit *edit = lineEdit(); edit && event->reason() != Qt::PopupFocusReason)
+        edit->setModified(false);
+    QComboBox::focusInEvent(event);
+}
+
 void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
+    // Leaving, the box picks the row that matches its text. That is meant for a text the user
+    // typed; a text the user left as it was stays untouched, row and case alike.
+    QLineEdit *edit = lineEdit();
+    std::optional<QSignalBlocker> untouched;
+    if (edit && !edit->isModified())
+        untouched.emplace(edit);
     QComboBox::focusOutEvent(event);
+    untouched.reset();
     Q_EMIT lostFocus();
 }
 

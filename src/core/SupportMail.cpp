@@ -1,6 +1,5 @@
 #include "core/SupportMail.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -11,6 +10,7 @@
 #include "core/Failure.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/WebLinks.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -29,7 +29,7 @@ void openUrl(const QUrl &url) {
     if (opener())
         opener()(url);
     else
-        QDesktopServices::openUrl(url);
+        Module1::OpenLink(url);
 }
 
 // langMailBody carries the old link's "&body=" separator; the body is what follows it.

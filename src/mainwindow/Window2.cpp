@@ -182,8 +182,21 @@ void StatusLabel::paintEvent(QPaintEvent *) {
     g.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
 }
 
+namespace {
+// The main window while it closes: what its closing runs (a field's leave save) reaches it, and
+// no new main window is made for it.
+QPointer<Window2> &closingWindow() {
+    static QPointer<Window2> window;
+    return window;
+}
+}  // namespace
+
 void Window2::registerAsMainWindow() {
-    Module1::setMainWindowProvider([]() -> MainWindowHost * { return instance(); });
+    Module1::setMainWindowProvider([]() -> MainWindowHost * {
+        if (Window2 *closing = closingWindow())
+            return closing;
+        return instance();
+    });
 }
 
 bool Window2::isDarkAppearance() {
@@ -213,6 +226,12 @@ Window2::Window2() {
     CreateControls();
     // AddMenuHandlers
     Window2Menu::bind(this);
+}
+
+Window2::~Window2() {
+    // Nothing reaches a window that is being taken apart.
+    if (closingWindow() == this)
+        closingWindow() = nullptr;
 }
 
 void Window2::Layout() {
@@ -460,6 +479,10 @@ void Window2::closeEvent(QCloseEvent *event) {
 }
 
 void Window2::Event_Close() {
+    closingWindow() = this;
+    // The focused field is left now, so a pending edit is saved while this is the main window.
+    if (QWidget *focused = focusWidget(); focused && focused->hasFocus())
+        focused->clearFocus();
     AppCommands::CloseThisWindow(this);
     SingleWindow<Window2>::release(this);
 }

@@ -64,6 +64,7 @@ public:
     static Window2 *existing() { return SingleWindow<Window2>::existing(); }
     // Lets the core reach the main window (Module1::mainWindow()), making it when needed.
     static void registerAsMainWindow();
+    ~Window2() override;
 
     // The dark appearance: the window palette's lightness below 50 %, unless a test decides.
     static bool isDarkAppearance();
