@@ -766,7 +766,7 @@ void ContDetails::GetKategorien() {
         filter->addItem(LanguageModule::langInactiveContract(), qint64(-2));
         for (qsizetype i = 0; i < names.size(); ++i)
             filter->addItem(names[i], ids[i]);
-        filter->setCurrentIndex(chosen == -1 ? -1 : filter->findData(chosen));
+        filter->setCurrentIndex(chosen == -1 ? 0 : filter->findData(chosen));
     }
     const QSignalBlocker blocker(cbKategorie);
     cbKategorie->clear();

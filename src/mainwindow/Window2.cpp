@@ -541,7 +541,7 @@ void Window2::Toolbar11_Action(Toolbar1 *toolbar, QAction *item) {
                 ContDetails1()->DeleteVertrag();
         } else {
             Module1::SoundPlay(QStringLiteral("Wrong"));
-            InfoLine()->setText(LanguageModule::langNoContractSelected());
+            ShowInfoLine(LanguageModule::langNoContractSelected());
         }
     } else if (name == QLatin1String("tbFilter")) {
         const bool pushed = toolbar->tbFilter->isChecked();
