@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 
 #include "controls/FileTypes.h"
@@ -126,6 +128,9 @@ int App::run(int argc, char **argv) {
 
     App application(argc, argv);
     installDialogs();
+    // Qt's own texts (standard buttons, shortcut names, context menus) in the language of ours,
+    // before any window or menu is made.
+    installQtTranslations(Texts::userLanguage());
 
     // A later start hands over to the running program and ends.
     const QString dataFolder = Module1::DataFolderPath();
@@ -166,6 +171,17 @@ int App::run(int argc, char **argv) {
 
     QTimer::singleShot(0, &application, [&application] { application.Event_Open(); });
     return application.exec();
+}
+
+QTranslator *App::installQtTranslations(const QString &language) {
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }
 
 void App::bindMenuHandlers() {
