@@ -1,5 +1,8 @@
 #include "contracts/ContDetails.h"
 
+#include <QDropEvent>
+#include <QMimeData>
+
 #include <QBoxLayout>
 #include <QCompleter>
 #include <QContextMenuEvent>
@@ -522,6 +525,7 @@ void ContDetails::_CreateControls1() {
     tfContractor->setReadOnly(true);
     tfContractor->setToolTip(LanguageModule::langShowContact());
     tfContractor->installEventFilter(this);
+    tfContractor_Open();
     cvKategorien = makeIcon(g, "cvKategorien", Options24(), LanguageModule::langManageKategorien(),
                             QRect(490, 102, 24, 24));
     cvRemoveContact = makeIcon(g, "cvRemoveContact", DeleteContact12(),
@@ -632,6 +636,27 @@ bool ContDetails::eventFilter(QObject *watched, QEvent *event) {
                 if (tfContractor_MouseDown(at.x(), at.y()))
                     return true;
                 break;
+            }
+            // A read-only field refuses drops by itself; the drop decides what it takes.
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto *drag = static_cast<QDragMoveEvent *>(event);
+                const QPoint at = drag->position().toPoint();
+                const QString text = drag->mimeData() ? drag->mimeData()->text() : QString();
+                if (tfContractor_DragOver(at.x(), at.y(), text, drag->dropAction())) {
+                    drag->setDropAction(Qt::CopyAction);
+                    drag->accept();
+                }
+                return true;
+            }
+            case QEvent::Drop: {
+                auto *drop = static_cast<QDropEvent *>(event);
+                if (drop->mimeData() && drop->mimeData()->hasText()) {
+                    drop->setDropAction(Qt::CopyAction);
+                    drop->accept();
+                    tfContractor_DropObject(drop->mimeData()->text(), Qt::CopyAction);
+                }
+                return true;
             }
             default:
                 break;
@@ -962,8 +987,6 @@ void ContDetails::ShowContract(qint64 id) {
     Module1::CurrentContract = contract;
     Module1::KTerminOLD = contract->KterminDate;
     Module1::ABid = contract->abuid;
-    Module1::CurrentTerminDay =
-        contract->KterminDate.isValid() ? contract->KterminDate.date().day() : 0;
     // Filling from the program marks nothing changed.
     const bool loaded = Module1::DataLoaded;
     Module1::DataLoaded = false;
@@ -974,6 +997,7 @@ void ContDetails::ShowContract(qint64 id) {
     const int partner = cbVPartner->findData(contract->vpartner_id);
     cbVPartner->setCurrentIndex(partner < 0 ? 0 : partner);
     DateControlKDate->setDateValue(contract->KterminDate);
-    cvCalender->update();
+    // The day shows only while the stored event exists.
+    CheckTerminExists();
     Module1::DataLoaded = loaded;
 }

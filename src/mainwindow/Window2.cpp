@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -21,7 +22,9 @@
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
+#include "contracts/MyCalCalendarStoreMBS.h"
 #include "controls/Appearance.h"
+#include "controls/HeaderSearchField.h"
 #include "controls/SearchField.h"
 #include "controls/SmallSplitter.h"
 #include "controls/SortPopup.h"
@@ -96,21 +99,6 @@ void runModal(QWidget *window) {
         loop.exec();
     if (w)
         w->removeEventFilter(&watch);
-}
-
-// The calendar store's folder: PACTILO_CALENDARS_DIR, else the setting, else the default.
-QString calendarFolder() {
-    const QString fromEnv = qEnvironmentVariable("PACTILO_CALENDARS_DIR");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    platform::PrefsStore prefs;
-    prefs.load();
-    const QString fromSetting =
-        prefs.stringValue(QStringLiteral("CalendarsFolder")).value_or(QString());
-    if (!fromSetting.isEmpty())
-        return fromSetting;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/calendars");
 }
 
 // Like the system's default placement: a window larger than the screen's free area is made to
@@ -416,6 +404,7 @@ void Window2::Open() {
     ContMenu1()->pmKategorie()->setCurrentIndex(0);
 
     AddSearchField();
+    makeHeaderStrip();
     AddPopUpSort();
     Window2Menu::SetMenuItems(*this);
 
@@ -447,9 +436,9 @@ void Window2::InitAll() {
     ContMenu1()->UpdatePerson();
     Module1::DataLoaded = true;
     PrintingModule::PrintVisibleItems = false;
-    // The calendar store is only looked at: whether its folder can be read. Nothing is kept.
+    // Making the store opens nothing; the calendar calls read the folders when they run.
     if (Module1::AllowCalendarAccess)
-        (void)QDir(calendarFolder()).isReadable();
+        ContDetails1()->Cal = std::make_shared<MyCalCalendarStoreMBS>();
 }
 
 void Window2::closeEvent(QCloseEvent *event) {
@@ -621,6 +610,8 @@ bool Window2::scrollByWheel(QWheelEvent *event) {
 }
 
 bool Window2::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == SearchMSB1 && event->type() == QEvent::Leave)
+        SearchMSB1_MouseExit();
     if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         QScrollBar *bar = ScrollBar1();
@@ -807,4 +798,66 @@ void Window2::AddVertrag() {
 
 void Window2::DeleteVertrag() {
     ContDetails1()->DeleteVertrag();
+}
+
+bool Window2::CheckTerminExistsOnDate(const QDateTime &date) {
+    return ContDetails1()->CheckTerminExistsOnDate(date);
+}
+
+void Window2::DeleteTerminOnDate(const QDateTime &date) {
+    ContDetails1()->DeleteTerminOnDate(date);
+}
+
+void Window2::UpdateTerminOnDate(const QDateTime &date) {
+    ContDetails1()->UpdateTerminOnDate(date);
+}
+
+void Window2::AddTermin() {
+    ContDetails1()->AddTermin();
+}
+
+void Window2::makeHeaderStrip() {
+    cvHead = new QWidget(this);
+    cvHead->setObjectName(QStringLiteral("cvHead"));
+    cvHead->setGeometry(0, -94, 1063, 44);
+    SearchMSB1 = new QWidget(this);
+    SearchMSB1->setObjectName(QStringLiteral("SearchMSB1"));
+    SearchMSB1->setGeometry(755, -81, 295, 22);
+    SearchMSB1->setFocusPolicy(Qt::ClickFocus);
+    SearchMSB1->installEventFilter(this);
+    if (QWidget *view = SearchMSB1_GetView(SearchMSB1))
+        view->setGeometry(0, 0, SearchMSB1->width(), SearchMSB1->height());
+    SearchMSB1_Open();
+}
+
+QWidget *Window2::SearchMSB1_GetView(QWidget *host) {
+    searchmenu = new QMenu(LanguageModule::langSearchMenu(), this);
+    searchmenu->setObjectName(QStringLiteral("searchmenu"));
+    const auto item = [this](const QString &text, qint64 tag, bool separator = false) {
+        QAction *action = separator ? searchmenu->addSeparator() : searchmenu->addAction(text);
+        action->setData(tag);
+    };
+    item(LanguageModule::langClear(), SearchMenuTemplate::ClearRecentsTag);
+    item(QString(), SearchMenuTemplate::RecentsHeadingTag, true);
+    item(LanguageModule::langSearchRecent(), SearchMenuTemplate::RecentsHeadingTag);
+    item(LanguageModule::langSearchRecentSearches(), SearchMenuTemplate::RecentsTag);
+    n = new MyCustomNSSearchFieldMBS(
+        {[] { Window2::instance()->ContMenu1()->SearchInAllContracts(); },
+         [] { Window2::instance()->ContMenu1()->GetAllContracts(); }},
+        host);
+    n->setGeometry(0, 0, host->width(), host->height());
+    n->setRecentsAutosaveName(QStringLiteral("Pactilo"));
+    n->setSearchMenuTemplate(searchmenu);
+    n->setMaximumRecents(20);
+    n->setRecentSearches(n->recentSearches());
+    return n;
+}
+
+void Window2::SearchMSB1_Open() {
+    SearchMSB1->setToolTip(LanguageModule::langSucheVertrag());
+}
+
+void Window2::SearchMSB1_MouseExit() {
+    if (n && n->text().isEmpty())
+        n->mouseExited();
 }
