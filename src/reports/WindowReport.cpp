@@ -167,8 +167,9 @@ WindowReport::WindowReport() {
     m_sorted = new CostListSort(m_list);
     m_sorted->setSourceModel(m_rows);
     m_list->setModel(m_sorted);
-    m_list->setSortingEnabled(true);
+    // No sort column at first: the rows stay in the listing's order.
     m_list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_list->setSortingEnabled(true);
     m_list->verticalHeader()->setDefaultSectionSize(25);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -180,8 +181,9 @@ WindowReport::WindowReport() {
     m_list->SecondLineColorDark = QColor(0x3E3E3E);
     anchors->add(m_list, QRect(20, 14, 560, 306), A::All);
     m_list->installEventFilter(this);
+    // Only a drag by the user ends the shared widths; resets of the model resize too.
     connect(m_list->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (!m_fitting)
+        if (!m_fitting && QGuiApplication::mouseButtons() != Qt::NoButton)
             m_userColumnWidths = true;
     });
 
@@ -327,7 +329,8 @@ QStringList WindowReport::headings() const {
 }
 
 void WindowReport::ShowVertraege(const QString &type) {
-    if (!Module1::CheckConnection())
+    // Without a connection object there is nothing to list (the window still opens).
+    if (!Module1::MyDB || !Module1::CheckConnection())
         return;
     // The contract list's own filter of its last fill, never a one-contract print filter.
     SqlFragment listFilter;
@@ -372,6 +375,7 @@ void WindowReport::ShowVertraege(const QString &type) {
     if (db.hasError())
         return;
     m_rows->setRows(std::move(rows));
+    fitColumns();
     Summe = total;
     m_yearTotal = total;
     Module1::SummeJahr = total;

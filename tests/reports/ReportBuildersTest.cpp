@@ -2,12 +2,14 @@
 #include <QLocale>
 #include <QtTest/QtTest>
 
+#include "controls/media/ProjectMedia.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "platform/reportkit/Renderers.h"
 #include "reports/ReportBuilders.h"
 #include "ReportFixture.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 using namespace reportkit;
@@ -157,10 +159,10 @@ private Q_SLOTS:
                                            << QStringList{"Alpha", "Beta", "Gamma"};
         QTest::newRow("visible, no filter: active only") << true << "" << QVariantList{} << ""
                                                          << QStringList{"Alpha", "Gamma"};
-        QTest::newRow("visible, bound filter") << true << " WHERE vpartner_id = ?" << QVariantList{2} << ""
+        QTest::newRow("visible, bound filter") << true << " WHERE vertrag.vpartner_id = ?" << QVariantList{2} << ""
                                                << QStringList{"Beta"};
         QTest::newRow("partner order") << false << "" << QVariantList{} << " ORDER BY vpartner.vpartner_name DESC"
-                                       << QStringList{"Alpha", "Gamma", "Beta"};
+                                       << QStringList{"Gamma", "Alpha", "Beta"};
         QTest::newRow("fee order") << false << "" << QVariantList{} << " ORDER BY CAST(vertrag.beitrag AS double)  ASC"
                                    << QStringList{"Gamma", "Alpha", "Beta"};
         QTest::newRow("a clause of no list gives the default")
@@ -175,9 +177,10 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         fixture::partner(1, QStringLiteral("Zeta"));
         fixture::partner(2, QStringLiteral("Adler"));
+        fixture::partner(3, QStringLiteral("Mitte"));
         fixture::contract({{"vID", 1}, {"vbezeichnung", "Gamma"}, {"vpartner_id", 1}, {"beitrag", "1"}});
         fixture::contract({{"vID", 2}, {"vbezeichnung", "Beta"}, {"vpartner_id", 2}, {"beitrag", "30"}, {"isinactive", 1}});
-        fixture::contract({{"vID", 3}, {"vbezeichnung", "Alpha"}, {"vpartner_id", 1}, {"beitrag", "20"}});
+        fixture::contract({{"vID", 3}, {"vbezeichnung", "Alpha"}, {"vpartner_id", 3}, {"beitrag", "20"}});
         ReportSettings s = settings();
         s.printVisibleItems = visibleOnly;
         s.filter = {filter, values};
@@ -375,6 +378,48 @@ private Q_SLOTS:
         QCOMPARE(values.value(5), LanguageModule::langNoDialog());
         s.filter = {QStringLiteral(" WHERE vID = ?"), {qint64(99)}};
         QVERIFY(mContractDetail::CreateItemReport(Module1::db(), s, false).pages.empty());
+    }
+
+    // The three reports as PDF, read back by a real reader.
+    void reportsReadBackAsPdf_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("table") << 0 << "84[12][.0-9]* x 595[.0-9]* pts" << QStringList{"Miete & Co", "Summe: 1,250.00 €", "Page 1/1"};
+        QTest::newRow("cost report") << 1 << "84[12][.0-9]* x 595[.0-9]* pts" << QStringList{"Miete & Co", "Total/Year: 15,000.00 €"};
+        QTest::newRow("details") << 2 << "612 x 792 pts" << QStringList{"Miete & Co", "Vermieter & Sohn", "Page 1/2"};
+    }
+    void reportsReadBackAsPdf() {
+        QFETCH(int, report);
+        QFETCH(QString, size);
+        QFETCH(QStringList, texts);
+        QLocale::setDefault(QLocale::c());
+        fixture::partner(1, QStringLiteral("Vermieter & Sohn"));
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "Miete & Co"}, {"vpartner_id", 1},
+                           {"beitrag", "1200"}, {"zahlungsweise", "Month"}, {"beginn", "2021-05-01"},
+                           {"bemerkung", "Kaution <2 Monate>"}});
+        fixture::contract({{"vID", 2}, {"vbezeichnung", "Strom"}, {"beitrag", "50"}, {"zahlungsweise", "Month"}});
+        ReportSettings s = settings();
+        s.printLogo = true;
+        s.logo = Pactilo1024();
+        s.costListing = {true, QString(), {}, QStringLiteral("Year")};
+        s.summeString = QStringLiteral("Total/Year: 15,000.00 €");
+        const auto result = report == 0   ? mContractsAll::CreateItemReport(Module1::db(), s, true)
+                            : report == 1 ? mContractsReport::CreateItemReport(Module1::db(), s, true)
+                                          : mContractDetail::CreateItemReport(Module1::db(), s, false);
+        Document doc;
+        for (const auto &page : result.pages)
+            doc.AppendPage(page);
+        QString dir = qEnvironmentVariable("PACTILO_SHOT_DIR");
+        if (dir.isEmpty())
+            dir = testsupport::freshDir(QStringLiteral("pdf"));
+        const QString path = dir + QStringLiteral("/report-%1.pdf").arg(report);
+        PdfRenderer pdf(path);
+        QVERIFY2(doc.Render(pdf, View{0, 0, 0, 0, 1}), qPrintable(pdf.errorString()));
+        QVERIFY(fixture::run(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(size)));
+        const QString text = fixture::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        for (const QString &t : texts)
+            QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in ") + text));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "reports/ReportPreview.h"
 #include "ReportFixture.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {

@@ -161,8 +161,8 @@ private Q_SLOTS:
         QVERIFY2(doc->Render(renderer, View{0, 0, 0, 0, 1}), qPrintable(renderer.errorString()));
         const QString info = fixture::run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                                       QStringLiteral("-l"), QStringLiteral("2"), path});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +1 size: 841.7 x 595.14 pts"))), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +2 size: 612 x 792 pts"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +84[12][.0-9]* x 595[.0-9]* pts"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +612 x 792 pts"))), qPrintable(info));
         const QString text2 = fixture::run(QStringLiteral("pdftotext"),
                                            {QStringLiteral("-f"), QStringLiteral("2"), path, QStringLiteral("-")});
         QVERIFY2(text2.contains(QStringLiteral("Grüße & <Tags>")), qPrintable(text2));

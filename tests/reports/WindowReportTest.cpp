@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,11 +12,13 @@
 #include "core/Module1.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
+#include "platform/reportkit/viewer/ReportViewer.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportPreview.h"
 #include "reports/WindowReport.h"
 #include "ReportFixture.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {

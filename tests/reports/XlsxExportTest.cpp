@@ -4,12 +4,14 @@
 #include <QJsonObject>
 #include <QtTest/QtTest>
 
+#include "controls/ARListBox.h"
 #include "core/Module1.h"
 #include "core/WebLinks.h"
 #include "overview/XlsxExportWorkbook.h"
 #include "reports/WindowReport.h"
 #include "ReportFixture.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -100,7 +102,7 @@ private Q_SLOTS:
                                             "AV", "Fee", "Deductible", "Payment"}));
         QCOMPARE(row(book, 1), (QStringList{"Miete & Co", "M-1", "Haus", "Müller & Söhne", "Eva", "K",
                                             Texts::shortDate(QDate(2024, 1, 15)), "12 Months", "3 None",
-                                            "2024-12-31 10:00", "✓︎", "1,234.50 €", ".00 €", "Month"}));
+                                            "2024-12-31 10:00", "\u2713\uFE0E", "1,234.50 €", ".00 €", "Month"}));
         QCOMPARE(row(book, 2).value(0), QStringLiteral("Null flag"));
         QCOMPARE(row(book, 2).value(10), QString());  // an empty text writes no cell
         QCOMPARE(book["cells"].toArray().size(), 3);

@@ -155,9 +155,11 @@ void PdfRenderer::image(const QImage &picture, const QRectF &box) {
     m_graphics->image(picture, box);
 }
 
+void PdfRenderer::endPage() {
+    m_graphics->endPage();
+}
+
 bool PdfRenderer::finish() {
-    if (m_graphics)
-        m_graphics->endPage();
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_writer.reset();

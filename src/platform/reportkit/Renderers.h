@@ -51,6 +51,7 @@ public:
     void text(const QString &text, const QRectF &box, const ResolvedStyle &style) override;
     void line(const QLineF &line) override;
     void image(const QImage &picture, const QRectF &box) override;
+    void endPage() override;
     bool finish() override;
 
     static constexpr int Resolution = 1200;
