@@ -823,10 +823,13 @@ void Window2::resizeEvent(QResizeEvent *event) {
 // Status line
 
 void Window2::cvInfoLine_Paint(QPainter &g) {
-    Canvas *strip = cvInfoLine();
+    paintStatusStrip(g, cvInfoLine());
+}
+
+void paintStatusStrip(QPainter &g, QWidget *strip) {
     const int width = strip->width();
     g.setRenderHint(QPainter::Antialiasing, false);
-    if (isDarkAppearance()) {
+    if (Window2::isDarkAppearance()) {
         g.fillRect(strip->rect(), QColor(0x252525));
         g.fillRect(0, 0, width, 1, QColor(0x3E3E3E));
         return;

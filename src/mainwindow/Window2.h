@@ -42,6 +42,10 @@ private:
     bool m_pressed = false;
 };
 
+// The status strip's look, light or dark, across the strip's width (main window and the
+// windows that carry the same strip).
+void paintStatusStrip(QPainter &g, QWidget *strip);
+
 // A one-line label of the status line: black text, light text in the dark appearance (asked at
 // every paint). Plain text: an "&" shows as it is.
 class StatusLabel : public QLabel {

@@ -21,7 +21,9 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
+#include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
+#include "overview/XlsxExportWorkbook.h"
 #include "texts/Texts.h"
 
 namespace Window2Menu {
@@ -265,8 +267,7 @@ void ExportAll(Window2 &) {
 }
 
 void ExportXLSX(Window2 &) {
-    // The workbook itself comes with the overview's spreadsheet export.
-    Module1::CheckConnection();
+    XlsxExport::ExportContracts();
 }
 
 // Help, web and sharing
