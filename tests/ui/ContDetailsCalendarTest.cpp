@@ -3,6 +3,8 @@
 #include <QtTest/QtTest>
 
 #include "contracts/ContDetails.h"
+#include "controls/VariableListBox.h"
+#include "core/ContractIds.h"
 #include "contracts/ContMenu.h"
 #include "contracts/MyCalCalendarStoreMBS.h"
 #include "core/Contract.h"
