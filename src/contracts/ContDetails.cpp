@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSyntaxHighlighter>
+#include <optional>
 
 #ifdef PACTILO_HAVE_HUNSPELL
 #include <hunspell/hunspell.h>
@@ -187,8 +188,23 @@ void DetailsNumberField::contextMenuEvent(QContextMenuEvent *event) {
     menu->popup(event->globalPos());
 }
 
+void DetailsComboBox::focusInEvent(QFocusEvent *event) {
+    // What counts as typed is what was typed while the box had the focus; back from its own
+    // list the edit goes on.
+    if (QLineEdit *edit = lineEdit(); edit && event->reason() != Qt::PopupFocusReason)
+        edit->setModified(false);
+    QComboBox::focusInEvent(event);
+}
+
 void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
+    // Leaving, the box picks the row that matches its text. That is meant for a text the user
+    // typed; a text the user left as it was stays untouched, row and case alike.
+    QLineEdit *edit = lineEdit();
+    std::optional<QSignalBlocker> untouched;
+    if (edit && !edit->isModified())
+        untouched.emplace(edit);
     QComboBox::focusOutEvent(event);
+    untouched.reset();
     Q_EMIT lostFocus();
 }
 
@@ -775,7 +791,7 @@ void ContDetails::GetKategorien() {
         filter->addItem(LanguageModule::langInactiveContract(), qint64(-2));
         for (qsizetype i = 0; i < names.size(); ++i)
             filter->addItem(names[i], ids[i]);
-        filter->setCurrentIndex(chosen == -1 ? -1 : filter->findData(chosen));
+        filter->setCurrentIndex(chosen == -1 ? 0 : filter->findData(chosen));
     }
     const QSignalBlocker blocker(cbKategorie);
     cbKategorie->clear();

@@ -57,7 +57,8 @@ protected:
 };
 
 // A combo box of the form. The focus-out reaches the box (not its line edit); the box first picks
-// the row matching the typed text, then reports leaving. Also reports the pointer leaving it.
+// the row matching a text typed while it had the focus, then reports leaving. Also reports the
+// pointer leaving it.
 class DetailsComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -68,6 +69,7 @@ Q_SIGNALS:
     void mouseExit();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void leaveEvent(QEvent *event) override;
 };

@@ -1,6 +1,5 @@
 #include "core/SupportMail.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -9,8 +8,10 @@
 
 #include "core/Config.h"
 #include "core/Failure.h"
+#include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/WebLinks.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -29,7 +30,7 @@ void openUrl(const QUrl &url) {
     if (opener())
         opener()(url);
     else
-        QDesktopServices::openUrl(url);
+        Module1::OpenLink(url);
 }
 
 // langMailBody carries the old link's "&body=" separator; the body is what follows it.
@@ -161,20 +162,7 @@ QUrl mailtoUrl(const QStringList &recipients, const QString &subject,
 QString formatMegabytes(qint64 bytes, const QLocale &locale) {
     // Hundredths of a decimal megabyte (bytes / 1000 / 1000), rounded half up.
     const qint64 hundredths = (qMax<qint64>(bytes, 0) + 5000) / 10000;
-    const qint64 whole = hundredths / 100;
-    const qint64 fraction = hundredths % 100;
-
-    QString integerPart;
-    if (whole > 0) {
-        const QString digits = QString::number(whole);
-        for (qsizetype i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0)
-                integerPart += locale.groupSeparator();
-            integerPart += digits.at(i);
-        }
-    }
-    return integerPart + locale.decimalPoint() +
-           QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+    return Module1::FormatMask(double(hundredths) / 100.0, locale);
 }
 
 void setUrlOpener(UrlOpener newOpener) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/MainWindowHost.h"
+#include "core/Preferences.h"
 #include "mainwindow/StandInWindows.h"
 
 class ContDetails;
@@ -41,6 +42,10 @@ private:
     bool m_pressed = false;
 };
 
+// The status strip's look, light or dark, across the strip's width (main window and the
+// windows that carry the same strip).
+void paintStatusStrip(QPainter &g, QWidget *strip);
+
 // A one-line label of the status line: black text, light text in the dark appearance (asked at
 // every paint). Plain text: an "&" shows as it is.
 class StatusLabel : public QLabel {
@@ -66,6 +71,7 @@ public:
     static Window2 *existing() { return SingleWindow<Window2>::existing(); }
     // Lets the core reach the main window (Module1::mainWindow()), making it when needed.
     static void registerAsMainWindow();
+    ~Window2() override;
 
     // The dark appearance: the window palette's lightness below 50 %, unless a test decides.
     static bool isDarkAppearance();
@@ -85,6 +91,17 @@ public:
     // The height the details form needs.
     static constexpr int DetailsHeight = 827;
     static constexpr int DefaultListWidth = 445;
+    // Where the details form stands in its pane, and how wide it is.
+    static constexpr int FormLeft = 494 - 481;
+    static constexpr int FormWidth = 553;
+    // The least the window shows: the list at its narrowest, the divider with its gaps (36),
+    // and the details pane with the form's first column (to x 265) and the scroll bar.
+    static constexpr int MinListWidth = int(Module1::ListWidthRange.min);
+    static constexpr int DetailsColumnWidth = FormLeft + 265 + 15;
+    static constexpr int MinContentWidth = MinListWidth + 36 + DetailsColumnWidth;
+    // A few rows of the list and the form's first fields above the status line.
+    static constexpr int MinContentHeight = 240;
+    static_assert(Module1::ListWidthRange.max == 32000 - 36 - DetailsColumnWidth);
 
     // Control accessors: each looks its control up by name at every call; a missing control or
     // one of another class is a failure.
@@ -93,6 +110,8 @@ public:
     Canvas *cvRight() const;
     ContDetails *ContDetails1() const;
     QScrollBar *ScrollBar1() const;
+    // The sideways bar of the details pane, shown when the pane is narrower than the form.
+    QScrollBar *ScrollBar2() const;
     QTimer *TimerInfoLine() const;
     SmallSplitter *SmallSplitter1() const;
     Canvas *cvInfoLine() const;
@@ -131,6 +150,7 @@ public:
     void TimerInfoLine_Action();
     void SmallSplitter1_MouseUp(int x, int y);
     void ScrollBar1_ValueChanged();
+    void ScrollBar2_ValueChanged();
 
     // MainWindowHost
     void Show() override;
@@ -186,8 +206,17 @@ private:
     void cvInfoLine_Paint(QPainter &g);
     bool cvInfoLine_MouseDown(QMouseEvent *event);
     void cvInfoLine_MouseDrag(QMouseEvent *event);
-    // The wheel over the form, the bar or the window: true when it scrolled.
-    bool scrollByWheel(QWheelEvent *event);
+    // Puts the divider so that the list pane is the width, the details pane beside it.
+    void placeListPane(int width);
+    // Gives the list the width the user chose, or less where the window is too narrow for it
+    // beside the details pane's first column.
+    void fitListPane();
+    // Scrolls the details form so that the control with the focus shows.
+    void showFocusedControl(QWidget *control);
+
+    // The list pane's width as the user last chose it (the laid-out width until the opening).
+    int m_listWidth = 455;
+    QMetaObject::Connection m_focusWatch;
 
     bool m_contentsChanged = false;
     bool m_ownBackground = true;

@@ -64,6 +64,7 @@
     X(LanguageModule, langLaufzeiten3, "Months")                                         \
     X(LanguageModule, langLaufzeiten5, "Quarter to the end of year")                     \
     X(LanguageModule, langLaufzeiten6, "Years")                                          \
+    X(LanguageModule, langLinkNotOpened, "No program could be found to open «XX»")       \
     X(LanguageModule, langListOfAllContracts, "List of all contracts")                   \
     X(LanguageModule, langMarginBottom, "Bottom margin")                                 \
     X(LanguageModule, langMarginLeft, "Left margin")                                     \
