@@ -84,6 +84,11 @@ void ContDetails::UpdateVPartnerList() {
     Module1::DataLoaded = false;
     GetVPartner();
     const qint64 partner = Module1::CurrentContract ? Module1::CurrentContract->vpartner_id : 0;
+    {
+        // No row stays selected when none is the contract's partner.
+        const QSignalBlocker blocker(cbVPartner);
+        cbVPartner->setCurrentIndex(-1);
+    }
     for (int i = 0; i < cbVPartner->count(); ++i) {
         if (cbVPartner->itemData(i).toLongLong() == partner) {
             const QSignalBlocker blocker(cbVPartner);

@@ -97,7 +97,10 @@ void MyCustomNSSearchFieldMBS::setRecentsAutosaveName(const QString &name) {
 
 void MyCustomNSSearchFieldMBS::setMaximumRecents(int count) {
     m_maximumRecents = qMax(0, count);
-    setRecentSearches(m_recent);
+    // The kept list may hold more than the old maximum let through.
+    const QStringList kept =
+        m_autosaveName.isEmpty() ? m_recent : WindowState::recents(m_autosaveName);
+    m_recent = kept.mid(0, m_maximumRecents);
 }
 
 void MyCustomNSSearchFieldMBS::setSearchMenuTemplate(QMenu *menu) {
@@ -107,8 +110,7 @@ void MyCustomNSSearchFieldMBS::setSearchMenuTemplate(QMenu *menu) {
     m_menu->setTitle(menu->title());
     for (QAction *item : menu->actions()) {
         if (SearchMenuTemplate::tagOf(item) == SearchMenuTemplate::ClearRecentsTag)
-            connect(item, &QAction::triggered, this, [this] { setRecentSearches({}); },
-                    Qt::UniqueConnection);
+            connect(item, &QAction::triggered, this, [this] { setRecentSearches({}); });
     }
 }
 

@@ -431,7 +431,7 @@ private Q_SLOTS:
         e = store.eventWithUid(QStringLiteral("FOREIGN-0001"));
         e->recurrence = CalendarEvent::Recurrence::None;
         QVERIFY(store.saveEvent(*e, platform::AllEvents, &error));
-        QVERIFY(!readAll(path).contains("RRULE"));
+        QVERIFY(pythonRead(path).value("rrules").toArray().isEmpty());
 
         put(QStringLiteral("personal"), QStringLiteral("overrides.ics"));
         auto series = store.eventWithUid(QStringLiteral("weekly@example.org"));

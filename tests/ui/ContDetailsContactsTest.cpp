@@ -1,12 +1,15 @@
 #include <QMenu>
 #include <QMimeData>
+#include <QApplication>
 #include <QtTest/QtTest>
 
 #include "contracts/ContDetails.h"
 #include "controls/VariableListBox.h"
 #include "core/ContractIds.h"
 #include "contracts/ContMenu.h"
+#include "controls/VariableListBox.h"
 #include "core/Contract.h"
+#include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"

@@ -1,5 +1,6 @@
 #include <QListWidget>
 #include <QMenu>
+#include <QApplication>
 #include <QtTest/QtTest>
 
 #include "controls/HeaderSearchField.h"
@@ -30,6 +31,8 @@ class SearchFieldTest : public QObject {
     std::unique_ptr<NSToolbarSearchField> m_field;
 
 private Q_SLOTS:
+    // The status line is the main window's.
+    void initTestCase() { Window2::registerAsMainWindow(); }
     void init() {
         m_searches = m_all = 0;
         Module1::FilterContracts = false;
@@ -40,6 +43,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_field.get()));
     }
     void cleanup() { m_field.reset(); }
+    void cleanupTestCase() { testsupport::closeAllWindows(); }
 
     void typingSearchesOnceAfterThePause() {
         QTest::keyClicks(m_field.get(), QStringLiteral("versicheru"));
@@ -141,11 +145,13 @@ class HeaderSearchFieldTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { Window2::registerAsMainWindow(); }
     void init() {
         m_searches = m_all = 0;
         Module1::FilterContracts = false;
         QFile::remove(WindowState::StateFilePath());
     }
+    void cleanupTestCase() { testsupport::closeAllWindows(); }
 
     void placeholderIsTheFieldsOwnText() {
         QObject owner;
@@ -200,7 +206,6 @@ private Q_SLOTS:
     }
 
     void mainWindowMakesTheUnseenHeaderField() {
-        Window2::registerAsMainWindow();
         Window2 *w = Window2::instance();
         QVERIFY(w->cvHead && w->SearchMSB1 && w->n && w->searchmenu);
         QCOMPARE(w->cvHead->geometry(), QRect(0, -94, 1063, 44));
