@@ -6,11 +6,13 @@
 #include <functional>
 #include <optional>
 
+#include "controls/InfoStrip.h"
 #include "core/MainWindowHost.h"
 #include "mainwindow/StandInWindows.h"
 
 class ContDetails;
 class ContMenu;
+
 class QAction;
 class QMouseEvent;
 class QPainter;
@@ -39,17 +41,6 @@ protected:
 
 private:
     bool m_pressed = false;
-};
-
-// A one-line label of the status line: black text, light text in the dark appearance (asked at
-// every paint). Plain text: an "&" shows as it is.
-class StatusLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit StatusLabel(QWidget *parent);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 // The main window: the contract list on the left and the open contract on the right, divided by
@@ -93,7 +84,7 @@ public:
     QScrollBar *ScrollBar1() const;
     QTimer *TimerInfoLine() const;
     SmallSplitter *SmallSplitter1() const;
-    Canvas *cvInfoLine() const;
+    InfoStrip *cvInfoLine() const;
     QLabel *VertragsInfo() const;
     QLabel *InfoLine() const;
     Toolbar1 *Toolbar11() const;
@@ -136,7 +127,7 @@ public:
     void GetAllContracts() override;
     void SelectVertrag(qint64 id) override;
     void ClearAllFields() override;
-    void CopyVertrag() override;
+    bool CopyVertrag() override;
     void ShowContract(qint64 id) override;
 
     void setRemoveContactVisible(bool visible) override;
@@ -144,7 +135,7 @@ public:
     QString currentPartnerText() const override;
     void setIdLabel(const QString &text) override;
     void GetVPerson() override;
-    void AddVertrag() override;
+    bool AddVertrag() override;
     void DeleteVertrag() override;
     bool CheckTerminExistsOnDate(const QDateTime &) override { return false; }
     void DeleteTerminOnDate(const QDateTime &) override {}
@@ -171,15 +162,11 @@ private:
 
     void cvLeft_Paint(QPainter &g);
     void cvRight_Paint(QPainter &g);
-    void cvInfoLine_Paint(QPainter &g);
-    bool cvInfoLine_MouseDown(QMouseEvent *event);
-    void cvInfoLine_MouseDrag(QMouseEvent *event);
     // The wheel over the form, the bar or the window: true when it scrolled.
     bool scrollByWheel(QWheelEvent *event);
 
     bool m_contentsChanged = false;
     bool m_ownBackground = true;
-    bool m_systemMove = false;
     QPointer<myNSPopUpButtonMBSSort> m_myPopUpSort;
     bool m_aboutInFront = false;
 };
