@@ -481,7 +481,7 @@ bool ContDetails::SaveNewContract() {
 
 // New and copied contracts
 
-void ContDetails::AddVertrag() {
+bool ContDetails::AddVertrag() {
     Module1::DataLoaded = false;
     ClearAllFields();
     Module1::NewEntry = true;
@@ -493,8 +493,11 @@ void ContDetails::AddVertrag() {
     setEnabled(true);
     tfVertrag->setText(LanguageModule::langVertragNeu());
     Contract().Add();
+    // The add leaves new-entry mode only when its insert worked.
+    const bool inserted = !Module1::NewEntry;
     Module1::DataLoaded = true;
     markChanged();
+    return inserted;
 }
 
 bool ContDetails::AddNewVertrag() {
