@@ -1,6 +1,5 @@
 #include "core/SupportMail.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -11,6 +10,7 @@
 #include "core/Failure.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/WebLinks.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -29,7 +29,7 @@ void openUrl(const QUrl &url) {
     if (opener())
         opener()(url);
     else
-        QDesktopServices::openUrl(url);
+        Module1::OpenLink(url);
 }
 
 // langMailBody carries the old link's "&body=" separator; the body is what follows it.
@@ -124,6 +124,40 @@ QUrl mailtoUrl(const QString &address, const QString &subject, const QString &bo
     return url;
 }
 
+bool isCheckedRecipient(const QString &address) {
+    if (address.count(QLatin1Char('@')) != 1)
+        return false;
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    if (at == 0 || at == address.size() - 1)
+        return false;
+    static const QString forbidden = QStringLiteral("?&#%,;<>\"");
+    for (const QChar c : address) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || c.unicode() < 0x20 ||
+            c.unicode() == 0x7f || forbidden.contains(c))
+            return false;
+    }
+    return true;
+}
+
+QUrl mailtoUrl(const QStringList &recipients, const QString &subject,
+               const std::optional<QString> &body) {
+    const auto field = [](QString value) {
+        value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return QUrl::toPercentEncoding(value);
+    };
+    QByteArrayList to;
+    for (const QString &address : recipients) {
+        if (isCheckedRecipient(address))
+            to.append(QUrl::toPercentEncoding(address, "@+"));
+    }
+    QByteArray text = "mailto:" + to.join(',') + "?subject=" + field(subject);
+    if (body)
+        text += "&body=" + field(*body);
+    return QUrl::fromEncoded(text, QUrl::StrictMode);
+}
+
 QString formatMegabytes(qint64 bytes, const QLocale &locale) {
     // Hundredths of a decimal megabyte (bytes / 1000 / 1000), rounded half up.
     const qint64 hundredths = (qMax<qint64>(bytes, 0) + 5000) / 10000;
@@ -145,6 +179,10 @@ QString formatMegabytes(qint64 bytes, const QLocale &locale) {
 
 void setUrlOpener(UrlOpener newOpener) {
     opener() = std::move(newOpener);
+}
+
+void openMailUrl(const QUrl &url) {
+    openUrl(url);
 }
 
 }  // namespace SupportMail

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -21,7 +22,9 @@
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
+#include "contracts/MyCalCalendarStoreMBS.h"
 #include "controls/Appearance.h"
+#include "controls/HeaderSearchField.h"
 #include "controls/InfoStrip.h"
 #include "controls/SearchField.h"
 #include "controls/SmallSplitter.h"
@@ -87,21 +90,6 @@ void runModal(QWidget *window) {
         w->removeEventFilter(&watch);
 }
 
-// The calendar store's folder: PACTILO_CALENDARS_DIR, else the setting, else the default.
-QString calendarFolder() {
-    const QString fromEnv = qEnvironmentVariable("PACTILO_CALENDARS_DIR");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    platform::PrefsStore prefs;
-    prefs.load();
-    const QString fromSetting =
-        prefs.stringValue(QStringLiteral("CalendarsFolder")).value_or(QString());
-    if (!fromSetting.isEmpty())
-        return fromSetting;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/calendars");
-}
-
 // Like the system's default placement: a window larger than the screen's free area is made to
 // fit it, frame included once the frame is known.
 bool &keepInsideScreen() {
@@ -156,8 +144,21 @@ void Canvas::mouseMoveEvent(QMouseEvent *event) {
         QWidget::mouseMoveEvent(event);
 }
 
+namespace {
+// The main window while it closes: what its closing runs (a field's leave save) reaches it, and
+// no new main window is made for it.
+QPointer<Window2> &closingWindow() {
+    static QPointer<Window2> window;
+    return window;
+}
+}  // namespace
+
 void Window2::registerAsMainWindow() {
-    Module1::setMainWindowProvider([]() -> MainWindowHost * { return instance(); });
+    Module1::setMainWindowProvider([]() -> MainWindowHost * {
+        if (Window2 *closing = closingWindow())
+            return closing;
+        return instance();
+    });
 }
 
 bool Window2::isDarkAppearance() {
@@ -183,6 +184,12 @@ Window2::Window2() {
     CreateControls();
     // AddMenuHandlers
     Window2Menu::bind(this);
+}
+
+Window2::~Window2() {
+    // Nothing reaches a window that is being taken apart.
+    if (closingWindow() == this)
+        closingWindow() = nullptr;
 }
 
 void Window2::Layout() {
@@ -376,6 +383,7 @@ void Window2::Open() {
     ContMenu1()->pmKategorie()->setCurrentIndex(0);
 
     AddSearchField();
+    makeHeaderStrip();
     AddPopUpSort();
     Window2Menu::SetMenuItems(*this);
 
@@ -407,9 +415,9 @@ void Window2::InitAll() {
     ContMenu1()->UpdatePerson();
     Module1::DataLoaded = true;
     PrintingModule::PrintVisibleItems = false;
-    // The calendar store is only looked at: whether its folder can be read. Nothing is kept.
+    // Making the store opens nothing; the calendar calls read the folders when they run.
     if (Module1::AllowCalendarAccess)
-        (void)QDir(calendarFolder()).isReadable();
+        ContDetails1()->Cal = std::make_shared<MyCalCalendarStoreMBS>();
 }
 
 void Window2::closeEvent(QCloseEvent *event) {
@@ -420,6 +428,10 @@ void Window2::closeEvent(QCloseEvent *event) {
 }
 
 void Window2::Event_Close() {
+    closingWindow() = this;
+    // The focused field is left now, so a pending edit is saved while this is the main window.
+    if (QWidget *focused = focusWidget(); focused && focused->hasFocus())
+        focused->clearFocus();
     AppCommands::CloseThisWindow(this);
     SingleWindow<Window2>::release(this);
 }
@@ -478,7 +490,7 @@ void Window2::Toolbar11_Action(Toolbar1 *toolbar, QAction *item) {
                 ContDetails1()->DeleteVertrag();
         } else {
             Module1::SoundPlay(QStringLiteral("Wrong"));
-            InfoLine()->setText(LanguageModule::langNoContractSelected());
+            ShowInfoLine(LanguageModule::langNoContractSelected());
         }
     } else if (name == QLatin1String("tbFilter")) {
         const bool pushed = toolbar->tbFilter->isChecked();
@@ -581,6 +593,8 @@ bool Window2::scrollByWheel(QWheelEvent *event) {
 }
 
 bool Window2::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == SearchMSB1 && event->type() == QEvent::Leave)
+        SearchMSB1_MouseExit();
     if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         QScrollBar *bar = ScrollBar1();
@@ -735,4 +749,66 @@ bool Window2::AddVertrag() {
 
 void Window2::DeleteVertrag() {
     ContDetails1()->DeleteVertrag();
+}
+
+bool Window2::CheckTerminExistsOnDate(const QDateTime &date) {
+    return ContDetails1()->CheckTerminExistsOnDate(date);
+}
+
+void Window2::DeleteTerminOnDate(const QDateTime &date) {
+    ContDetails1()->DeleteTerminOnDate(date);
+}
+
+void Window2::UpdateTerminOnDate(const QDateTime &date) {
+    ContDetails1()->UpdateTerminOnDate(date);
+}
+
+void Window2::AddTermin() {
+    ContDetails1()->AddTermin();
+}
+
+void Window2::makeHeaderStrip() {
+    cvHead = new QWidget(this);
+    cvHead->setObjectName(QStringLiteral("cvHead"));
+    cvHead->setGeometry(0, -94, 1063, 44);
+    SearchMSB1 = new QWidget(this);
+    SearchMSB1->setObjectName(QStringLiteral("SearchMSB1"));
+    SearchMSB1->setGeometry(755, -81, 295, 22);
+    SearchMSB1->setFocusPolicy(Qt::ClickFocus);
+    SearchMSB1->installEventFilter(this);
+    if (QWidget *view = SearchMSB1_GetView(SearchMSB1))
+        view->setGeometry(0, 0, SearchMSB1->width(), SearchMSB1->height());
+    SearchMSB1_Open();
+}
+
+QWidget *Window2::SearchMSB1_GetView(QWidget *host) {
+    searchmenu = new QMenu(LanguageModule::langSearchMenu(), this);
+    searchmenu->setObjectName(QStringLiteral("searchmenu"));
+    const auto item = [this](const QString &text, qint64 tag, bool separator = false) {
+        QAction *action = separator ? searchmenu->addSeparator() : searchmenu->addAction(text);
+        action->setData(tag);
+    };
+    item(LanguageModule::langClear(), SearchMenuTemplate::ClearRecentsTag);
+    item(QString(), SearchMenuTemplate::RecentsHeadingTag, true);
+    item(LanguageModule::langSearchRecent(), SearchMenuTemplate::RecentsHeadingTag);
+    item(LanguageModule::langSearchRecentSearches(), SearchMenuTemplate::RecentsTag);
+    n = new MyCustomNSSearchFieldMBS(
+        {[] { Window2::instance()->ContMenu1()->SearchInAllContracts(); },
+         [] { Window2::instance()->ContMenu1()->GetAllContracts(); }},
+        host);
+    n->setGeometry(0, 0, host->width(), host->height());
+    n->setRecentsAutosaveName(QStringLiteral("Pactilo"));
+    n->setSearchMenuTemplate(searchmenu);
+    n->setMaximumRecents(20);
+    n->setRecentSearches(n->recentSearches());
+    return n;
+}
+
+void Window2::SearchMSB1_Open() {
+    SearchMSB1->setToolTip(LanguageModule::langSucheVertrag());
+}
+
+void Window2::SearchMSB1_MouseExit() {
+    if (n && n->text().isEmpty())
+        n->mouseExited();
 }

@@ -46,6 +46,8 @@ private:
 // The main window: the contract list on the left and the open contract on the right, divided by
 // a splitter, a status line along the bottom and the toolbar above. The window's content area
 // is laid out 1063 x 852; every control keeps its anchored edges' distances when it resizes.
+class MyCustomNSSearchFieldMBS;
+class QMenu;
 class Window2 : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ public:
     static Window2 *existing() { return SingleWindow<Window2>::existing(); }
     // Lets the core reach the main window (Module1::mainWindow()), making it when needed.
     static void registerAsMainWindow();
+    ~Window2() override;
 
     // The dark appearance: the window palette's lightness below 50 %, unless a test decides.
     static bool isDarkAppearance();
@@ -106,6 +109,15 @@ public:
     void AddSearchField();
     void AddPopUpSort();
 
+    // The header strip above the visible area and its search field: made, never seen.
+    QWidget *cvHead = nullptr;
+    QWidget *SearchMSB1 = nullptr;
+    MyCustomNSSearchFieldMBS *n = nullptr;
+    QMenu *searchmenu = nullptr;
+    QWidget *SearchMSB1_GetView(QWidget *host);
+    void SearchMSB1_Open();
+    void SearchMSB1_MouseExit();
+
     // Handlers
     void Toolbar11_Action(Toolbar1 *toolbar, QAction *item);
     void TimerInfoLine_Action();
@@ -137,10 +149,10 @@ public:
     void GetVPerson() override;
     bool AddVertrag() override;
     void DeleteVertrag() override;
-    bool CheckTerminExistsOnDate(const QDateTime &) override { return false; }
-    void DeleteTerminOnDate(const QDateTime &) override {}
-    void UpdateTerminOnDate(const QDateTime &) override {}
-    void AddTermin() override {}
+    bool CheckTerminExistsOnDate(const QDateTime &date) override;
+    void DeleteTerminOnDate(const QDateTime &date) override;
+    void UpdateTerminOnDate(const QDateTime &date) override;
+    void AddTermin() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -155,6 +167,7 @@ private:
     void _CreateControls0();
     // The opening: runs once, when the single instance is made.
     void Open();
+    void makeHeaderStrip();
     void Event_Close();
 
     template <class T>

@@ -243,8 +243,8 @@ bool _MnuShowAccessInformation_Action(Window2 &) {
 
 bool _MnuAbout_Action(Window2 &w) {
     wAbout::instance()->Show();
-    // Straight into the label: the hint stays until the next status message.
-    w.InfoLine()->setText(LanguageModule::langCloseWindow());
+    // Like every message, the hint goes after its 4.5 s, also while About is in front.
+    w.ShowInfoLine(LanguageModule::langCloseWindow());
     return true;
 }
 

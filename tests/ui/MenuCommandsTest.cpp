@@ -512,7 +512,9 @@ private Q_SLOTS:
         testsupport::DialogCatcher dialogs;
         QVERIFY(bar().dispatch("MnuAddVertrag", main));
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langDBError() + " "));
+        QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langDBError() + "\n" +
+                                                     Module1::ShellPath(Module1::db().databaseFile()) +
+                                                     "\n"));
         QVERIFY(dialogs.messages.first().contains("inserts are refused"));
         QVERIFY(Module1::NewEntry);
         QVERIFY(Module1::CurrentContract != selected);
