@@ -1,3 +1,4 @@
+#include "categories/WindowKategorien.h"
 #include "contracts/ContDetails.h"
 
 #include <QDropEvent>
@@ -16,14 +17,13 @@
 #include <QSyntaxHighlighter>
 #include <optional>
 
-#ifdef PACTILO_HAVE_HUNSPELL
-#include <hunspell/hunspell.h>
-#endif
 
 #include "contracts/ContMenu.h"
+#include "controls/SpellHighlighter.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
+#include "core/KategorieStore.h"
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
@@ -108,49 +108,6 @@ void takeTwoDigits(QLineEdit *field) {
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-#ifdef PACTILO_HAVE_HUNSPELL
-// Underlines the words that the dictionary of the user's language does not know.
-class SpellHighlighter : public QSyntaxHighlighter {
-public:
-    SpellHighlighter(Hunhandle *dictionary, QTextDocument *document)
-        : QSyntaxHighlighter(document), m_dictionary(dictionary) {
-        const QByteArray encoding = QByteArray(Hunspell_get_dic_encoding(dictionary)).toUpper();
-        m_latin1 = encoding.startsWith("ISO8859-1") || encoding.startsWith("ISO-8859-1");
-        m_format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-        m_format.setUnderlineColor(Qt::red);
-    }
-    ~SpellHighlighter() override { Hunspell_destroy(m_dictionary); }
-
-    // The dictionary of the language, or nullptr when it is not installed.
-    static Hunhandle *open(const QString &language) {
-        const QString name =
-            language == QLatin1String("de") ? QStringLiteral("de_DE") : QStringLiteral("en_US");
-        const QString base = QStringLiteral("/usr/share/hunspell/") + name;
-        if (!QFile::exists(base + QStringLiteral(".aff")) ||
-            !QFile::exists(base + QStringLiteral(".dic")))
-            return nullptr;
-        return Hunspell_create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                               QFile::encodeName(base + QStringLiteral(".dic")).constData());
-    }
-
-protected:
-    void highlightBlock(const QString &text) override {
-        static const QRegularExpression word(QStringLiteral("[\\p{L}][\\p{L}']*"));
-        for (auto it = word.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const QString found = match.captured();
-            const QByteArray bytes = m_latin1 ? found.toLatin1() : found.toUtf8();
-            if (!Hunspell_spell(m_dictionary, bytes.constData()))
-                setFormat(int(match.capturedStart()), int(match.capturedLength()), m_format);
-        }
-    }
-
-private:
-    Hunhandle *m_dictionary;
-    bool m_latin1 = false;
-    QTextCharFormat m_format;
-};
-#endif
 
 // A caption longer than its place (a translation, a larger desktop font) gets a smaller font
 // instead of being cut off.
@@ -505,10 +462,7 @@ void ContDetails::_CreateControls0() {
                          palette.color(QPalette::Inactive, QPalette::Text));
         taBemerkung->setPalette(palette);
     }
-#ifdef PACTILO_HAVE_HUNSPELL
-    if (Hunhandle *dictionary = SpellHighlighter::open(Texts::userLanguage()))
-        new SpellHighlighter(dictionary, taBemerkung->document());
-#endif
+    addSpellCheck(taBemerkung->document());
 
     gbGenerally = makeGroup(CanvasDetails, "gbGenerally", LanguageModule::langAllgemein(),
                             QRect(0, 12, 528, 230), A::Left | A::Top);
@@ -747,14 +701,13 @@ void ContDetails::Check4NewKategorie() {
 }
 
 bool ContDetails::Add2Kategorie(const QString &name, qint64 *id) {
-    platform::Database *db = Module1::MyDB.get();
-    if (!db ||
-        !db->execute(QStringLiteral("INSERT INTO kategorie (kat_name) VALUES (?)"), {name})) {
+    const std::optional<qint64> added = KategorieStore::insert(name);
+    if (!added) {
         Module1::ErrorText = LanguageModule::langDBKategorieError();
         Module1::ShowInfoLine(Module1::ErrorText);
         return false;
     }
-    Module1::KategorieID = db->lastInsertRowId();
+    Module1::KategorieID = *added;
     if (id)
         *id = Module1::KategorieID;
     Module1::InfoText = Texts::fillXX(LanguageModule::langDBKategorieAdd(), name);

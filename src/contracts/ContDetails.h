@@ -331,7 +331,8 @@ public:
 
     // Editing and saving (ContDetailsEditing.cpp, ContDetailsActions.cpp)
     bool AddNewVertrag();
-    void AddVertrag();
+    // True when the new contract was inserted.
+    bool AddVertrag();
     void DeleteVertrag();
 
     // Runs the set-up handlers of the edited controls and binds their events; the constructor

@@ -485,7 +485,7 @@ bool ContDetails::SaveNewContract() {
 
 // New and copied contracts
 
-void ContDetails::AddVertrag() {
+bool ContDetails::AddVertrag() {
     Module1::DataLoaded = false;
     ClearAllFields();
     Module1::NewEntry = true;
@@ -497,8 +497,11 @@ void ContDetails::AddVertrag() {
     setEnabled(true);
     tfVertrag->setText(LanguageModule::langVertragNeu());
     Contract().Add();
+    // The add leaves new-entry mode only when its insert worked.
+    const bool inserted = !Module1::NewEntry;
     Module1::DataLoaded = true;
     markChanged();
+    return inserted;
 }
 
 bool ContDetails::AddNewVertrag() {

@@ -774,11 +774,13 @@ bool ContMenu::LBVertrag_ContextualMenuAction(QAction *item) {
     return false;
 }
 
-void ContMenu::CopyVertrag() {
+bool ContMenu::CopyVertrag() {
     Module1::NewEntry = true;
     Module1::DataLoaded = true;
     if (m_window)
         m_window->ContDetails1()->CopyContract();
+    // The copy leaves new-entry mode only when its insert worked.
+    return m_window && !Module1::NewEntry;
 }
 
 // Reading and showing a contract

@@ -65,7 +65,8 @@ public:
     // Person filter: "All", then the distinct persons of the contracts.
     void UpdatePerson();
     // Copies the current contract into a new row and selects the copy.
-    void CopyVertrag();
+    // True when the copy was inserted.
+    bool CopyVertrag();
     void SelectVertrag(qint64 id);
     // Applies the list appearance settings of Module1.
     void RefreshLB();

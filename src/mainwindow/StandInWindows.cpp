@@ -138,10 +138,6 @@ void WindowSettings::closeEvent(QCloseEvent *event) {
 
 // The other windows
 
-WindowKategorien::WindowKategorien()
-    : StandIn(QStringLiteral("WindowKategorien"), LanguageModule::langManageKategorien(),
-              {288, 418}, Listed::InWindowMenu) {}
-
 WindowAttachments::WindowAttachments()
     : StandIn(QStringLiteral("WindowAttachments"), LanguageModule::langShowAttachment(), {600, 400},
               Listed::InWindowMenu) {
@@ -185,10 +181,6 @@ void WindowAttachments::CheckListboxAnlagen() {
                     QLocale().formattedDataSize(size));
 }
 
-wNotify::wNotify()
-    : StandIn(QStringLiteral("wNotify"), LanguageModule::langMnuManagerNotification(), {600, 500},
-              Listed::No) {}
-
 WindowVPartner::WindowVPartner()
     : StandIn(QStringLiteral("WindowVPartner"), LanguageModule::langMnuManageVPartner(), {800, 600},
               Listed::InWindowMenu) {}
@@ -229,6 +221,8 @@ wAbout::wAbout()
     : StandIn(QStringLiteral("wAbout"),
               LanguageModule::langAbout() + PrintingLanguage::langAppName(), {600, 300},
               Listed::No) {
+    // A floating window: it carries no menu bar of its own.
+    setMenuWidget(nullptr);
     // Until the real About window exists: picture, name, version and platform.
     Module1::MakeBuildString(0);
     Module1::MakePlatformString();

@@ -107,13 +107,6 @@ private:
     bool m_released = false;
 };
 
-// The categories window.
-class WindowKategorien : public StandIn<WindowKategorien> {
-    Q_OBJECT
-    friend class SingleWindow<WindowKategorien>;
-    WindowKategorien();
-};
-
 // The attachments window of the selected contract.
 class WindowAttachments : public StandIn<WindowAttachments> {
     Q_OBJECT
@@ -134,13 +127,6 @@ private:
     WindowAttachments();
     QTreeWidget *m_list = nullptr;
     QLabel *m_info = nullptr;
-};
-
-// The e-mail template editor.
-class wNotify : public StandIn<wNotify> {
-    Q_OBJECT
-    friend class SingleWindow<wNotify>;
-    wNotify();
 };
 
 // The contract partners window.

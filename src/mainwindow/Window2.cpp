@@ -25,6 +25,7 @@
 #include "contracts/MyCalCalendarStoreMBS.h"
 #include "controls/Appearance.h"
 #include "controls/HeaderSearchField.h"
+#include "controls/InfoStrip.h"
 #include "controls/SearchField.h"
 #include "controls/SmallSplitter.h"
 #include "controls/SortPopup.h"
@@ -52,7 +53,7 @@ namespace {
 using A = AnchorLayout;
 
 constexpr int FilterGroupHeight = 208;
-constexpr int StatusLineHeight = 25;
+constexpr int StatusLineHeight = InfoStrip::Height;
 constexpr int ScrollBarThickness = 15;
 // Room kept around a control that the focus scrolls into view.
 constexpr int FocusMargin = 6;
@@ -62,18 +63,6 @@ constexpr int FrameWaitMs = 3000;
 const QColor ListPaneColour(0x4C4C4C);
 const QColor DetailsPaneColour(0xB3B3B3);
 const QColor WindowColour(0x333333);
-
-// The status line's strip in the light appearance, from y 25 up to y 1; the fixed table, not a
-// computed blend.
-constexpr QRgb StripColours[] = {
-    0xB8B7B8, 0xB8B7B8, 0xB9B9B9, 0xB9B9B9, 0xBDBDBD, 0xBDBDBD, 0xBDBDBD, 0xBEBEBE, 0xBEBEBE,
-    0xC3C3C3, 0xC5C5C5, 0xC8C8C8, 0xC8C8C8, 0xCFCFCF, 0xD2D2D2, 0xD3D3D3, 0xD6D6D6, 0xD7D7D7,
-    0xDBDBDB, 0xDCDCDC, 0xDDDDDD, 0xE1E1E1, 0xE2E2E2, 0xE6E6E6, 0xF1F1F1};
-
-std::optional<bool> &darkOverride() {
-    static std::optional<bool> dark;
-    return dark;
-}
 
 Window2::ModalRunner &modalRunner() {
     static Window2::ModalRunner runner;
@@ -198,21 +187,6 @@ void Canvas::mouseMoveEvent(QMouseEvent *event) {
         QWidget::mouseMoveEvent(event);
 }
 
-StatusLabel::StatusLabel(QWidget *parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setTextInteractionFlags(Qt::NoTextInteraction);
-    QFont f = font();
-    f.setPointSize(10);
-    setFont(f);
-}
-
-void StatusLabel::paintEvent(QPaintEvent *) {
-    QPainter g(this);
-    g.setFont(font());
-    g.setPen(Window2::isDarkAppearance() ? QColor(0xE6E6E6) : QColor(Qt::black));
-    g.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
-}
-
 namespace {
 // The main window while it closes: what its closing runs (a field's leave save) reaches it, and
 // no new main window is made for it.
@@ -231,15 +205,11 @@ void Window2::registerAsMainWindow() {
 }
 
 bool Window2::isDarkAppearance() {
-    if (darkOverride())
-        return *darkOverride();
-    return isDarkMode(nullptr);
+    return ::isDarkAppearance();
 }
 
 void Window2::setDarkAppearanceOverride(std::optional<bool> dark) {
-    darkOverride() = dark;
-    for (QWidget *w : QApplication::allWidgets())
-        w->update();
+    ::setDarkAppearanceOverride(dark);
 }
 
 void Window2::setKeepInsideScreen(bool keep) {
@@ -362,25 +332,15 @@ void Window2::_CreateControls0() {
     connect(splitter, &SmallSplitter::MouseUp, this, &Window2::SmallSplitter1_MouseUp);
 
     // Made after the details canvas, the strip lies over its last row.
-    auto *strip = new Canvas(content);
-    strip->setObjectName(QStringLiteral("cvInfoLine"));
+    auto *strip = new InfoStrip(content);
     anchors->add(strip, QRect(0, 827, 1063, StatusLineHeight), A::Left | A::Right | A::Bottom);
-    strip->Paint = [this](QPainter &g) { cvInfoLine_Paint(g); };
-    strip->MouseDown = [this](QMouseEvent *e) { return cvInfoLine_MouseDown(e); };
-    strip->MouseDrag = [this](QMouseEvent *e) { cvInfoLine_MouseDrag(e); };
     auto *stripAnchors = new AnchorLayout(strip);
-
-    auto *count = new StatusLabel(strip);
-    count->setObjectName(QStringLiteral("VertragsInfo"));
-    count->setAlignment(Qt::AlignCenter);
+    // VertragsInfo_Open and InfoLine_Open empty the labels.
+    auto *count = strip->addLabel(QStringLiteral("VertragsInfo"), {}, Qt::AlignCenter);
     stripAnchors->add(count, QRect(940, 831 - 827, 114, 20), A::Right | A::Bottom);
-    count->clear();  // VertragsInfo_Open
-
-    auto *message = new StatusLabel(strip);
-    message->setObjectName(QStringLiteral("InfoLine"));
-    message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *message =
+        strip->addLabel(QStringLiteral("InfoLine"), {}, Qt::AlignLeft | Qt::AlignVCenter);
     stripAnchors->add(message, QRect(13, 831 - 827, 950, 20), A::Left | A::Right | A::Bottom);
-    message->clear();  // InfoLine_Open
 
     auto *toolbar = new Toolbar1(this);
     toolbar->setObjectName(QStringLiteral("Toolbar11"));
@@ -430,8 +390,8 @@ QTimer *Window2::TimerInfoLine() const {
 SmallSplitter *Window2::SmallSplitter1() const {
     return control<SmallSplitter>("SmallSplitter1");
 }
-Canvas *Window2::cvInfoLine() const {
-    return control<Canvas>("cvInfoLine");
+InfoStrip *Window2::cvInfoLine() const {
+    return control<InfoStrip>("cvInfoLine");
 }
 QLabel *Window2::VertragsInfo() const {
     return control<QLabel>("VertragsInfo");
@@ -822,41 +782,6 @@ void Window2::resizeEvent(QResizeEvent *event) {
 
 // Status line
 
-void Window2::cvInfoLine_Paint(QPainter &g) {
-    paintStatusStrip(g, cvInfoLine());
-}
-
-void paintStatusStrip(QPainter &g, QWidget *strip) {
-    const int width = strip->width();
-    g.setRenderHint(QPainter::Antialiasing, false);
-    if (Window2::isDarkAppearance()) {
-        g.fillRect(strip->rect(), QColor(0x252525));
-        g.fillRect(0, 0, width, 1, QColor(0x3E3E3E));
-        return;
-    }
-    g.fillRect(0, 0, width, 1, QColor(0x686868));
-    int y = StatusLineHeight;
-    for (const QRgb colour : StripColours)
-        g.fillRect(0, y--, width, 1, QColor(colour));
-}
-
-bool Window2::cvInfoLine_MouseDown(QMouseEvent *event) {
-    Module1::windowFrame = frameGeometry();
-    Module1::initialLocation = event->globalPosition().toPoint() - Module1::windowFrame.topLeft();
-    // The window manager moves the window where it can; elsewhere (offscreen) we follow the
-    // mouse ourselves.
-    m_systemMove = windowHandle() && windowHandle()->startSystemMove();
-    return true;
-}
-
-void Window2::cvInfoLine_MouseDrag(QMouseEvent *event) {
-    if (m_systemMove)
-        return;
-    Module1::currentLocation = event->globalPosition().toPoint();
-    Module1::newOrigin = Module1::currentLocation - Module1::initialLocation;
-    move(Module1::newOrigin);
-}
-
 void Window2::TimerInfoLine_Action() {
     InfoLine()->setText(QString());
 }
@@ -950,8 +875,8 @@ void Window2::ClearAllFields() {
     ContDetails1()->ClearAllFields();
 }
 
-void Window2::CopyVertrag() {
-    ContMenu1()->CopyVertrag();
+bool Window2::CopyVertrag() {
+    return ContMenu1()->CopyVertrag();
 }
 
 void Window2::ShowContract(qint64 id) {
@@ -978,8 +903,8 @@ void Window2::GetVPerson() {
     ContDetails1()->GetVPerson();
 }
 
-void Window2::AddVertrag() {
-    ContDetails1()->AddVertrag();
+bool Window2::AddVertrag() {
+    return ContDetails1()->AddVertrag();
 }
 
 void Window2::DeleteVertrag() {

@@ -6,12 +6,14 @@
 #include <functional>
 #include <optional>
 
+#include "controls/InfoStrip.h"
 #include "core/MainWindowHost.h"
 #include "core/Preferences.h"
 #include "mainwindow/StandInWindows.h"
 
 class ContDetails;
 class ContMenu;
+
 class QAction;
 class QMouseEvent;
 class QPainter;
@@ -40,21 +42,6 @@ protected:
 
 private:
     bool m_pressed = false;
-};
-
-// The status strip's look, light or dark, across the strip's width (main window and the
-// windows that carry the same strip).
-void paintStatusStrip(QPainter &g, QWidget *strip);
-
-// A one-line label of the status line: black text, light text in the dark appearance (asked at
-// every paint). Plain text: an "&" shows as it is.
-class StatusLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit StatusLabel(QWidget *parent);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 // The main window: the contract list on the left and the open contract on the right, divided by
@@ -114,7 +101,7 @@ public:
     QScrollBar *ScrollBar2() const;
     QTimer *TimerInfoLine() const;
     SmallSplitter *SmallSplitter1() const;
-    Canvas *cvInfoLine() const;
+    InfoStrip *cvInfoLine() const;
     QLabel *VertragsInfo() const;
     QLabel *InfoLine() const;
     Toolbar1 *Toolbar11() const;
@@ -167,7 +154,7 @@ public:
     void GetAllContracts() override;
     void SelectVertrag(qint64 id) override;
     void ClearAllFields() override;
-    void CopyVertrag() override;
+    bool CopyVertrag() override;
     void ShowContract(qint64 id) override;
 
     void setRemoveContactVisible(bool visible) override;
@@ -175,7 +162,7 @@ public:
     QString currentPartnerText() const override;
     void setIdLabel(const QString &text) override;
     void GetVPerson() override;
-    void AddVertrag() override;
+    bool AddVertrag() override;
     void DeleteVertrag() override;
     bool CheckTerminExistsOnDate(const QDateTime &date) override;
     void DeleteTerminOnDate(const QDateTime &date) override;
@@ -203,9 +190,6 @@ private:
 
     void cvLeft_Paint(QPainter &g);
     void cvRight_Paint(QPainter &g);
-    void cvInfoLine_Paint(QPainter &g);
-    bool cvInfoLine_MouseDown(QMouseEvent *event);
-    void cvInfoLine_MouseDrag(QMouseEvent *event);
     // Puts the divider so that the list pane is the width, the details pane beside it.
     void placeListPane(int width);
     // Gives the list the width the user chose, or less where the window is too narrow for it
@@ -217,10 +201,11 @@ private:
     // The list pane's width as the user last chose it (the laid-out width until the opening).
     int m_listWidth = 455;
     QMetaObject::Connection m_focusWatch;
+    // The wheel over the form, the bar or the window: true when it scrolled.
+    bool scrollByWheel(QWheelEvent *event);
 
     bool m_contentsChanged = false;
     bool m_ownBackground = true;
-    bool m_systemMove = false;
     QPointer<myNSPopUpButtonMBSSort> m_myPopUpSort;
     bool m_aboutInFront = false;
 };

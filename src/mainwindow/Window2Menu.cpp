@@ -1,3 +1,5 @@
+#include "categories/WindowKategorien.h"
+#include "categories/wNotify.h"
 #include "mainwindow/Window2Menu.h"
 
 #include <QApplication>
@@ -76,11 +78,11 @@ const Binding Bindings[] = {
 };
 
 // Duplicate and delete act on one contract: a selected id and exactly one selected row.
-void onSelectedContract(Window2 &w, void (MainWindowHost::*operation)()) {
+void onSelectedContract(Window2 &w, void (*operation)(Window2 &)) {
     if (Module1::VertragID <= 0)
         return;
     if (w.selectedRowCount() == 1)
-        (w.*operation)();
+        operation(w);
     else
         Dialogs::showMessage(LanguageModule::langNoContractSelected());
 }
@@ -117,12 +119,12 @@ bool _MnuAddVertrag_Action(Window2 &w) {
 }
 
 bool _MnuCopyVertrag_Action(Window2 &w) {
-    onSelectedContract(w, &MainWindowHost::CopyVertrag);
+    onSelectedContract(w, [](Window2 &window) { window.CopyVertrag(); });
     return true;
 }
 
 bool _MnuDeleteVertrag_Action(Window2 &w) {
-    onSelectedContract(w, &MainWindowHost::DeleteVertrag);
+    onSelectedContract(w, [](Window2 &window) { window.DeleteVertrag(); });
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "reports/WindowReport.h"
 
+#include "controls/InfoStrip.h"
+
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -216,31 +218,12 @@ WindowReport::WindowReport() {
     connect(m_interval, &QComboBox::currentIndexChanged, this,
             &WindowReport::pmZahlungsweise_Change);
 
-    m_strip = new Canvas(content);
+    m_strip = new InfoStrip(content);
     m_strip->setObjectName(QStringLiteral("cvInfoLine"));
-    m_strip->setFocusPolicy(Qt::NoFocus);
-    anchors->add(m_strip, QRect(0, 409, 600, 25), A::Left | A::Right | A::Bottom);
-    m_strip->Paint = [this](QPainter &g) { paintStatusStrip(g, m_strip); };
-    m_strip->MouseDown = [this](QMouseEvent *event) {
-        Module1::windowFrame = frameGeometry();
-        Module1::initialLocation =
-            event->globalPosition().toPoint() - Module1::windowFrame.topLeft();
-        m_systemMove = windowHandle() && windowHandle()->startSystemMove();
-        return true;
-    };
-    m_strip->MouseDrag = [this](QMouseEvent *event) {
-        if (m_systemMove)
-            return;
-        Module1::currentLocation = event->globalPosition().toPoint();
-        Module1::newOrigin = Module1::currentLocation - Module1::initialLocation;
-        move(Module1::newOrigin);
-    };
+    anchors->add(m_strip, QRect(0, 409, 600, InfoStrip::Height), A::Left | A::Right | A::Bottom);
     auto *stripAnchors = new AnchorLayout(m_strip);
-    m_info = new StatusLabel(m_strip);
-    m_info->setObjectName(QStringLiteral("InfoLine"));
-    QFont small = m_info->font();
-    small.setPointSize(10);
-    m_info->setFont(small);
+    m_info = m_strip->addLabel(QStringLiteral("InfoLine"), QRect(7, 413 - 409, 586, 20),
+                               Qt::AlignLeft | Qt::AlignVCenter);
     stripAnchors->add(m_info, QRect(7, 413 - 409, 586, 20), A::Left | A::Right | A::Bottom);
     m_info->clear();  // InfoLine_Open
     m_timer = new QTimer(this);

@@ -8,6 +8,7 @@
 
 #include "mainwindow/StandInWindows.h"
 
+class InfoStrip;
 class ARListBox;
 class Canvas;
 class QAction;
@@ -92,7 +93,7 @@ public:
     QWidget *RoundRectangle1() const { return m_panel; }
     QComboBox *pmZahlungsweise() const { return m_interval; }
     QLabel *LabelSumme() const { return m_sum; }
-    Canvas *cvInfoLine() const { return m_strip; }
+    InfoStrip *cvInfoLine() const { return m_strip; }
     QLabel *InfoLine() const { return m_info; }
     QTimer *TimerInfoLine() const { return m_timer; }
     // The list's rows in the order shown.
@@ -130,7 +131,7 @@ private:
     QWidget *m_panel = nullptr;
     QComboBox *m_interval = nullptr;
     QLabel *m_sum = nullptr;
-    Canvas *m_strip = nullptr;
+    InfoStrip *m_strip = nullptr;
     QLabel *m_info = nullptr;
     QTimer *m_timer = nullptr;
     double m_yearTotal = 0;  // of the last listing; what the interval popup divides

@@ -11,6 +11,8 @@
 #include <QUrlQuery>
 #include <QtTest/QtTest>
 
+#include "categories/WindowKategorien.h"
+#include "categories/wNotify.h"
 #include "contracts/ContMenu.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Config.h"
@@ -331,6 +333,7 @@ private Q_SLOTS:
         QFETCH(bool, handled);
         MainMenuBar::bindAppHandler("MnuSettings", &AppCommands::_MnuSettings_Action);
         MainMenuBar::bindAppHandler("MnuKategrorien", &AppCommands::_MnuKategrorien_Action);
+        freshDatabase({});  // the categories window lists the table
         mainWindow();
         testsupport::DialogCatcher dialogs;
         QWidget *frontWindow = front == "main"       ? static_cast<QWidget *>(Window2::existing())
