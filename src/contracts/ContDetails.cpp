@@ -1,5 +1,8 @@
 #include "contracts/ContDetails.h"
 
+#include <QDropEvent>
+#include <QMimeData>
+
 #include <QBoxLayout>
 #include <QCompleter>
 #include <QContextMenuEvent>
@@ -11,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSyntaxHighlighter>
+#include <optional>
 
 #ifdef PACTILO_HAVE_HUNSPELL
 #include <hunspell/hunspell.h>
@@ -185,8 +189,23 @@ void DetailsNumberField::contextMenuEvent(QContextMenuEvent *event) {
     menu->popup(event->globalPos());
 }
 
+void DetailsComboBox::focusInEvent(QFocusEvent *event) {
+    // What counts as typed is what was typed while the box had the focus; back from its own
+    // list the edit goes on.
+    if (QLineEdit *edit = lineEdit(); edit && event->reason() != Qt::PopupFocusReason)
+        edit->setModified(false);
+    QComboBox::focusInEvent(event);
+}
+
 void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
+    // Leaving, the box picks the row that matches its text. That is meant for a text the user
+    // typed; a text the user left as it was stays untouched, row and case alike.
+    QLineEdit *edit = lineEdit();
+    std::optional<QSignalBlocker> untouched;
+    if (edit && !edit->isModified())
+        untouched.emplace(edit);
     QComboBox::focusOutEvent(event);
+    untouched.reset();
     Q_EMIT lostFocus();
 }
 
@@ -523,6 +542,7 @@ void ContDetails::_CreateControls1() {
     tfContractor->setReadOnly(true);
     tfContractor->setToolTip(LanguageModule::langShowContact());
     tfContractor->installEventFilter(this);
+    tfContractor_Open();
     cvKategorien = makeIcon(g, "cvKategorien", Options24(), LanguageModule::langManageKategorien(),
                             QRect(490, 102, 24, 24));
     cvRemoveContact = makeIcon(g, "cvRemoveContact", DeleteContact12(),
@@ -633,6 +653,27 @@ bool ContDetails::eventFilter(QObject *watched, QEvent *event) {
                 if (tfContractor_MouseDown(at.x(), at.y()))
                     return true;
                 break;
+            }
+            // A read-only field refuses drops by itself; the drop decides what it takes.
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto *drag = static_cast<QDragMoveEvent *>(event);
+                const QPoint at = drag->position().toPoint();
+                const QString text = drag->mimeData() ? drag->mimeData()->text() : QString();
+                if (tfContractor_DragOver(at.x(), at.y(), text, drag->dropAction())) {
+                    drag->setDropAction(Qt::CopyAction);
+                    drag->accept();
+                }
+                return true;
+            }
+            case QEvent::Drop: {
+                auto *drop = static_cast<QDropEvent *>(event);
+                if (drop->mimeData() && drop->mimeData()->hasText()) {
+                    drop->setDropAction(Qt::CopyAction);
+                    drop->accept();
+                    tfContractor_DropObject(drop->mimeData()->text(), Qt::CopyAction);
+                }
+                return true;
             }
             default:
                 break;
@@ -751,7 +792,7 @@ void ContDetails::GetKategorien() {
         filter->addItem(LanguageModule::langInactiveContract(), qint64(-2));
         for (qsizetype i = 0; i < names.size(); ++i)
             filter->addItem(names[i], ids[i]);
-        filter->setCurrentIndex(chosen == -1 ? -1 : filter->findData(chosen));
+        filter->setCurrentIndex(chosen == -1 ? 0 : filter->findData(chosen));
     }
     const QSignalBlocker blocker(cbKategorie);
     cbKategorie->clear();
@@ -971,8 +1012,6 @@ void ContDetails::ShowContract(qint64 id) {
     Module1::CurrentContract = contract;
     Module1::KTerminOLD = contract->KterminDate;
     Module1::ABid = contract->abuid;
-    Module1::CurrentTerminDay =
-        contract->KterminDate.isValid() ? contract->KterminDate.date().day() : 0;
     // Filling from the program marks nothing changed.
     const bool loaded = Module1::DataLoaded;
     Module1::DataLoaded = false;
@@ -983,6 +1022,7 @@ void ContDetails::ShowContract(qint64 id) {
     const int partner = cbVPartner->findData(contract->vpartner_id);
     cbVPartner->setCurrentIndex(partner < 0 ? 0 : partner);
     DateControlKDate->setDateValue(contract->KterminDate);
-    cvCalender->update();
+    // The day shows only while the stored event exists.
+    CheckTerminExists();
     Module1::DataLoaded = loaded;
 }

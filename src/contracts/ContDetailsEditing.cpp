@@ -27,6 +27,10 @@ public:
         if (Window2 *w = m_details->window2())
             w->setContentsChanged(changed);
     }
+    bool contentsChanged() const override {
+        const Window2 *w = m_details->window2();
+        return w && w->ContentsChanged();
+    }
     bool SaveVertrag() override { return m_details->SaveVertrag(); }
     void UpdateTermin() override { m_details->UpdateTermin(); }
 

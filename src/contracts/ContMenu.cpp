@@ -259,6 +259,15 @@ ContMenu::ContMenu(Window2 *window, QWidget *parent) : QWidget(parent), m_window
     });
     // The click handler runs before the list selects the clicked row.
     m_LBVertrag->viewport()->installEventFilter(this);
+    // Whatever changes the list's rows (a fill, a delete, an added row), the count follows.
+    const auto recount = [this] {
+        if (m_window && m_window->findChild<QLabel *>(QStringLiteral("VertragsInfo")))
+            CheckVertragsCount();
+    };
+    QAbstractItemModel *rows = m_LBVertrag->model();
+    connect(rows, &QAbstractItemModel::modelReset, this, recount);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, recount);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, recount);
 }
 
 void ContMenu::paintEvent(QPaintEvent *) {

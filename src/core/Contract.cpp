@@ -4,6 +4,7 @@
 
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
+#include "core/Formatting.h"
 #include "core/Dialogs.h"
 #include "core/MainWindowHost.h"
 #include "core/Module1.h"
@@ -45,16 +46,6 @@ void showDbError(const platform::Database &db) {
     Module1::ShowInfoLine(QStringLiteral("DB Error:") + db.errorMessage());
 }
 
-// Flags of older files may hold the texts "True" and "False".
-qint64 readFlag(const platform::Statement &st, int column) {
-    const QString text = st.text(column).trimmed().toLower();
-    if (text == QLatin1String("true"))
-        return 1;
-    if (text == QLatin1String("false"))
-        return 0;
-    return st.int64(column);
-}
-
 // Shows a contract that was just inserted: its id in the details pane and the status line,
 // then the reloaded list with the new row selected. An inactive contract is not in the list,
 // so it goes to the details pane directly.
@@ -94,7 +85,7 @@ std::shared_ptr<Contract> Contract::Load(qint64 id) {
     c->vpartner_id = integer("vpartner_id");
     c->kategorie_id = integer("kategorie_id");
     c->laufzeit = integer("laufzeit");
-    c->auto_verlaengerung = readFlag(st, col("auto_verlaengerung"));
+    c->auto_verlaengerung = Module1::readFlag(st, col("auto_verlaengerung"));
     c->beitrag = st.real(col("beitrag"));
     c->zahlungsweise = text("zahlungsweise");
     c->selbstbeteiligung = st.real(col("selbstbeteiligung"));
@@ -104,7 +95,7 @@ std::shared_ptr<Contract> Contract::Load(qint64 id) {
     c->vperson = text("vperson");
     c->kfrist_units = integer("kfrist_units");
     c->kunden_nr = text("kunden_nr");
-    c->isinactive = readFlag(st, col("isinactive")) == 1;
+    c->isinactive = Module1::readFlag(st, col("isinactive")) == 1;
     c->abuid = text("abuid");
     c->laufzeit_units = integer("laufzeit_units");
     c->terminUID = text("terminUID");

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ContractIds.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -89,6 +90,31 @@ bool germanSamples() {
     return german.contains(CurrentCountry.toLower());
 }
 
+// Decides on the open file before anything writes to it: ours (an empty schema is filled), or
+// a start-up failure with its message for another program's file, one that cannot be read or
+// one that cannot be written.
+bool IsOwnDatabase() {
+    platform::Database &d = *MyDB;
+    const QVariant entries = d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (d.hasError()) {
+        Dialogs::showMessage(DatabaseFailureText(d, true));
+        return false;
+    }
+    if (entries.toLongLong() > 0 && !d.tableExists(QStringLiteral("vertrag"))) {
+        Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char('\n') +
+                             ShellPath(d.databaseFile()) + QLatin1Char('\n') +
+                             LanguageModule::langDBForeign());
+        return false;
+    }
+    if (d.isReadOnly()) {
+        Dialogs::showMessage(ReadOnlyText(d.databaseFile()));
+        return false;
+    }
+    if (entries.toLongLong() == 0)
+        CreateDatabase();
+    return true;
+}
+
 }  // namespace
 
 bool StartupDatabase() {
@@ -97,16 +123,23 @@ bool StartupDatabase() {
     const QString path = DatabaseFilePath();
     MyDB->setDatabaseFile(path);
 
+    // SQLite keeps its journal beside the file: without a writable folder no change is kept.
+    if (!QFileInfo(DataFolderPath()).isWritable()) {
+        Dialogs::showMessage(ReadOnlyText(DataFolderPath()));
+        return false;
+    }
+
     // An empty file is what an interrupted first start leaves behind: fill it like a new one.
     const QFileInfo file(path);
     if (!file.exists() || (file.isFile() && file.size() == 0))
         CreateDatabase();
 
     if (!MyDB->connect()) {
-        Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char(' ') +
-                             MyDB->errorMessage());
+        Dialogs::showMessage(DatabaseFailureText(*MyDB, true));
         return false;
     }
+    if (!IsOwnDatabase())
+        return false;
     RunMigrations();
     LoadContractIdFloor();
     return true;
@@ -205,8 +238,11 @@ void CreateVPartnerTable() {
 void DisplayDatabaseError(bool show) {
     if (!show)
         return;
-    const QString message = MyDB ? MyDB->errorMessage() : QString();
-    Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char(' ') + message);
+    if (!MyDB) {
+        Dialogs::showMessage(LanguageModule::langDBError());
+        return;
+    }
+    Dialogs::showMessage(DatabaseFailureText(*MyDB, false));
 }
 
 }  // namespace Module1

@@ -3,7 +3,8 @@
 namespace Module1 {
 
 // The start-up database step: a new connection in MyDB, the data folder, the file created and
-// filled when missing, opened, migrated. False (after its message box) when it cannot be opened.
+// filled when missing or empty, opened, migrated. False (after its message box) when it cannot be
+// opened or written, or when it is another program's file.
 bool StartupDatabase();
 // Opens MyDB on a new, empty file and fills it with the three tables and the sample rows.
 void CreateDatabase();
@@ -12,7 +13,7 @@ void CreateDatabase();
 void RunMigrations();
 // Creates the partner table (when the connection opens).
 void CreateVPartnerTable();
-// Reports a failed contract insert: "Unable to connect to database", a blank and the message.
+// Reports a failed contract insert: "Unable to connect to database", the file and what to do.
 void DisplayDatabaseError(bool show);
 
 }  // namespace Module1

@@ -190,7 +190,12 @@ MainMenuBar::MainMenuBar() : QObject(QCoreApplication::instance()) {
     addItem(QStringLiteral("MnuCopyVertrag"), LanguageModule::langCopyVertrag(), ctrl(Qt::Key_D));
     addItem(QStringLiteral("MnuDeleteVertrag"), LanguageModule::langDeleteVertrag(),
             ctrl(Qt::Key_Delete));
-    QAction *quit = addItem(QStringLiteral("FileQuit"), fixed("&Quit"), ctrl(Qt::Key_Q));
+    // Qt's own word for the item, in the user's language when Qt's translation is loaded.
+    const QString qtQuit = QCoreApplication::translate("QCocoaMenuItem", "Quit");
+    QString quitText = fixed("&Quit");
+    if (qtQuit != QLatin1String("Quit"))
+        quitText = QLatin1Char('&') + qtQuit;
+    QAction *quit = addItem(QStringLiteral("FileQuit"), quitText, ctrl(Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     addMenuItem(QStringLiteral("FileDrucken"), PrintingLanguage::langPrint());
     addItem(QStringLiteral("DruckenAlleVerträge"), LanguageModule::langMnuAllContractsAsList());

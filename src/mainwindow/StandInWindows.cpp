@@ -1,5 +1,8 @@
 #include "mainwindow/StandInWindows.h"
 
+#include "platform/addressbook/AddressBook.h"
+
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "contracts/ContMenu.h"
 #include "controls/StatusLine.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
@@ -19,24 +23,14 @@
 #include "core/VersionText.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/Window2.h"
+#include "reports/ReportJob.h"
+#include "reports/ReportPreview.h"
+#include "reports/WindowReport.h"
 #include "texts/Texts.h"
 
 namespace {
 constexpr int SettingsLoadingPeriod = 1500;
-constexpr int ReportStartDelay = 100;
-
-QTimer *makeStartTimer(QWidget *window) {
-    auto *timer = new QTimer(window);
-    timer->setObjectName(QStringLiteral("tmrStartReport"));
-    timer->setSingleShot(true);
-    timer->setInterval(ReportStartDelay);
-    timer->start();
-    return timer;
-}
-
-ReportJob currentJob() {
-    return {PrintingModule::PrintVisibleItems, PrintingModule::SQLFilter, Module1::SQLsort};
-}
 
 // The print items and "MnuReportAll" of the overview windows.
 void bindReportItems(QWidget *window) {
@@ -199,6 +193,24 @@ WindowVPartner::WindowVPartner()
     : StandIn(QStringLiteral("WindowVPartner"), LanguageModule::langMnuManageVPartner(), {800, 600},
               Listed::InWindowMenu) {}
 
+wVPartnerAB::wVPartnerAB()
+    : StandIn(QStringLiteral("wVPartnerAB"), LanguageModule::langContacts().trimmed(), {600, 500},
+              Listed::InWindowMenu) {}
+
+wABDetails::wABDetails() : m_personId(Module1::ABuidToShow) {
+    setObjectName(QStringLiteral("wABDetails"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const std::optional<platform::ContactCard> card =
+        platform::AddressBook::shared().cardByUid(m_personId);
+    const QString name = card ? platform::personDisplayText(*card) : m_personId;
+    setWindowTitle(name);
+    auto *label = new QLabel(name, this);
+    label->setObjectName(QStringLiteral("lbPerson"));
+    label->setAlignment(Qt::AlignCenter);
+    setCentralWidget(label);
+    resize(400, 300);
+}
+
 wPreisHistory::wPreisHistory()
     : StandIn(QStringLiteral("wPreisHistory"), LanguageModule::langShowPreisHistory(), {800, 500},
               Listed::InWindowMenu) {}
@@ -207,16 +219,6 @@ WindowOverview::WindowOverview()
     : StandIn(QStringLiteral("WindowOverview"), LanguageModule::langListOfAllContracts(),
               {1000, 600}, Listed::InWindowMenu) {
     bindReportItems(this);
-}
-
-WindowReport::WindowReport()
-    : StandIn(QStringLiteral("WindowReport"), LanguageModule::langReportVertraege(), {1000, 600},
-              Listed::InWindowMenu) {
-    bindReportItems(this);
-    MainMenuBar::bindWindowHandler(this, QStringLiteral("MnuWindowOverview"), [] {
-        WindowOverview::instance()->Show();
-        return true;
-    });
 }
 
 wAccessInfo::wAccessInfo()
@@ -297,6 +299,12 @@ void ExportRows::appendRows(QList<QStringList> rows) {
     endInsertRows();
 }
 
+void ExportRows::clearRows() {
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
 QString ExportRows::cell(int row, int column) const {
     return m_rows.value(row).value(column);
 }
@@ -375,11 +383,13 @@ void VertragsDetailsToListBox() {
 
 winPrintAllContracts::winPrintAllContracts()
     : StandIn(QStringLiteral("winPrintAllContracts"), QString(), {842, 700}, Listed::InWindowMenu) {
-    tmrStartReport = makeStartTimer(this);
-    connect(tmrStartReport, &QTimer::timeout, this, [this] {
-        job = currentJob();
-        ++builds;
-    });
+    Thread1 = new ReportThreadContractsAll(this);
+    preview = new ReportPreviewPart(this, Thread1);
+    tmrStartReport = preview->tmrStartReport;
+}
+
+int winPrintAllContracts::builds() const {
+    return preview->builds;
 }
 
 void winPrintAllContracts::opening() {
@@ -396,17 +406,42 @@ void winPrintAllContracts::closing() {
 winPrintVertragDetail::winPrintVertragDetail()
     : StandIn(QStringLiteral("winPrintVertragDetail"), QString(), {700, 800},
               Listed::InWindowMenu) {
-    tmrStartReport = makeStartTimer(this);
-    connect(tmrStartReport, &QTimer::timeout, this, [this] {
-        job = currentJob();
-        ++builds;
-    });
+    Thread1 = new ReportThreadContractDetail(this);
+    preview = new ReportPreviewPart(this, Thread1);
+    tmrStartReport = preview->tmrStartReport;
+}
+
+int winPrintVertragDetail::builds() const {
+    return preview->builds;
 }
 
 void winPrintVertragDetail::opening() {
     setWindowTitle(PrintingModule::PrintVisibleItems
                        ? LanguageModule::langMnuVisibleContractsDetails()
                        : LanguageModule::langMnuAllContractsDetails());
+}
+
+winPrintAllContractsReport::winPrintAllContractsReport()
+    : StandIn(QStringLiteral("winPrintAllContractsReport"), QString(), {842, 760},
+              Listed::InWindowMenu) {
+    Thread1 = new ReportThreadContractsReport(this);
+    preview = new ReportPreviewPart(this, Thread1);
+    tmrStartReport = preview->tmrStartReport;
+    preview->chkShowGrid->setVisible(true);
+    preview->chkShowGrid->setChecked(false);
+}
+
+int winPrintAllContractsReport::builds() const {
+    return preview->builds;
+}
+
+void winPrintAllContractsReport::opening() {
+    if (!PrintingModule::PrintVisibleItems) {
+        setWindowTitle(PrintingLanguage::langAppName() + QStringLiteral(" - ") +
+                       PrintingLanguage::langPrint() + QStringLiteral(": ") +
+                       LanguageModule::langVertragAlle());
+        PrintingModule::PageTitel = LanguageModule::langVertragAlle();
+    }
 }
 
 bool ShowPrintPreview(const QString &itemName) {
@@ -421,6 +456,12 @@ bool ShowPrintPreview(const QString &itemName) {
                                         itemName != QLatin1String("DruckenEinVertragproSeiten");
     if (itemName == QLatin1String("MnuSelectedContract"))
         PrintingModule::SQLFilter = {QStringLiteral(" WHERE vID = ?"), {Module1::VertragID}};
+    // A visible-only print takes back the list's own filter, which a one-contract print may
+    // have replaced.
+    if (PrintingModule::PrintVisibleItems && itemName != QLatin1String("MnuSelectedContract")) {
+        if (Window2 *main = Window2::existing(); main && main->ContMenu1())
+            PrintingModule::SQLFilter = main->ContMenu1()->lastFillFilter();
+    }
     if (list)
         winPrintAllContracts::instance()->Show();
     else

@@ -150,6 +150,25 @@ class WindowVPartner : public StandIn<WindowVPartner> {
     WindowVPartner();
 };
 
+// The address-book contacts window.
+class wVPartnerAB : public StandIn<wVPartnerAB> {
+    Q_OBJECT
+    friend class SingleWindow<wVPartnerAB>;
+    wVPartnerAB();
+};
+
+// One person's card, made anew for each use; shows the person Module1::ABuidToShow names when
+// it is made.
+class wABDetails : public QMainWindow {
+    Q_OBJECT
+public:
+    wABDetails();
+    QString personId() const { return m_personId; }
+
+private:
+    QString m_personId;
+};
+
 // The price history of all contracts.
 class wPreisHistory : public StandIn<wPreisHistory> {
     Q_OBJECT
@@ -162,13 +181,6 @@ class WindowOverview : public StandIn<WindowOverview> {
     Q_OBJECT
     friend class SingleWindow<WindowOverview>;
     WindowOverview();
-};
-
-// The yearly cost overview. Like the overview, plus "MnuWindowOverview".
-class WindowReport : public StandIn<WindowReport> {
-    Q_OBJECT
-    friend class SingleWindow<WindowReport>;
-    WindowReport();
 };
 
 // The window that explains contacts and calendar access.
@@ -208,6 +220,7 @@ public:
     QStringList headings() const { return m_headings; }
     // Appends rows behind those already there; each row is cut or padded to the columns.
     void appendRows(QList<QStringList> rows);
+    void clearRows();
     QString cell(int row, int column) const;
 
 private:
@@ -252,23 +265,18 @@ namespace Module1 {
 void VertragsDetailsToListBox();
 }  // namespace Module1
 
-// What a report preview reads when its start timer fires: copied on the main thread, so the
-// report job never reads the shared globals while the user goes on.
-struct ReportJob {
-    bool printVisibleItems = false;
-    SqlFragment filter;
-    QString sort;
-};
+class ReportJob;
+class ReportPreviewPart;
 
-// The print preview of the contract list.
+// The print preview of the contract list: builds the table of all contracts 100 ms after it
+// opens and whenever its start timer is armed again, and shows it in its viewer.
 class winPrintAllContracts : public StandIn<winPrintAllContracts> {
     Q_OBJECT
 public:
-    // Single-shot, 100 ms, armed when the window is made; arming it again builds anew.
-    QTimer *tmrStartReport = nullptr;
-    // The job of the last firing of tmrStartReport; builds counts the firings.
-    ReportJob job;
-    int builds = 0;
+    ReportPreviewPart *preview = nullptr;
+    QTimer *tmrStartReport = nullptr;  // the preview part's
+    ReportJob *Thread1 = nullptr;
+    int builds() const;
 
 protected:
     void opening() override;
@@ -283,9 +291,10 @@ private:
 class winPrintVertragDetail : public StandIn<winPrintVertragDetail> {
     Q_OBJECT
 public:
+    ReportPreviewPart *preview = nullptr;
     QTimer *tmrStartReport = nullptr;
-    ReportJob job;
-    int builds = 0;
+    ReportJob *Thread1 = nullptr;
+    int builds() const;
 
 protected:
     void opening() override;
@@ -293,6 +302,23 @@ protected:
 private:
     friend class SingleWindow<winPrintVertragDetail>;
     winPrintVertragDetail();
+};
+
+// The print preview of the cost report, opened by the cost overview; its grid box is shown.
+class winPrintAllContractsReport : public StandIn<winPrintAllContractsReport> {
+    Q_OBJECT
+public:
+    ReportPreviewPart *preview = nullptr;
+    QTimer *tmrStartReport = nullptr;
+    ReportJob *Thread1 = nullptr;
+    int builds() const;
+
+protected:
+    void opening() override;
+
+private:
+    friend class SingleWindow<winPrintAllContractsReport>;
+    winPrintAllContractsReport();
 };
 
 // The preview part of a print item that the overview windows share with the main window: sets

@@ -21,7 +21,9 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
+#include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
+#include "overview/XlsxExportWorkbook.h"
 #include "texts/Texts.h"
 
 namespace Window2Menu {
@@ -241,8 +243,8 @@ bool _MnuShowAccessInformation_Action(Window2 &) {
 
 bool _MnuAbout_Action(Window2 &w) {
     wAbout::instance()->Show();
-    // Straight into the label: the hint stays until the next status message.
-    w.InfoLine()->setText(LanguageModule::langCloseWindow());
+    // Like every message, the hint goes after its 4.5 s, also while About is in front.
+    w.ShowInfoLine(LanguageModule::langCloseWindow());
     return true;
 }
 
@@ -265,8 +267,7 @@ void ExportAll(Window2 &) {
 }
 
 void ExportXLSX(Window2 &) {
-    // The workbook itself comes with the overview's spreadsheet export.
-    Module1::CheckConnection();
+    XlsxExport::ExportContracts();
 }
 
 // Help, web and sharing

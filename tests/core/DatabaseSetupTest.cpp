@@ -307,11 +307,12 @@ private Q_SLOTS:
         testsupport::DialogCatcher dialogs;
 
         QVERIFY(!Module1::StartupDatabase());
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY2(
-            dialogs.messages.first().startsWith(QStringLiteral("Unable to connect to database ")),
-            qPrintable(dialogs.messages.first()));
-        QVERIFY(dialogs.messages.first().size() > 31);  // the database's own message follows
+        // Restoring needs a running program, so the start-up points to the backup's file.
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("Unable to connect to database\n") +
+                             Module1::ShellPath(Module1::DatabaseFilePath()) +
+                             QStringLiteral("\nThe file is damaged. Put contract.rsd from a "
+                                            "backup in its place, then start Pactilo again.")});
         QFile f(Module1::DatabaseFilePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), junk);
