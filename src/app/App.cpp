@@ -164,7 +164,7 @@ int App::run(int argc, char **argv) {
     connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
             [&application] { application.Event_Activate(); });
 
-    application.setWindowIcon(QIcon(QPixmap::fromImage(Pactilo1024())));
+    application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();
     application.bindMenuHandlers();
     Window2::registerAsMainWindow();

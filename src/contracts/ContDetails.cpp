@@ -19,6 +19,7 @@
 
 
 #include "contracts/ContMenu.h"
+#include "controls/FirstFocusLoader.h"
 #include "controls/SpellHighlighter.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
@@ -826,6 +827,12 @@ bool readValues(const QString &sql, QStringList *values) {
     return true;
 }
 
+// A list filled now needs no filling when its box first takes the focus.
+void dismissFocusLoader(QWidget *box) {
+    if (auto *loader = box->findChild<FirstFocusLoader *>(QString(), Qt::FindDirectChildrenOnly))
+        loader->dismiss();
+}
+
 // New rows at once; the typed text stays and no row is chosen.
 void refill(QComboBox *box, const QStringList &rows) {
     const QString text = box->currentText();
@@ -847,6 +854,7 @@ void ContDetails::GetVPerson() {
         return;
     Module1::DataLoaded = false;
     refill(cbVPerson, persons);
+    dismissFocusLoader(cbVPerson);
     Module1::DataLoaded = true;
 }
 
@@ -859,6 +867,7 @@ void ContDetails::GetKundenNR() {
     if (readValues(QStringLiteral("SELECT DISTINCT kunden_nr FROM vertrag ORDER BY kunden_nr"),
                    &numbers)) {
         refill(cbKundenNR, numbers);
+        dismissFocusLoader(cbKundenNR);
     } else {
         const QString text = cbKundenNR->currentText();
         const QSignalBlocker blocker(cbKundenNR);

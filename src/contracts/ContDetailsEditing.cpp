@@ -4,6 +4,7 @@
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
+#include "controls/FirstFocusLoader.h"
 #include "core/AutoComplete.h"
 #include "core/Contract.h"
 #include "core/ContractEditing.h"
@@ -274,8 +275,11 @@ void ContDetails::cbKundenNR_TextChanged() {
 }
 
 void ContDetails::cbKundenNR_Open() {
-    if (Module1::MyDB)
-        GetKundenNR();
+    // The distinct numbers are read when the box first takes the focus, not at every opening.
+    new FirstFocusLoader(cbKundenNR, [this] {
+        if (Module1::MyDB)
+            GetKundenNR();
+    });
 }
 
 void ContDetails::cbKundenNR_LostFocus() {
@@ -293,8 +297,10 @@ void ContDetails::cbVPerson_TextChanged() {
 }
 
 void ContDetails::cbVPerson_Open() {
-    if (Module1::MyDB)
-        GetVPerson();
+    new FirstFocusLoader(cbVPerson, [this] {
+        if (Module1::MyDB)
+            whileLoading([this] { GetVPerson(); });
+    });
 }
 
 void ContDetails::cbVPerson_LostFocus() {
@@ -326,8 +332,10 @@ void ContDetails::tfVertrag_Open() {
         m_nameHost = std::make_unique<DetailsNameHost>(this);
     tfVertrag->MyWin = m_nameHost.get();
     tfVertrag->InitialText = tfVertrag->text();
-    if (Module1::MyDB)
-        Module1::MakeAutoCompleteCName(tfVertrag, Module1::AutoCompleteColumn::vbezeichnung);
+    new FirstFocusLoader(tfVertrag, [this] {
+        if (Module1::MyDB)
+            Module1::MakeAutoCompleteCName(tfVertrag, Module1::AutoCompleteColumn::vbezeichnung);
+    });
 }
 
 void ContDetails::tfVNummer_TextChange() {

@@ -314,7 +314,7 @@ void ContMenu::pbClearFilter_Action() {
     ClearFilter();
 }
 
-void ContMenu::ClearFilter() {
+void ContMenu::ClearFilter(bool reload) {
     ++m_deferReloads;
     {
         const auto done = qScopeGuard([this] { --m_deferReloads; });
@@ -324,7 +324,7 @@ void ContMenu::ClearFilter() {
         selectRow(m_pmEinAusgaben, 0, this, &ContMenu::pmEinAusgaben_Change);
     }
     PrintingModule::SQLFilter.clear();
-    if (std::exchange(m_reloadPending, false) && m_deferReloads == 0)
+    if (std::exchange(m_reloadPending, false) && m_deferReloads == 0 && reload)
         reloadForFilter();
 }
 

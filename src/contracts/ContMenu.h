@@ -50,8 +50,9 @@ public:
     bool LBVertrag_ContextualMenuAction(QAction *item);
     bool LBVertrag_ConstructContextualMenu(QMenu *menu, int x, int y);
 
-    // All four popups on their first row, the print filter emptied; one reload at most.
-    void ClearFilter();
+    // All four popups on their first row, the print filter emptied; one reload at most, none
+    // without reload (for a caller that fills the list next).
+    void ClearFilter(bool reload = true);
     // All active contracts in the order Module1::SQLOrderString; no row selected.
     void GetAllContracts();
     // The contracts that the four filter popups select; sets PrintingModule::SQLFilter.

@@ -69,6 +69,8 @@ const AddedColumn VertragColumns[] = {
     {"vtype", " TEXT DEFAULT Ausgaben"},
 };
 const char *const FlagColumns[] = {"auto_verlaengerung", "isinactive"};
+// The header's user_version once the steps of RunMigrations have all been done on a file.
+constexpr int MigratedVersion = 1;
 
 bool hasColumn(const QStringList &columns, const QString &name) {
     return columns.contains(name, Qt::CaseInsensitive);
@@ -162,8 +164,15 @@ void CreateDatabase() {
 
 void RunMigrations() {
     platform::Database &d = db();
+    // A file brought up to date once says so in its header: later starts read one number. Files
+    // of older versions carry 0 there.
+    const QVariant version = d.scalar(QStringLiteral("PRAGMA user_version"));
+    if (!d.hasError() && version.toLongLong() >= MigratedVersion)
+        return;
+    bool complete = true;
 
     std::optional<QStringList> vertragColumns = readColumns(d, QStringLiteral("vertrag"));
+    complete = complete && vertragColumns.has_value();
     if (vertragColumns) {
         for (const AddedColumn &column : VertragColumns) {
             const QString name = QString::fromLatin1(column.name);
@@ -172,24 +181,33 @@ void RunMigrations() {
             if (d.execute(QStringLiteral("ALTER TABLE vertrag ADD COLUMN ") + name +
                           QString::fromLatin1(column.type))) {
                 vertragColumns->append(name);
+            } else {
+                complete = false;
             }
             d.commit();
         }
     }
 
     if (!d.tableExists(QStringLiteral("preise"))) {
-        d.execute(QString::fromUtf8(CreatePreiseMigration));
+        complete = d.execute(QString::fromUtf8(CreatePreiseMigration)) && complete;
     }
 
     if (const auto columns = readColumns(d, QStringLiteral("preise"))) {
         if (!hasColumn(*columns, QStringLiteral("datum"))) {
-            d.execute(QStringLiteral("ALTER TABLE preise ADD COLUMN datum Timestamp DEFAULT NULL"));
+            complete =
+                d.execute(QStringLiteral("ALTER TABLE preise ADD COLUMN datum Timestamp DEFAULT "
+                                         "NULL")) &&
+                complete;
             d.commit();
         }
+    } else {
+        complete = false;
     }
 
-    if (!d.tableExists(QStringLiteral("vpartner")))
+    if (!d.tableExists(QStringLiteral("vpartner"))) {
         CreateVPartnerTable();
+        complete = complete && d.tableExists(QStringLiteral("vpartner"));
+    }
 
     // Flags are stored as 1/0; older files hold the texts "True" and "False". One statement per
     // column, touching only the rows that still hold a text.
@@ -198,11 +216,16 @@ void RunMigrations() {
             const QString name = QString::fromLatin1(flag);
             if (!hasColumn(*vertragColumns, name))
                 continue;
-            d.execute(QStringLiteral("UPDATE vertrag SET %1 = (lower(%1) = 'true') "
-                                     "WHERE %1 IN ('True', 'False', 'true', 'false')")
-                          .arg(name));
+            complete = d.execute(QStringLiteral("UPDATE vertrag SET %1 = (lower(%1) = 'true') "
+                                                "WHERE %1 IN ('True', 'False', 'true', 'false')")
+                                     .arg(name)) &&
+                       complete;
         }
     }
+
+    // Recorded only when every step held, so that a step that failed runs again next time.
+    if (complete)
+        d.execute(QStringLiteral("PRAGMA user_version = %1").arg(MigratedVersion));
 }
 
 void CreateVPartnerTable() {

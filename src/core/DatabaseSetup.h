@@ -8,7 +8,8 @@ namespace Module1 {
 bool StartupDatabase();
 // Opens MyDB on a new, empty file and fills it with the three tables and the sample rows.
 void CreateDatabase();
-// Brings an open database up to the current schema; changes nothing on a current file.
+// Brings an open database up to the current schema and its flags to 1/0, then records that in
+// the file's user_version; on a file that records it, reads that number and does nothing else.
 void RunMigrations();
 // Creates the partner table (when the connection opens).
 void CreateVPartnerTable();

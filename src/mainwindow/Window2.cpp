@@ -437,7 +437,8 @@ void Window2::Open() {
     Module1::newOrigin = QPoint(0, 0);
     Module1::windowFrame = frameGeometry();
 
-    ShowOrHideFilter(false);
+    // InitAll has just filled the list: one opening reads it once.
+    ShowOrHideFilter(false, false);
     CheckScrollbar();
     ContMenu1()->RefreshLB();
 
@@ -470,7 +471,8 @@ void Window2::Open() {
 
 void Window2::InitAll() {
     GetKategorien();
-    ClearFilter();
+    // The filters are cleared without a refill of their own: the list is filled below, once.
+    ContMenu1()->ClearFilter(false);
     Module1::CurrentTerminDay = 0;
     ContDetails1()->cvCalender->update();
     ContMenu1()->GetAllContracts();
@@ -568,7 +570,7 @@ void Window2::Toolbar11_Action(Toolbar1 *toolbar, QAction *item) {
     }
 }
 
-void Window2::ShowOrHideFilter(bool show) {
+void Window2::ShowOrHideFilter(bool show, bool refill) {
     ContMenu *menu = ContMenu1();
     VariableListBox *list = menu->LBVertrag();
     if (show) {
@@ -577,7 +579,7 @@ void Window2::ShowOrHideFilter(bool show) {
         list->resize(list->width(), list->height() - FilterGroupHeight);
         menu->gbFilter()->setVisible(true);
     } else {
-        if (Module1::DataLoaded)
+        if (Module1::DataLoaded && refill)
             menu->GetAllContracts();
         list->move(list->x(), 0);
         list->resize(list->width(), cvLeft()->height());

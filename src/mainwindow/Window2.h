@@ -112,7 +112,8 @@ public:
     bool hasOwnBackground() const { return m_ownBackground; }
 
     // Filter group of the list pane
-    void ShowOrHideFilter(bool show);
+    // Hiding refills the list while data is loaded, unless the caller has just filled it.
+    void ShowOrHideFilter(bool show, bool refill = true);
     void ClearFilter();
     // Category lists of both panes
     void GetKategorien();

@@ -38,6 +38,8 @@ void makeDatabase(const QString &file, const QString &contractName) {
             "TEXT,vplz TEXT,vort TEXT,vland TEXT,vtelefon TEXT,vfax TEXT,vmail TEXT,vurl "
             "TEXT,berater TEXT,berater_telefon TEXT,berater_telefax TEXT,berater_email "
             "TEXT,berater_mobiltelefon TEXT,notes TEXT,PRIMARY KEY(vpartner_id))"),
+        // Brought up to date, as the program leaves a file after its first start.
+        QStringLiteral("PRAGMA user_version = 1"),
     };
     for (const QString &sql : schema)
         QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
