@@ -40,14 +40,14 @@ public:
     void GetAllContracts() override {}
     void SelectVertrag(qint64) override {}
     void ClearAllFields() override {}
-    void CopyVertrag() override {}
+    bool CopyVertrag() override { return true; }
     void ShowContract(qint64) override {}
     void setRemoveContactVisible(bool) override {}
     QString contractorText() const override { return {}; }
     QString currentPartnerText() const override { return QStringLiteral("None"); }
     void setIdLabel(const QString &) override {}
     void GetVPerson() override {}
-    void AddVertrag() override {}
+    bool AddVertrag() override { return true; }
     void DeleteVertrag() override {}
     bool CheckTerminExistsOnDate(const QDateTime &) override { return false; }
     void DeleteTerminOnDate(const QDateTime &) override {}

@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 
 #include "controls/FileTypes.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Config.h"
 #include "core/Contract.h"
+#include "core/DatabaseMessages.h"
 #include "core/DatabaseSetup.h"
 #include "core/Dialogs.h"
 #include "core/Failure.h"
@@ -24,6 +27,8 @@
 #include "mainwindow/Window2.h"
 #include "platform/SingleInstance.h"
 #include "platform/TouchBar.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -123,12 +128,35 @@ int App::run(int argc, char **argv) {
 
     App application(argc, argv);
     installDialogs();
+    // Qt's own texts (standard buttons, shortcut names, context menus) in the language of ours,
+    // before any window or menu is made.
+    installQtTranslations(Texts::userLanguage());
 
     // A later start hands over to the running program and ends.
+    const QString dataFolder = Module1::DataFolderPath();
     application.m_instance = new platform::SingleInstance(QString::fromLatin1(Config::BundleId),
-                                                          Module1::DataFolderPath(), &application);
+                                                          dataFolder, &application);
     if (application.m_instance->handOverToRunning())
         return 0;
+    // A running program that this start cannot reach (another login's runtime folder) still holds
+    // the data folder: say who, and leave everything as it is.
+    switch (application.m_instance->lockDataFolder()) {
+        case platform::SingleInstance::LockResult::Locked:
+            break;
+        case platform::SingleInstance::LockResult::HeldByOther: {
+            const auto owner = application.m_instance->owner();
+            const QString where =
+                Texts::fillXX(Texts::fillHash(LanguageModule::langAlreadyRunningWhere(),
+                                              QString::number(owner.pid)),
+                              owner.host);
+            Dialogs::showMessage(LanguageModule::langAlreadyRunning() + QLatin1Char('\n') +
+                                 QDir::toNativeSeparators(dataFolder) + QLatin1Char('\n') + where);
+            return 1;
+        }
+        case platform::SingleInstance::LockResult::CannotWrite:
+            Dialogs::showMessage(Module1::ReadOnlyText(dataFolder));
+            return 1;
+    }
     if (!application.m_instance->listen()) {
         std::fprintf(stderr, "Pactilo: cannot listen on %s\n",
                      qPrintable(application.m_instance->serverName()));
@@ -136,13 +164,24 @@ int App::run(int argc, char **argv) {
     connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
             [&application] { application.Event_Activate(); });
 
-    application.setWindowIcon(QIcon(QPixmap::fromImage(Pactilo1024())));
+    application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();
     application.bindMenuHandlers();
     Window2::registerAsMainWindow();
 
     QTimer::singleShot(0, &application, [&application] { application.Event_Open(); });
     return application.exec();
+}
+
+QTranslator *App::installQtTranslations(const QString &language) {
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }
 
 void App::bindMenuHandlers() {

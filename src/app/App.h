@@ -7,6 +7,7 @@
 namespace platform {
 class SingleInstance;
 }
+class QTranslator;
 
 // The one application object: start-up, the application-level menu handlers and the hook
 // for failures that no handler took.
@@ -47,6 +48,9 @@ public:
     static QDateTime BuildDate();
     // "-debug" anywhere after the program's path, also inside a longer argument.
     static bool IsDebugCommandLine(const QStringList &arguments);
+
+    // Installs Qt's own translation (qtbase) for the language; none when Qt has none for it.
+    static QTranslator *installQtTranslations(const QString &language);
 
     bool notify(QObject *receiver, QEvent *event) override;
 

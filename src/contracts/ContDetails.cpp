@@ -1,4 +1,8 @@
+#include "categories/WindowKategorien.h"
 #include "contracts/ContDetails.h"
+
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <QBoxLayout>
 #include <QCompleter>
@@ -11,15 +15,16 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSyntaxHighlighter>
+#include <optional>
 
-#ifdef PACTILO_HAVE_HUNSPELL
-#include <hunspell/hunspell.h>
-#endif
 
 #include "contracts/ContMenu.h"
+#include "controls/FirstFocusLoader.h"
+#include "controls/SpellHighlighter.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
+#include "core/KategorieStore.h"
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
@@ -104,49 +109,6 @@ void takeTwoDigits(QLineEdit *field) {
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-#ifdef PACTILO_HAVE_HUNSPELL
-// Underlines the words that the dictionary of the user's language does not know.
-class SpellHighlighter : public QSyntaxHighlighter {
-public:
-    SpellHighlighter(Hunhandle *dictionary, QTextDocument *document)
-        : QSyntaxHighlighter(document), m_dictionary(dictionary) {
-        const QByteArray encoding = QByteArray(Hunspell_get_dic_encoding(dictionary)).toUpper();
-        m_latin1 = encoding.startsWith("ISO8859-1") || encoding.startsWith("ISO-8859-1");
-        m_format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-        m_format.setUnderlineColor(Qt::red);
-    }
-    ~SpellHighlighter() override { Hunspell_destroy(m_dictionary); }
-
-    // The dictionary of the language, or nullptr when it is not installed.
-    static Hunhandle *open(const QString &language) {
-        const QString name =
-            language == QLatin1String("de") ? QStringLiteral("de_DE") : QStringLiteral("en_US");
-        const QString base = QStringLiteral("/usr/share/hunspell/") + name;
-        if (!QFile::exists(base + QStringLiteral(".aff")) ||
-            !QFile::exists(base + QStringLiteral(".dic")))
-            return nullptr;
-        return Hunspell_create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                               QFile::encodeName(base + QStringLiteral(".dic")).constData());
-    }
-
-protected:
-    void highlightBlock(const QString &text) override {
-        static const QRegularExpression word(QStringLiteral("[\\p{L}][\\p{L}']*"));
-        for (auto it = word.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const QString found = match.captured();
-            const QByteArray bytes = m_latin1 ? found.toLatin1() : found.toUtf8();
-            if (!Hunspell_spell(m_dictionary, bytes.constData()))
-                setFormat(int(match.capturedStart()), int(match.capturedLength()), m_format);
-        }
-    }
-
-private:
-    Hunhandle *m_dictionary;
-    bool m_latin1 = false;
-    QTextCharFormat m_format;
-};
-#endif
 
 // A caption longer than its place (a translation, a larger desktop font) gets a smaller font
 // instead of being cut off.
@@ -184,8 +146,23 @@ void DetailsNumberField::contextMenuEvent(QContextMenuEvent *event) {
     menu->popup(event->globalPos());
 }
 
+void DetailsComboBox::focusInEvent(QFocusEvent *event) {
+    // What counts as typed is what was typed while the box had the focus; back from its own
+    // list the edit goes on.
+    if (QLineEdit *edit = lineEdit(); edit && event->reason() != Qt::PopupFocusReason)
+        edit->setModified(false);
+    QComboBox::focusInEvent(event);
+}
+
 void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
+    // Leaving, the box picks the row that matches its text. That is meant for a text the user
+    // typed; a text the user left as it was stays untouched, row and case alike.
+    QLineEdit *edit = lineEdit();
+    std::optional<QSignalBlocker> untouched;
+    if (edit && !edit->isModified())
+        untouched.emplace(edit);
     QComboBox::focusOutEvent(event);
+    untouched.reset();
     Q_EMIT lostFocus();
 }
 
@@ -486,10 +463,7 @@ void ContDetails::_CreateControls0() {
                          palette.color(QPalette::Inactive, QPalette::Text));
         taBemerkung->setPalette(palette);
     }
-#ifdef PACTILO_HAVE_HUNSPELL
-    if (Hunhandle *dictionary = SpellHighlighter::open(Texts::userLanguage()))
-        new SpellHighlighter(dictionary, taBemerkung->document());
-#endif
+    addSpellCheck(taBemerkung->document());
 
     gbGenerally = makeGroup(CanvasDetails, "gbGenerally", LanguageModule::langAllgemein(),
                             QRect(0, 12, 528, 230), A::Left | A::Top);
@@ -522,6 +496,7 @@ void ContDetails::_CreateControls1() {
     tfContractor->setReadOnly(true);
     tfContractor->setToolTip(LanguageModule::langShowContact());
     tfContractor->installEventFilter(this);
+    tfContractor_Open();
     cvKategorien = makeIcon(g, "cvKategorien", Options24(), LanguageModule::langManageKategorien(),
                             QRect(490, 102, 24, 24));
     cvRemoveContact = makeIcon(g, "cvRemoveContact", DeleteContact12(),
@@ -633,6 +608,27 @@ bool ContDetails::eventFilter(QObject *watched, QEvent *event) {
                     return true;
                 break;
             }
+            // A read-only field refuses drops by itself; the drop decides what it takes.
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto *drag = static_cast<QDragMoveEvent *>(event);
+                const QPoint at = drag->position().toPoint();
+                const QString text = drag->mimeData() ? drag->mimeData()->text() : QString();
+                if (tfContractor_DragOver(at.x(), at.y(), text, drag->dropAction())) {
+                    drag->setDropAction(Qt::CopyAction);
+                    drag->accept();
+                }
+                return true;
+            }
+            case QEvent::Drop: {
+                auto *drop = static_cast<QDropEvent *>(event);
+                if (drop->mimeData() && drop->mimeData()->hasText()) {
+                    drop->setDropAction(Qt::CopyAction);
+                    drop->accept();
+                    tfContractor_DropObject(drop->mimeData()->text(), Qt::CopyAction);
+                }
+                return true;
+            }
             default:
                 break;
         }
@@ -706,14 +702,13 @@ void ContDetails::Check4NewKategorie() {
 }
 
 bool ContDetails::Add2Kategorie(const QString &name, qint64 *id) {
-    platform::Database *db = Module1::MyDB.get();
-    if (!db ||
-        !db->execute(QStringLiteral("INSERT INTO kategorie (kat_name) VALUES (?)"), {name})) {
+    const std::optional<qint64> added = KategorieStore::insert(name);
+    if (!added) {
         Module1::ErrorText = LanguageModule::langDBKategorieError();
         Module1::ShowInfoLine(Module1::ErrorText);
         return false;
     }
-    Module1::KategorieID = db->lastInsertRowId();
+    Module1::KategorieID = *added;
     if (id)
         *id = Module1::KategorieID;
     Module1::InfoText = Texts::fillXX(LanguageModule::langDBKategorieAdd(), name);
@@ -750,7 +745,7 @@ void ContDetails::GetKategorien() {
         filter->addItem(LanguageModule::langInactiveContract(), qint64(-2));
         for (qsizetype i = 0; i < names.size(); ++i)
             filter->addItem(names[i], ids[i]);
-        filter->setCurrentIndex(chosen == -1 ? -1 : filter->findData(chosen));
+        filter->setCurrentIndex(chosen == -1 ? 0 : filter->findData(chosen));
     }
     const QSignalBlocker blocker(cbKategorie);
     cbKategorie->clear();
@@ -832,6 +827,12 @@ bool readValues(const QString &sql, QStringList *values) {
     return true;
 }
 
+// A list filled now needs no filling when its box first takes the focus.
+void dismissFocusLoader(QWidget *box) {
+    if (auto *loader = box->findChild<FirstFocusLoader *>(QString(), Qt::FindDirectChildrenOnly))
+        loader->dismiss();
+}
+
 // New rows at once; the typed text stays and no row is chosen.
 void refill(QComboBox *box, const QStringList &rows) {
     const QString text = box->currentText();
@@ -853,6 +854,7 @@ void ContDetails::GetVPerson() {
         return;
     Module1::DataLoaded = false;
     refill(cbVPerson, persons);
+    dismissFocusLoader(cbVPerson);
     Module1::DataLoaded = true;
 }
 
@@ -865,6 +867,7 @@ void ContDetails::GetKundenNR() {
     if (readValues(QStringLiteral("SELECT DISTINCT kunden_nr FROM vertrag ORDER BY kunden_nr"),
                    &numbers)) {
         refill(cbKundenNR, numbers);
+        dismissFocusLoader(cbKundenNR);
     } else {
         const QString text = cbKundenNR->currentText();
         const QSignalBlocker blocker(cbKundenNR);
@@ -962,8 +965,6 @@ void ContDetails::ShowContract(qint64 id) {
     Module1::CurrentContract = contract;
     Module1::KTerminOLD = contract->KterminDate;
     Module1::ABid = contract->abuid;
-    Module1::CurrentTerminDay =
-        contract->KterminDate.isValid() ? contract->KterminDate.date().day() : 0;
     // Filling from the program marks nothing changed.
     const bool loaded = Module1::DataLoaded;
     Module1::DataLoaded = false;
@@ -974,6 +975,7 @@ void ContDetails::ShowContract(qint64 id) {
     const int partner = cbVPartner->findData(contract->vpartner_id);
     cbVPartner->setCurrentIndex(partner < 0 ? 0 : partner);
     DateControlKDate->setDateValue(contract->KterminDate);
-    cvCalender->update();
+    // The day shows only while the stored event exists.
+    CheckTerminExists();
     Module1::DataLoaded = loaded;
 }

@@ -18,11 +18,13 @@
 #include "controls/DateControl.h"
 #include "controls/NumericField.h"
 #include "controls/tfChangeContractBezeichnung.h"
+#include "platform/calendar/CalendarStore.h"
 
 class QMenu;
 class QAction;
 class QPainter;
 class Window2;
+class MyCalCalendarStoreMBS;
 
 // A text field of the details form that reports leaving it after its own focus-out handling.
 class DetailsTextField : public QLineEdit {
@@ -55,7 +57,8 @@ protected:
 };
 
 // A combo box of the form. The focus-out reaches the box (not its line edit); the box first picks
-// the row matching the typed text, then reports leaving. Also reports the pointer leaving it.
+// the row matching a text typed while it had the focus, then reports leaving. Also reports the
+// pointer leaving it.
 class DetailsComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -66,6 +69,7 @@ Q_SIGNALS:
     void mouseExit();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void leaveEvent(QEvent *event) override;
 };
@@ -327,7 +331,8 @@ public:
 
     // Editing and saving (ContDetailsEditing.cpp, ContDetailsActions.cpp)
     bool AddNewVertrag();
-    void AddVertrag();
+    // True when the new contract was inserted.
+    bool AddVertrag();
     void DeleteVertrag();
 
     // Runs the set-up handlers of the edited controls and binds their events; the constructor
@@ -399,6 +404,15 @@ public:
 
 private:
     void markChanged();
+    // The day the calendar button shows, redrawn.
+    void setTerminDay(int day);
+    // The first event of the day whose location is the old marker text of the contract.
+    std::optional<platform::CalendarEvent> markedEventOn(const QDateTime &date);
+    void showEventFile(const platform::CalendarEvent &event);
+    // The partner's mail address text: the linked person's or the partner row's.
+    QString mailRecipient();
+    // Opens the mail of that ContractMail::Kind.
+    void sendPartnerMail(int kind);
     // The loaded flag is on and there is a record to edit; marks the window changed.
     bool beginEdit();
     bool m_saving = false;
@@ -423,6 +437,6 @@ private:
     bool m_opened = false;
 
 public:
-    // The calendar store of the calendar actions; empty until one of them needs it.
-    std::shared_ptr<QObject> Cal;
+    // The store of the by-date check; each check puts a new one here.
+    std::shared_ptr<MyCalCalendarStoreMBS> Cal;
 };

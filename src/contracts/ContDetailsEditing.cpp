@@ -4,6 +4,7 @@
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
+#include "controls/FirstFocusLoader.h"
 #include "core/AutoComplete.h"
 #include "core/Contract.h"
 #include "core/ContractEditing.h"
@@ -25,6 +26,10 @@ public:
     void setContentsChanged(bool changed) override {
         if (Window2 *w = m_details->window2())
             w->setContentsChanged(changed);
+    }
+    bool contentsChanged() const override {
+        const Window2 *w = m_details->window2();
+        return w && w->ContentsChanged();
     }
     bool SaveVertrag() override { return m_details->SaveVertrag(); }
     void UpdateTermin() override { m_details->UpdateTermin(); }
@@ -270,8 +275,11 @@ void ContDetails::cbKundenNR_TextChanged() {
 }
 
 void ContDetails::cbKundenNR_Open() {
-    if (Module1::MyDB)
-        GetKundenNR();
+    // The distinct numbers are read when the box first takes the focus, not at every opening.
+    new FirstFocusLoader(cbKundenNR, [this] {
+        if (Module1::MyDB)
+            GetKundenNR();
+    });
 }
 
 void ContDetails::cbKundenNR_LostFocus() {
@@ -289,8 +297,10 @@ void ContDetails::cbVPerson_TextChanged() {
 }
 
 void ContDetails::cbVPerson_Open() {
-    if (Module1::MyDB)
-        GetVPerson();
+    new FirstFocusLoader(cbVPerson, [this] {
+        if (Module1::MyDB)
+            whileLoading([this] { GetVPerson(); });
+    });
 }
 
 void ContDetails::cbVPerson_LostFocus() {
@@ -322,8 +332,10 @@ void ContDetails::tfVertrag_Open() {
         m_nameHost = std::make_unique<DetailsNameHost>(this);
     tfVertrag->MyWin = m_nameHost.get();
     tfVertrag->InitialText = tfVertrag->text();
-    if (Module1::MyDB)
-        Module1::MakeAutoCompleteCName(tfVertrag, Module1::AutoCompleteColumn::vbezeichnung);
+    new FirstFocusLoader(tfVertrag, [this] {
+        if (Module1::MyDB)
+            Module1::MakeAutoCompleteCName(tfVertrag, Module1::AutoCompleteColumn::vbezeichnung);
+    });
 }
 
 void ContDetails::tfVNummer_TextChange() {
@@ -481,7 +493,7 @@ bool ContDetails::SaveNewContract() {
 
 // New and copied contracts
 
-void ContDetails::AddVertrag() {
+bool ContDetails::AddVertrag() {
     Module1::DataLoaded = false;
     ClearAllFields();
     Module1::NewEntry = true;
@@ -493,8 +505,11 @@ void ContDetails::AddVertrag() {
     setEnabled(true);
     tfVertrag->setText(LanguageModule::langVertragNeu());
     Contract().Add();
+    // The add leaves new-entry mode only when its insert worked.
+    const bool inserted = !Module1::NewEntry;
     Module1::DataLoaded = true;
     markChanged();
+    return inserted;
 }
 
 bool ContDetails::AddNewVertrag() {

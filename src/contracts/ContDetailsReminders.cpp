@@ -1,12 +1,22 @@
 #include "contracts/ContDetailsReminders.h"
 
-#include <QPainter>
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
 #include <QSignalBlocker>
 
 #include "contracts/ContMenu.h"
+#include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
+#include "core/ContractMail.h"
+#include "core/Dialogs.h"
+#include "core/Formatting.h"
 #include "core/Module1.h"
+#include "core/StatusLine.h"
+#include "core/SupportMail.h"
+#include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
+#include "platform/addressbook/AddressBook.h"
 #include "texts/Texts.h"
 
 void ContDetails::CheckmacOSContactsUsing() {
@@ -21,28 +31,6 @@ void ContDetails::CheckAllowedElements() {
     cvCalender->setEnabled(allowed);
     cvCalender->setToolTip(allowed ? QString() : LanguageModule::langAccessCalendarDisabled());
     lbTermin->setEnabled(allowed);
-}
-
-void ContDetails::cvCalender_Paint(QPainter &g) {
-    if (Module1::CurrentTerminDay <= 0)
-        return;
-    // The day sits on the page below the picture's coloured top band.
-    const QRectF area = QRectF(cvCalender->rect()).adjusted(0, cvCalender->height() / 4.0, 0, 0);
-    QFont font = g.font();
-    font.setPixelSize(qMax(8, int(area.height() / 1.7)));
-    font.setBold(true);
-    g.setFont(font);
-    g.setPen(QColor(0x33, 0x33, 0x33));
-    g.drawText(area, Qt::AlignCenter, QString::number(Module1::CurrentTerminDay));
-}
-
-void ContDetails::DateControlKDate_ValueChanged() {
-    if (!Module1::DataLoaded || !Module1::CurrentContract)
-        return;
-    Module1::CurrentContract->setKterminDate(DateControlKDate->dateValue());
-    if (m_window)
-        m_window->setContentsChanged(true);
-    SaveVertrag();
 }
 
 void ContDetails::cbVPartner_Change() {
@@ -64,6 +52,8 @@ void ContDetails::cbVPartner_MouseExit() {
 
 bool ContDetails::cvRemoveContact_MouseDown(int, int) {
     Module1::ABid.clear();
+    if (Module1::CurrentContract)
+        Module1::CurrentContract->abuid.clear();
     tfContractor->clear();
     if (m_window)
         m_window->setContentsChanged(true);
@@ -90,77 +80,254 @@ void ContDetails::GetVPartner() {
         cbVPartner->addItem(names[i], ids[i]);
 }
 
-// These need the desktop's calendar or contacts; until then they do nothing.
+void ContDetails::UpdateVPartnerList() {
+    Module1::DataLoaded = false;
+    GetVPartner();
+    const qint64 partner = Module1::CurrentContract ? Module1::CurrentContract->vpartner_id : 0;
+    {
+        // No row stays selected when none is the contract's partner.
+        const QSignalBlocker blocker(cbVPartner);
+        cbVPartner->setCurrentIndex(-1);
+    }
+    for (int i = 0; i < cbVPartner->count(); ++i) {
+        if (cbVPartner->itemData(i).toLongLong() == partner) {
+            const QSignalBlocker blocker(cbVPartner);
+            cbVPartner->setCurrentIndex(i);
+            break;
+        }
+    }
+    Module1::DataLoaded = true;
+}
 
-bool ContDetails::cvCalender_ConstructContextualMenu(QMenu *, int, int) {
-    return false;
+QString ContDetails::GetEmailFromVPartner(qint64 partnerId) {
+    if (!ConnectForList())
+        return {};
+    platform::Statement st = Module1::db().prepare(
+        QStringLiteral("SELECT vmail, berater_email FROM vpartner WHERE vpartner_id = ?"));
+    if (!st.isValid())
+        return {};
+    st.bind(1, partnerId);
+    QString agent;
+    QString own;
+    while (st.step()) {
+        if (const QString a = st.text(1); !a.isEmpty())
+            agent = a;
+        if (const QString o = st.text(0); !o.isEmpty())
+            own = o;
+    }
+    if (!agent.isEmpty() && !own.isEmpty())
+        return agent + QLatin1Char(';') + own;
+    return own.isEmpty() ? agent : own;
 }
-bool ContDetails::cvCalender_ContextualMenuAction(QAction *) {
-    return false;
+
+qint64 ContDetails::GetPartnerID(const QString &name) {
+    platform::Statement st = Module1::db().prepare(QStringLiteral(
+        "SELECT COUNT(*) AS anzahl, vpartner_id FROM vpartner WHERE vpartner_name = ?"));
+    if (!st.isValid()) {
+        Module1::ShowInfoLine(QStringLiteral("Fehler: Vertragspartner not found"));
+        return 0;
+    }
+    st.bind(1, name);
+    const qint64 id = st.step() ? st.int64(1) : 0;
+    Module1::VPartnerID = id;
+    return id;
 }
-void ContDetails::cvCalender_MouseExit() {}
-void ContDetails::PushButton2_Action() {}
+
+void ContDetails::GetVpartnerDetails(const QString &name) {
+    if (!ConnectForList())
+        return;
+    platform::Statement st = Module1::db().prepare(QStringLiteral(
+        "SELECT berater, berater_telefon, berater_telefax, vurl, berater_email, "
+        "berater_mobiltelefon, vpartner_name FROM vpartner WHERE vpartner_name = ?"));
+    if (!st.isValid())
+        return;
+    st.bind(1, name);
+    while (st.step()) {
+    }
+}
+
+// The partner button
+
 bool ContDetails::cvVPartner_MouseDown(int, int) {
+    if (!m_window || m_window->selectedRowCount() != 1)
+        return false;
+    if (Module1::UsemacOSContacts && Module1::AllowContactsAccess) {
+        if (Module1::ABError)
+            Dialogs::showMessage(LanguageModule::langNoPerssionsToAddressbook());
+        else
+            wVPartnerAB::instance()->Show();
+    } else {
+        WindowVPartner::instance()->Show();
+    }
     return false;
 }
-void ContDetails::cvVPartner_MouseEnter() {}
-void ContDetails::cvVPartner_MouseExit() {}
-void ContDetails::tfContractor_Open() {}
-void ContDetails::tfContractor_DropObject(const QString &, Qt::DropAction) {}
-bool ContDetails::tfContractor_MouseDown(int, int) {
-    return false;
+
+void ContDetails::cvVPartner_MouseEnter() {
+    cvVPartner->setPicture(vCard_on24());
 }
+
+void ContDetails::cvVPartner_MouseExit() {
+    cvVPartner->setPicture(vCard24());
+}
+
+// The person field
+
+void ContDetails::tfContractor_Open() {
+    tfContractor->setAcceptDrops(true);
+}
+
 bool ContDetails::tfContractor_DragOver(int, int, const QString &, Qt::DropAction) {
+    // Whether the text is a person is decided by the drop alone.
+    return true;
+}
+
+void ContDetails::tfContractor_DropObject(const QString &item, Qt::DropAction) {
+    if (!isEnabled())
+        return;
+    const auto refuse = [&item] {
+        Module1::SoundPlay(QStringLiteral("Wrong"));
+        Dialogs::showMessage(LanguageModule::langVertragspartner() + QLatin1Char('\n') +
+                             LanguageModule::langNotAddressbookEntry() + QLatin1Char('\n') +
+                             QStringLiteral("«") + item + QStringLiteral("»"));
+    };
+    if (!item.contains(QLatin1Char('|'))) {
+        refuse();
+        return;
+    }
+    const QStringList parts = item.split(QLatin1Char('|'));
+    const QString personId = parts.at(0);
+    if (!personId.endsWith(QLatin1String(":ABPerson"), Qt::CaseInsensitive)) {
+        refuse();
+        return;
+    }
+    Module1::ABid = personId;
+    if (Module1::CurrentContract)
+        Module1::CurrentContract->abuid = personId;
+    tfContractor->setText(parts.value(1));
+    if (m_window)
+        m_window->setContentsChanged(true);
+    SaveVertrag();
+}
+
+bool ContDetails::tfContractor_MouseDown(int, int) {
+    if (tfContractor->text().isEmpty() || Module1::ABid.isEmpty())
+        return false;
+    Module1::ABuidToShow = Module1::ABid;
+    auto *card = new wABDetails();
+    card->show();
     return false;
 }
-void ContDetails::tfContractor_MouseExit() {}
-void ContDetails::tfContractor_MouseEnter() {}
-bool ContDetails::cvEmail_ContextualMenuAction(QAction *) {
+
+void ContDetails::tfContractor_MouseEnter() {
+    tfContractor->setCursor(QCursor(vCard_on24(), 0, 0));
+}
+
+void ContDetails::tfContractor_MouseExit() {
+    tfContractor->setCursor(Qt::ArrowCursor);
+}
+
+// The e-mail button
+
+void ContDetails::cvEmail_MouseEnter() {
+    cvEmail->setPicture(EmailON24());
+}
+
+void ContDetails::cvEmail_MouseExit() {
+    cvEmail->setPicture(email24());
+}
+
+bool ContDetails::cvEmail_ConstructContextualMenu(QMenu *menu, int, int) {
+    if (!m_window || m_window->selectedRowCount() <= 0)
+        return true;
+    const bool partner = Module1::UsemacOSContacts ? !tfContractor->text().isEmpty()
+                                                   : cbVPartner->currentIndex() >= 0;
+    if (!partner)
+        return true;
+    const QIcon icon(email24());
+    const auto add = [&](const QString &text, const QString &tag) {
+        menu->addAction(icon, text)->setData(tag);
+    };
+    add(LanguageModule::langSendEmail(), QStringLiteral("Email"));
+    add(LanguageModule::langSendEmailChange(), QStringLiteral("EMailChange"));
+    add(LanguageModule::langSendEmailTermination(), QStringLiteral("EmailTermination"));
+    return true;
+}
+
+bool ContDetails::cvEmail_ContextualMenuAction(QAction *item) {
+    const QString tag = item ? item->data().toString() : QString();
+    const auto is = [&tag](const char *name) {
+        return tag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Email"))
+        SendEmail();
+    else if (is("EMailChange"))
+        SendEmailChange();
+    else if (is("EmailTermination"))
+        SendEmailTermination();
     return false;
 }
-bool ContDetails::cvEmail_ConstructContextualMenu(QMenu *, int, int) {
-    return false;
+
+// The partner mails
+
+QString ContDetails::mailRecipient() {
+    if (Module1::AllowContactsAccess && Module1::UsemacOSContacts) {
+        // The last card with this id that has a mail address gives it.
+        const auto book = platform::AddressBook::shared().open().book;
+        QString recipient;
+        for (const platform::ContactCard &card : book->cards) {
+            const bool same = card.personId.compare(Module1::ABid, Qt::CaseInsensitive) == 0 ||
+                              card.uid.compare(Module1::ABid, Qt::CaseInsensitive) == 0;
+            if (!same)
+                continue;
+            if (const QString primary = platform::primaryEmail(card); !primary.isEmpty())
+                recipient = primary;
+        }
+        return recipient;
+    }
+    const qint64 partner = Module1::CurrentContract ? Module1::CurrentContract->vpartner_id : 0;
+    return GetEmailFromVPartner(partner);
 }
-void ContDetails::cvEmail_MouseEnter() {}
-void ContDetails::cvEmail_MouseExit() {}
-void ContDetails::PushButton1_Action() {}
-void ContDetails::Timer1_Action() {}
-void ContDetails::GetVpartnerDetails(const QString &) {}
-qint64 ContDetails::GetPartnerID(const QString &) {
-    return 0;
+
+void ContDetails::sendPartnerMail(int kind) {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract)
+        return;
+    const QString recipient = mailRecipient();
+    const auto mailKind = static_cast<ContractMail::Kind>(kind);
+    QString body;
+    if (mailKind != ContractMail::Kind::Plain) {
+        if (mailKind == ContractMail::Kind::Change)
+            Module1::MakeBodyText();
+        const QString templateText = mailKind == ContractMail::Kind::Change
+                                         ? Module1::EmailBody
+                                         : Module1::EmailBodyTermination;
+        body = ContractMail::ExpandTemplate(
+            templateText,
+            {contract->kunden_nr, contract->vnummer, contract->vbezeichnung, GetMyAddress()});
+    }
+    SupportMail::openMailUrl(
+        ContractMail::Url(mailKind, recipient, contract->vbezeichnung, contract->vnummer, body));
 }
-bool ContDetails::CheckTerminExists() {
-    return false;
+
+void ContDetails::SendEmail() {
+    sendPartnerMail(int(ContractMail::Kind::Plain));
 }
-void ContDetails::CreateNewTermin() {}
-void ContDetails::ShowTermin() {}
-void ContDetails::DeleteTerminOnDate(const QDateTime &) {}
-void ContDetails::DeleteTermin() {}
-void ContDetails::CreateNewTerminOnDate(const QDateTime &) {}
-void ContDetails::ShowTerminOnDate(const QDateTime &) {}
-void ContDetails::AddTermin() {}
-void ContDetails::UpdateTerminOnDate(const QDateTime &) {}
-void ContDetails::ShowTerminOnDate1(const QDateTime &) {}
-void ContDetails::CalculateKTermin() {}
-void ContDetails::CheckTerminExistsInCalendar() {}
-bool ContDetails::CheckTerminExistsOnDate(const QDateTime &) {
-    return false;
+
+void ContDetails::SendEmailChange() {
+    sendPartnerMail(int(ContractMail::Kind::Change));
 }
-void ContDetails::UpdateTerminTitleOLD() {}
-void ContDetails::UpdateTermin() {}
-bool ContDetails::CheckTerminExistsOLD() {
-    return false;
+
+void ContDetails::SendEmailTermination() {
+    sendPartnerMail(int(ContractMail::Kind::Termination));
 }
-void ContDetails::DeleteTermin1() {}
-void ContDetails::CreateNewTermin1() {}
-void ContDetails::ShowTerminInCalendar() {}
-void ContDetails::SendEmail() {}
-void ContDetails::SendEmailChange() {}
-void ContDetails::SendEmailTermination() {}
+
 QString ContDetails::GetMyAddress() {
-    return {};
+    if (!Module1::AllowContactsAccess || !Module1::UsemacOSContacts)
+        return {};
+    const std::optional<platform::ContactCard> owner = platform::AddressBook::shared().ownerCard();
+    if (!owner)
+        return QStringLiteral("me not set.");
+    return ContractMail::OwnAddressText(*owner, Module1::CurrentCountry);
 }
-QString ContDetails::GetEmailFromVPartner(qint64) {
-    return {};
-}
-void ContDetails::UpdateVPartnerList() {}
+
+void ContDetails::cvCalender_MouseExit() {}

@@ -259,6 +259,15 @@ ContMenu::ContMenu(Window2 *window, QWidget *parent) : QWidget(parent), m_window
     });
     // The click handler runs before the list selects the clicked row.
     m_LBVertrag->viewport()->installEventFilter(this);
+    // Whatever changes the list's rows (a fill, a delete, an added row), the count follows.
+    const auto recount = [this] {
+        if (m_window && m_window->findChild<QLabel *>(QStringLiteral("VertragsInfo")))
+            CheckVertragsCount();
+    };
+    QAbstractItemModel *rows = m_LBVertrag->model();
+    connect(rows, &QAbstractItemModel::modelReset, this, recount);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, recount);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, recount);
 }
 
 void ContMenu::paintEvent(QPaintEvent *) {
@@ -305,7 +314,7 @@ void ContMenu::pbClearFilter_Action() {
     ClearFilter();
 }
 
-void ContMenu::ClearFilter() {
+void ContMenu::ClearFilter(bool reload) {
     ++m_deferReloads;
     {
         const auto done = qScopeGuard([this] { --m_deferReloads; });
@@ -315,7 +324,7 @@ void ContMenu::ClearFilter() {
         selectRow(m_pmEinAusgaben, 0, this, &ContMenu::pmEinAusgaben_Change);
     }
     PrintingModule::SQLFilter.clear();
-    if (std::exchange(m_reloadPending, false) && m_deferReloads == 0)
+    if (std::exchange(m_reloadPending, false) && m_deferReloads == 0 && reload)
         reloadForFilter();
 }
 
@@ -765,11 +774,13 @@ bool ContMenu::LBVertrag_ContextualMenuAction(QAction *item) {
     return false;
 }
 
-void ContMenu::CopyVertrag() {
+bool ContMenu::CopyVertrag() {
     Module1::NewEntry = true;
     Module1::DataLoaded = true;
     if (m_window)
         m_window->ContDetails1()->CopyContract();
+    // The copy leaves new-entry mode only when its insert worked.
+    return m_window && !Module1::NewEntry;
 }
 
 // Reading and showing a contract

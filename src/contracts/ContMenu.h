@@ -50,8 +50,9 @@ public:
     bool LBVertrag_ContextualMenuAction(QAction *item);
     bool LBVertrag_ConstructContextualMenu(QMenu *menu, int x, int y);
 
-    // All four popups on their first row, the print filter emptied; one reload at most.
-    void ClearFilter();
+    // All four popups on their first row, the print filter emptied; one reload at most, none
+    // without reload (for a caller that fills the list next).
+    void ClearFilter(bool reload = true);
     // All active contracts in the order Module1::SQLOrderString; no row selected.
     void GetAllContracts();
     // The contracts that the four filter popups select; sets PrintingModule::SQLFilter.
@@ -65,7 +66,8 @@ public:
     // Person filter: "All", then the distinct persons of the contracts.
     void UpdatePerson();
     // Copies the current contract into a new row and selects the copy.
-    void CopyVertrag();
+    // True when the copy was inserted.
+    bool CopyVertrag();
     void SelectVertrag(qint64 id);
     // Applies the list appearance settings of Module1.
     void RefreshLB();

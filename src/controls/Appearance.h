@@ -6,3 +6,9 @@ class QWidget;
 // is below 50 %. Ask it while painting, so a change of the desktop's palette shows at the next
 // repaint. Without a widget the application palette decides.
 bool isDarkMode(const QWidget *widget);
+
+#include <optional>
+
+// The program's appearance test: isDarkMode of the application palette, unless a test decides.
+bool isDarkAppearance();
+void setDarkAppearanceOverride(std::optional<bool> dark);

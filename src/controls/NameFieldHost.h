@@ -10,4 +10,6 @@ public:
     virtual bool SaveVertrag() = 0;
     // Rewrites the contract's calendar appointment from the current record, if it has one.
     virtual void UpdateTermin() = 0;
+    // The window's changed mark as it stands.
+    virtual bool contentsChanged() const { return false; }
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "core/Module1.h"
@@ -35,6 +36,58 @@ QIcon magnifierIcon(const QColor &colour) {
 
 }  // namespace
 
+NSSearchFieldMenuItem::NSSearchFieldMenuItem(const QString &text, qint64 itemTag, QObject *parent)
+    : QAction(text, parent), m_tag(itemTag) {
+    setCheckable(true);
+    setData(itemTag);
+    connect(this, &QAction::triggered, this, &NSSearchFieldMenuItem::Event_Action);
+}
+
+NSSearchFieldMenuItem *NSSearchFieldMenuItem::separator(qint64 itemTag, QObject *parent) {
+    auto *item = new NSSearchFieldMenuItem(QString(), itemTag, parent);
+    item->setSeparator(true);
+    return item;
+}
+
+void NSSearchFieldMenuItem::Event_Action() {
+    if (ActionMethod)
+        ActionMethod(m_tag);
+}
+
+namespace SearchMenuTemplate {
+
+qint64 tagOf(const QAction *item) {
+    return item ? item->data().toLongLong() : 0;
+}
+
+void fill(QMenu *menu, const QList<QAction *> &templateItems, const QStringList &recents,
+          const std::function<void(const QString &)> &chosen) {
+    // Only the menu's own recent items go; the template's stay with their owner.
+    for (QAction *item : menu->actions()) {
+        menu->removeAction(item);
+        if (item->parent() == menu)
+            item->deleteLater();
+    }
+    for (QAction *item : templateItems) {
+        const qint64 tag = tagOf(item);
+        if (tag == RecentsHeadingTag && recents.isEmpty())
+            continue;
+        if (tag == RecentsTag) {
+            for (const QString &recent : recents) {
+                QAction *entry = new QAction(Texts::mnemonicForm(recent), menu);
+                entry->setObjectName(QStringLiteral("RecentSearch"));
+                QObject::connect(entry, &QAction::triggered, menu,
+                                 [chosen, recent] { chosen(recent); });
+                menu->addAction(entry);
+            }
+            continue;
+        }
+        menu->addAction(item);
+    }
+}
+
+}  // namespace SearchMenuTemplate
+
 NSToolbarSearchField::NSToolbarSearchField(ListActions actions, QWidget *parent)
     : QLineEdit(parent), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("NSToolbarSearchField"));
@@ -43,12 +96,21 @@ NSToolbarSearchField::NSToolbarSearchField(ListActions actions, QWidget *parent)
 
     m_menu = new QMenu(QStringLiteral("Search Menu"), this);
     m_menu->setObjectName(QStringLiteral("SearchMenu"));
-    m_clear = new QAction(LanguageModule::langClear(), this);
-    m_clear->setCheckable(true);
-    connect(m_clear, &QAction::triggered, this, [this] {
-        DelegateForMenuAction(TagClear);
-        m_recent.clear();
-    });
+    auto *clear = new NSSearchFieldMenuItem(LanguageModule::langClear(), TagClear, this);
+    clear->setObjectName(QStringLiteral("SearchClear"));
+    clear->setEnabled(true);
+    clear->ActionMethod = [this](qint64 tag) { DelegateForMenuAction(tag); };
+    // Clear empties the recent searches too, so that the item does what it says.
+    connect(clear, &QAction::triggered, this, [this] { m_recent.clear(); });
+    items << clear;
+    items << NSSearchFieldMenuItem::separator(SearchMenuTemplate::RecentsHeadingTag, this);
+    auto *heading = new NSSearchFieldMenuItem(LanguageModule::langSearchRecent(),
+                                              SearchMenuTemplate::RecentsHeadingTag, this);
+    heading->setEnabled(false);
+    items << heading;
+    auto *recentPlace = new QAction(LanguageModule::langSearchRecentSearches(), this);
+    recentPlace->setData(SearchMenuTemplate::RecentsTag);
+    m_template = {items.at(0), items.at(1), items.at(2), recentPlace};
     connect(m_menu, &QMenu::aboutToShow, this, &NSToolbarSearchField::fillMenu);
 
     QAction *find = addAction(magnifierIcon(palette().color(QPalette::PlaceholderText)),
@@ -61,7 +123,15 @@ NSToolbarSearchField::NSToolbarSearchField(ListActions actions, QWidget *parent)
     m_pause->setSingleShot(true);
     m_pause->setInterval(PauseMs);
     connect(m_pause, &QTimer::timeout, this, &NSToolbarSearchField::Event_Action);
-    connect(this, &QLineEdit::textChanged, m_pause, qOverload<>(&QTimer::start));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &typed) {
+        // Emptying the field lists everything at once; typing waits for the pause.
+        if (typed.isEmpty()) {
+            m_pause->stop();
+            Event_Action();
+        } else {
+            m_pause->start();
+        }
+    });
     connect(this, &QLineEdit::returnPressed, this, [this] {
         m_pause->stop();
         rememberSearch(text());
@@ -78,30 +148,33 @@ void NSToolbarSearchField::setSearchFilter(const QString &text) {
 }
 
 void NSToolbarSearchField::Event_Action() {
-    const QString search = text();
-    const bool empty =
-        search.isEmpty() || Texts::sameText(search, LanguageModule::langSucheVertrag());
+    search(text(), m_actions);
+}
+
+void NSToolbarSearchField::search(const QString &text, const ListActions &actions) {
+    const bool empty = text.isEmpty() || Texts::sameText(text, LanguageModule::langSucheVertrag());
     if (empty) {
         Module1::SearchFilter.clear();
         if (Module1::FilterContracts)
             return;
-        if (m_actions.getAllContracts)
-            m_actions.getAllContracts();
+        if (actions.getAllContracts)
+            actions.getAllContracts();
         return;
     }
-    Module1::ShowInfoLine(LanguageModule::langSucheVertrag() + QLatin1Char(' ') + search);
-    setSearchFilter(search);
+    Module1::ShowInfoLine(LanguageModule::langSucheVertrag() + QLatin1Char(' ') + text);
+    setSearchFilter(text);
     if (Module1::FilterContracts) {
         Module1::SoundPlay(QStringLiteral("Wrong"));
         Module1::ShowInfoLine(LanguageModule::langCannotUseSearch());
         return;
     }
-    if (m_actions.searchInAllContracts)
-        m_actions.searchInAllContracts();
+    if (actions.searchInAllContracts)
+        actions.searchInAllContracts();
 }
 
 void NSToolbarSearchField::DelegateForMenuAction(qint64 tag) {
-    m_clear->setChecked(tag == TagClear);
+    for (NSSearchFieldMenuItem *item : std::as_const(items))
+        item->setChecked(item->tag() == tag);
 }
 
 void NSToolbarSearchField::rememberSearch(const QString &text) {
@@ -114,18 +187,10 @@ void NSToolbarSearchField::rememberSearch(const QString &text) {
 }
 
 void NSToolbarSearchField::fillMenu() {
-    m_menu->clear();
-    m_menu->addAction(m_clear);
-    if (m_recent.isEmpty())
-        return;
-    m_menu->addSeparator();
-    m_menu->addSection(LanguageModule::langSearchRecent());
-    for (const QString &recent : std::as_const(m_recent)) {
-        QAction *item = m_menu->addAction(Texts::mnemonicForm(recent));
-        connect(item, &QAction::triggered, this, [this, recent] {
-            setText(recent);
-            m_pause->stop();
-            Event_Action();
-        });
-    }
+    SearchMenuTemplate::fill(m_menu, m_template, m_recent, [this](const QString &recent) {
+        const QSignalBlocker blocker(this);
+        setText(recent);
+        m_pause->stop();
+        Event_Action();
+    });
 }

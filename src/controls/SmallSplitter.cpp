@@ -14,11 +14,16 @@ const QColor GripColor(0xB7B7B7);
 constexpr int GripSpacing = 7;
 }  // namespace
 
-SmallSplitter::SmallSplitter(QWidget *parent) : QWidget(parent) {}
+SmallSplitter::SmallSplitter(QWidget *parent) : QWidget(parent) {
+    // A window may be sized to its screen before it is first shown: the bar follows its
+    // container from the start, or it would reach past the container's new edge and take the
+    // controls there for its neighbours.
+    followParent();
+}
 
-void SmallSplitter::Open() {
-    m_opened = true;
-    Movement = width() < height() ? 0 : 1;
+void SmallSplitter::followParent() {
+    if (m_anchoredTo == parentWidget())
+        return;
     if (m_anchoredTo)
         m_anchoredTo->removeEventFilter(this);
     m_anchoredTo = parentWidget();
@@ -26,6 +31,12 @@ void SmallSplitter::Open() {
         m_parentSize = m_anchoredTo->size();
         m_anchoredTo->installEventFilter(this);
     }
+}
+
+void SmallSplitter::Open() {
+    m_opened = true;
+    Movement = width() < height() ? 0 : 1;
+    followParent();
     Initialize();
 }
 
@@ -236,7 +247,9 @@ bool SmallSplitter::eventFilter(QObject *watched, QEvent *event) {
         const int dh = size.height() - m_parentSize.height();
         m_parentSize = size;
         QRect r = geometry();
-        if (Movement == 0)
+        // Until it opens, the shape tells the orientation.
+        const int movement = m_opened ? Movement : (width() < height() ? 0 : 1);
+        if (movement == 0)
             r.setHeight(std::max(r.height() + dh, 0));
         else
             r = QRect(r.x(), r.y() + dh, std::max(r.width() + dw, 0), r.height());

@@ -31,8 +31,8 @@ public:
     int BottomRightMargin = 0;
     bool Initialized = false;
 
-    // Takes the orientation from the shape, follows the parent's size and finds the
-    // neighbours. Runs by itself when the splitter is first shown.
+    // Takes the orientation from the shape and finds the neighbours. Runs by itself when the
+    // splitter is first shown; the parent's size it follows from its making on.
     void Open();
     void Initialize();
     // Moves by step along the axis, kept inside the parent and its margins.
@@ -60,6 +60,8 @@ protected:
 
 private:
     void moveAlong(bool horizontal, int step);
+    // Keeps its anchored edges to the parent it has now.
+    void followParent();
 
     QList<Neighbour> m_neighbours;
     QPointer<QWidget> m_anchoredTo;

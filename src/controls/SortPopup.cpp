@@ -46,7 +46,10 @@ QString myNSPopUpButtonMBSSort::orderFor(qint64 tag) {
 void myNSPopUpButtonMBSSort::Event_Action(int entry) {
     if (entry < 0)
         return;
-    Module1::SQLOrderString = orderFor(tag(entry));
+    // An entry past the table (a longer translation) keeps the order and still reloads.
+    const qint64 chosen = tag(entry);
+    if (chosen >= 0 && chosen <= 5)
+        Module1::SQLOrderString = orderFor(chosen);
     if (m_refill)
         m_refill();
 }

@@ -18,10 +18,11 @@ public:
     void setTag(int entry, qint64 tag);
     qint64 tag(int entry) const;
 
-    // The ORDER BY part for a tag; empty for 0 and unknown tags.
+    // The ORDER BY part for a tag 0 to 5; empty for 0 and for tags outside the table.
     static QString orderFor(qint64 tag);
 
-    // The user's choice of an entry.
+    // The user's choice of an entry: the order of its tag (a tag outside 0 to 5 keeps the
+    // current one), then one refill.
     void Event_Action(int entry);
 
 private:

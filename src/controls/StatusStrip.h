@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -30,21 +29,3 @@ protected:
 private:
     bool m_pressed = false;
 };
-
-// A one-line label of the status line: black text, light text in the dark appearance (asked at
-// every paint). Plain text: an "&" shows as it is.
-class StatusLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit StatusLabel(QWidget *parent);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
-// The status-line strip of a window: in the dark appearance a flat dark grey under a lighter top
-// line, else a grey gradient under a dark top line. Drawn whole at every call.
-namespace StatusStrip {
-inline constexpr int Height = 25;
-void paint(QPainter &g, const QRect &strip, bool dark);
-}  // namespace StatusStrip

@@ -23,8 +23,10 @@ void tfChangeContractBezeichnung::keyPressEvent(QKeyEvent *event) {
 
 void tfChangeContractBezeichnung::focusInEvent(QFocusEvent *event) {
     // Back from the field's context menu the edit goes on, so its starting text stays.
-    if (Module1::DataLoaded && event->reason() != Qt::PopupFocusReason)
+    if (Module1::DataLoaded && event->reason() != Qt::PopupFocusReason) {
         InitialText = text();
+        ChangedBefore = MyWin && MyWin->contentsChanged();
+    }
     QLineEdit::focusInEvent(event);
 }
 
@@ -42,12 +44,21 @@ void tfChangeContractBezeichnung::LostFocus() {
     // Exact: a change of capitals only is a rename too.
     if (name == InitialText)
         return;
-    MyWin->setContentsChanged(true);
     if (name.isEmpty()) {
-        // A contract needs a name: the record keeps its old one and the window stays changed.
+        // A contract needs a name: refused, and the stored name comes back so that the next
+        // edit of the contract saves as usual.
         Module1::ShowInfoLine(LanguageModule::langKeinVertrag());
+        QString stored = Module1::CurrentContract ? Module1::CurrentContract->vbezeichnung
+                                                  : QString();
+        if (stored.isEmpty())
+            stored = InitialText;
+        setText(stored);
+        InitialText = stored;
+        // Typing the refused name marked the window; what was pending before stays pending.
+        MyWin->setContentsChanged(ChangedBefore);
         return;
     }
+    MyWin->setContentsChanged(true);
     if (Module1::CurrentContract)
         Module1::CurrentContract->vbezeichnung = name;
     // The appointment follows only a name that was stored.

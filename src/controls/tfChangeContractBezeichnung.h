@@ -14,6 +14,7 @@ public:
     explicit tfChangeContractBezeichnung(QWidget *parent = nullptr);
 
     QString InitialText;  // the text when the field last gained focus
+    bool ChangedBefore = false;  // the window's changed mark then
     NameFieldHost *MyWin = nullptr;
     QStringList Words;
     bool Suppress = false;  // the last key pressed here was Backspace

@@ -18,6 +18,7 @@
 #include "core/Paths.h"
 #include "core/Preferences.h"
 #include "core/StatusLine.h"
+#include "platform/SingleInstance.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -60,6 +61,10 @@ QString notCopied(const fs::path &path, const QString &why) {
 // The database file and the files SQLite and the restore keep beside it. Copied as plain
 // files they could undo or damage the copied database (a journal beside it is rolled back).
 bool isDatabaseItem(const QString &name) {
+    // The running program's lock belongs to this run alone, not to a copy.
+    if (name == platform::SingleInstance::lockFileName() ||
+        name == platform::SingleInstance::lockFileName() + QStringLiteral(".rmlock"))
+        return true;
     for (const QString &own : {DbName, PartName, BakName}) {
         if (name == own || name == own + QStringLiteral("-journal") ||
             name == own + QStringLiteral("-wal") || name == own + QStringLiteral("-shm"))

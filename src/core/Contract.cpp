@@ -4,6 +4,7 @@
 
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
+#include "core/Formatting.h"
 #include "core/Dialogs.h"
 #include "core/MainWindowHost.h"
 #include "core/Module1.h"
@@ -81,7 +82,7 @@ std::shared_ptr<Contract> Contract::Load(qint64 id) {
     c->vpartner_id = integer("vpartner_id");
     c->kategorie_id = integer("kategorie_id");
     c->laufzeit = integer("laufzeit");
-    c->auto_verlaengerung = readFlag(st, col("auto_verlaengerung"));
+    c->auto_verlaengerung = Module1::readFlag(st, col("auto_verlaengerung"));
     c->beitrag = st.real(col("beitrag"));
     c->zahlungsweise = text("zahlungsweise");
     c->selbstbeteiligung = st.real(col("selbstbeteiligung"));
@@ -91,7 +92,7 @@ std::shared_ptr<Contract> Contract::Load(qint64 id) {
     c->vperson = text("vperson");
     c->kfrist_units = integer("kfrist_units");
     c->kunden_nr = text("kunden_nr");
-    c->isinactive = readFlag(st, col("isinactive")) == 1;
+    c->isinactive = Module1::readFlag(st, col("isinactive")) == 1;
     c->abuid = text("abuid");
     c->laufzeit_units = integer("laufzeit_units");
     c->terminUID = text("terminUID");

@@ -169,7 +169,9 @@ void copyIntoContractFolder(const QStringList &files, qint64 id) {
     }
 }
 
-QString portalAddress(const QString &text) {
+QString portalAddress(const QString &typed) {
+    // A blank before the address would end up inside it, where no browser takes it.
+    const QString text = typed.trimmed();
     if (text.isEmpty())
         return QString();
     if (text.left(7).toLower() == QLatin1String("http://") ||

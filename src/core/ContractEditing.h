@@ -79,8 +79,9 @@ void copyFileOrFolder(const QString &source, const QString &destinationFolder);
 // folder holds an entry of that name already.
 void copyIntoContractFolder(const QStringList &files, qint64 id);
 
-// The address the portal button opens: "" for an empty text; the text unchanged when it starts
-// with "http://" or "https://" in any case; otherwise "http://" and the text.
+// The address the portal button opens, from the text without blanks around it: "" for an empty
+// text; the text as it is when it starts with "http://" or "https://" in any case; otherwise
+// "http://" and the text.
 QString portalAddress(const QString &text);
 
 }  // namespace ContractEditing

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ContractIds.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -68,6 +69,8 @@ const AddedColumn VertragColumns[] = {
     {"vtype", " TEXT DEFAULT Ausgaben"},
 };
 const char *const FlagColumns[] = {"auto_verlaengerung", "isinactive"};
+// The header's user_version once the steps of RunMigrations have all been done on a file.
+constexpr int MigratedVersion = 1;
 
 bool hasColumn(const QStringList &columns, const QString &name) {
     return columns.contains(name, Qt::CaseInsensitive);
@@ -87,6 +90,31 @@ bool germanSamples() {
     return german.contains(CurrentCountry.toLower());
 }
 
+// Decides on the open file before anything writes to it: ours (an empty schema is filled), or
+// a start-up failure with its message for another program's file, one that cannot be read or
+// one that cannot be written.
+bool IsOwnDatabase() {
+    platform::Database &d = *MyDB;
+    const QVariant entries = d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (d.hasError()) {
+        Dialogs::showMessage(DatabaseFailureText(d, true));
+        return false;
+    }
+    if (entries.toLongLong() > 0 && !d.tableExists(QStringLiteral("vertrag"))) {
+        Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char('\n') +
+                             ShellPath(d.databaseFile()) + QLatin1Char('\n') +
+                             LanguageModule::langDBForeign());
+        return false;
+    }
+    if (d.isReadOnly()) {
+        Dialogs::showMessage(ReadOnlyText(d.databaseFile()));
+        return false;
+    }
+    if (entries.toLongLong() == 0)
+        CreateDatabase();
+    return true;
+}
+
 }  // namespace
 
 bool StartupDatabase() {
@@ -95,16 +123,23 @@ bool StartupDatabase() {
     const QString path = DatabaseFilePath();
     MyDB->setDatabaseFile(path);
 
+    // SQLite keeps its journal beside the file: without a writable folder no change is kept.
+    if (!QFileInfo(DataFolderPath()).isWritable()) {
+        Dialogs::showMessage(ReadOnlyText(DataFolderPath()));
+        return false;
+    }
+
     // An empty file is what an interrupted first start leaves behind: fill it like a new one.
     const QFileInfo file(path);
     if (!file.exists() || (file.isFile() && file.size() == 0))
         CreateDatabase();
 
     if (!MyDB->connect()) {
-        Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char(' ') +
-                             MyDB->errorMessage());
+        Dialogs::showMessage(DatabaseFailureText(*MyDB, true));
         return false;
     }
+    if (!IsOwnDatabase())
+        return false;
     RunMigrations();
     LoadContractIdFloor();
     return true;
@@ -129,8 +164,15 @@ void CreateDatabase() {
 
 void RunMigrations() {
     platform::Database &d = db();
+    // A file brought up to date once says so in its header: later starts read one number. Files
+    // of older versions carry 0 there.
+    const QVariant version = d.scalar(QStringLiteral("PRAGMA user_version"));
+    if (!d.hasError() && version.toLongLong() >= MigratedVersion)
+        return;
+    bool complete = true;
 
     std::optional<QStringList> vertragColumns = readColumns(d, QStringLiteral("vertrag"));
+    complete = complete && vertragColumns.has_value();
     if (vertragColumns) {
         for (const AddedColumn &column : VertragColumns) {
             const QString name = QString::fromLatin1(column.name);
@@ -139,24 +181,33 @@ void RunMigrations() {
             if (d.execute(QStringLiteral("ALTER TABLE vertrag ADD COLUMN ") + name +
                           QString::fromLatin1(column.type))) {
                 vertragColumns->append(name);
+            } else {
+                complete = false;
             }
             d.commit();
         }
     }
 
     if (!d.tableExists(QStringLiteral("preise"))) {
-        d.execute(QString::fromUtf8(CreatePreiseMigration));
+        complete = d.execute(QString::fromUtf8(CreatePreiseMigration)) && complete;
     }
 
     if (const auto columns = readColumns(d, QStringLiteral("preise"))) {
         if (!hasColumn(*columns, QStringLiteral("datum"))) {
-            d.execute(QStringLiteral("ALTER TABLE preise ADD COLUMN datum Timestamp DEFAULT NULL"));
+            complete =
+                d.execute(QStringLiteral("ALTER TABLE preise ADD COLUMN datum Timestamp DEFAULT "
+                                         "NULL")) &&
+                complete;
             d.commit();
         }
+    } else {
+        complete = false;
     }
 
-    if (!d.tableExists(QStringLiteral("vpartner")))
+    if (!d.tableExists(QStringLiteral("vpartner"))) {
         CreateVPartnerTable();
+        complete = complete && d.tableExists(QStringLiteral("vpartner"));
+    }
 
     // Flags are stored as 1/0; older files hold the texts "True" and "False". One statement per
     // column, touching only the rows that still hold a text.
@@ -165,11 +216,16 @@ void RunMigrations() {
             const QString name = QString::fromLatin1(flag);
             if (!hasColumn(*vertragColumns, name))
                 continue;
-            d.execute(QStringLiteral("UPDATE vertrag SET %1 = (lower(%1) = 'true') "
-                                     "WHERE %1 IN ('True', 'False', 'true', 'false')")
-                          .arg(name));
+            complete = d.execute(QStringLiteral("UPDATE vertrag SET %1 = (lower(%1) = 'true') "
+                                                "WHERE %1 IN ('True', 'False', 'true', 'false')")
+                                     .arg(name)) &&
+                       complete;
         }
     }
+
+    // Recorded only when every step held, so that a step that failed runs again next time.
+    if (complete)
+        d.execute(QStringLiteral("PRAGMA user_version = %1").arg(MigratedVersion));
 }
 
 void CreateVPartnerTable() {
@@ -182,8 +238,11 @@ void CreateVPartnerTable() {
 void DisplayDatabaseError(bool show) {
     if (!show)
         return;
-    const QString message = MyDB ? MyDB->errorMessage() : QString();
-    Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char(' ') + message);
+    if (!MyDB) {
+        Dialogs::showMessage(LanguageModule::langDBError());
+        return;
+    }
+    Dialogs::showMessage(DatabaseFailureText(*MyDB, false));
 }
 
 }  // namespace Module1

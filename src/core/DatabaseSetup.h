@@ -3,15 +3,17 @@
 namespace Module1 {
 
 // The start-up database step: a new connection in MyDB, the data folder, the file created and
-// filled when missing, opened, migrated. False (after its message box) when it cannot be opened.
+// filled when missing or empty, opened, migrated. False (after its message box) when it cannot be
+// opened or written, or when it is another program's file.
 bool StartupDatabase();
 // Opens MyDB on a new, empty file and fills it with the three tables and the sample rows.
 void CreateDatabase();
-// Brings an open database up to the current schema; changes nothing on a current file.
+// Brings an open database up to the current schema and its flags to 1/0, then records that in
+// the file's user_version; on a file that records it, reads that number and does nothing else.
 void RunMigrations();
 // Creates the partner table (when the connection opens).
 void CreateVPartnerTable();
-// Reports a failed contract insert: "Unable to connect to database", a blank and the message.
+// Reports a failed contract insert: "Unable to connect to database", the file and what to do.
 void DisplayDatabaseError(bool show);
 
 }  // namespace Module1

@@ -145,13 +145,48 @@ QString GetVPartnerFromAB(const QString &uid) {
     const auto card = platform::AddressBook::shared().cardByUid(uid);
     if (!card || !card->isPerson())
         return {};
+    return ABPartnerText(*card);
+}
+
+QString ABPartnerText(const platform::ContactCard &card) {
     const QString separator = QStringLiteral(" + ");
-    if (!card->familyName.isEmpty())
-        return card->organization + separator + card->givenName + QLatin1Char(' ') +
-               card->familyName;
-    if (!card->givenName.isEmpty())
-        return card->organization + separator + card->givenName;
-    return card->organization;
+    if (!card.familyName.isEmpty())
+        return card.organization + separator + card.givenName + QLatin1Char(' ') + card.familyName;
+    if (!card.givenName.isEmpty())
+        return card.organization + separator + card.givenName;
+    return card.organization;
+}
+
+QString FormatMask(double value, const QLocale &locale) {
+    const qint64 hundredths = std::llround(std::abs(value) * 100.0);
+    const qint64 whole = hundredths / 100;
+    const qint64 fraction = hundredths % 100;
+    QString integerPart;
+    if (whole > 0) {
+        const QString digits = QString::number(whole);
+        integerPart.reserve(digits.size() + digits.size() / 3);
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0)
+                integerPart += locale.groupSeparator();
+            integerPart += digits.at(i);
+        }
+    }
+    const QString sign = value < 0 && hundredths > 0 ? locale.negativeSign() : QString();
+    return sign + integerPart + locale.decimalPoint() + QLatin1Char(char('0' + fraction / 10)) +
+           QLatin1Char(char('0' + fraction % 10));
+}
+
+QString FormatAmount(double value, const QString &currencySymbol) {
+    return FormatMask(value) + QLatin1Char(' ') + currencySymbol;
+}
+
+qint64 readFlag(const platform::Statement &st, int column) {
+    const QString text = st.text(column).trimmed().toLower();
+    if (text == QLatin1String("true"))
+        return 1;
+    if (text == QLatin1String("false"))
+        return 0;
+    return st.int64(column);
 }
 
 void MakeBodyText() {

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include "platform/Database.h"
+
+namespace platform {
+struct ContactCard;
+}
 
 namespace Module1 {
 
@@ -35,6 +42,19 @@ QString GetVPartnerName(qint64 id);
 QHash<qint64, QString> VPartnerNames();
 // "Organisation + Given Family" of an address-book person; "" when contacts are not used.
 QString GetVPartnerFromAB(const QString &uid);
+
+// A number in the mask "###,###.00": rounded to two decimals, the locale's group separator every
+// three digits, its decimal separator, and no digit before it when the whole part is zero.
+QString FormatMask(double value, const QLocale &locale = QLocale());
+// An amount as reports and lists show it: the mask, a blank and the currency symbol.
+QString FormatAmount(double value, const QString &currencySymbol);
+
+// A stored flag: 1 or 0; the texts "True" and "False" of older files read as 1 and 0.
+qint64 readFlag(const platform::Statement &st, int column);
+
+// The partner text of an address-book person: "Organisation + Given Family", "Organisation +
+// Given" or the organisation alone.
+QString ABPartnerText(const platform::ContactCard &card);
 
 // Puts the built-in change-mail text in place of an empty template.
 void MakeBodyText();

@@ -26,7 +26,8 @@ public:
     virtual void GetAllContracts() = 0;
     virtual void SelectVertrag(qint64 id) = 0;
     virtual void ClearAllFields() = 0;
-    virtual void CopyVertrag() = 0;
+    // Both answer true when the new contract row was inserted.
+    virtual bool CopyVertrag() = 0;
     // Loads the contract into the details pane also when the list does not show it (inactive).
     virtual void ShowContract(qint64 id) = 0;
 
@@ -36,7 +37,7 @@ public:
     virtual QString currentPartnerText() const = 0;    // current entry of cbVPartner
     virtual void setIdLabel(const QString &text) = 0;  // lbID
     virtual void GetVPerson() = 0;
-    virtual void AddVertrag() = 0;
+    virtual bool AddVertrag() = 0;
     virtual void DeleteVertrag() = 0;
     virtual bool CheckTerminExistsOnDate(const QDateTime &date) = 0;
     virtual void DeleteTerminOnDate(const QDateTime &date) = 0;

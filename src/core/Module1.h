@@ -46,6 +46,7 @@ inline qint64 VPartnerID = 0;
 inline QString ABid;
 inline QString ABuidToShow;
 inline QDateTime KTerminOLD;  // invalid: no date
+inline QDateTime KTermin;     // a scratch notice date
 inline QString TerminUID;
 inline qint64 CurrentTerminDay = 0;
 

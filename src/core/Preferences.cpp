@@ -22,6 +22,10 @@ using PropertyRef = std::variant<bool *, qint64 *, QString *, ColorRef>;
 struct Setting {
     const char *key;
     PropertyRef property;
+    // Numbers only: the range a read value is kept in.
+    std::optional<SettingRange> range = std::nullopt;
+    // Numbers only: 0 means "none kept" and is read as it stands.
+    bool zeroStands = false;
 };
 
 // The settings in the order they are written.
@@ -34,9 +38,9 @@ const QList<Setting> &settings() {
         {"ColorName", ColorRef{&ColorName}},
         {"GfxBackColor", &GfxBackColor},
         {"TakeOverContractor", &TakeOverContractor},
-        {"TextSizeTitle", &TextSizeTitle},
-        {"TextSizeSubTitle", &TextSizeSubTitle},
-        {"TextSizeName", &TextSizeName},
+        {"TextSizeTitle", &TextSizeTitle, TextSizeRange},
+        {"TextSizeSubTitle", &TextSizeSubTitle, TextSizeRange},
+        {"TextSizeName", &TextSizeName, TextSizeRange},
         {"TextBoldTitle", &TextBoldTitle},
         {"TextBoldSubTitle", &TextBoldSubTitle},
         {"TextBoldName", &TextBoldName},
@@ -52,19 +56,19 @@ const QList<Setting> &settings() {
         {"CalendarID", &CalendarID},
         {"CalendarName", &CalendarName},
         {"CreateTerminAuto", &CreateTerminAuto},
-        {"CVLeftWidth", &CVLeftWidth},
+        {"CVLeftWidth", &CVLeftWidth, ListWidthRange, true},
         {"BackupPfad", &BackupPfad},
         {"ContractTextSize", &ContractTextSize},
         {"DontShowThisAccess", &DontShowThisAccess},
         {"LaunchAfterSaving", &LaunchAfterSaving},
         {"EmailBody", &EmailBody},
         {"EmailBodyTermination", &EmailBodyTermination},
-        {"KTerminHour", &KTerminHour},
-        {"KTerminMinute", &KTerminMinute},
-        {"KTerminDauer", &KTerminDauer},
-        {"KTerminHinweis", &KTerminHinweis},
+        {"KTerminHour", &KTerminHour, KTerminHourRange},
+        {"KTerminMinute", &KTerminMinute, KTerminMinuteRange},
+        {"KTerminDauer", &KTerminDauer, KTerminDauerRange},
+        {"KTerminHinweis", &KTerminHinweis, KTerminHinweisRange},
         {"PlaySound", &PlaySound},
-        {"PlayVolume", &PlayVolume},
+        {"PlayVolume", &PlayVolume, PlayVolumeRange},
         {"AllowCalendarAccess", &AllowCalendarAccess},
         {"AllowContactsAccess", &AllowContactsAccess},
         {"UsemacOSContacts", &UsemacOSContacts},
@@ -85,8 +89,12 @@ void readSetting(const platform::PrefsStore &store, const Setting &setting) {
                            *p = *v;
                    },
                    [&](qint64 *p) {
-                       if (const auto v = store.integerValue(key))
-                           *p = *v;
+                       const auto v = store.integerValue(key);
+                       if (!v)
+                           return;
+                       *p = *v;
+                       if (setting.range && !(setting.zeroStands && *v == 0))
+                           *p = std::clamp(*v, setting.range->min, setting.range->max);
                    },
                    [&](QString *p) {
                        if (const auto v = store.stringValue(key))

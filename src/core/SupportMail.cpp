@@ -1,6 +1,5 @@
 #include "core/SupportMail.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -9,8 +8,10 @@
 
 #include "core/Config.h"
 #include "core/Failure.h"
+#include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/WebLinks.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -29,7 +30,7 @@ void openUrl(const QUrl &url) {
     if (opener())
         opener()(url);
     else
-        QDesktopServices::openUrl(url);
+        Module1::OpenLink(url);
 }
 
 // langMailBody carries the old link's "&body=" separator; the body is what follows it.
@@ -124,27 +125,52 @@ QUrl mailtoUrl(const QString &address, const QString &subject, const QString &bo
     return url;
 }
 
+bool isCheckedRecipient(const QString &address) {
+    if (address.count(QLatin1Char('@')) != 1)
+        return false;
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    if (at == 0 || at == address.size() - 1)
+        return false;
+    static const QString forbidden = QStringLiteral("?&#%,;<>\"");
+    for (const QChar c : address) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || c.unicode() < 0x20 ||
+            c.unicode() == 0x7f || forbidden.contains(c))
+            return false;
+    }
+    return true;
+}
+
+QUrl mailtoUrl(const QStringList &recipients, const QString &subject,
+               const std::optional<QString> &body) {
+    const auto field = [](QString value) {
+        value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return QUrl::toPercentEncoding(value);
+    };
+    QByteArrayList to;
+    for (const QString &address : recipients) {
+        if (isCheckedRecipient(address))
+            to.append(QUrl::toPercentEncoding(address, "@+"));
+    }
+    QByteArray text = "mailto:" + to.join(',') + "?subject=" + field(subject);
+    if (body)
+        text += "&body=" + field(*body);
+    return QUrl::fromEncoded(text, QUrl::StrictMode);
+}
+
 QString formatMegabytes(qint64 bytes, const QLocale &locale) {
     // Hundredths of a decimal megabyte (bytes / 1000 / 1000), rounded half up.
     const qint64 hundredths = (qMax<qint64>(bytes, 0) + 5000) / 10000;
-    const qint64 whole = hundredths / 100;
-    const qint64 fraction = hundredths % 100;
-
-    QString integerPart;
-    if (whole > 0) {
-        const QString digits = QString::number(whole);
-        for (qsizetype i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0)
-                integerPart += locale.groupSeparator();
-            integerPart += digits.at(i);
-        }
-    }
-    return integerPart + locale.decimalPoint() +
-           QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+    return Module1::FormatMask(double(hundredths) / 100.0, locale);
 }
 
 void setUrlOpener(UrlOpener newOpener) {
     opener() = std::move(newOpener);
+}
+
+void openMailUrl(const QUrl &url) {
+    openUrl(url);
 }
 
 }  // namespace SupportMail

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 #include "platform/SysInfo.h"
 
@@ -38,6 +39,15 @@ QString HardwareReport(const QList<ScreenFacts> &screens, const platform::Hardwa
 QUrl mailtoUrl(const QString &address, const QString &subject, const QString &body);
 bool isPlainMailAddress(const QString &address);
 
+// One address as a mailto link may carry it: one "@" with text on both sides, and no blank,
+// control character or any of ? & # % , ; < > ".
+bool isCheckedRecipient(const QString &address);
+// A mailto link to the recipients that pass isCheckedRecipient (the others are left out), each
+// percent-encoded and joined by ","; subject and body encoded as RFC 6068 asks, every line break
+// as CR LF. Without a body the link has no body field.
+QUrl mailtoUrl(const QStringList &recipients, const QString &subject,
+               const std::optional<QString> &body);
+
 // Bytes as decimal megabytes in the form "###,###.00": grouped, two decimals, no leading zero.
 QString formatMegabytes(qint64 bytes, const QLocale &locale = QLocale());
 
@@ -45,5 +55,7 @@ QString formatMegabytes(qint64 bytes, const QLocale &locale = QLocale());
 // restores the desktop's.
 using UrlOpener = std::function<void(const QUrl &url)>;
 void setUrlOpener(UrlOpener opener);
+// Hands a mail link to the opener; its outcome is not looked at.
+void openMailUrl(const QUrl &url);
 
 }  // namespace SupportMail

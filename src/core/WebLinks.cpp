@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 
 #include "core/Config.h"
+#include "core/Dialogs.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace Module1 {
@@ -14,10 +16,11 @@ UrlOpener &opener() {
     return o;
 }
 
-bool openUrl(const QUrl &url) {
-    if (opener())
-        return opener()(url);
-    return QDesktopServices::openUrl(url);
+// A link as the user reads it: a mail link without its subject and text.
+QString shownLink(const QUrl &url) {
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
+        return url.scheme() + QLatin1Char(':') + url.path();
+    return url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
 }
 
 QString config(const char *value) {
@@ -77,11 +80,18 @@ bool OpenWebAddress(const QUrl &url) {
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    return openUrl(url);
+    return OpenLink(url);
 }
 
 bool OpenOwnFile(const QString &path) {
-    return openUrl(QUrl::fromLocalFile(path));
+    return OpenLink(QUrl::fromLocalFile(path));
+}
+
+bool OpenLink(const QUrl &url) {
+    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        Dialogs::showMessage(Texts::fillXX(LanguageModule::langLinkNotOpened(), shownLink(url)));
+    return opened;
 }
 
 }  // namespace Module1

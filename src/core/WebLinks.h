@@ -29,5 +29,7 @@ void setUrlOpener(UrlOpener opener);
 bool OpenWebAddress(const QUrl &url);
 // Opens one of the program's own files (a help page) with the desktop's handler.
 bool OpenOwnFile(const QString &path);
+// Hands any link to the desktop; when no program takes it, says so in a message box.
+bool OpenLink(const QUrl &url);
 
 }  // namespace Module1

@@ -1,3 +1,4 @@
+#include "categories/WindowKategorien.h"
 #include "mainwindow/AppCommands.h"
 
 #include <QCoreApplication>

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "controls/media/ProjectPictures.h"
 #include "mainwindow/WindowMenuItem.h"
 #include "texts/Texts.h"
 
@@ -155,6 +156,23 @@ void editFocused(const QString &command) {
         view->selectAll();  // the key a list would have taken itself
 }
 
+// The control the editing items act on, or nullptr when the focus is on none.
+QWidget *editTarget(QWidget *focus) {
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        return combo->lineEdit();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus))
+        return spin->findChild<QLineEdit *>();
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
+        qobject_cast<QPlainTextEdit *>(focus))
+        return focus;
+    return nullptr;
+}
+
+std::function<void()> &quitRunner() {
+    static std::function<void()> runner;
+    return runner;
+}
+
 // Ctrl+Delete deletes a word in a text field; the field's own key wins over "MnuDeleteVertrag".
 bool isEditingKey(QObject *target, const QKeyEvent &key) {
     if (!key.matches(QKeySequence::DeleteEndOfWord) &&
@@ -190,7 +208,12 @@ MainMenuBar::MainMenuBar() : QObject(QCoreApplication::instance()) {
     addItem(QStringLiteral("MnuCopyVertrag"), LanguageModule::langCopyVertrag(), ctrl(Qt::Key_D));
     addItem(QStringLiteral("MnuDeleteVertrag"), LanguageModule::langDeleteVertrag(),
             ctrl(Qt::Key_Delete));
-    QAction *quit = addItem(QStringLiteral("FileQuit"), fixed("&Quit"), ctrl(Qt::Key_Q));
+    // Qt's own word for the item, in the user's language when Qt's translation is loaded.
+    const QString qtQuit = QCoreApplication::translate("QCocoaMenuItem", "Quit");
+    QString quitText = fixed("&Quit");
+    if (qtQuit != QLatin1String("Quit"))
+        quitText = QLatin1Char('&') + qtQuit;
+    QAction *quit = addItem(QStringLiteral("FileQuit"), quitText, ctrl(Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     addMenuItem(QStringLiteral("FileDrucken"), PrintingLanguage::langPrint());
     addItem(QStringLiteral("DruckenAlleVerträge"), LanguageModule::langMnuAllContractsAsList());
@@ -266,8 +289,43 @@ MainMenuBar::MainMenuBar() : QObject(QCoreApplication::instance()) {
     addItem(QStringLiteral("MnuSettings"), LanguageModule::langSettings(), ctrl(Qt::Key_Comma))
         ->setMenuRole(QAction::PreferencesRole);
 
-    connect(quit, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit,
-            Qt::QueuedConnection);
+    // The pictures of the items; the format items and the submenus carry theirs too.
+    const std::pair<const char *, QPixmap (*)()> pictures[] = {
+        {"MnuAddVertrag", &VertragAdd16},
+        {"MnuCopyVertrag", &VertragCopy16},
+        {"MnuDeleteVertrag", &VertragDelete16},
+        {"DruckenAlleVerträge", &Print16},
+        {"MnuPrnSichbarListe", &Print16},
+        {"DruckenEinVertragproSeiten", &Print16},
+        {"MnuPrnVisibleDetails", &Print16},
+        {"MnuSelectedContract", &Print16},
+        {"MnuExport", &ExportCSV16},
+        {"MnuExportXLSX", &xlsx16},
+        {"MnuImportCSV", &ExportCSVrot16},
+        {"MnuBackup", &Backup16},
+        {"MnuRestore", &Restore16},
+        {"MnuShareTwitter", &twitter16},
+        {"MnuShareFacebook", &facebook16},
+        {"MnuFollowOnTwitter", &twitter16},
+        {"MnuLikeOnFacebook", &facebook16},
+        {"MnuPixelFormatBMP", &Chart16},
+        {"MnuPixelFormatGIF", &Chart16},
+        {"MnuPixelFormatJPG", &Chart16},
+        {"MnuPixelFormatPNG", &Chart16},
+        {"MnuVectorFormatPDF", &ChartPDF16},
+        {"MnuVectorFormatSVG", &Chart16},
+    };
+    for (const auto &[name, picture] : pictures)
+        m_items.value(QString::fromUtf8(name))->setIcon(QIcon(picture()));
+    m_menuIcons.insert(QStringLiteral("FileDrucken"), Print16());
+    m_menuIcons.insert(QStringLiteral("MnuSaveAsMnu"), Chart16());
+    m_menuIcons.insert(QStringLiteral("MnuPixelFormat"), Chart16());
+    m_menuIcons.insert(QStringLiteral("MnuVectorFormat"), ChartPDF16());
+    // Pressing F1 opens the help book as well.
+    m_items.value(QStringLiteral("MnuHelpBook"))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
+
+    connect(quit, &QAction::triggered, this, [] { quitApplication(); });
     QCoreApplication::instance()->installEventFilter(this);
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
         const QString name = it.key();
@@ -318,6 +376,14 @@ void MainMenuBar::attach(QMainWindow *window) {
                               : open.last()->addMenu(model.m_menuTitles.value(name));
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
+            if (model.m_menuIcons.contains(name))
+                menu->menuAction()->setIcon(QIcon(model.m_menuIcons.value(name)));
+            const QPointer<QMainWindow> owner(window);
+            connect(menu, &QMenu::aboutToShow, menu, [menu, owner] {
+                if (owner)
+                    instance()->enableFor(menu, owner);
+            });
+            connect(menu, &QMenu::aboutToHide, menu, [menu] { enableAll(menu); });
             if (kind == QLatin1Char('#'))
                 open = {menu};
             else
@@ -351,6 +417,47 @@ void MainMenuBar::bindWindowHandler(QWidget *window, const QString &itemName, Ha
 
 bool MainMenuBar::hasWindowHandler(const QWidget *window, const QString &itemName) {
     return instance()->m_windowHandlers.value(window).contains(itemName);
+}
+
+bool MainMenuBar::hasAppHandler(const QString &itemName) {
+    return bool(instance()->m_appHandlers.value(itemName));
+}
+
+void MainMenuBar::setQuitRunner(std::function<void()> runner) {
+    quitRunner() = std::move(runner);
+}
+
+void MainMenuBar::quitApplication() {
+    QApplication::closeAllWindows();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            return;
+    if (quitRunner())
+        quitRunner()();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+}
+
+void MainMenuBar::enableFor(QMenu *menu, QWidget *window) {
+    const bool editing = editTarget(window ? window->focusWidget() : nullptr) != nullptr;
+    for (QAction *action : menu->actions()) {
+        const QString name = action->objectName();
+        // Separators, submenus, the window entries (they have no name) and Quit stay as they are.
+        if (action->isSeparator() || action->menu() || name.isEmpty() ||
+            name == QLatin1String("FileQuit"))
+            continue;
+        if (editItems().contains(name))
+            action->setEnabled(editing);
+        else
+            action->setEnabled(hasWindowHandler(window, name) || hasAppHandler(name));
+    }
+}
+
+void MainMenuBar::enableAll(QMenu *menu) {
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator() && !action->menu())
+            action->setEnabled(true);
 }
 
 bool MainMenuBar::dispatch(const QString &itemName, QWidget *front) {

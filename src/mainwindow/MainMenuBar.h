@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,20 @@ public:
     // again replaces the handler.
     static void bindWindowHandler(QWidget *window, const QString &itemName, Handler handler);
     static bool hasWindowHandler(const QWidget *window, const QString &itemName);
+    static bool hasAppHandler(const QString &itemName);
+
+    // What FileQuit runs once every window has closed: QCoreApplication::quit unless a test
+    // sets its own; an empty runner restores it.
+    static void setQuitRunner(std::function<void()> runner);
+    // Closes every window, so their close handling runs, then ends the program; a window that
+    // refuses to close keeps it running.
+    static void quitApplication();
+
+    // While a menu of the window's bar is open: greys the items that neither the window nor the
+    // application handles, and the editing items unless a text control has the focus.
+    void enableFor(QMenu *menu, QWidget *window);
+    // When it closes, so that every key works again (a disabled item's key does nothing).
+    static void enableAll(QMenu *menu);
 
     // Offers the command to the front window, then to the application; false when neither
     // handled it. A failure in a handler travels to the caller.
@@ -78,6 +93,7 @@ private:
 
     QHash<QString, QAction *> m_items;
     QHash<QString, QString> m_menuTitles;
+    QHash<QString, QPixmap> m_menuIcons;
     QHash<QString, Handler> m_appHandlers;
     QHash<const QObject *, QHash<QString, Handler>> m_windowHandlers;
     QAction *m_window1 = nullptr;

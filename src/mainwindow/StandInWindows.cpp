@@ -1,5 +1,8 @@
 #include "mainwindow/StandInWindows.h"
 
+#include "platform/addressbook/AddressBook.h"
+
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +18,10 @@
 #include "core/VersionText.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/Window2.h"
+#include "reports/ReportJob.h"
+#include "reports/ReportPreview.h"
+#include "reports/WindowReport.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -85,10 +92,6 @@ void StandInWindow::closeEvent(QCloseEvent *event) {
 
 // The other windows
 
-WindowKategorien::WindowKategorien()
-    : StandIn(QStringLiteral("WindowKategorien"), LanguageModule::langManageKategorien(),
-              {288, 418}, Listed::InWindowMenu) {}
-
 WindowAttachments::WindowAttachments()
     : StandIn(QStringLiteral("WindowAttachments"), LanguageModule::langShowAttachment(), {600, 400},
               Listed::InWindowMenu) {
@@ -132,13 +135,27 @@ void WindowAttachments::CheckListboxAnlagen() {
                     QLocale().formattedDataSize(size));
 }
 
-wNotify::wNotify()
-    : StandIn(QStringLiteral("wNotify"), LanguageModule::langMnuManagerNotification(), {600, 500},
-              Listed::No) {}
-
 WindowVPartner::WindowVPartner()
     : StandIn(QStringLiteral("WindowVPartner"), LanguageModule::langMnuManageVPartner(), {800, 600},
               Listed::InWindowMenu) {}
+
+wVPartnerAB::wVPartnerAB()
+    : StandIn(QStringLiteral("wVPartnerAB"), LanguageModule::langContacts().trimmed(), {600, 500},
+              Listed::InWindowMenu) {}
+
+wABDetails::wABDetails() : m_personId(Module1::ABuidToShow) {
+    setObjectName(QStringLiteral("wABDetails"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const std::optional<platform::ContactCard> card =
+        platform::AddressBook::shared().cardByUid(m_personId);
+    const QString name = card ? platform::personDisplayText(*card) : m_personId;
+    setWindowTitle(name);
+    auto *label = new QLabel(name, this);
+    label->setObjectName(QStringLiteral("lbPerson"));
+    label->setAlignment(Qt::AlignCenter);
+    setCentralWidget(label);
+    resize(400, 300);
+}
 
 wPreisHistory::wPreisHistory()
     : StandIn(QStringLiteral("wPreisHistory"), LanguageModule::langShowPreisHistory(), {800, 500},
@@ -150,16 +167,6 @@ WindowOverview::WindowOverview()
     bindReportItems(this);
 }
 
-WindowReport::WindowReport()
-    : StandIn(QStringLiteral("WindowReport"), LanguageModule::langReportVertraege(), {1000, 600},
-              Listed::InWindowMenu) {
-    bindReportItems(this);
-    MainMenuBar::bindWindowHandler(this, QStringLiteral("MnuWindowOverview"), [] {
-        WindowOverview::instance()->Show();
-        return true;
-    });
-}
-
 wAccessInfo::wAccessInfo()
     : StandIn(QStringLiteral("wAccessInfo"), LanguageModule::langShowAccessInformation(),
               {600, 400}, Listed::No) {}
@@ -168,6 +175,8 @@ wAbout::wAbout()
     : StandIn(QStringLiteral("wAbout"),
               LanguageModule::langAbout() + PrintingLanguage::langAppName(), {600, 300},
               Listed::No) {
+    // A floating window: it carries no menu bar of its own.
+    setMenuWidget(nullptr);
     // Until the real About window exists: picture, name, version and platform.
     Module1::MakeBuildString(0);
     Module1::MakePlatformString();
@@ -202,11 +211,13 @@ wCSVImporter::wCSVImporter()
 
 winPrintAllContracts::winPrintAllContracts()
     : StandIn(QStringLiteral("winPrintAllContracts"), QString(), {842, 700}, Listed::InWindowMenu) {
-    tmrStartReport = makeStartTimer(this);
-    connect(tmrStartReport, &QTimer::timeout, this, [this] {
-        job = currentJob();
-        ++builds;
-    });
+    Thread1 = new ReportThreadContractsAll(this);
+    preview = new ReportPreviewPart(this, Thread1);
+    tmrStartReport = preview->tmrStartReport;
+}
+
+int winPrintAllContracts::builds() const {
+    return preview->builds;
 }
 
 void winPrintAllContracts::opening() {
@@ -223,17 +234,42 @@ void winPrintAllContracts::closing() {
 winPrintVertragDetail::winPrintVertragDetail()
     : StandIn(QStringLiteral("winPrintVertragDetail"), QString(), {700, 800},
               Listed::InWindowMenu) {
-    tmrStartReport = makeStartTimer(this);
-    connect(tmrStartReport, &QTimer::timeout, this, [this] {
-        job = currentJob();
-        ++builds;
-    });
+    Thread1 = new ReportThreadContractDetail(this);
+    preview = new ReportPreviewPart(this, Thread1);
+    tmrStartReport = preview->tmrStartReport;
+}
+
+int winPrintVertragDetail::builds() const {
+    return preview->builds;
 }
 
 void winPrintVertragDetail::opening() {
     setWindowTitle(PrintingModule::PrintVisibleItems
                        ? LanguageModule::langMnuVisibleContractsDetails()
                        : LanguageModule::langMnuAllContractsDetails());
+}
+
+winPrintAllContractsReport::winPrintAllContractsReport()
+    : StandIn(QStringLiteral("winPrintAllContractsReport"), QString(), {842, 760},
+              Listed::InWindowMenu) {
+    Thread1 = new ReportThreadContractsReport(this);
+    preview = new ReportPreviewPart(this, Thread1);
+    tmrStartReport = preview->tmrStartReport;
+    preview->chkShowGrid->setVisible(true);
+    preview->chkShowGrid->setChecked(false);
+}
+
+int winPrintAllContractsReport::builds() const {
+    return preview->builds;
+}
+
+void winPrintAllContractsReport::opening() {
+    if (!PrintingModule::PrintVisibleItems) {
+        setWindowTitle(PrintingLanguage::langAppName() + QStringLiteral(" - ") +
+                       PrintingLanguage::langPrint() + QStringLiteral(": ") +
+                       LanguageModule::langVertragAlle());
+        PrintingModule::PageTitel = LanguageModule::langVertragAlle();
+    }
 }
 
 bool ShowPrintPreview(const QString &itemName) {
@@ -248,6 +284,12 @@ bool ShowPrintPreview(const QString &itemName) {
                                         itemName != QLatin1String("DruckenEinVertragproSeiten");
     if (itemName == QLatin1String("MnuSelectedContract"))
         PrintingModule::SQLFilter = {QStringLiteral(" WHERE vID = ?"), {Module1::VertragID}};
+    // A visible-only print takes back the list's own filter, which a one-contract print may
+    // have replaced.
+    if (PrintingModule::PrintVisibleItems && itemName != QLatin1String("MnuSelectedContract")) {
+        if (Window2 *main = Window2::existing(); main && main->ContMenu1())
+            PrintingModule::SQLFilter = main->ContMenu1()->lastFillFilter();
+    }
     if (list)
         winPrintAllContracts::instance()->Show();
     else

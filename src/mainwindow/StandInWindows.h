@@ -104,18 +104,30 @@ private:
     QLabel *m_info = nullptr;
 };
 
-// The e-mail template editor.
-class wNotify : public StandIn<wNotify> {
-    Q_OBJECT
-    friend class SingleWindow<wNotify>;
-    wNotify();
-};
-
 // The contract partners window.
 class WindowVPartner : public StandIn<WindowVPartner> {
     Q_OBJECT
     friend class SingleWindow<WindowVPartner>;
     WindowVPartner();
+};
+
+// The address-book contacts window.
+class wVPartnerAB : public StandIn<wVPartnerAB> {
+    Q_OBJECT
+    friend class SingleWindow<wVPartnerAB>;
+    wVPartnerAB();
+};
+
+// One person's card, made anew for each use; shows the person Module1::ABuidToShow names when
+// it is made.
+class wABDetails : public QMainWindow {
+    Q_OBJECT
+public:
+    wABDetails();
+    QString personId() const { return m_personId; }
+
+private:
+    QString m_personId;
 };
 
 // The price history of all contracts.
@@ -130,13 +142,6 @@ class WindowOverview : public StandIn<WindowOverview> {
     Q_OBJECT
     friend class SingleWindow<WindowOverview>;
     WindowOverview();
-};
-
-// The yearly cost overview. Like the overview, plus "MnuWindowOverview".
-class WindowReport : public StandIn<WindowReport> {
-    Q_OBJECT
-    friend class SingleWindow<WindowReport>;
-    WindowReport();
 };
 
 // The window that explains contacts and calendar access.
@@ -168,15 +173,15 @@ struct ReportJob {
     QString sort;
 };
 
-// The print preview of the contract list.
+// The print preview of the contract list: builds the table of all contracts 100 ms after it
+// opens and whenever its start timer is armed again, and shows it in its viewer.
 class winPrintAllContracts : public StandIn<winPrintAllContracts> {
     Q_OBJECT
 public:
-    // Single-shot, 100 ms, armed when the window is made; arming it again builds anew.
-    QTimer *tmrStartReport = nullptr;
-    // The job of the last firing of tmrStartReport; builds counts the firings.
-    ReportJob job;
-    int builds = 0;
+    ReportPreviewPart *preview = nullptr;
+    QTimer *tmrStartReport = nullptr;  // the preview part's
+    ReportJob *Thread1 = nullptr;
+    int builds() const;
 
 protected:
     void opening() override;
@@ -191,9 +196,10 @@ private:
 class winPrintVertragDetail : public StandIn<winPrintVertragDetail> {
     Q_OBJECT
 public:
+    ReportPreviewPart *preview = nullptr;
     QTimer *tmrStartReport = nullptr;
-    ReportJob job;
-    int builds = 0;
+    ReportJob *Thread1 = nullptr;
+    int builds() const;
 
 protected:
     void opening() override;
@@ -201,6 +207,23 @@ protected:
 private:
     friend class SingleWindow<winPrintVertragDetail>;
     winPrintVertragDetail();
+};
+
+// The print preview of the cost report, opened by the cost overview; its grid box is shown.
+class winPrintAllContractsReport : public StandIn<winPrintAllContractsReport> {
+    Q_OBJECT
+public:
+    ReportPreviewPart *preview = nullptr;
+    QTimer *tmrStartReport = nullptr;
+    ReportJob *Thread1 = nullptr;
+    int builds() const;
+
+protected:
+    void opening() override;
+
+private:
+    friend class SingleWindow<winPrintAllContractsReport>;
+    winPrintAllContractsReport();
 };
 
 // The preview part of a print item that the overview windows share with the main window: sets

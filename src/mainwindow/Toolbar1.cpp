@@ -6,40 +6,23 @@
 #include <QWidgetAction>
 
 #include "controls/media/ProjectPictures.h"
-#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
-namespace {
-constexpr int SpacingWidth = 16;
-}  // namespace
-
-Toolbar1::Toolbar1(QWidget *parent) : QToolBar(parent) {
-    setMovable(false);
-    setFloatable(false);
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setIconSize(QSize(32, 32));
-
-    tbAdd = addItem(QStringLiteral("tbAdd"), LanguageModule::langAddVertrag(), VertragAdd32());
-    tbCopy = addItem(QStringLiteral("tbCopy"), LanguageModule::langCopyVertrag(), VertragCopy32());
-    addSpacing();
-    tbDelete =
-        addItem(QStringLiteral("tbDelete"), LanguageModule::langDeleteVertrag(), VertragDelete32());
-    tbFilter = addItem(QStringLiteral("tbFilter"), LanguageModule::langFilter(), VertragFilter32());
+Toolbar1::Toolbar1(QWidget *parent) : WindowToolbar(parent) {
+    tbAdd = addButton(QStringLiteral("tbAdd"), LanguageModule::langAddVertrag(), {},
+                      VertragAdd32());
+    tbCopy = addButton(QStringLiteral("tbCopy"), LanguageModule::langCopyVertrag(), {},
+                       VertragCopy32());
+    ToolItem1 = addSpace(QStringLiteral("ToolItem1"));
+    tbDelete = addButton(QStringLiteral("tbDelete"), LanguageModule::langDeleteVertrag(), {},
+                         VertragDelete32());
+    tbFilter = addButton(QStringLiteral("tbFilter"), LanguageModule::langFilter(), {},
+                         VertragFilter32());
     tbFilter->setCheckable(true);
-    addSpacing();
+    ToolItem3 = addFlexibleSpace(QStringLiteral("ToolItem3"));
     tbSort = addPlaceItem(QStringLiteral("tbSort"), LanguageModule::langSorting());
-    addSpacing();
+    ToolItem2 = addSpace(QStringLiteral("ToolItem2"));
     tbSearch = addPlaceItem(QStringLiteral("tbSearch"), LanguageModule::langSucheVertrag());
-
-    connect(this, &QToolBar::actionTriggered, this,
-            [this](QAction *item) { Q_EMIT Action(this, item); });
-}
-
-QAction *Toolbar1::addItem(const QString &name, const QString &caption, const QPixmap &picture) {
-    QAction *item = addAction(QIcon(picture), Texts::mnemonicForm(caption));
-    item->setObjectName(name);
-    item->setToolTip(caption);
-    return item;
 }
 
 QWidgetAction *Toolbar1::addPlaceItem(const QString &name, const QString &caption) {
@@ -48,13 +31,6 @@ QWidgetAction *Toolbar1::addPlaceItem(const QString &name, const QString &captio
     item->setText(caption);
     addAction(item);
     return item;
-}
-
-void Toolbar1::addSpacing() {
-    auto *space = new QWidget(this);
-    space->setFixedWidth(SpacingWidth);
-    space->setAttribute(Qt::WA_TransparentForMouseEvents);
-    addWidget(space);
 }
 
 void Toolbar1::setItemControl(QWidgetAction *item, QWidget *control) {

@@ -22,11 +22,15 @@ TouchBarItem *MyNSTouchBarMBS::makeItemForIdentifier(const QString &identifier) 
         item->setCustomizationLabel(QStringLiteral("Test Item"));
         item->setVisibilityPriority(TouchBarItem::PriorityHigh);
     } else {
-        const TouchBarColor green = TouchBarColor::deviceRGB(0.35, 1.0, 0.2, 0.9);
-        button->setBackgroundColor(green);
-        button->setBezelColor(isAdd    ? green
-                              : isCopy ? TouchBarColor::systemBlue()
-                                       : TouchBarColor::systemRed());
+        // Only the add button gets the green background; the others only their bezel.
+        if (isAdd) {
+            const TouchBarColor green = TouchBarColor::deviceRGB(0.35, 1.0, 0.2, 0.9);
+            button->setBackgroundColor(green);
+            button->setBezelColor(green);
+        } else {
+            button->setBezelColor(isCopy ? TouchBarColor::systemBlue()
+                                         : TouchBarColor::systemRed());
+        }
         item->setCustomizationLabel(identifier);
         item->setVisibilityPriority(TouchBarItem::PriorityNormal);
     }
@@ -45,8 +49,9 @@ void MyNSCustomTouchBarItemMBS::setButton(std::unique_ptr<MyNSButtonMBS> button)
 void MyNSButtonMBS::Action() {
     const QString t = title();
     if (t == LanguageModule::langAddVertrag()) {
-        Module1::SoundPlay(QStringLiteral("Add"));
-        Module1::mainWindow().AddVertrag();
+        // The sound follows the insert that worked.
+        if (Module1::mainWindow().AddVertrag())
+            Module1::SoundPlay(QStringLiteral("Add"));
         return;
     }
     const bool isCopy = t == LanguageModule::langCopyVertrag();
@@ -60,10 +65,12 @@ void MyNSButtonMBS::Action() {
         Module1::ShowInfoLine(LanguageModule::langNoContractorSelected());
         return;
     }
-    // Deleting plays the same sound as adding.
+    if (isCopy) {
+        if (window.CopyVertrag())
+            Module1::SoundPlay(QStringLiteral("Add"));
+        return;
+    }
+    // Deleting plays the same sound as adding, before its question.
     Module1::SoundPlay(QStringLiteral("Add"));
-    if (isCopy)
-        window.CopyVertrag();
-    else
-        window.DeleteVertrag();
+    window.DeleteVertrag();
 }

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -21,7 +22,10 @@
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
+#include "contracts/MyCalCalendarStoreMBS.h"
 #include "controls/Appearance.h"
+#include "controls/HeaderSearchField.h"
+#include "controls/InfoStrip.h"
 #include "controls/SearchField.h"
 #include "controls/SmallSplitter.h"
 #include "controls/SortPopup.h"
@@ -49,10 +53,12 @@ namespace {
 using A = AnchorLayout;
 
 constexpr int FilterGroupHeight = 208;
-constexpr int StatusLineHeight = 25;
-// Room the details pane keeps when a stored list width is applied: the gaps and the divider
-// (36) and a strip of the pane itself.
-constexpr int DetailsPaneReserve = 136;
+constexpr int StatusLineHeight = InfoStrip::Height;
+constexpr int ScrollBarThickness = 15;
+// Room kept around a control that the focus scrolls into view.
+constexpr int FocusMargin = 6;
+// How long after showing the window may still get its frame from the window manager.
+constexpr int FrameWaitMs = 3000;
 
 const QColor ListPaneColour(0x4C4C4C);
 const QColor DetailsPaneColour(0xB3B3B3);
@@ -93,21 +99,6 @@ void runModal(QWidget *window) {
         w->removeEventFilter(&watch);
 }
 
-// The calendar store's folder: PACTILO_CALENDARS_DIR, else the setting, else the default.
-QString calendarFolder() {
-    const QString fromEnv = qEnvironmentVariable("PACTILO_CALENDARS_DIR");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    platform::PrefsStore prefs;
-    prefs.load();
-    const QString fromSetting =
-        prefs.stringValue(QStringLiteral("CalendarsFolder")).value_or(QString());
-    if (!fromSetting.isEmpty())
-        return fromSetting;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/calendars");
-}
-
 // Like the system's default placement: a window larger than the screen's free area is made to
 // fit it, frame included once the frame is known.
 bool &keepInsideScreen() {
@@ -116,9 +107,9 @@ bool &keepInsideScreen() {
 }
 
 void fitIntoScreen(QWidget *window) {
-    const QScreen *screen = window->screen();
     if (!keepInsideScreen())
         return;
+    const QScreen *screen = window->screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
@@ -126,12 +117,53 @@ void fitIntoScreen(QWidget *window) {
     const QSize fitting = window->size().boundedTo(available.size() - frame);
     if (fitting != window->size())
         window->resize(fitting);
+    // Frame and all inside the free area; a window larger than it (at its smallest size)
+    // keeps its title bar in it.
     const QRect placed = window->frameGeometry();
-    if (!available.contains(placed.topLeft()) || placed.bottom() > available.bottom())
-        window->move(std::clamp(placed.x(), available.x(), available.right()),
-                     std::clamp(placed.y(), available.y(),
-                                std::max(available.y(), available.bottom() - placed.height() + 1)));
+    const int x = std::clamp(placed.x(), available.x(),
+                             std::max(available.x(), available.right() - placed.width() + 1));
+    const int y = std::clamp(placed.y(), available.y(),
+                             std::max(available.y(), available.bottom() - placed.height() + 1));
+    if (QPoint(x, y) != placed.topLeft())
+        window->move(x, y);
 }
+
+// A window manager frames the window after it was shown, and only then is the frame's size
+// known: the window is fitted once more when its frame changes, for a short while after
+// showing. A move by the user leaves the frame as it is and is not undone.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QWidget *window) : QObject(window), m_window(window) {
+        m_margins = margins();
+        window->installEventFilter(this);
+        QTimer::singleShot(FrameWaitMs, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window && (event->type() == QEvent::Move ||
+                                    event->type() == QEvent::Resize ||
+                                    event->type() == QEvent::Show)) {
+            const QMargins now = margins();
+            if (now != m_margins) {
+                m_margins = now;
+                fitIntoScreen(m_window);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMargins margins() const {
+        const QWindow *handle = m_window->windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+
+    QWidget *m_window;
+    QMargins m_margins;
+};
+
+void placeScrollBars(Window2 *w);
 
 // The content area: the window's own dark grey shows in the gaps beside the divider.
 class ContentArea : public Canvas {
@@ -142,20 +174,29 @@ public:
 
 }  // namespace
 
+namespace {
+// The main window while it closes: what its closing runs (a field's leave save) reaches it, and
+// no new main window is made for it.
+QPointer<Window2> &closingWindow() {
+    static QPointer<Window2> window;
+    return window;
+}
+}  // namespace
+
 void Window2::registerAsMainWindow() {
-    Module1::setMainWindowProvider([]() -> MainWindowHost * { return instance(); });
+    Module1::setMainWindowProvider([]() -> MainWindowHost * {
+        if (Window2 *closing = closingWindow())
+            return closing;
+        return instance();
+    });
 }
 
 bool Window2::isDarkAppearance() {
-    if (darkOverride())
-        return *darkOverride();
-    return isDarkMode(nullptr);
+    return ::isDarkAppearance();
 }
 
 void Window2::setDarkAppearanceOverride(std::optional<bool> dark) {
-    darkOverride() = dark;
-    for (QWidget *w : QApplication::allWidgets())
-        w->update();
+    ::setDarkAppearanceOverride(dark);
 }
 
 void Window2::setKeepInsideScreen(bool keep) {
@@ -173,12 +214,21 @@ Window2::Window2() {
     CreateControls();
     // AddMenuHandlers
     Window2Menu::bind(this);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { showFocusedControl(now); });
+}
+
+Window2::~Window2() {
+    // Focus moves while the controls go; the window no longer follows it then.
+    disconnect(m_focusWatch);
+    // Nothing reaches a window that is being taken apart.
+    if (closingWindow() == this)
+        closingWindow() = nullptr;
 }
 
 void Window2::Layout() {
     setWindowTitle(LanguageModule::langApplicationName());
     MainMenuBar::attach(this);
-    setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     auto *content = new ContentArea(this);
     content->setObjectName(QStringLiteral("Content"));
@@ -188,6 +238,9 @@ void Window2::Layout() {
     };
     setCentralWidget(content);
     content->resize(ContentWidth, ContentHeight);
+    // The window's own smallest size follows from it, with the menu bar and the toolbar.
+    content->setMinimumSize(MinContentWidth, MinContentHeight);
+    content->installEventFilter(this);
 }
 
 void Window2::CreateControls() {
@@ -213,6 +266,9 @@ void Window2::_CreateControls0() {
     right->setObjectName(QStringLiteral("cvRight"));
     anchors->add(right, QRect(481, 0, 582, 828), A::All);
     right->Paint = [this](QPainter &g) { cvRight_Paint(g); };
+    // The divider's moves resize the pane without resizing the window. Watched before its
+    // anchors, the bars are placed after the anchors have moved the pane's children.
+    right->installEventFilter(this);
     auto *rightAnchors = new AnchorLayout(right);
 
     auto *details = new ContDetails(this, right);
@@ -237,6 +293,17 @@ void Window2::_CreateControls0() {
     // ScrollBar1_Open
     bar->setMaximum(DetailsHeight - bar->height());
 
+    // Hidden while the form is as wide as the pane; placed by CheckScrollbar.
+    auto *side = new QScrollBar(Qt::Horizontal, right);
+    side->setObjectName(QStringLiteral("ScrollBar2"));
+    side->setRange(0, 0);
+    side->setSingleStep(10);
+    side->setTracking(true);
+    side->setFocusPolicy(Qt::StrongFocus);
+    side->setGeometry(0, 827 - ScrollBarThickness, 582 - ScrollBarThickness, ScrollBarThickness);
+    side->hide();
+    connect(side, &QScrollBar::valueChanged, this, &Window2::ScrollBar2_ValueChanged);
+
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("TimerInfoLine"));
     timer->setInterval(StatusLine::Period);
@@ -246,30 +313,21 @@ void Window2::_CreateControls0() {
     auto *splitter = new SmallSplitter(content);
     splitter->setObjectName(QStringLiteral("SmallSplitter1"));
     splitter->setGeometry(464, 0, 8, 828);
-    splitter->TopLeftMargin = 0;
-    splitter->BottomRightMargin = 0;
+    // Dragged, it leaves the list its narrowest width and the details pane its first column.
+    splitter->TopLeftMargin = MinListWidth + 19;
+    splitter->BottomRightMargin = DetailsColumnWidth + 9;
     connect(splitter, &SmallSplitter::MouseUp, this, &Window2::SmallSplitter1_MouseUp);
 
     // Made after the details canvas, the strip lies over its last row.
-    auto *strip = new Canvas(content);
-    strip->setObjectName(QStringLiteral("cvInfoLine"));
+    auto *strip = new InfoStrip(content);
     anchors->add(strip, QRect(0, 827, 1063, StatusLineHeight), A::Left | A::Right | A::Bottom);
-    strip->Paint = [this](QPainter &g) { cvInfoLine_Paint(g); };
-    strip->MouseDown = [this](QMouseEvent *e) { return cvInfoLine_MouseDown(e); };
-    strip->MouseDrag = [this](QMouseEvent *e) { cvInfoLine_MouseDrag(e); };
     auto *stripAnchors = new AnchorLayout(strip);
-
-    auto *count = new StatusLabel(strip);
-    count->setObjectName(QStringLiteral("VertragsInfo"));
-    count->setAlignment(Qt::AlignCenter);
+    // VertragsInfo_Open and InfoLine_Open empty the labels.
+    auto *count = strip->addLabel(QStringLiteral("VertragsInfo"), {}, Qt::AlignCenter);
     stripAnchors->add(count, QRect(940, 831 - 827, 114, 20), A::Right | A::Bottom);
-    count->clear();  // VertragsInfo_Open
-
-    auto *message = new StatusLabel(strip);
-    message->setObjectName(QStringLiteral("InfoLine"));
-    message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *message =
+        strip->addLabel(QStringLiteral("InfoLine"), {}, Qt::AlignLeft | Qt::AlignVCenter);
     stripAnchors->add(message, QRect(13, 831 - 827, 950, 20), A::Left | A::Right | A::Bottom);
-    message->clear();  // InfoLine_Open
 
     auto *toolbar = new Toolbar1(this);
     toolbar->setObjectName(QStringLiteral("Toolbar11"));
@@ -310,14 +368,17 @@ ContDetails *Window2::ContDetails1() const {
 QScrollBar *Window2::ScrollBar1() const {
     return control<QScrollBar>("ScrollBar1");
 }
+QScrollBar *Window2::ScrollBar2() const {
+    return control<QScrollBar>("ScrollBar2");
+}
 QTimer *Window2::TimerInfoLine() const {
     return control<QTimer>("TimerInfoLine");
 }
 SmallSplitter *Window2::SmallSplitter1() const {
     return control<SmallSplitter>("SmallSplitter1");
 }
-Canvas *Window2::cvInfoLine() const {
-    return control<Canvas>("cvInfoLine");
+InfoStrip *Window2::cvInfoLine() const {
+    return control<InfoStrip>("cvInfoLine");
 }
 QLabel *Window2::VertragsInfo() const {
     return control<QLabel>("VertragsInfo");
@@ -341,6 +402,7 @@ void Window2::Open() {
     WindowState::restore(this, title);
     WindowState::autosave(this, title);
     fitIntoScreen(this);
+    new FrameWatch(this);
     show();
     fitIntoScreen(this);
 
@@ -362,7 +424,8 @@ void Window2::Open() {
     Module1::newOrigin = QPoint(0, 0);
     Module1::windowFrame = frameGeometry();
 
-    ShowOrHideFilter(false);
+    // InitAll has just filled the list: one opening reads it once.
+    ShowOrHideFilter(false, false);
     CheckScrollbar();
     ContMenu1()->RefreshLB();
 
@@ -376,6 +439,7 @@ void Window2::Open() {
     ContMenu1()->pmKategorie()->setCurrentIndex(0);
 
     AddSearchField();
+    makeHeaderStrip();
     AddPopUpSort();
     Window2Menu::SetMenuItems(*this);
 
@@ -394,7 +458,8 @@ void Window2::Open() {
 
 void Window2::InitAll() {
     GetKategorien();
-    ClearFilter();
+    // The filters are cleared without a refill of their own: the list is filled below, once.
+    ContMenu1()->ClearFilter(false);
     Module1::CurrentTerminDay = 0;
     ContDetails1()->cvCalender->update();
     ContMenu1()->GetAllContracts();
@@ -407,9 +472,9 @@ void Window2::InitAll() {
     ContMenu1()->UpdatePerson();
     Module1::DataLoaded = true;
     PrintingModule::PrintVisibleItems = false;
-    // The calendar store is only looked at: whether its folder can be read. Nothing is kept.
+    // Making the store opens nothing; the calendar calls read the folders when they run.
     if (Module1::AllowCalendarAccess)
-        (void)QDir(calendarFolder()).isReadable();
+        ContDetails1()->Cal = std::make_shared<MyCalCalendarStoreMBS>();
 }
 
 void Window2::closeEvent(QCloseEvent *event) {
@@ -420,6 +485,10 @@ void Window2::closeEvent(QCloseEvent *event) {
 }
 
 void Window2::Event_Close() {
+    closingWindow() = this;
+    // The focused field is left now, so a pending edit is saved while this is the main window.
+    if (QWidget *focused = focusWidget(); focused && focused->hasFocus())
+        focused->clearFocus();
     AppCommands::CloseThisWindow(this);
     SingleWindow<Window2>::release(this);
 }
@@ -478,7 +547,7 @@ void Window2::Toolbar11_Action(Toolbar1 *toolbar, QAction *item) {
                 ContDetails1()->DeleteVertrag();
         } else {
             Module1::SoundPlay(QStringLiteral("Wrong"));
-            InfoLine()->setText(LanguageModule::langNoContractSelected());
+            ShowInfoLine(LanguageModule::langNoContractSelected());
         }
     } else if (name == QLatin1String("tbFilter")) {
         const bool pushed = toolbar->tbFilter->isChecked();
@@ -488,7 +557,7 @@ void Window2::Toolbar11_Action(Toolbar1 *toolbar, QAction *item) {
     }
 }
 
-void Window2::ShowOrHideFilter(bool show) {
+void Window2::ShowOrHideFilter(bool show, bool refill) {
     ContMenu *menu = ContMenu1();
     VariableListBox *list = menu->LBVertrag();
     if (show) {
@@ -497,7 +566,7 @@ void Window2::ShowOrHideFilter(bool show) {
         list->resize(list->width(), list->height() - FilterGroupHeight);
         menu->gbFilter()->setVisible(true);
     } else {
-        if (Module1::DataLoaded)
+        if (Module1::DataLoaded && refill)
             menu->GetAllContracts();
         list->move(list->x(), 0);
         list->resize(list->width(), cvLeft()->height());
@@ -523,35 +592,68 @@ void Window2::cvRight_Paint(QPainter &g) {
 }
 
 void Window2::CheckcvLeft() {
+    // The stored width stays as it is; what is applied leaves the details pane its first
+    // column (fitListPane).
+    m_listWidth = Module1::CVLeftWidth == 0
+                      ? DefaultListWidth
+                      : int(std::clamp(Module1::CVLeftWidth, Module1::ListWidthRange.min,
+                                       Module1::ListWidthRange.max));
+    fitListPane();
+}
+
+void Window2::placeListPane(int width) {
     Canvas *left = cvLeft();
-    if (Module1::CVLeftWidth == 0) {
-        left->resize(DefaultListWidth, left->height());
-        return;
-    }
-    // The stored width stays as it is; only what is applied leaves room for the details pane.
-    const int windowWidth = centralWidget()->width();
-    const int w = int(std::max<qint64>(
-        std::min<qint64>(Module1::CVLeftWidth, windowWidth - DetailsPaneReserve), 0));
-    left->resize(w, left->height());
+    left->resize(width, left->height());
     SmallSplitter *splitter = SmallSplitter1();
-    splitter->move(w + 19, splitter->y());
+    splitter->move(width + 19, splitter->y());
     Canvas *right = cvRight();
-    right->setGeometry(w + 36, right->y(), windowWidth - w - 36, right->height());
+    right->setGeometry(width + 36, right->y(), centralWidget()->width() - width - 36,
+                       right->height());
+}
+
+void Window2::fitListPane() {
+    const int room = centralWidget()->width() - 36 - DetailsColumnWidth;
+    const int width = std::max(MinListWidth, std::min(m_listWidth, room));
+    if (cvLeft()->width() != width)
+        placeListPane(width);
 }
 
 void Window2::SmallSplitter1_MouseUp(int, int) {
+    m_listWidth = cvLeft()->width();
     Module1::CVLeftWidth = cvLeft()->width();
     Module1::writePrefs();
     InfoLine()->setText(QString());
 }
 
 void Window2::CheckScrollbar() {
-    // The anchors first, so the bar has the height the window offers.
+    // The anchors first, so the pane has the size the window offers.
     AnchorLayout::applyTree(centralWidget());
-    QScrollBar *bar = ScrollBar1();
-    ContDetails *form = ContDetails1();
-    const int available = bar->height();
-    const bool scroll = available < DetailsHeight;
+    placeScrollBars(this);
+}
+
+namespace {
+
+// Fits the details form and its two bars to the pane as it stands.
+void placeScrollBars(Window2 *w) {
+    constexpr int FormLeft = Window2::FormLeft;
+    constexpr int DetailsHeight = Window2::DetailsHeight;
+    Canvas *right = w->cvRight();
+    QScrollBar *bar = w->ScrollBar1();
+    QScrollBar *side = w->ScrollBar2();
+    ContDetails *form = w->ContDetails1();
+    // The status line lies over the pane's last row.
+    const int paneWidth = right->width();
+    const int paneHeight = right->height() - 1;
+    const int formRight = FormLeft + Window2::FormWidth;
+    // Each bar takes room from the other direction, so one may call for the other.
+    bool scroll = paneHeight < DetailsHeight;
+    bool sideways = paneWidth - (scroll ? ScrollBarThickness : 0) < formRight;
+    scroll = scroll || paneHeight - (sideways ? ScrollBarThickness : 0) < DetailsHeight;
+    sideways = sideways || paneWidth - (scroll ? ScrollBarThickness : 0) < formRight;
+    const int viewWidth = std::max(paneWidth - (scroll ? ScrollBarThickness : 0), 0);
+    const int available = std::max(paneHeight - (sideways ? ScrollBarThickness : 0), 0);
+
+    bar->setGeometry(paneWidth - ScrollBarThickness, 0, ScrollBarThickness, available);
     if (scroll) {
         form->resize(form->width(), DetailsHeight);
         bar->setVisible(true);
@@ -562,33 +664,94 @@ void Window2::CheckScrollbar() {
     }
     form->lbDown->setVisible(scroll);
     form->lbUp->setVisible(scroll);
+
+    side->setGeometry(0, available, viewWidth, ScrollBarThickness);
+    side->setPageStep(std::max(viewWidth, 1));
+    if (sideways) {
+        side->setMaximum(formRight - viewWidth);
+        side->setVisible(true);
+        form->move(FormLeft - side->value(), form->y());
+    } else {
+        side->setVisible(false);
+        form->move(FormLeft, form->y());
+    }
 }
+
+}  // namespace
 
 void Window2::ScrollBar1_ValueChanged() {
     ContDetails *form = ContDetails1();
     form->move(form->x(), -ScrollBar1()->value());
 }
 
-bool Window2::scrollByWheel(QWheelEvent *event) {
-    const int delta =
-        !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y();
-    if (delta == 0)
-        return false;
-    QScrollBar *bar = ScrollBar1();
-    // The wheel turned towards the user scrolls down; setValue keeps it within the range.
-    bar->setValue(bar->value() - delta);
-    return true;
+void Window2::ScrollBar2_ValueChanged() {
+    ContDetails *form = ContDetails1();
+    form->move(FormLeft - ScrollBar2()->value(), form->y());
+}
+
+void Window2::showFocusedControl(QWidget *control) {
+    auto *form = findChild<ContDetails *>(QStringLiteral("ContDetails1"));
+    auto *bar = findChild<QScrollBar *>(QStringLiteral("ScrollBar1"));
+    auto *side = findChild<QScrollBar *>(QStringLiteral("ScrollBar2"));
+    if (!control || !form || !bar || !side || !form->isAncestorOf(control))
+        return;
+    const QRect r(control->mapTo(form, QPoint(0, 0)), control->size());
+    // The smallest move that shows the control with a little room around it; of one larger
+    // than the view, its start.
+    const auto reveal = [](QScrollBar *b, int first, int last, int view) {
+        int v = b->value();
+        const int low = first - FocusMargin;
+        const int high = last + FocusMargin;
+        if (high - low < view) {
+            if (high >= v + view)
+                v = high - view + 1;
+            if (low < v)
+                v = low;
+        } else if (low < v || first >= v + view) {
+            v = low;
+        }
+        b->setValue(v);
+    };
+    if (bar->isVisible())
+        reveal(bar, r.top(), r.bottom(), bar->height());
+    if (side->isVisible())
+        reveal(side, FormLeft + r.left(), FormLeft + r.right(), side->width());
 }
 
 bool Window2::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == SearchMSB1 && event->type() == QEvent::Leave)
+        SearchMSB1_MouseExit();
+    // The toolbar is made last: before it, the controls are still being made.
+    if (event->type() == QEvent::Resize && findChild<Toolbar1 *>(QStringLiteral("Toolbar11"))) {
+        QWidget *content = centralWidget();
+        if (watched == content) {
+            fitListPane();
+            CheckScrollbar();
+        } else if (content && watched == content->findChild<Canvas *>(QStringLiteral("cvRight"))) {
+            // Not the anchors again: they are placing the pane itself just now.
+            placeScrollBars(this);
+        }
+    }
     if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         QScrollBar *bar = ScrollBar1();
-        // The bar always scrolls the form; the form and the window only while the bar shows.
+        QScrollBar *side = ScrollBar2();
+        // The bar always scrolls the form; the form and the window only while a bar shows.
         const bool own = watched == bar;
-        const bool handles =
-            own || ((watched == this || watched == ContDetails1()) && bar->isVisible());
-        if (handles && scrollByWheel(wheel)) {
+        const bool overForm = watched == this || watched == ContDetails1();
+        const QPoint delta = !wheel->pixelDelta().isNull() ? wheel->pixelDelta()
+                                                           : wheel->angleDelta();
+        bool scrolled = false;
+        // The wheel turned towards the user scrolls down; setValue keeps it within the range.
+        if (delta.y() != 0 && (own || (overForm && bar->isVisible()))) {
+            bar->setValue(bar->value() - delta.y());
+            scrolled = true;
+        }
+        if (delta.x() != 0 && overForm && side->isVisible()) {
+            side->setValue(side->value() - delta.x());
+            scrolled = true;
+        }
+        if (scrolled) {
             // One turn moves the form once: the event goes no further up and the bar does not
             // scroll by itself as well.
             wheel->accept();
@@ -607,28 +770,6 @@ void Window2::resizeEvent(QResizeEvent *event) {
 }
 
 // Status line
-
-void Window2::cvInfoLine_Paint(QPainter &g) {
-    Canvas *strip = cvInfoLine();
-    StatusStrip::paint(g, strip->rect(), isDarkAppearance());
-}
-
-bool Window2::cvInfoLine_MouseDown(QMouseEvent *event) {
-    Module1::windowFrame = frameGeometry();
-    Module1::initialLocation = event->globalPosition().toPoint() - Module1::windowFrame.topLeft();
-    // The window manager moves the window where it can; elsewhere (offscreen) we follow the
-    // mouse ourselves.
-    m_systemMove = windowHandle() && windowHandle()->startSystemMove();
-    return true;
-}
-
-void Window2::cvInfoLine_MouseDrag(QMouseEvent *event) {
-    if (m_systemMove)
-        return;
-    Module1::currentLocation = event->globalPosition().toPoint();
-    Module1::newOrigin = Module1::currentLocation - Module1::initialLocation;
-    move(Module1::newOrigin);
-}
 
 void Window2::TimerInfoLine_Action() {
     InfoLine()->setText(QString());
@@ -723,8 +864,8 @@ void Window2::ClearAllFields() {
     ContDetails1()->ClearAllFields();
 }
 
-void Window2::CopyVertrag() {
-    ContMenu1()->CopyVertrag();
+bool Window2::CopyVertrag() {
+    return ContMenu1()->CopyVertrag();
 }
 
 void Window2::ShowContract(qint64 id) {
@@ -751,10 +892,72 @@ void Window2::GetVPerson() {
     ContDetails1()->GetVPerson();
 }
 
-void Window2::AddVertrag() {
-    ContDetails1()->AddVertrag();
+bool Window2::AddVertrag() {
+    return ContDetails1()->AddVertrag();
 }
 
 void Window2::DeleteVertrag() {
     ContDetails1()->DeleteVertrag();
+}
+
+bool Window2::CheckTerminExistsOnDate(const QDateTime &date) {
+    return ContDetails1()->CheckTerminExistsOnDate(date);
+}
+
+void Window2::DeleteTerminOnDate(const QDateTime &date) {
+    ContDetails1()->DeleteTerminOnDate(date);
+}
+
+void Window2::UpdateTerminOnDate(const QDateTime &date) {
+    ContDetails1()->UpdateTerminOnDate(date);
+}
+
+void Window2::AddTermin() {
+    ContDetails1()->AddTermin();
+}
+
+void Window2::makeHeaderStrip() {
+    cvHead = new QWidget(this);
+    cvHead->setObjectName(QStringLiteral("cvHead"));
+    cvHead->setGeometry(0, -94, 1063, 44);
+    SearchMSB1 = new QWidget(this);
+    SearchMSB1->setObjectName(QStringLiteral("SearchMSB1"));
+    SearchMSB1->setGeometry(755, -81, 295, 22);
+    SearchMSB1->setFocusPolicy(Qt::ClickFocus);
+    SearchMSB1->installEventFilter(this);
+    if (QWidget *view = SearchMSB1_GetView(SearchMSB1))
+        view->setGeometry(0, 0, SearchMSB1->width(), SearchMSB1->height());
+    SearchMSB1_Open();
+}
+
+QWidget *Window2::SearchMSB1_GetView(QWidget *host) {
+    searchmenu = new QMenu(LanguageModule::langSearchMenu(), this);
+    searchmenu->setObjectName(QStringLiteral("searchmenu"));
+    const auto item = [this](const QString &text, qint64 tag, bool separator = false) {
+        QAction *action = separator ? searchmenu->addSeparator() : searchmenu->addAction(text);
+        action->setData(tag);
+    };
+    item(LanguageModule::langClear(), SearchMenuTemplate::ClearRecentsTag);
+    item(QString(), SearchMenuTemplate::RecentsHeadingTag, true);
+    item(LanguageModule::langSearchRecent(), SearchMenuTemplate::RecentsHeadingTag);
+    item(LanguageModule::langSearchRecentSearches(), SearchMenuTemplate::RecentsTag);
+    n = new MyCustomNSSearchFieldMBS(
+        {[] { Window2::instance()->ContMenu1()->SearchInAllContracts(); },
+         [] { Window2::instance()->ContMenu1()->GetAllContracts(); }},
+        host);
+    n->setGeometry(0, 0, host->width(), host->height());
+    n->setRecentsAutosaveName(QStringLiteral("Pactilo"));
+    n->setSearchMenuTemplate(searchmenu);
+    n->setMaximumRecents(20);
+    n->setRecentSearches(n->recentSearches());
+    return n;
+}
+
+void Window2::SearchMSB1_Open() {
+    SearchMSB1->setToolTip(LanguageModule::langSucheVertrag());
+}
+
+void Window2::SearchMSB1_MouseExit() {
+    if (n && n->text().isEmpty())
+        n->mouseExited();
 }

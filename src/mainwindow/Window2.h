@@ -7,11 +7,14 @@
 #include <optional>
 
 #include "controls/StatusStrip.h"
+#include "controls/InfoStrip.h"
 #include "core/MainWindowHost.h"
+#include "core/Preferences.h"
 #include "mainwindow/StandInWindows.h"
 
 class ContDetails;
 class ContMenu;
+
 class QAction;
 class QMouseEvent;
 class QPainter;
@@ -24,6 +27,8 @@ class myNSPopUpButtonMBSSort;
 // The main window: the contract list on the left and the open contract on the right, divided by
 // a splitter, a status line along the bottom and the toolbar above. The window's content area
 // is laid out 1063 x 852; every control keeps its anchored edges' distances when it resizes.
+class MyCustomNSSearchFieldMBS;
+class QMenu;
 class Window2 : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
@@ -33,6 +38,7 @@ public:
     static Window2 *existing() { return SingleWindow<Window2>::existing(); }
     // Lets the core reach the main window (Module1::mainWindow()), making it when needed.
     static void registerAsMainWindow();
+    ~Window2() override;
 
     // The dark appearance: the window palette's lightness below 50 %, unless a test decides.
     static bool isDarkAppearance();
@@ -52,6 +58,17 @@ public:
     // The height the details form needs.
     static constexpr int DetailsHeight = 827;
     static constexpr int DefaultListWidth = 445;
+    // Where the details form stands in its pane, and how wide it is.
+    static constexpr int FormLeft = 494 - 481;
+    static constexpr int FormWidth = 553;
+    // The least the window shows: the list at its narrowest, the divider with its gaps (36),
+    // and the details pane with the form's first column (to x 265) and the scroll bar.
+    static constexpr int MinListWidth = int(Module1::ListWidthRange.min);
+    static constexpr int DetailsColumnWidth = FormLeft + 265 + 15;
+    static constexpr int MinContentWidth = MinListWidth + 36 + DetailsColumnWidth;
+    // A few rows of the list and the form's first fields above the status line.
+    static constexpr int MinContentHeight = 240;
+    static_assert(Module1::ListWidthRange.max == 32000 - 36 - DetailsColumnWidth);
 
     // Control accessors: each looks its control up by name at every call; a missing control or
     // one of another class is a failure.
@@ -60,9 +77,11 @@ public:
     Canvas *cvRight() const;
     ContDetails *ContDetails1() const;
     QScrollBar *ScrollBar1() const;
+    // The sideways bar of the details pane, shown when the pane is narrower than the form.
+    QScrollBar *ScrollBar2() const;
     QTimer *TimerInfoLine() const;
     SmallSplitter *SmallSplitter1() const;
-    Canvas *cvInfoLine() const;
+    InfoStrip *cvInfoLine() const;
     QLabel *VertragsInfo() const;
     QLabel *InfoLine() const;
     Toolbar1 *Toolbar11() const;
@@ -73,7 +92,8 @@ public:
     bool hasOwnBackground() const { return m_ownBackground; }
 
     // Filter group of the list pane
-    void ShowOrHideFilter(bool show);
+    // Hiding refills the list while data is loaded, unless the caller has just filled it.
+    void ShowOrHideFilter(bool show, bool refill = true);
     void ClearFilter();
     // Category lists of both panes
     void GetKategorien();
@@ -84,11 +104,21 @@ public:
     void AddSearchField();
     void AddPopUpSort();
 
+    // The header strip above the visible area and its search field: made, never seen.
+    QWidget *cvHead = nullptr;
+    QWidget *SearchMSB1 = nullptr;
+    MyCustomNSSearchFieldMBS *n = nullptr;
+    QMenu *searchmenu = nullptr;
+    QWidget *SearchMSB1_GetView(QWidget *host);
+    void SearchMSB1_Open();
+    void SearchMSB1_MouseExit();
+
     // Handlers
     void Toolbar11_Action(Toolbar1 *toolbar, QAction *item);
     void TimerInfoLine_Action();
     void SmallSplitter1_MouseUp(int x, int y);
     void ScrollBar1_ValueChanged();
+    void ScrollBar2_ValueChanged();
 
     // MainWindowHost
     void Show() override;
@@ -105,7 +135,7 @@ public:
     void GetAllContracts() override;
     void SelectVertrag(qint64 id) override;
     void ClearAllFields() override;
-    void CopyVertrag() override;
+    bool CopyVertrag() override;
     void ShowContract(qint64 id) override;
 
     void setRemoveContactVisible(bool visible) override;
@@ -113,12 +143,12 @@ public:
     QString currentPartnerText() const override;
     void setIdLabel(const QString &text) override;
     void GetVPerson() override;
-    void AddVertrag() override;
+    bool AddVertrag() override;
     void DeleteVertrag() override;
-    bool CheckTerminExistsOnDate(const QDateTime &) override { return false; }
-    void DeleteTerminOnDate(const QDateTime &) override {}
-    void UpdateTerminOnDate(const QDateTime &) override {}
-    void AddTermin() override {}
+    bool CheckTerminExistsOnDate(const QDateTime &date) override;
+    void DeleteTerminOnDate(const QDateTime &date) override;
+    void UpdateTerminOnDate(const QDateTime &date) override;
+    void AddTermin() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -133,6 +163,7 @@ private:
     void _CreateControls0();
     // The opening: runs once, when the single instance is made.
     void Open();
+    void makeHeaderStrip();
     void Event_Close();
 
     template <class T>
@@ -140,15 +171,22 @@ private:
 
     void cvLeft_Paint(QPainter &g);
     void cvRight_Paint(QPainter &g);
-    void cvInfoLine_Paint(QPainter &g);
-    bool cvInfoLine_MouseDown(QMouseEvent *event);
-    void cvInfoLine_MouseDrag(QMouseEvent *event);
+    // Puts the divider so that the list pane is the width, the details pane beside it.
+    void placeListPane(int width);
+    // Gives the list the width the user chose, or less where the window is too narrow for it
+    // beside the details pane's first column.
+    void fitListPane();
+    // Scrolls the details form so that the control with the focus shows.
+    void showFocusedControl(QWidget *control);
+
+    // The list pane's width as the user last chose it (the laid-out width until the opening).
+    int m_listWidth = 455;
+    QMetaObject::Connection m_focusWatch;
     // The wheel over the form, the bar or the window: true when it scrolled.
     bool scrollByWheel(QWheelEvent *event);
 
     bool m_contentsChanged = false;
     bool m_ownBackground = true;
-    bool m_systemMove = false;
     QPointer<myNSPopUpButtonMBSSort> m_myPopUpSort;
     bool m_aboutInFront = false;
 };

@@ -1,3 +1,5 @@
+#include "categories/WindowKategorien.h"
+#include "categories/wNotify.h"
 #include "mainwindow/Window2Menu.h"
 
 #include <QApplication>
@@ -22,8 +24,10 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
+#include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
 #include "settings/WindowSettings.h"
+#include "overview/XlsxExportWorkbook.h"
 #include "texts/Texts.h"
 
 namespace Window2Menu {
@@ -76,11 +80,11 @@ const Binding Bindings[] = {
 };
 
 // Duplicate and delete act on one contract: a selected id and exactly one selected row.
-void onSelectedContract(Window2 &w, void (MainWindowHost::*operation)()) {
+void onSelectedContract(Window2 &w, void (*operation)(Window2 &)) {
     if (Module1::VertragID <= 0)
         return;
     if (w.selectedRowCount() == 1)
-        (w.*operation)();
+        operation(w);
     else
         Dialogs::showMessage(LanguageModule::langNoContractSelected());
 }
@@ -117,12 +121,12 @@ bool _MnuAddVertrag_Action(Window2 &w) {
 }
 
 bool _MnuCopyVertrag_Action(Window2 &w) {
-    onSelectedContract(w, &MainWindowHost::CopyVertrag);
+    onSelectedContract(w, [](Window2 &window) { window.CopyVertrag(); });
     return true;
 }
 
 bool _MnuDeleteVertrag_Action(Window2 &w) {
-    onSelectedContract(w, &MainWindowHost::DeleteVertrag);
+    onSelectedContract(w, [](Window2 &window) { window.DeleteVertrag(); });
     return true;
 }
 
@@ -243,8 +247,8 @@ bool _MnuShowAccessInformation_Action(Window2 &) {
 
 bool _MnuAbout_Action(Window2 &w) {
     wAbout::instance()->Show();
-    // Straight into the label: the hint stays until the next status message.
-    w.InfoLine()->setText(LanguageModule::langCloseWindow());
+    // Like every message, the hint goes after its 4.5 s, also while About is in front.
+    w.ShowInfoLine(LanguageModule::langCloseWindow());
     return true;
 }
 
@@ -265,8 +269,7 @@ void ExportAll(Window2 &) {
 }
 
 void ExportXLSX(Window2 &) {
-    // The workbook itself comes with the overview's spreadsheet export.
-    Module1::CheckConnection();
+    XlsxExport::ExportContracts();
 }
 
 // Help, web and sharing

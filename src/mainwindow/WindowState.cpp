@@ -90,3 +90,25 @@ void autosave(QWidget *window, const QString &title) {
 }
 
 }  // namespace WindowState
+
+namespace WindowState {
+
+namespace {
+QString recentsKey(const QString &name) {
+    return QStringLiteral("Recents/") + QString::fromLatin1(name.toUtf8().toPercentEncoding(" "));
+}
+}  // namespace
+
+QStringList recents(const QString &name) {
+    return stateFile().value(recentsKey(name)).toStringList();
+}
+
+void setRecents(const QString &name, const QStringList &list) {
+    QSettings file = stateFile();
+    if (list.isEmpty())
+        file.remove(recentsKey(name));
+    else
+        file.setValue(recentsKey(name), list);
+}
+
+}  // namespace WindowState

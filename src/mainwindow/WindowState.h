@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,5 +21,13 @@ void save(const QWidget *window, const QString &title);
 // From now on keeps the window's frame whenever it was moved or resized (after a short pause),
 // when it closes and when the program quits.
 void autosave(QWidget *window, const QString &title);
+
+}  // namespace WindowState
+
+namespace WindowState {
+
+// A named list of recent searches, kept in the same state file.
+QStringList recents(const QString &name);
+void setRecents(const QString &name, const QStringList &list);
 
 }  // namespace WindowState

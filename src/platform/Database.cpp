@@ -221,6 +221,10 @@ void Database::close() {
     }
 }
 
+bool Database::isReadOnly() const {
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
 Statement Database::prepare(const QString &sql) {
     if (!m_db) {
         setError(SQLITE_MISUSE, QStringLiteral("Database is not open"));

@@ -73,6 +73,8 @@ public:
     bool connect(bool create = false);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // True when the open file cannot be written (SQLite fell back to reading only).
+    bool isReadOnly() const;
 
     Statement prepare(const QString &sql);
     // Runs a statement that returns no rows. Values are bound in order.

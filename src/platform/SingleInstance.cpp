@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -13,11 +14,36 @@ constexpr char ShowRequest[] = "show\n";
 }
 
 SingleInstance::SingleInstance(const QString &bundleId, const QString &dataFolder, QObject *parent)
-    : QObject(parent), m_serverName(serverNameFor(bundleId, dataFolder)) {}
+    : QObject(parent),
+      m_serverName(serverNameFor(bundleId, dataFolder)),
+      m_dataFolder(QDir::cleanPath(dataFolder)) {}
 
 SingleInstance::~SingleInstance() {
     if (m_server)
         m_server->close();
+}
+
+QString SingleInstance::lockFileName() {
+    return QStringLiteral("pactilo.lock");
+}
+
+SingleInstance::LockResult SingleInstance::lockDataFolder() {
+    if (m_lock && m_lock->isLocked())
+        return LockResult::Locked;
+    QDir().mkpath(m_dataFolder);
+    auto lock = std::make_unique<QLockFile>(m_dataFolder + QLatin1Char('/') + lockFileName());
+    // Held for the whole run: only a lock whose process is gone counts as stale, never an old one.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return LockResult::Locked;
+    }
+    if (lock->error() != QLockFile::LockFailedError)
+        return LockResult::CannotWrite;
+    QString application;
+    m_owner = Owner{};
+    lock->getLockInfo(&m_owner.pid, &m_owner.host, &application);
+    return LockResult::HeldByOther;
 }
 
 QString SingleInstance::serverNameFor(const QString &bundleId, const QString &dataFolder) {

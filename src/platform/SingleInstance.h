@@ -3,14 +3,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QLocalServer;
+class QLockFile;
 
 namespace platform {
 
 // One running program per data folder: a later start hands "show" to the running one and ends.
 // The server lives in the user's runtime folder (private to the user) and is named from the
 // bundle id and a hash of the data-folder path, so separate data folders never meet.
+// Two logins can have separate runtime folders, so a lock file in the data folder itself is
+// held as well while the program runs.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +31,25 @@ public:
 
     static QString serverNameFor(const QString &bundleId, const QString &dataFolder);
 
+    enum class LockResult {
+        Locked,       // this program holds the data folder now
+        HeldByOther,  // a running program holds it; owner() names it
+        CannotWrite,  // the lock file cannot be made (folder read-only or missing)
+    };
+    // Takes the lock file in the data folder (creating the folder) and holds it until this
+    // object ends. A lock whose process is gone is taken over.
+    LockResult lockDataFolder();
+
+    struct Owner {
+        qint64 pid = 0;
+        QString host;
+    };
+    // The holder named by the lock file, after lockDataFolder() found it held.
+    Owner owner() const { return m_owner; }
+
+    // The lock file's name in the data folder; backups leave it out.
+    static QString lockFileName();
+
 Q_SIGNALS:
     void showRequested();
 
@@ -34,6 +57,9 @@ private:
     void onNewConnection();
     QString m_serverName;
     QPointer<QLocalServer> m_server;
+    QString m_dataFolder;
+    std::unique_ptr<QLockFile> m_lock;
+    Owner m_owner;
 };
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "controls/StatusLine.h"
-#include "controls/StatusStrip.h"
+#include "controls/InfoStrip.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Module1.h"
 #include "core/Preferences.h"
@@ -59,17 +59,10 @@ WindowSettings::WindowSettings() {
     // Menu bar and toolbar outside the fixed content: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    cvInfoLine = new Canvas(content);
-    cvInfoLine->setObjectName(QStringLiteral("cvInfoLine"));
-    cvInfoLine->setGeometry(0, Height - StatusStrip::Height, Width, StatusStrip::Height);
-    cvInfoLine->setFocusPolicy(Qt::NoFocus);
-    cvInfoLine->Paint = [this](QPainter &g) {
-        StatusStrip::paint(g, cvInfoLine->rect(), Window2::isDarkAppearance());
-    };
-    InfoLine = new StatusLabel(cvInfoLine);
-    InfoLine->setObjectName(QStringLiteral("InfoLine"));
-    InfoLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    InfoLine->setGeometry(12, 4, 514, 20);
+    cvInfoLine = new InfoStrip(content);
+    cvInfoLine->setGeometry(0, Height - InfoStrip::Height, Width, InfoStrip::Height);
+    InfoLine = cvInfoLine->addLabel(QStringLiteral("InfoLine"), QRect(12, 4, 514, 20),
+                                    Qt::AlignLeft | Qt::AlignVCenter);
 
     ToolbarSetup1 = new ToolbarSetup(this);
     addToolBar(ToolbarSetup1);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "controls/InfoStrip.h"
 #include "controls/StatusStrip.h"
 #include "mainwindow/StandInWindows.h"
 
@@ -33,7 +34,7 @@ public:
     // Shows the text and starts the clearing timer anew.
     void ShowInfoLine(const QString &text);
 
-    Canvas *cvInfoLine = nullptr;
+    InfoStrip *cvInfoLine = nullptr;
     StatusLabel *InfoLine = nullptr;
     SettingsAllgemein *SettingsAllgemein1 = nullptr;
     SettingsPrinting *SettingsPrinting1 = nullptr;

@@ -64,6 +64,7 @@
     X(LanguageModule, langLaufzeiten3, "Months")                                         \
     X(LanguageModule, langLaufzeiten5, "Quarter to the end of year")                     \
     X(LanguageModule, langLaufzeiten6, "Years")                                          \
+    X(LanguageModule, langLinkNotOpened, "No program could be found to open «XX»")       \
     X(LanguageModule, langListOfAllContracts, "List of all contracts")                   \
     X(LanguageModule, langMarginBottom, "Bottom margin")                                 \
     X(LanguageModule, langMarginLeft, "Left margin")                                     \
@@ -105,6 +106,13 @@
     X(LanguageModule, langShowTermin, "Show event in calendar")                          \
     X(LanguageModule, langShowVPartner, "Show contacts")                                 \
     X(LanguageModule, langSumme, "Total")                                                \
+    X(LanguageModule, langCalendarEndBeforeStart, "The event ends before it starts")     \
+    X(LanguageModule, langCalendarEventGone, "The event no longer exists")               \
+    X(LanguageModule, langCalendarInvalidTimes, "The event has no valid start or end")   \
+    X(LanguageModule, langCalendarNoCalendar, "The calendar for events does not exist. Choose one in the preferences") \
+    X(LanguageModule, langCalendarReadOnly, "The calendar for events cannot be written") \
+    X(LanguageModule, langCalendarRemoveFailed, "The event could not be removed from the calendar") \
+    X(LanguageModule, langCalendarWriteFailed, "The event could not be written to the calendar") \
     X(LanguageModule, langTermin, "Event")                                               \
     X(LanguageModule, langTerminAdd, "Add event")                                        \
     X(LanguageModule, langTerminAdded, "New event created «XX»")                         \

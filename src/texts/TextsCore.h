@@ -2,10 +2,24 @@
 
 // Texts of the application core that no topic table has taken over yet.
 #define PACTILO_TEXTS_CORE(X)                                                                       \
+    X(LanguageModule, langAlreadyRunning, "Pactilo is already running with this data folder")      \
+    X(LanguageModule, langAlreadyRunningWhere,                                                      \
+      "It runs on host «XX» with process ID ##. Switch to it, or quit it before starting "         \
+      "Pactilo again.")                                                                             \
     X(LanguageModule, langBackupFailed, "The backup could not be completed:")                       \
     X(LanguageModule, langBackupTargetRefused,                                                      \
       "A backup into «XX» would lie in the data folder. Please "                                  \
       "choose a folder outside of it")                                                              \
+    X(LanguageModule, langDBDamaged, "The file is damaged. Restore a backup with XX.")             \
+    X(LanguageModule, langDBDamagedAtStart,                                                         \
+      "The file is damaged. Put contract.rsd from a backup in its place, then start Pactilo "       \
+      "again.")                                                                                     \
+    X(LanguageModule, langDBForeign,                                                                \
+      "The file holds no contracts of Pactilo and belongs to another program. It was left "         \
+      "unchanged; move it out of the data folder to start with a new database.")                    \
+    X(LanguageModule, langDBReadOnly,                                                               \
+      "Pactilo cannot keep changes because «XX» is read-only. Make it writable, then start "       \
+      "Pactilo again.")                                                                             \
     X(LanguageModule, langFolderNotCreated, "The folder «XX» could not be created")                 \
     X(LanguageModule, langItemIsLink, "«XX» is a symbolic link and was not copied")                 \
     X(LanguageModule, langItemNotCopied, "«XX» could not be copied: ")                              \

@@ -4,6 +4,7 @@
 #include "core/Backup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "platform/SingleInstance.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
@@ -37,6 +38,8 @@ void makeDatabase(const QString &file, const QString &contractName) {
             "TEXT,vplz TEXT,vort TEXT,vland TEXT,vtelefon TEXT,vfax TEXT,vmail TEXT,vurl "
             "TEXT,berater TEXT,berater_telefon TEXT,berater_telefax TEXT,berater_email "
             "TEXT,berater_mobiltelefon TEXT,notes TEXT,PRIMARY KEY(vpartner_id))"),
+        // Brought up to date, as the program leaves a file after its first start.
+        QStringLiteral("PRAGMA user_version = 1"),
     };
     for (const QString &sql : schema)
         QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
@@ -425,6 +428,34 @@ private Q_SLOTS:
         for (const char *leftover :
              {"contract.rsd.bak", "contract.rsd.part", "contract.rsd-journal"})
             QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(leftover))), leftover);
+    }
+
+    // The running program's lock stays its own: no copy takes it, no restore replaces it.
+    void backupAndRestoreLeaveTheLockAlone() {
+        platform::SingleInstance running(QStringLiteral("org.x"), dataFolder());
+        QCOMPARE(running.lockDataFolder(), platform::SingleInstance::LockResult::Locked);
+        const QString lock = dataFile(platform::SingleInstance::lockFileName());
+        const QByteArray ours = bytesOf(lock);
+        QCOMPARE(ours.split('\n').value(0), QByteArray::number(QCoreApplication::applicationPid()));
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString chosen = testsupport::freshDir(QStringLiteral("with lock"));
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+        const QString copy = chosen + QStringLiteral("/Pactilo");
+        QVERIFY(QFileInfo::exists(copy + QStringLiteral("/contract.rsd")));
+        QVERIFY(
+            !QFileInfo::exists(copy + QLatin1Char('/') + platform::SingleInstance::lockFileName()));
+
+        // A copy made by hand while another program ran holds that program's lock.
+        writeFile(copy + QLatin1Char('/') + platform::SingleInstance::lockFileName(),
+                  "4242\npactilo\nelsewhere\n");
+        dialogs.folderAnswer = copy;
+        dialogs.messages.clear();
+        Module1::OneClickRestore();
+        QCOMPARE(dialogs.messages,
+                 QStringList{LanguageModule::langRestoreComplete() + dataFolder()});
+        QCOMPARE(bytesOf(lock), ours);
     }
 
     void restoreLeavesOutLinks() {

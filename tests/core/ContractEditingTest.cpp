@@ -290,7 +290,13 @@ private Q_SLOTS:
         QTest::newRow("other scheme") << "ftp://a.example"
                                       << "http://ftp://a.example";
         QTest::newRow("leading blanks") << "  a.example"
-                                        << "http://  a.example";
+                                        << "http://a.example";
+        QTest::newRow("blanks around a full address") << " \thttps://a.example/x \n"
+                                                      << "https://a.example/x";
+        QTest::newRow("blank inside kept") << " a.example/a b"
+                                           << "http://a.example/a b";
+        QTest::newRow("blanks only") << "   "
+                                     << "";
         QTest::newRow("empty") << ""
                                << "";
     }

@@ -575,7 +575,9 @@ private Q_SLOTS:
         c.vbezeichnung = QStringLiteral("Car");
         copy ? c.Copy() : c.Add();
         QCOMPARE(dialogs.messages,
-                 QStringList{QStringLiteral("Unable to connect to database no inserts")});
+                 QStringList{QStringLiteral("Unable to connect to database\n") +
+                             Module1::ShellPath(Module1::db().databaseFile()) +
+                             QStringLiteral("\nno inserts")});
         QVERIFY(Module1::NewEntry);
         QCOMPARE(Module1::VertragID, 1);
         QCOMPARE(c.vID, 0);

@@ -4,6 +4,7 @@
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "support/StatementLog.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -36,6 +37,16 @@ QStringList rowsOf(const QString &sql) {
 
 QString one(const QString &sql) {
     return Module1::db().scalar(sql).toString();
+}
+
+qint64 userVersion() {
+    return Module1::db().scalar(QStringLiteral("PRAGMA user_version")).toLongLong();
+}
+
+// The file opened on a new connection, as a start opens it, without its migrations.
+void openOnly() {
+    Module1::MyDB = std::make_shared<platform::Database>(Module1::DatabaseFilePath());
+    QVERIFY(Module1::MyDB->connect());
 }
 
 QByteArray fileHash() {
@@ -210,6 +221,79 @@ private Q_SLOTS:
         QCOMPARE(fileHash(), before);
     }
 
+    // Once a file has been brought up to date it says so, and a later start runs one statement
+    // on it and writes nothing, however many contracts it holds.
+    void migrationIsRecordedAndCostsNothingAfterwards() {
+        QVERIFY(Module1::StartupDatabase());
+        QCOMPARE(userVersion(), qint64(1));
+        platform::Database &db = Module1::db();
+        QVERIFY(db.execute(QStringLiteral("INSERT INTO vertrag (vID, auto_verlaengerung, "
+                                          "isinactive) VALUES (2, 1, 0), (3, 0, 1)")));
+        Module1::MyDB.reset();
+        const QByteArray before = fileHash();
+
+        openOnly();
+        {
+            testsupport::StatementLog log(Module1::MyDB->handle());
+            Module1::RunMigrations();
+            QCOMPARE(log.statements, QStringList{QStringLiteral("PRAGMA user_version")});
+        }
+        QCOMPARE(sqlite3_total_changes(Module1::MyDB->handle()), 0);
+        Module1::MyDB.reset();
+        QCOMPARE(fileHash(), before);
+    }
+
+    // A file of an older version records nothing: it is migrated whatever its schema, also when
+    // its columns are all there and only its flags are still texts.
+    void fileWithTextFlagsIsStillMigrated_data() {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("older schema")
+            << QStringLiteral("CREATE TABLE 'vertrag' ('vID' integer NOT NULL, "
+                              "'auto_verlaengerung' integer, isinactive BOOLEAN, "
+                              "PRIMARY KEY('vID'))");
+        QTest::newRow("current schema")
+            << QStringLiteral("CREATE TABLE 'vertrag' ('vID' integer NOT NULL, 'vbezeichnung' "
+                              "text, 'ende_vertrag' TEXT, 'auto_verlaengerung' integer, "
+                              "isinactive BOOLEAN, 'terminUID' TEXT, 'abuid' TEXT, 'portal_url' "
+                              "TEXT, 'vtype' TEXT DEFAULT Ausgaben, PRIMARY KEY('vID'))");
+    }
+    void fileWithTextFlagsIsStillMigrated() {
+        QFETCH(QString, schema);
+        makeDatabase({schema,
+                      QStringLiteral("CREATE TABLE preise (serial INTEGER PRIMARY KEY "
+                                     "AUTOINCREMENT, vertrag_id integer, preis Double, datum "
+                                     "Timestamp DEFAULT NULL)"),
+                      QStringLiteral("INSERT INTO vertrag (vID, auto_verlaengerung, isinactive) "
+                                     "VALUES (1, 'True', 'False'), (2, 'False', 'True')")});
+        QVERIFY(Module1::StartupDatabase());
+        QCOMPARE(rowsOf(QStringLiteral("SELECT vID, quote(auto_verlaengerung), quote(isinactive) "
+                                       "FROM vertrag ORDER BY vID")),
+                 (QStringList{QStringLiteral("1|1|0"), QStringLiteral("2|0|1")}));
+        QCOMPARE(Module1::db().columnNames(QStringLiteral("vertrag")).size(),
+                 schema.contains(QStringLiteral("vtype")) ? 9 : 8);
+        QVERIFY(Module1::db().tableExists(QStringLiteral("vpartner")));
+        QCOMPARE(userVersion(), qint64(1));
+    }
+
+    // A step that could not be done is not recorded, so the next start tries it again.
+    void migrationThatFailsIsNotRecorded() {
+        makeDatabase({QStringLiteral("CREATE TABLE kategorie (kat_id integer, kat_name text)")});
+        openOnly();
+        Module1::RunMigrations();
+        QCOMPARE(userVersion(), qint64(0));
+        // Once the contract table is there, the next run completes and records it.
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "CREATE TABLE vertrag (vID integer NOT NULL, auto_verlaengerung integer, isinactive "
+            "BOOLEAN, PRIMARY KEY(vID))")));
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("INSERT INTO vertrag VALUES (1, 'true', 'false')")));
+        Module1::RunMigrations();
+        QCOMPARE(userVersion(), qint64(1));
+        QCOMPARE(rowsOf(QStringLiteral("SELECT quote(auto_verlaengerung), quote(isinactive), vtype "
+                                       "FROM vertrag")),
+                 QStringList{QStringLiteral("1|0|Ausgaben")});
+    }
+
     void emptyFileIsFilledLikeANewOne() {
         testsupport::writeFile(Module1::DatabaseFilePath(), QByteArray());
         QVERIFY(Module1::StartupDatabase());
@@ -223,11 +307,12 @@ private Q_SLOTS:
         testsupport::DialogCatcher dialogs;
 
         QVERIFY(!Module1::StartupDatabase());
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY2(
-            dialogs.messages.first().startsWith(QStringLiteral("Unable to connect to database ")),
-            qPrintable(dialogs.messages.first()));
-        QVERIFY(dialogs.messages.first().size() > 31);  // the database's own message follows
+        // Restoring needs a running program, so the start-up points to the backup's file.
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("Unable to connect to database\n") +
+                             Module1::ShellPath(Module1::DatabaseFilePath()) +
+                             QStringLiteral("\nThe file is damaged. Put contract.rsd from a "
+                                            "backup in its place, then start Pactilo again.")});
         QFile f(Module1::DatabaseFilePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), junk);

@@ -123,6 +123,15 @@ QString firstDifference(const QHash<QString, Value> &expected) {
     return {};
 }
 
+// Numbers their controls allow, each unlike its initial value; the ends of the ranges included.
+QHash<QString, qint64> inRangeNumbers() {
+    return {{QStringLiteral("TextSizeTitle"), 48}, {QStringLiteral("TextSizeSubTitle"), 10},
+            {QStringLiteral("TextSizeName"), 31},  {QStringLiteral("CVLeftWidth"), 200},
+            {QStringLiteral("KTerminHour"), 23},   {QStringLiteral("KTerminMinute"), 59},
+            {QStringLiteral("KTerminDauer"), 1},   {QStringLiteral("KTerminHinweis"), 30},
+            {QStringLiteral("PlayVolume"), 100}};
+}
+
 // Values that differ from every initial value; an empty template and a colour with the highest
 // alpha that still reads back.
 QHash<QString, Value> changedValues() {
@@ -136,7 +145,7 @@ QHash<QString, Value> changedValues() {
                 if constexpr (std::is_same_v<T, bool>)
                     out.insert(p.key, !*ptr);
                 else if constexpr (std::is_same_v<T, qint64>)
-                    out.insert(p.key, qint64(1000 + i));
+                    out.insert(p.key, inRangeNumbers().value(p.key, qint64(1000 + i)));
                 else if constexpr (std::is_same_v<T, QString>)
                     out.insert(p.key, QStringLiteral("Wert %1 & «ü» \"q\"\nzwei").arg(i));
                 else
@@ -330,6 +339,60 @@ private Q_SLOTS:
         expected.insert(key, m_defaults.value(key));
         const QString difference = firstDifference(expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A number beyond what its control allows is read at the nearer end of that range; the
+    // file is not touched by reading.
+    void outOfRangeNumbersAreClamped_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<qint64>("expected");
+        const auto row = [](const char *name, const char *key, const char *stored, qint64 value) {
+            QTest::newRow(name) << QString::fromLatin1(key) << QByteArray(stored) << value;
+        };
+        row("list width far left", "CVLeftWidth", "-5000", 200);
+        row("list width 1", "CVLeftWidth", "1", 200);
+        row("list width far right", "CVLeftWidth", "100000", 32000 - 36 - 293);
+        row("list width none kept", "CVLeftWidth", "0", 0);
+        row("list width inside", "CVLeftWidth", "300", 300);
+        row("title size 2^63-1", "TextSizeTitle", "9223372036854775807", 48);
+        row("title size -2^63", "TextSizeTitle", "-9223372036854775808", 10);
+        row("title size just below", "TextSizeTitle", "9", 10);
+        row("subtitle size 0", "TextSizeSubTitle", "0", 10);
+        row("name size 49", "TextSizeName", "49", 48);
+        row("hour -1", "KTerminHour", "-1", 0);
+        row("hour 24", "KTerminHour", "24", 23);
+        row("minute 60", "KTerminMinute", "60", 59);
+        row("minute -30", "KTerminMinute", "-30", 0);
+        row("duration 0", "KTerminDauer", "0", 1);
+        row("duration 61", "KTerminDauer", "61", 60);
+        row("alarm days 0", "KTerminHinweis", "0", 1);
+        row("alarm days 31", "KTerminHinweis", "31", 30);
+        row("volume 0", "PlayVolume", "0", 1);
+        row("volume 1000", "PlayVolume", "1000", 100);
+        // No control sets it: read as stored.
+        row("contract text size", "ContractTextSize", "100000", 100000);
+    }
+    void outOfRangeNumbersAreClamped() {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, stored);
+        QFETCH(qint64, expected);
+        // Beside it a key in range, which still reads.
+        const bool volume = key != QLatin1String("PlayVolume");
+        const QByteArray file = "{\n    \"" + key.toLatin1() + "\": " + stored + ",\n    " +
+                                (volume ? "\"PlayVolume\": 70" : "\"KTerminDauer\": 45") +
+                                "\n}\n";
+        testsupport::writeFile(Module1::PreferencesFilePath(), file);
+        Module1::readPrefs();
+        const Prop *prop = nullptr;
+        const QList<Prop> all = props();
+        for (const Prop &p : all)
+            if (p.key == key)
+                prop = &p;
+        QVERIFY(prop);
+        QCOMPARE(std::get<qint64>(get(prop->ref)), expected);
+        QCOMPARE(volume ? Module1::PlayVolume : Module1::KTerminDauer, volume ? 70 : 45);
+        QCOMPARE(readAll(Module1::PreferencesFilePath()), file);
     }
 
     void colourTextForms_data() {

@@ -99,6 +99,45 @@ private Q_SLOTS:
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.width(), 1024);
     }
+
+    // A window manager takes every size the icon holds: small ones only, each its own file of
+    // the application picture, so that showing a window scales nothing.
+    void windowIconComesInTheSizesWindowsNeed_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : PactiloIconSizes())
+            QTest::addRow("%d", size) << size;
+    }
+    void windowIconComesInTheSizesWindowsNeed() {
+        QFETCH(int, size);
+        const QIcon icon = PactiloIcon();
+        QList<QSize> sizes;
+        for (const int s : PactiloIconSizes())
+            sizes << QSize(s, s);
+        QCOMPARE(icon.availableSizes(), sizes);
+        QVERIFY(PactiloIconSizes().last() <= 256);
+
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), QSize(size, size));
+        const QImage file =
+            QImage(QStringLiteral(":/icons/Pactilo%1.png").arg(size)).convertToFormat(
+                QImage::Format_ARGB32);
+        QCOMPARE(drawn, file);
+        // The same picture as the large one, not another or a shifted one.
+        const QImage expected = Pactilo1024()
+                                    .convertToFormat(QImage::Format_ARGB32)
+                                    .scaled(size, size, Qt::KeepAspectRatio,
+                                            Qt::SmoothTransformation);
+        qint64 difference = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
+                              qAbs(qBlue(a) - qBlue(b)) + qAbs(qAlpha(a) - qAlpha(b));
+            }
+        QVERIFY2(difference <= qint64(size) * size * 4 * 2, qPrintable(QString::number(difference)));
+    }
 };
 
 // Its own process: the sounds are opened once, here from a folder without them.

@@ -2,6 +2,7 @@
 #include <QtTest/QtTest>
 
 #include "core/Config.h"
+#include "core/SupportMail.h"
 #include "core/WebLinks.h"
 #include "support/TestSupport.h"
 
@@ -124,8 +125,43 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(bool, opens);
         UrlCatcher catcher;
+        testsupport::DialogCatcher dialogs;
         QCOMPARE(Module1::OpenWebAddress(QUrl(address)), opens);
         QCOMPARE(catcher.urls.size(), opens ? 1 : 0);
+        QCOMPARE(dialogs.messages, QStringList());
+    }
+
+    // A link no program takes says so, naming the link (a mail link without its text).
+    void linkNoProgramTakesIsReported_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("web page") << "follow" << QString::fromLatin1(Config::TwitterPageURL);
+        QTest::newRow("help page") << "help"
+                                   << "/opt/help/index.html";
+        QTest::newRow("mail") << "mail"
+                              << "mailto:" + QString::fromLatin1(Config::SupportMailAddress);
+    }
+    void linkNoProgramTakesIsReported() {
+        QFETCH(QString, link);
+        QFETCH(QString, shown);
+        QList<QUrl> handed;
+        Module1::setUrlOpener([&handed](const QUrl &url) {
+            handed << url;
+            return false;
+        });
+        testsupport::DialogCatcher dialogs;
+        bool result = true;
+        if (link == QLatin1String("follow"))
+            Module1::FollowOnTwitter();
+        else if (link == QLatin1String("help"))
+            result = Module1::OpenOwnFile(QStringLiteral("/opt/help/index.html"));
+        else
+            Module1::SendFeatureRequest();
+        Module1::setUrlOpener({});
+        QCOMPARE(handed.size(), 1);
+        QVERIFY(!result);
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("No program could be found to open «%1»").arg(shown)});
     }
 };
 

@@ -362,6 +362,36 @@ private:
         }
         return folder;
     }
+
+    void primaryMailAddress_data() {
+        QTest::addColumn<QByteArray>("emails");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("none marked: the first")
+            << QByteArray("EMAIL:a@x.example\nEMAIL:b@x.example\n") << "a@x.example" << 2;
+        QTest::newRow("lowest PREF") << QByteArray("EMAIL;PREF=3:a@x.example\nEMAIL;PREF=2:b@x.example\n"
+                                                   "EMAIL:c@x.example\n")
+                                     << "b@x.example" << 3;
+        QTest::newRow("ties to the first")
+            << QByteArray("EMAIL;PREF=2:a@x.example\nEMAIL;PREF=2:b@x.example\n") << "a@x.example" << 2;
+        QTest::newRow("TYPE=pref counts as 1")
+            << QByteArray("EMAIL;PREF=2:a@x.example\nEMAIL;TYPE=INTERNET,pref:b@x.example\n")
+            << "b@x.example" << 2;
+        QTest::newRow("bare PREF of version 2.1")
+            << QByteArray("EMAIL;INTERNET:a@x.example\nEMAIL;PREF;INTERNET:b@x.example\n")
+            << "b@x.example" << 2;
+        QTest::newRow("empty addresses dropped")
+            << QByteArray("EMAIL;PREF=1:\nEMAIL:b@x.example\n") << "b@x.example" << 1;
+        QTest::newRow("no address") << QByteArray() << "" << 0;
+    }
+    void primaryMailAddress() {
+        QFETCH(QByteArray, emails);
+        const QList<ContactCard> cards = platform::parseVCards(
+            "BEGIN:VCARD\nVERSION:3.0\nUID:p\nFN:P\n" + emails + "END:VCARD\n");
+        QCOMPARE(cards.size(), 1);
+        QTEST(platform::primaryEmail(cards.first()), "primary");
+        QTEST(int(cards.first().emails.size()), "kept");
+    }
 };
 
 PACTILO_TEST_CLASS(AddressBookTest)

@@ -1,6 +1,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QThread>
 #include <QtTest/QtTest>
 #include <atomic>
@@ -43,6 +44,27 @@ private Q_SLOTS:
 
         SingleInstance other(QStringLiteral("org.x"), QStringLiteral("/data/two"));
         QVERIFY(!other.handOverToRunning(200));
+    }
+
+    void dataFolderIsLockedWhileTheProgramRuns() {
+        const QString root = testsupport::freshDir(QStringLiteral("locks"));
+        const QString folder = root + QStringLiteral("/Pactilo");  // made by the lock
+        SingleInstance later(QStringLiteral("org.x"), folder);
+        {
+            SingleInstance running(QStringLiteral("org.x"), folder);
+            QCOMPARE(running.lockDataFolder(), SingleInstance::LockResult::Locked);
+            QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + SingleInstance::lockFileName()));
+
+            QCOMPARE(later.lockDataFolder(), SingleInstance::LockResult::HeldByOther);
+            QCOMPARE(later.owner().pid, QCoreApplication::applicationPid());
+            QCOMPARE(later.owner().host, QSysInfo::machineHostName());
+        }
+        // Released when the running program ends.
+        QCOMPARE(later.lockDataFolder(), SingleInstance::LockResult::Locked);
+
+        testsupport::writeFile(root + QStringLiteral("/plain"), QByteArray("a file"));
+        SingleInstance nowhere(QStringLiteral("org.x"), root + QStringLiteral("/plain/Pactilo"));
+        QCOMPARE(nowhere.lockDataFolder(), SingleInstance::LockResult::CannotWrite);
     }
 
     void staleServerIsReplaced() {

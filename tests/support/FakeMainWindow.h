@@ -27,6 +27,7 @@ public:
     QString partner;
     QString idLabel;
     bool terminExists = false;
+    bool insertSucceeds = true;  // what AddVertrag and CopyVertrag answer
     QList<QDateTime> terminChecks;
     std::function<void()> onGetVPerson;  // e.g. to leave an error on the connection
 
@@ -51,7 +52,10 @@ public:
     void GetAllContracts() override { calls << QStringLiteral("GetAllContracts"); }
     void SelectVertrag(qint64 id) override { calls << QStringLiteral("SelectVertrag:%1").arg(id); }
     void ClearAllFields() override { calls << QStringLiteral("ClearAllFields"); }
-    void CopyVertrag() override { calls << QStringLiteral("CopyVertrag"); }
+    bool CopyVertrag() override {
+        calls << QStringLiteral("CopyVertrag");
+        return insertSucceeds;
+    }
     void ShowContract(qint64 id) override { calls << QStringLiteral("ShowContract:%1").arg(id); }
     void setRemoveContactVisible(bool v) override { removeContactVisible = v; }
     QString contractorText() const override { return contractor; }
@@ -62,7 +66,10 @@ public:
         if (onGetVPerson)
             onGetVPerson();
     }
-    void AddVertrag() override { calls << QStringLiteral("AddVertrag"); }
+    bool AddVertrag() override {
+        calls << QStringLiteral("AddVertrag");
+        return insertSucceeds;
+    }
     void DeleteVertrag() override { calls << QStringLiteral("DeleteVertrag"); }
     bool CheckTerminExistsOnDate(const QDateTime &date) override {
         terminChecks << date;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QtTest/QtTest>
 
@@ -19,6 +20,7 @@
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/StatusLine.h"
 #include "core/WebLinks.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
@@ -266,21 +268,154 @@ private Q_SLOTS:
         QVERIFY(!status().contains(QStringLiteral("s3cret")));
     }
 
-    void emptyNameIsRefused() {
+    void emptyNameIsRefusedAndTheStoredNameComesBack() {
         open(2);
         d->tfVertrag->setFocus();
         QTRY_VERIFY(d->tfVertrag->hasFocus());
         QTest::keyClick(d->tfVertrag, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(d->tfVertrag, Qt::Key_Delete);
-        d->tfVNummer->setFocus();
+        QTest::keyClick(d->tfVertrag, Qt::Key_Tab);
         QCOMPARE(status(), QStringLiteral("No contract specified"));
         QCOMPARE(column(2, QStringLiteral("vbezeichnung")).toString(), QStringLiteral("Car & Co"));
-        QVERIFY(w->ContentsChanged());
+        QCOMPARE(d->tfVertrag->text(), QStringLiteral("Car & Co"));
+        QCOMPARE(d->tfVertrag->InitialText, QStringLiteral("Car & Co"));
+        QVERIFY(!w->ContentsChanged());
 
-        // The switch refuses it as well.
+        // The next edit of the same contract saves as usual, and so does a new name.
+        d->tfVNummer->setFocus();
+        QTRY_VERIFY(d->tfVNummer->hasFocus());
+        QTest::keyClick(d->tfVNummer, Qt::Key_End);
+        QTest::keyClicks(d->tfVNummer, QStringLiteral("X"));
+        QTest::keyClick(d->tfVNummer, Qt::Key_Tab);
+        QCOMPARE(column(2, QStringLiteral("vnummer")).toString(), QStringLiteral("C-9X"));
+        QVERIFY(status().startsWith(QStringLiteral("Record number «2 • Car & Co» was saved")));
+        d->tfVertrag->setFocus();
+        QTRY_VERIFY(d->tfVertrag->hasFocus());
+        QTest::keyClick(d->tfVertrag, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->tfVertrag, QStringLiteral("Car Two"));
+        QTest::keyClick(d->tfVertrag, Qt::Key_Tab);
+        QCOMPARE(column(2, QStringLiteral("vbezeichnung")).toString(), QStringLiteral("Car Two"));
+        QVERIFY(!w->ContentsChanged());
+
+        // Selecting another contract and coming back shows the stored names.
+        select(1);
+        select(2);
+        QCOMPARE(d->tfVertrag->text(), QStringLiteral("Car Two"));
+        QCOMPARE(d->tfVNummer->text(), QStringLiteral("C-9X"));
+    }
+
+    void switchRefusesAnEmptyName() {
+        open(2);
+        Module1::DataLoaded = false;
+        d->tfVertrag->clear();
+        Module1::DataLoaded = true;
         QTest::mouseClick(d->SegmentedControl1->segment(0), Qt::LeftButton);
         QCOMPARE(column(2, QStringLiteral("vtype")).toString(), QStringLiteral("Ausgaben"));
         QCOMPARE(status(), QStringLiteral("No contract specified"));
+    }
+
+    // The editable boxes pick the row matching their text when they are left; only what the
+    // user did there is an edit.
+    void leavingABoxByTab_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("storedPerson");  // set in the row after the window opened
+        QTest::addColumn<int>("key");               // pressed in the box; 0 for none
+        QTest::addColumn<QString>("columnName");
+        QTest::addColumn<QString>("expected");  // "" when nothing may be saved
+        QTest::newRow("person untouched") << "cbVPerson" << "" << 0 << "vperson" << "";
+        QTest::newRow("customer number untouched") << "cbKundenNR" << "" << 0 << "kunden_nr" << "";
+        QTest::newRow("person of a listed name in other case")
+            << "cbVPerson" << "bob" << 0 << "vperson" << "";
+        QTest::newRow("person picked by arrow key")
+            << "cbVPerson" << "" << int(Qt::Key_Down) << "vperson" << "Ann";
+        QTest::newRow("customer number picked by arrow key")
+            << "cbKundenNR" << "" << int(Qt::Key_Down) << "kunden_nr" << "K1";
+    }
+    void leavingABoxByTab() {
+        QFETCH(QString, control);
+        QFETCH(QString, storedPerson);
+        QFETCH(int, key);
+        QFETCH(QString, columnName);
+        QFETCH(QString, expected);
+        open(2);
+        if (!storedPerson.isEmpty()) {
+            QVERIFY(Module1::db().execute(
+                QStringLiteral("UPDATE vertrag SET vperson = ? WHERE vID = 2"), {storedPerson}));
+            select(2);
+        }
+        auto *box = d->findChild<QComboBox *>(control);
+        QVERIFY(box);
+        const QString shown = box->currentText();
+        const QVariant before = column(2, columnName);
+        Module1::ShowInfoLine(QStringLiteral("before"));
+
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        if (key)
+            QTest::keyClick(box, Qt::Key(key));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+        QVERIFY(!w->ContentsChanged());
+        if (expected.isEmpty()) {
+            QCOMPARE(status(), QStringLiteral("before"));
+            QCOMPARE(box->currentText(), shown);
+            QCOMPARE(column(2, columnName), before);
+            QCOMPARE(Module1::CurrentContract->vperson, storedPerson.isEmpty() ? "Bob" : storedPerson);
+        } else {
+            QCOMPARE(column(2, columnName).toString(), expected);
+            QVERIFY(status().startsWith(QStringLiteral("Record number «2")));
+        }
+    }
+
+    // Closing the main window while a field holds the focus: the field's save goes to the
+    // closing window, and no new main window appears.
+    void closingWithAFocusedField_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");  // "" for none
+        QTest::addColumn<QString>("sql");    // what is stored afterwards
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("person untouched") << "cbVPerson" << ""
+                                          << "SELECT vperson FROM vertrag WHERE vID = 2"
+                                          << "Bob";
+        QTest::newRow("person typed") << "cbVPerson" << "Dora"
+                                      << "SELECT vperson FROM vertrag WHERE vID = 2"
+                                      << "Dora";
+        QTest::newRow("customer number typed") << "cbKundenNR" << "K-7"
+                                               << "SELECT kunden_nr FROM vertrag WHERE vID = 2"
+                                               << "K-7";
+        QTest::newRow("category typed")
+            << "cbKategorie" << "Garden"
+            << "SELECT k.kat_name FROM vertrag v JOIN kategorie k ON k.kat_id = v.kategorie_id "
+               "WHERE v.vID = 2"
+            << "Garden";
+        QTest::newRow("name typed") << "tfVertrag" << "Van"
+                                    << "SELECT vbezeichnung FROM vertrag WHERE vID = 2"
+                                    << "Van";
+    }
+    void closingWithAFocusedField() {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        open(2);
+        auto *field = d->findChild<QWidget *>(control);
+        QVERIFY(field);
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        if (!typed.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, typed);
+        }
+        const QPointer<Window2> closing = w;
+        QVERIFY(w->close());
+        QTest::qWait(50);
+        QVERIFY(!Window2::existing());
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<Window2 *>(top) || top == closing,
+                     "closing made a new main window");
+        QVERIFY(!closing);
+        QCOMPARE(stored(sql).toString(), expected);
+        w = nullptr;
     }
 
     void failedUpdateIsShownNotReportedAsSaved() {
@@ -512,22 +647,53 @@ private Q_SLOTS:
         QVERIFY(listedNames(w).contains(QStringLiteral("Car & Co")));
     }
 
-    void portalButtons() {
-        QList<QUrl> opened;
+    void portalButtonOpensTheTypedAddress_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened");  // "" when nothing opens
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks only") << "  "
+                                     << "";
+        QTest::newRow("no scheme") << "portal.example/login"
+                                   << "http://portal.example/login";
+        QTest::newRow("scheme in capitals") << "HTTPS://secure.example"
+                                            << "HTTPS://secure.example";
+        QTest::newRow("leading blank") << " example.org"
+                                       << "http://example.org";
+        QTest::newRow("blanks around a full address") << "  https://example.org/a  "
+                                                      << "https://example.org/a";
+    }
+    void portalButtonOpensTheTypedAddress() {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        QList<QUrl> urls;
         Module1::setUrlOpener([&](const QUrl &url) {
-            opened << url;
+            urls << url;
             return true;
         });
         open(2);
-        QTest::mouseClick(d->cvOpenURL, Qt::LeftButton);  // empty: nothing
-        d->tfPortalURL->setText(QStringLiteral("portal.example/login"));
-        QTest::mouseClick(d->cvOpenURL, Qt::LeftButton);
-        d->tfPortalURL->setText(QStringLiteral("HTTPS://secure.example"));
+        d->tfPortalURL->setText(typed);
+        testsupport::DialogCatcher dialogs;
         QTest::mouseClick(d->cvOpenURL, Qt::LeftButton);
         Module1::setUrlOpener({});
-        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("http://portal.example/login")),
-                                      QUrl(QStringLiteral("HTTPS://secure.example"))}));
+        QCOMPARE(urls, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+        QCOMPARE(dialogs.messages, QStringList());
+    }
 
+    void portalAddressNoProgramTakesIsReported() {
+        Module1::setUrlOpener([](const QUrl &) { return false; });
+        open(2);
+        d->tfPortalURL->setText(QStringLiteral("portal.example"));
+        testsupport::DialogCatcher dialogs;
+        QTest::mouseClick(d->cvOpenURL, Qt::LeftButton);
+        Module1::setUrlOpener({});
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral(
+                     "No program could be found to open «http://portal.example»")});
+    }
+
+    void passwordButton() {
+        open(2);
         QTest::mouseClick(d->cvShowPW, Qt::LeftButton);  // empty: stays masked
         QCOMPARE(d->tfKennwort->echoMode(), QLineEdit::Password);
         d->tfKennwort->setText(QStringLiteral("pw"));

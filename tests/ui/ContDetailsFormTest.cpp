@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "categories/WindowKategorien.h"
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "controls/VariableListBox.h"

@@ -116,13 +116,14 @@ private Q_SLOTS:
                      {"ContDetails1", {494, 0, 553, 927}}, {"ScrollBar1", {1248, 0, 15, 927}},
                      {"cvInfoLine", {0, 927, 1263, 25}},   {"VertragsInfo", {1140, 931, 114, 20}},
                      {"InfoLine", {13, 931, 1150, 20}}};
-        // Too low for the form: it keeps its 827 and scrolls.
-        QTest::newRow("lower") << QSize(-100, -227) << Rects{{"cvLeft", {0, 0, 445, 600}},
-                                                             {"cvRight", {481, 0, 482, 601}},
-                                                             {"ContDetails1", {494, 0, 553, 827}},
-                                                             {"ScrollBar1", {948, 0, 15, 600}},
-                                                             {"cvInfoLine", {0, 600, 963, 25}},
-                                                             {"VertragsInfo", {840, 604, 114, 20}}};
+        // Too low and too narrow for the form: it keeps its 827 x 553 and scrolls both ways,
+        // the sideways bar along the pane's bottom.
+        QTest::newRow("lower and narrower")
+            << QSize(-100, -227)
+            << Rects{{"cvLeft", {0, 0, 445, 600}},        {"cvRight", {481, 0, 482, 601}},
+                     {"ContDetails1", {494, 0, 553, 827}}, {"ScrollBar1", {948, 0, 15, 585}},
+                     {"ScrollBar2", {481, 585, 467, 15}},  {"cvInfoLine", {0, 600, 963, 25}},
+                     {"VertragsInfo", {840, 604, 114, 20}}};
     }
     void controlsKeepTheirAnchors() {
         QFETCH(QSize, growth);
@@ -137,6 +138,7 @@ private Q_SLOTS:
         }
         const bool scrolls = growth.height() < 0;
         QCOMPARE(w->ScrollBar1()->isVisible(), scrolls);
+        QCOMPARE(w->ScrollBar2()->isVisible(), growth.width() < 0);
         QCOMPARE(w->ContDetails1()->lbDown->isVisible(), scrolls);
         QCOMPARE(w->ContDetails1()->lbUp->isVisible(), scrolls);
     }
@@ -153,16 +155,22 @@ private Q_SLOTS:
         QCOMPARE(w->ScrollBar1()->maximum(), 827 - w->ScrollBar1()->height());
     }
 
+    // The smallest window leaves the list 200 wide, the divider and the details pane with the
+    // form's first column (293) beside it, and 240 above the status line's bottom.
     void windowGoesDownToItsSmallestSize() {
         Window2 *w = Window2::instance();
-        QCOMPARE(w->minimumSize(), QSize(64, 64));
         QCOMPARE(w->maximumSize(), QSize(32000, 32000));
         w->resize(64, 64);
-        QTRY_COMPARE(w->size(), QSize(64, 64));
-        // The status line stays at the bottom edge, whatever overlaps.
-        const int bottom = w->centralWidget()->height();
-        QCOMPARE(inContent(w, w->cvInfoLine()).bottom() + 1, bottom);
+        QTRY_COMPARE(w->size(), w->minimumSize());
+        QCOMPARE(w->centralWidget()->size(), QSize(200 + 36 + 293, 240));
+        QCOMPARE(w->cvLeft()->width(), 200);
+        QCOMPARE(inContent(w, w->SmallSplitter1()).x(), 219);
+        QCOMPARE(inContent(w, w->cvRight()), QRect(236, 0, 293, 240 - 25 + 1));
+        // The status line stays at the bottom edge and spans the window.
+        QCOMPARE(inContent(w, w->cvInfoLine()), QRect(0, 240 - 25, 529, 25));
         QCOMPARE(w->ScrollBar1()->value(), 0);
+        QVERIFY(w->ScrollBar1()->isVisible());
+        QVERIFY(w->ScrollBar2()->isVisible());
     }
 
     void storedListWidthIsApplied_data() {
@@ -170,8 +178,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("listWidth");
         QTest::newRow("none stored") << qint64(0) << 445;
         QTest::newRow("300") << qint64(300) << 300;
-        // Wider than the window allows: the details pane keeps a strip, the setting stays.
-        QTest::newRow("beyond the window") << qint64(5000) << 1063 - 136;
+        // Wider than the window allows: the details pane keeps the form's first column, the
+        // setting stays.
+        QTest::newRow("beyond the window") << qint64(5000) << 1063 - 36 - 293;
+        QTest::newRow("below the least") << qint64(-5000) << 200;
     }
     void storedListWidthIsApplied() {
         QFETCH(qint64, stored);
@@ -245,6 +255,82 @@ private Q_SLOTS:
         QVERIFY(!form->lbDown->isVisible());
         QCOMPARE(form->y(), 0);
         QCOMPARE(form->height(), 927);
+    }
+
+    // A pane narrower than the form scrolls it sideways: narrowed by the window or by the
+    // divider, with the bar or the wheel.
+    void detailsFormScrollsSideways() {
+        Window2 *w = Window2::instance();
+        resizeContent(w, QSize(863, 952));
+        QScrollBar *bar = w->ScrollBar1();
+        QScrollBar *side = w->ScrollBar2();
+        ContDetails *form = w->ContDetails1();
+        QVERIFY(!bar->isVisible());
+        QVERIFY(side->isVisible());
+        // The pane is 382 wide; the form needs 13 + 553.
+        QCOMPARE(inContent(w, side), QRect(481, 912, 382, 15));
+        QCOMPARE(side->maximum(), 13 + 553 - 382);
+        QCOMPARE(form->height(), 912);
+        side->setValue(side->maximum());
+        QCOMPARE(inContent(w, form).topLeft(), QPoint(481 + 13 - 184, 0));
+        QCOMPARE(inContent(w, form).right() + 1, 863);
+
+        // A sideways turn of the wheel over the form or the window; an upright one moves
+        // nothing while the form fits in height.
+        QVERIFY(turnWheel(form, QPoint(120, 0)));
+        QCOMPARE(side->value(), 64);
+        QVERIFY(turnWheel(w, QPoint(0, 0), QPoint(30, 0)));
+        QCOMPARE(side->value(), 34);
+        turnWheel(form, QPoint(0, -120));
+        QCOMPARE(side->value(), 34);
+        QCOMPARE(inContent(w, form).topLeft(), QPoint(481 + 13 - 34, 0));
+
+        // Wide enough again: the bar goes and the form is back at its place.
+        resizeContent(w, QSize(1063, 952));
+        QVERIFY(!side->isVisible());
+        QCOMPARE(inContent(w, form).topLeft(), QPoint(494, 0));
+
+        // The divider narrows the pane without the window changing.
+        SmallSplitter *divider = w->SmallSplitter1();
+        const QPoint grip(4, 400);
+        QTest::mousePress(divider, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(divider, grip + QPoint(200, 0));
+        QTest::mouseRelease(divider, Qt::LeftButton, {}, grip + QPoint(200, 0));
+        QCOMPARE(w->cvRight()->width(), 382);
+        QVERIFY(side->isVisible());
+        QCOMPARE(side->maximum(), 184);
+        QCOMPARE(inContent(w, w->cvInfoLine()), QRect(0, 927, 1063, 25));
+    }
+
+    // Tabbing to a control out of view scrolls it in; one in view moves nothing.
+    void focusShowsItsControl() {
+        Window2 *w = Window2::instance();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        resizeContent(w, QSize(763, 500));
+        ContDetails *form = w->ContDetails1();
+        QScrollBar *bar = w->ScrollBar1();
+        QScrollBar *side = w->ScrollBar2();
+        QVERIFY(bar->isVisible() && side->isVisible());
+        const auto shown = [&](QWidget *control) {
+            const QRect view(0, 0, bar->x(), side->y());
+            return view.contains(QRect(control->mapTo(w->cvRight(), QPoint()), control->size()));
+        };
+        form->tfVertrag->setFocus();
+        QTRY_VERIFY(form->tfVertrag->hasFocus());
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(side->value(), 0);
+        form->tfSelbstbeteiligung->setFocus();
+        QTRY_VERIFY(form->tfSelbstbeteiligung->hasFocus());
+        QVERIFY(shown(form->tfSelbstbeteiligung));
+        QVERIFY(side->value() > 0);
+        form->taBemerkung->setFocus();
+        QTRY_VERIFY(form->taBemerkung->hasFocus());
+        // Wider than the view: its whole height and its start show.
+        const QRect notes(form->taBemerkung->mapTo(w->cvRight(), QPoint()),
+                          form->taBemerkung->size());
+        QVERIFY(notes.top() >= 0 && notes.bottom() < side->y());
+        QVERIFY(notes.left() >= 0 && notes.left() < bar->x());
     }
 
     void wheelScrollsOnceAndWithinTheBar_data() {

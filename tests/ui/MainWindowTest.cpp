@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest/QtTest>
 
+#include "categories/WindowKategorien.h"
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "controls/VariableListBox.h"

@@ -11,6 +11,8 @@
 #include <QUrlQuery>
 #include <QtTest/QtTest>
 
+#include "categories/WindowKategorien.h"
+#include "categories/wNotify.h"
 #include "contracts/ContMenu.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Config.h"
@@ -27,6 +29,8 @@
 #include "importexport/wExport.h"
 #include "mainwindow/StandInWindows.h"
 #include "settings/WindowSettings.h"
+#include "reports/ReportJob.h"
+#include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/Window2Menu.h"
 #include "mainwindow/WindowMenuItem.h"
@@ -331,6 +335,7 @@ private Q_SLOTS:
         QFETCH(bool, handled);
         MainMenuBar::bindAppHandler("MnuSettings", &AppCommands::_MnuSettings_Action);
         MainMenuBar::bindAppHandler("MnuKategrorien", &AppCommands::_MnuKategrorien_Action);
+        freshDatabase({});  // the categories window lists the table
         mainWindow();
         testsupport::DialogCatcher dialogs;
         QWidget *frontWindow = front == "main"       ? static_cast<QWidget *>(Window2::existing())
@@ -511,7 +516,9 @@ private Q_SLOTS:
         testsupport::DialogCatcher dialogs;
         QVERIFY(bar().dispatch("MnuAddVertrag", main));
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langDBError() + " "));
+        QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langDBError() + "\n" +
+                                                     Module1::ShellPath(Module1::db().databaseFile()) +
+                                                     "\n"));
         QVERIFY(dialogs.messages.first().contains("inserts are refused"));
         QVERIFY(Module1::NewEntry);
         QVERIFY(Module1::CurrentContract != selected);
@@ -539,14 +546,14 @@ private Q_SLOTS:
                                                    LanguageModule::langMnuManageVPartner()}));
 
         // The visible-only list keeps the open preview and builds it anew.
-        QVERIFY(QTest::qWaitFor([&] { return first->builds == 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return first->builds() == 1; }));
         QVERIFY(bar().dispatch("MnuPrnSichbarListe", Window2::existing()));
         QCOMPARE(winPrintAllContracts::existing(), first.data());
         QCOMPARE(first->windowTitle(), LanguageModule::langMnuVisibleContractsAsList());
         QVERIFY(first->tmrStartReport->isActive());
         QVERIFY(first->tmrStartReport->isSingleShot());
-        QVERIFY(QTest::qWaitFor([&] { return first->builds == 2; }));
-        QVERIFY(first->job.printVisibleItems);
+        QVERIFY(QTest::qWaitFor([&] { return first->builds() == 2; }));
+        QVERIFY(first->Thread1->settings.printVisibleItems);
 
         // All contracts replaces it by a fresh one, listed last.
         QVERIFY(bar().dispatch("DruckenAlleVerträge", Window2::existing()));
@@ -558,8 +565,8 @@ private Q_SLOTS:
         QCOMPARE(fresh->windowTitle(), LanguageModule::langMnuAllContractsAsList());
         QCOMPARE(entryTexts().mid(1), (QStringList{LanguageModule::langMnuManageVPartner(),
                                                    LanguageModule::langMnuAllContractsAsList()}));
-        QVERIFY(QTest::qWaitFor([&] { return fresh->builds >= 1; }));
-        QVERIFY(!fresh->job.printVisibleItems);
+        QVERIFY(QTest::qWaitFor([&] { return fresh->builds() >= 1; }));
+        QVERIFY(!fresh->Thread1->settings.printVisibleItems);
 
         fresh->close();
         QVERIFY(!Module1::winPrintAppContractsVisible);
@@ -571,14 +578,14 @@ private Q_SLOTS:
         winPrintVertragDetail *preview = winPrintVertragDetail::existing();
         QVERIFY(preview);
         QCOMPARE(preview->windowTitle(), LanguageModule::langMnuAllContractsDetails());
-        QVERIFY(QTest::qWaitFor([&] { return preview->builds == 1; }));
-        QVERIFY(!preview->job.printVisibleItems);
+        QVERIFY(QTest::qWaitFor([&] { return preview->builds() == 1; }));
+        QVERIFY(!preview->Thread1->settings.printVisibleItems);
 
         QVERIFY(bar().dispatch("MnuPrnVisibleDetails", Window2::existing()));
         QCOMPARE(winPrintVertragDetail::existing(), preview);
         QVERIFY(PrintingModule::PrintVisibleItems);
         QTest::qWait(150);
-        QCOMPARE(preview->builds, 1);
+        QCOMPARE(preview->builds(), 1);
         QCOMPARE(preview->windowTitle(), LanguageModule::langMnuAllContractsDetails());
     }
 
@@ -613,8 +620,8 @@ private Q_SLOTS:
         QCOMPARE(PrintingModule::SQLFilter,
                  (SqlFragment{QStringLiteral(" WHERE vID = ?"), {qint64(42)}}));
         winPrintVertragDetail *details = winPrintVertragDetail::existing();
-        QVERIFY(QTest::qWaitFor([&] { return details->builds == 1; }));
-        QCOMPARE(details->job.filter, PrintingModule::SQLFilter);
+        QVERIFY(QTest::qWaitFor([&] { return details->builds() == 1; }));
+        QCOMPARE(details->Thread1->settings.filter, PrintingModule::SQLFilter);
         details->close();
 
         QVERIFY(bar().dispatch(item, main));

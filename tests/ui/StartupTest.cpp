@@ -1,9 +1,15 @@
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QtTest/QtTest>
 
 #include "app/App.h"
 #include "core/Config.h"
+#include "core/DatabaseMessages.h"
+#include "core/Paths.h"
 #include "platform/Database.h"
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"
@@ -32,16 +38,90 @@ struct Program {
     }
     QString dataHome() const { return root + QStringLiteral("/data"); }
     QString dataFolder() const { return dataHome() + QStringLiteral("/Pactilo"); }
-    QString serverName() const {
-        return platform::SingleInstance::serverNameFor(QString::fromLatin1(Config::BundleId),
-                                                       dataFolder());
+    QString databaseFile() const { return dataFolder() + QStringLiteral("/contract.rsd"); }
+    QString lockFile() const { return dataFolder() + QStringLiteral("/pactilo.lock"); }
+    void setEnv(const QString &name, const QString &value) {
+        QProcessEnvironment env = process.processEnvironment();
+        env.insert(name, value);
+        process.setProcessEnvironment(env);
     }
+    // A runtime folder of its own, as another login of the same user has.
+    void useRuntimeFolder(const QString &folder) {
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        setEnv(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        runtime = folder;
+    }
+    QString serverName() const {
+        const QString name = platform::SingleInstance::serverNameFor(
+            QString::fromLatin1(Config::BundleId), dataFolder());
+        if (runtime.isEmpty())
+            return name;
+        return runtime + QLatin1Char('/') + QFileInfo(name).fileName();
+    }
+    QString messages() { return QString::fromLocal8Bit(process.readAllStandardError()); }
+    // Waits until the program runs on its filled database.
+    bool waitUntilRunning() {
+        if (!QTest::qWaitFor([this] { return serverAnswers(); }, 20000))
+            return false;
+        platform::Database db(databaseFile());
+        return QTest::qWaitFor(
+            [&db] {
+                return db.connect() &&
+                       db.scalar(QStringLiteral("SELECT count(*) FROM vertrag")).toInt() == 1;
+            },
+            20000);
+    }
+    QString runtime;
     bool serverAnswers() const {
         QLocalSocket probe;
         probe.connectToServer(serverName());
         return probe.waitForConnected(200);
     }
 };
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file's bytes once a running program has stopped writing them.
+QByteArray settledBytesOf(const QString &path) {
+    QByteArray last = bytesOf(path);
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(250);
+        const QByteArray now = bytesOf(path);
+        if (now == last)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+QStringList itemsOf(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+void makeDatabase(const QString &path, const QStringList &statements) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    platform::Database db(path);
+    QVERIFY(db.connect(true));
+    for (const QString &sql : statements)
+        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+}
+
+void setMode(const QString &path, int mode) {
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+constexpr int Nobody = 65534;
+
+bool canRunAsNobody() {
+    return QProcess::execute(QStringLiteral("setpriv"),
+                             {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), QStringLiteral("true")}) == 0;
+}
 
 }  // namespace
 
@@ -58,8 +138,159 @@ private Q_SLOTS:
         QVERIFY(p.process.waitForFinished(20000));
         QCOMPARE(p.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.process.exitCode(), 1);
-        QVERIFY(QString::fromLocal8Bit(p.process.readAllStandardError())
-                    .contains(QStringLiteral("message: Unable to connect to database ")));
+        const QString messages = p.messages();
+        QVERIFY2(
+            messages.contains(QString(QStringLiteral("message: Unable to connect to database\n") +
+                                      Module1::ShellPath(p.databaseFile()) +
+                                      QStringLiteral("\nThe file is damaged."))),
+            qPrintable(messages));
+    }
+
+    void otherProgramsDatabaseEndsTheStartUntouched() {
+        Program p(testsupport::freshDir(QStringLiteral("foreign")));
+        makeDatabase(p.databaseFile(), {QStringLiteral("CREATE TABLE notes (body text)"),
+                                        QStringLiteral("INSERT INTO notes VALUES ('mine')")});
+        const QByteArray before = bytesOf(p.databaseFile());
+
+        p.process.start();
+        QVERIFY(p.process.waitForFinished(20000));
+        QCOMPARE(p.process.exitCode(), 1);
+        const QString messages = p.messages();
+        QVERIFY2(
+            messages.contains(QString(QStringLiteral("message: Unable to connect to database\n") +
+                                      Module1::ShellPath(p.databaseFile()) +
+                                      QStringLiteral("\nThe file holds no contracts of "
+                                                     "Pactilo"))),
+            qPrintable(messages));
+        QCOMPARE(bytesOf(p.databaseFile()), before);
+        QCOMPARE(itemsOf(p.dataFolder()), QStringList{QStringLiteral("contract.rsd")});
+    }
+
+    // Another login of the same user has its own runtime folder and cannot reach the running
+    // program: it names the holder of the data folder and ends, leaving every file as it was.
+    void secondLoginIsRefused_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << QString()
+                                 << QStringLiteral(
+                                        "Pactilo is already running with this data "
+                                        "folder\n%1\nIt runs on host «%2» with "
+                                        "process ID %3.");
+        QTest::newRow("German") << QStringLiteral("de")
+                                << QStringLiteral(
+                                       "Pactilo läuft bereits mit diesem Datenordner\n"
+                                       "%1\nEs läuft auf dem Rechner «%2» mit der "
+                                       "Prozess-ID %3.");
+    }
+    void secondLoginIsRefused() {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        Program first(testsupport::freshDir(QStringLiteral("logins")));
+        first.useRuntimeFolder(first.root + QStringLiteral("/run-desktop"));
+        first.process.start();
+        QVERIFY(first.waitUntilRunning());
+        const QByteArray database = settledBytesOf(first.databaseFile());
+        const QStringList items = itemsOf(first.dataFolder());
+        QVERIFY(items.contains(QStringLiteral("pactilo.lock")));
+        const QByteArray lock = bytesOf(first.lockFile());
+
+        Program second(first.root);
+        second.useRuntimeFolder(first.root + QStringLiteral("/run-ssh"));
+        if (!language.isEmpty())
+            second.setEnv(QStringLiteral("LANGUAGE"), language);
+        second.process.start();
+        QVERIFY(second.process.waitForFinished(20000));
+        QCOMPARE(second.process.exitCode(), 1);
+        const QString messages = second.messages();
+        QVERIFY2(
+            messages.contains(QString(QStringLiteral("message: ") +
+                                      expected.arg(first.dataFolder(), QSysInfo::machineHostName())
+                                          .arg(first.process.processId()))),
+            qPrintable(messages));
+
+        QCOMPARE(first.process.state(), QProcess::Running);
+        QVERIFY(first.serverAnswers());
+        QCOMPARE(bytesOf(first.databaseFile()), database);
+        QCOMPARE(itemsOf(first.dataFolder()), items);
+        QCOMPARE(bytesOf(first.lockFile()), lock);
+    }
+
+    void lockOfACrashedProgramIsTakenOver() {
+        Program crashed(testsupport::freshDir(QStringLiteral("crash")));
+        crashed.process.start();
+        QVERIFY(crashed.waitUntilRunning());
+        crashed.process.kill();  // no chance to clean up
+        QVERIFY(crashed.process.waitForFinished(5000));
+        QVERIFY(QFileInfo::exists(crashed.lockFile()));
+
+        Program next(crashed.root);
+        next.process.start();
+        QVERIFY(next.process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(next.serverAnswers(), 20000);
+        QCOMPARE(next.process.state(), QProcess::Running);
+        QCOMPARE(bytesOf(next.lockFile()).split('\n').value(0),
+                 QByteArray::number(next.process.processId()));
+    }
+
+    // Nothing the user types could be kept, so the start says so once and ends.
+    void readOnlyDataEndsTheStart_data() {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("folderNamed");
+        QTest::newRow("read-only file") << 0444 << 0777 << false;
+        QTest::newRow("read-only folder") << 0666 << 0555 << true;
+    }
+    void readOnlyDataEndsTheStart() {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(bool, folderNamed);
+        // Root writes whatever the modes say: run the program as nobody then.
+        const bool root = ::geteuid() == 0;
+        if (root && !canRunAsNobody())
+            QSKIP("running as root and cannot switch to the user nobody");
+
+        // Below the shared temporary folder, which nobody can reach (the test home cannot).
+        QTemporaryDir base(QDir::tempPath() + QStringLiteral("/pactilo-readonly-XXXXXX"));
+        QVERIFY(base.isValid());
+        setMode(base.path(), 0755);
+        Program p(base.path());
+        makeDatabase(p.databaseFile(), {QStringLiteral("CREATE TABLE vertrag (vID integer)"),
+                                        QStringLiteral("INSERT INTO vertrag VALUES (1)")});
+        for (const QString &name :
+             {QStringLiteral("config"), QStringLiteral("cache"), QStringLiteral("run")}) {
+            QVERIFY(QDir().mkpath(base.filePath(name)));
+            setMode(base.filePath(name), 0777);
+        }
+        const QString runtime = base.filePath(QStringLiteral("run"));
+        if (root)
+            QCOMPARE(::chown(QFile::encodeName(runtime).constData(), Nobody, Nobody), 0);
+        setMode(runtime, 0700);
+        p.setEnv(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        p.setEnv(QStringLiteral("XDG_CACHE_HOME"), base.filePath(QStringLiteral("cache")));
+        p.setEnv(QStringLiteral("HOME"), base.path());
+        setMode(p.dataHome(), 0755);
+        setMode(p.databaseFile(), fileMode);
+        setMode(p.dataFolder(), folderMode);
+        if (root) {
+            p.process.setProgram(QStringLiteral("setpriv"));
+            p.process.setArguments(
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), qEnvironmentVariable("PACTILO_EXE")});
+        }
+        const QByteArray before = bytesOf(p.databaseFile());
+
+        p.process.start();
+        QVERIFY(p.process.waitForFinished(20000));
+        const QString messages = p.messages();
+        setMode(p.dataFolder(), 0755);  // so that the folder can be removed
+        QCOMPARE(p.process.exitCode(), 1);
+        const QString expected =
+            Module1::ReadOnlyText(folderNamed ? p.dataFolder() : p.databaseFile());
+        QCOMPARE(messages.count(QStringLiteral("message: ")), 1);
+        QVERIFY2(messages.contains(QString(QStringLiteral("message: ") + expected)),
+                 qPrintable(messages));
+        QCOMPARE(bytesOf(p.databaseFile()), before);
+        QCOMPARE(itemsOf(p.dataFolder()), QStringList{QStringLiteral("contract.rsd")});
     }
 
     void firstStartCreatesDataAndSecondStartHandsOver() {

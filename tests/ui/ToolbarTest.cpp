@@ -122,9 +122,9 @@ private Q_SLOTS:
         QStringList names;
         for (QAction *item : toolbar->actions())
             names << item->objectName();
-        // Spacing items carry no name.
-        QCOMPARE(names, (QStringList{"tbAdd", "tbCopy", "", "tbDelete", "tbFilter", "", "tbSort",
-                                     "", "tbSearch"}));
+        // The spaces are named like their items.
+        QCOMPARE(names, (QStringList{"tbAdd", "tbCopy", "ToolItem1", "tbDelete", "tbFilter",
+                                     "ToolItem3", "tbSort", "ToolItem2", "tbSearch"}));
         QCOMPARE(toolbar->tbAdd->text(), LanguageModule::langAddVertrag());
         QCOMPARE(toolbar->tbCopy->text(), LanguageModule::langCopyVertrag());
         QCOMPARE(toolbar->tbDelete->text(), LanguageModule::langDeleteVertrag());

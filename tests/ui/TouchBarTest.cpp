@@ -62,9 +62,10 @@ private Q_SLOTS:
         QTest::newRow("application") << "Pactilo"
                                      << "Test Item" << 1000.0 << TouchBarColor{} << TouchBarColor{};
         QTest::newRow("add") << add() << add() << 0.0 << green() << green();
-        QTest::newRow("duplicate")
-            << duplicate() << duplicate() << 0.0 << green() << TouchBarColor::systemBlue();
-        QTest::newRow("delete") << remove() << remove() << 0.0 << green()
+        // Only the add button has a background; the others colour their bezel.
+        QTest::newRow("duplicate") << duplicate() << duplicate() << 0.0 << TouchBarColor{}
+                                   << TouchBarColor::systemBlue();
+        QTest::newRow("delete") << remove() << remove() << 0.0 << TouchBarColor{}
                                 << TouchBarColor::systemRed();
     }
     void itemsForIdentifiers() {
@@ -104,29 +105,35 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sounds");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QStringList>("infoLines");
+        QTest::addColumn<bool>("insertWorks");
         const QStringList none;
         const QStringList noContractor{LanguageModule::langNoContractorSelected()};
         QTest::newRow("add, nothing selected")
             << add() << qint64(0) << 0 << QStringList{"sound_Add.wav"} << QStringList{"AddVertrag"}
-            << none;
+            << none << true;
         QTest::newRow("duplicate, no contract")
-            << duplicate() << qint64(0) << 1 << none << none << none;
+            << duplicate() << qint64(0) << 1 << none << none << none << true;
         QTest::newRow("duplicate, one row")
             << duplicate() << qint64(7) << 1 << QStringList{"sound_Add.wav"}
-            << QStringList{"CopyVertrag"} << none;
+            << QStringList{"CopyVertrag"} << none << true;
         QTest::newRow("duplicate, two rows")
             << duplicate() << qint64(7) << 2 << QStringList{"SoundWrong.wav"} << none
-            << noContractor;
+            << noContractor << true;
         QTest::newRow("duplicate, no row") << duplicate() << qint64(7) << 0
-                                           << QStringList{"SoundWrong.wav"} << none << noContractor;
-        QTest::newRow("delete, no contract") << remove() << qint64(-1) << 1 << none << none << none;
+                                           << QStringList{"SoundWrong.wav"} << none << noContractor << true;
+        QTest::newRow("delete, no contract") << remove() << qint64(-1) << 1 << none << none << none << true;
         // Deleting plays the sound of adding.
         QTest::newRow("delete, one row")
             << remove() << qint64(7) << 1 << QStringList{"sound_Add.wav"}
-            << QStringList{"DeleteVertrag"} << none;
+            << QStringList{"DeleteVertrag"} << none << true;
         QTest::newRow("delete, three rows")
-            << remove() << qint64(7) << 3 << QStringList{"SoundWrong.wav"} << none << noContractor;
-        QTest::newRow("application button") << "Pactilo" << qint64(7) << 1 << none << none << none;
+            << remove() << qint64(7) << 3 << QStringList{"SoundWrong.wav"} << none << noContractor << true;
+        // A failed insert plays nothing: the sound follows success.
+        QTest::newRow("add, insert fails") << add() << qint64(0) << 0 << none
+                                           << QStringList{"AddVertrag"} << none << false;
+        QTest::newRow("duplicate, insert fails") << duplicate() << qint64(7) << 1 << none
+                                                 << QStringList{"CopyVertrag"} << none << false;
+        QTest::newRow("application button") << "Pactilo" << qint64(7) << 1 << none << none << none << true;
     }
     void buttonActions() {
         QFETCH(QString, title);
@@ -135,8 +142,10 @@ private Q_SLOTS:
         QFETCH(QStringList, sounds);
         QFETCH(QStringList, calls);
         QFETCH(QStringList, infoLines);
+        QFETCH(bool, insertWorks);
         testsupport::FakeMainWindow window;
         window.selectedCount = selectedRows;
+        window.insertSucceeds = insertWorks;
         QStringList played;
         ProjectMedia::setSoundPlayer(
             [&played](QSoundEffect &sound) { played << sound.source().fileName(); });

@@ -55,6 +55,18 @@ QImage Pactilo1024() {
     return picture;
 }
 
+QList<int> PactiloIconSizes() {
+    return {16, 24, 32, 48, 64, 128, 256};
+}
+
+QIcon PactiloIcon() {
+    // The files are read when a size is first drawn.
+    QIcon icon;
+    for (const int size : PactiloIconSizes())
+        icon.addFile(QStringLiteral(":/icons/Pactilo%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QSoundEffect *SoundWrong() {
     static KeptSound kept;
     return openSound(kept, QStringLiteral("SoundWrong.wav"));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -8,6 +10,11 @@ class QSoundEffect;
 
 // The application picture, loaded once from the resources.
 QImage Pactilo1024();
+// The window icon: the application picture drawn at each size a window manager asks for, so that
+// no window makes its icon by scaling the 1024-pixel picture.
+QIcon PactiloIcon();
+// The sizes PactiloIcon() holds (square, in pixels).
+QList<int> PactiloIconSizes();
 // The two feedback sounds, SoundWrong.wav and sound_Add.wav. Each is opened on its first request
 // and kept; nullptr when its file is missing or no WAV file (the first request is the only
 // attempt in a run).

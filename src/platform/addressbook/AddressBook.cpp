@@ -171,6 +171,24 @@ QStringList typesOf(const ContentLine &line) {
     return types;
 }
 
+int prefOf(const ContentLine &line) {
+    int pref = 0;
+    for (const auto &[name, values] : line.params) {
+        if (name == QLatin1String("PREF")) {
+            bool ok = false;
+            const int n = values.value(0).trimmed().toInt(&ok);
+            const int value = ok && n > 0 ? n : 1;
+            pref = pref == 0 ? value : qMin(pref, value);
+        } else if (name == QLatin1String("TYPE")) {
+            for (const QString &v : values) {
+                if (v.trimmed().compare(QLatin1String("pref"), Qt::CaseInsensitive) == 0)
+                    pref = pref == 0 ? 1 : qMin(pref, 1);
+            }
+        }
+    }
+    return pref;
+}
+
 void applyLine(ContactCard &card, const ContentLine &line) {
     const QString &name = line.name;
     if (name == QLatin1String("UID")) {
@@ -189,7 +207,9 @@ void applyLine(ContactCard &card, const ContentLine &line) {
     } else if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND")) {
         card.kind = unescape(line.value).trimmed().toLower();
     } else if (name == QLatin1String("EMAIL")) {
-        card.emails.append({unescape(line.value).trimmed(), typesOf(line)});
+        const QString address = unescape(line.value).trimmed();
+        if (!address.isEmpty())
+            card.emails.append({address, typesOf(line), prefOf(line)});
     } else if (name == QLatin1String("TEL")) {
         card.phones.append({unescape(line.value).trimmed(), typesOf(line)});
     } else if (name == QLatin1String("ADR")) {
@@ -237,6 +257,17 @@ QList<ContactCard> parseVCards(const QByteArray &data) {
         }
     }
     return cards;
+}
+
+QString primaryEmail(const ContactCard &card) {
+    const ContactCard::Value *best = nullptr;
+    for (const ContactCard::Value &email : card.emails) {
+        if (email.pref > 0 && (!best || email.pref < best->pref))
+            best = &email;
+    }
+    if (best)
+        return best->value;
+    return card.emails.isEmpty() ? QString() : card.emails.first().value;
 }
 
 QString personIdFor(const QString &uid) {

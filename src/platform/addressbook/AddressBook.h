@@ -17,6 +17,7 @@ struct ContactCard {
     struct Value {
         QString value;
         QStringList types;  // lower case, e.g. "home", "work", "cell"
+        int pref = 0;       // PREF=n; TYPE=pref or a bare PREF is 1; 0 when not marked
     };
     struct Address {
         QStringList types;
@@ -47,6 +48,10 @@ struct ContactCard {
     // Group cards are no persons; organisations are.
     bool isPerson() const { return kind != QLatin1String("group"); }
 };
+
+// The card's primary mail address: the lowest PREF, ties to the first; when none is marked, the
+// first address. Empty for a card without mail addresses.
+QString primaryEmail(const ContactCard &card);
 
 // Reads the cards of vCard text (one or more BEGIN:VCARD ... END:VCARD blocks): unfolds
 // continuation lines and resolves the escapes \\ \; \, \n; values of version 2.1 may be

@@ -1,0 +1,362 @@
+// Times whole starts of the program, from exec to the main window shown with its contract list
+// painted with rows, on data folders of 10,000 and 100,000 contracts, against an empty Qt window
+// process (bench_empty_window, linked with Qt Widgets only) started in the same run. Prints the
+// medians, the statements one start runs up to a second after its first paint (the list query
+// among them) and the peak memory.
+// Build a release-type tree and run on demand, e.g.
+//   cmake --preset release -DPACTILO_BUILD_BENCH=ON && cmake --build build/release -j4 --target
+//   bench_startup && build/release/bin/bench_startup [--runs N] [--verbose]
+// With DISPLAY set (for example under xvfb-run) the windows go to that X server, else offscreen.
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "contracts/ContMenu.h"
+#include "controls/VariableListBox.h"
+#include "core/DatabaseSetup.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "mainwindow/Window2.h"
+
+extern char **environ;
+
+namespace {
+
+constexpr int Partners = 200;
+constexpr int Categories = 30;
+constexpr int DefaultRuns = 7;
+const char *const AppMode = "--start-program";
+// How long a started program goes on after its first paint, so that late statements count.
+constexpr int SettleMs = 1000;
+
+// Child side: the statements of the start, counted on every connection the program opens.
+
+struct StatementLog {
+    int all = 0;
+    int listQueries = 0;
+    int distinctScans = 0;
+    std::vector<std::string> texts;
+};
+StatementLog &statementLog() {
+    static StatementLog log;
+    return log;
+}
+
+int traceStatement(unsigned, void *, void *, void *sqlText) {
+    const char *sql = static_cast<const char *>(sqlText);
+    StatementLog &log = statementLog();
+    ++log.all;
+    // The list's own columns head every fill of the contract list (all, search and filter).
+    if (std::strstr(sql, "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer"))
+        ++log.listQueries;
+    if (strcasestr(sql, "SELECT DISTINCT"))
+        ++log.distinctScans;
+    log.texts.emplace_back(sql);
+    return 0;
+}
+
+int traceNewConnection(sqlite3 *db, const char **, const sqlite3_api_routines *) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+// Watches for the first paint of the main window's contract list while it holds rows.
+class ShownProbe : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (m_done || event->type() != QEvent::Paint)
+            return false;
+        auto *viewport = qobject_cast<QWidget *>(watched);
+        auto *list =
+            viewport ? qobject_cast<VariableListBox *>(viewport->parentWidget()) : nullptr;
+        if (!list || list->viewport() != viewport ||
+            list->objectName() != QLatin1String("LBVertrag") || list->RowCount() == 0)
+            return false;
+        m_done = true;
+        // One line for the driver, read the moment it arrives.
+        std::printf("shown rows=%d\n", list->RowCount());
+        std::fflush(stdout);
+        // What the opening runs after its first paint (timers, late events) counts as well.
+        QTimer::singleShot(SettleMs, qApp, [] {
+            const StatementLog &log = statementLog();
+            std::printf("opened statements=%d list=%d distinct=%d\n", log.all, log.listQueries,
+                        log.distinctScans);
+            if (qEnvironmentVariableIsSet("BENCH_STARTUP_VERBOSE"))
+                for (const std::string &sql : log.texts)
+                    std::printf("  sql: %s\n", sql.c_str());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
+bool &childMode() {
+    static bool child = false;
+    return child;
+}
+
+void installProbe() {
+    if (childMode())
+        qApp->installEventFilter(new ShownProbe);
+}
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
+
+// Driver side.
+
+struct Start {
+    double ms = 0;
+    long peakKiB = 0;
+    std::string line;
+};
+
+QString executableFolder() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+}
+
+// Starts one process and measures from exec to its "shown" line, and its peak resident memory.
+std::optional<Start> startOnce(const std::vector<std::string> &args,
+                               const std::vector<std::string> &env) {
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (const std::string &e : env)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return std::nullopt;
+    }
+    Start start;
+    std::string all;
+    char buffer[4096];
+    bool shown = false;
+    ssize_t n = 0;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+        all.append(buffer, size_t(n));
+        if (!shown && all.find('\n') != std::string::npos) {
+            start.ms = double(timer.nsecsElapsed()) / 1e6;
+            shown = true;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (!shown || !WIFEXITED(status))
+        return std::nullopt;
+    start.peakKiB = usage.ru_maxrss;
+    start.line = all;
+    return start;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A home folder of its own with a data folder of `contracts` contracts, opened and closed once
+// by the program's own start-up database step, as after an earlier start.
+struct DataHome {
+    QTemporaryDir dir;
+    int contracts = 0;
+
+    std::vector<std::string> environment() const {
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e) {
+            const std::string entry(*e);
+            for (const char *own : {"HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=",
+                                    "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM=",
+                                    "BENCH_STARTUP_VERBOSE="})
+                if (entry.rfind(own, 0) == 0)
+                    goto skip;
+            env.push_back(entry);
+        skip:;
+        }
+        const std::string home = dir.path().toStdString();
+        env.push_back("HOME=" + home);
+        env.push_back("XDG_DATA_HOME=" + home + "/data");
+        env.push_back("XDG_CONFIG_HOME=" + home + "/config");
+        env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
+        env.push_back("PACTILO_HEADLESS_MESSAGES=1");
+        env.push_back("QT_QPA_PLATFORM=" + qEnvironmentVariable("QT_QPA_PLATFORM").toStdString());
+        return env;
+    }
+};
+
+void fill(DataHome &home, int contracts) {
+    home.contracts = contracts;
+    const QString root = home.dir.path();
+    QDir().mkpath(root + QStringLiteral("/runtime"));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", QFile::encodeName(root));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+    Module1::MyDB.reset();
+    if (!Module1::StartupDatabase())
+        qFatal("no database");
+    platform::Database &db = Module1::db();
+    db.execute(QStringLiteral("DELETE FROM vertrag"));
+    db.execute(QStringLiteral("DELETE FROM kategorie"));
+    db.execute(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= Partners; ++i)
+        db.execute(
+            QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (?, ?)"),
+            {i, QStringLiteral("Partner %1").arg(i)});
+    for (int i = 1; i <= Categories; ++i)
+        db.execute(QStringLiteral("INSERT INTO kategorie (kat_id, kat_name) VALUES (?, ?)"),
+                   {i, QStringLiteral("Category %1").arg(i)});
+    platform::Statement insert = db.prepare(QStringLiteral(
+        "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, kunden_nr, vpartner_id, "
+        "kategorie_id, isinactive, auto_verlaengerung, beginn, k_termin, beitrag, bemerkung) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= contracts; ++i) {
+        insert.reset();
+        insert.bindAll({i, QStringLiteral("Contract %1").arg(i), QStringLiteral("N-%1").arg(i * 7),
+                        QStringLiteral("Person %1").arg(i % 50),
+                        QStringLiteral("K-%1").arg(i % 5000), 1 + i % Partners,
+                        1 + i % Categories, i % 10 == 0 ? 1 : 0, i % 2, QStringLiteral("2020-01-01"),
+                        QStringLiteral("2026-06-30"), QStringLiteral("12.50"),
+                        QStringLiteral("A note of some length for contract %1").arg(i)});
+        insert.exec();
+    }
+    db.execute(QStringLiteral("COMMIT"));
+    Module1::MyDB.reset();
+}
+
+int field(const std::string &line, const char *key) {
+    const std::string k = std::string(key) + "=";
+    const size_t at = line.find(k);
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + k.size());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc > 1 && std::strcmp(argv[1], AppMode) == 0) {
+        childMode() = true;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceNewConnection));
+        // The program's own entry, as its main() calls it.
+        return App::run(1, argv);
+    }
+
+    int runs = DefaultRuns;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--verbose") == 0)
+            verbose = true;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QCoreApplication driver(argc, argv);
+
+    const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    const std::string empty =
+        QFile::encodeName(executableFolder() + QStringLiteral("/bench_empty_window")).toStdString();
+    if (access(empty.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "missing %s (build the bench_empty_window target)\n", empty.c_str());
+        return 2;
+    }
+
+    DataHome small, large;
+    fill(small, 10000);
+    fill(large, 100000);
+
+    struct Series {
+        const char *what;
+        std::vector<std::string> args;
+        const DataHome *home;
+        std::vector<double> ms;
+        long peakKiB = 0;
+        std::string line;
+    };
+    std::vector<Series> series = {
+        {"empty Qt window", {empty}, &small, {}, 0, {}},
+        {"Pactilo, 10,000 contracts", {self, AppMode}, &small, {}, 0, {}},
+        {"Pactilo, 100,000 contracts", {self, AppMode}, &large, {}, 0, {}},
+    };
+    // Warm the file cache once, then interleave the runs so that all share the machine's moods.
+    for (Series &s : series)
+        startOnce(s.args, s.home->environment());
+    for (int run = 0; run < runs; ++run) {
+        for (Series &s : series) {
+            std::vector<std::string> env = s.home->environment();
+            if (verbose && run == 0)
+                env.push_back("BENCH_STARTUP_VERBOSE=1");
+            const std::optional<Start> start = startOnce(s.args, env);
+            if (!start) {
+                std::fprintf(stderr, "%s: the process did not report its window\n", s.what);
+                return 1;
+            }
+            s.ms.push_back(start->ms);
+            s.peakKiB = std::max(s.peakKiB, start->peakKiB);
+            if (run == 0)
+                s.line = start->line;
+        }
+    }
+
+    const double baseline = median(series[0].ms);
+    std::printf("whole starts, exec to main window shown with its list filled; platform %s; "
+                "medians of %d runs\n",
+                qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")), runs);
+    const double limits[] = {0, 2.0, 3.0};
+    for (size_t i = 0; i < series.size(); ++i) {
+        const Series &s = series[i];
+        const double ms = median(s.ms);
+        std::printf("%-28s %8.1f ms", s.what, ms);
+        if (i == 0) {
+            std::printf("  (baseline)");
+        } else {
+            const double ratio = ms / baseline;
+            std::printf("  %5.2f x baseline (limit %.1f x) %s", ratio, limits[i],
+                        ratio <= limits[i] ? "ok" : "TOO SLOW");
+        }
+        std::printf("   peak memory %7.1f MiB\n", double(s.peakKiB) / 1024.0);
+    }
+    for (size_t i = 1; i < series.size(); ++i) {
+        const std::string &line = series[i].line;
+        std::printf("%-28s statements per opening %d: list query %d, DISTINCT scans %d; rows %d\n",
+                    series[i].what, field(line, "statements"), field(line, "list"),
+                    field(line, "distinct"), field(line, "rows"));
+        if (verbose)
+            std::printf("%s", line.c_str());
+    }
+    return 0;
+}

@@ -1,0 +1,492 @@
+// The notice-date event of the details pane: create, find, move, retitle and remove it, the
+// notice-date picker and the calendar button.
+#include <QAction>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QPainter>
+
+#include "contracts/ContDetails.h"
+#include "contracts/MyCalCalendarStoreMBS.h"
+#include "controls/media/ProjectPictures.h"
+#include "core/Contract.h"
+#include "core/Dialogs.h"
+#include "core/Module1.h"
+#include "core/StatusLine.h"
+#include "core/WebLinks.h"
+#include "mainwindow/Window2.h"
+#include "platform/calendar/CalendarApp.h"
+#include "platform/calendar/CalendarStore.h"
+#include "texts/CalendarErrorTexts.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+using platform::CalendarError;
+using platform::CalendarEvent;
+using platform::CalendarStore;
+
+namespace {
+
+QString abbreviatedDate(const QDateTime &date) {
+    return Texts::shortDate(date.date());
+}
+
+QString eventNotes(const QString &name) {
+    return LanguageModule::langVertragKuendigung() + QLatin1Char('\r') + name;
+}
+
+platform::CalendarAlarm reminderAlarm() {
+    platform::CalendarAlarm alarm;
+    alarm.action = QStringLiteral("DISPLAY");
+    alarm.relativeTrigger = -86400LL * Module1::KTerminHinweis;
+    return alarm;
+}
+
+// A day of the framework's local dates, 00:00:00 to 23:59:59.
+QDateTime dayStart(const QDateTime &date) {
+    return QDateTime(date.date(), QTime(0, 0, 0));
+}
+QDateTime dayEnd(const QDateTime &date) {
+    return QDateTime(date.date(), QTime(23, 59, 59));
+}
+
+bool sameText(const QString &a, const QString &b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void ContDetails::setTerminDay(int day) {
+    Module1::CurrentTerminDay = day;
+    cvCalender->update();
+}
+
+// By identifier
+
+bool ContDetails::CheckTerminExists() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    bool found = false;
+    if (contract && !contract->terminUID.isEmpty()) {
+        CalendarStore store;
+        found = store.eventWithUid(contract->terminUID).has_value();
+    }
+    // An event without a notice date shows no day.
+    setTerminDay(found && contract->KterminDate.isValid() ? contract->KterminDate.date().day() : 0);
+    return found;
+}
+
+void ContDetails::AddTermin() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || !contract->KterminDate.isValid())
+        return;
+    // A contract without its row gets its event from the insert, once it has an id.
+    if (Module1::NewEntry || contract->vID <= 0)
+        return;
+    if (CheckTerminExists())
+        return;
+    CreateNewTermin();
+}
+
+void ContDetails::CreateNewTermin() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || !contract->KterminDate.isValid())
+        return;
+    CalendarStore store;
+    CalendarEvent event;
+    event.title = tfVertrag->text();
+    event.url = LanguageModule::langAppInfoURL();
+    event.notes = eventNotes(event.title);
+    event.calendarId = Module1::CalendarID;
+    event.start = contract->KterminDate;
+    event.end = event.start.addSecs(60LL * Module1::KTerminDauer);
+    event.alarms << reminderAlarm();
+    CalendarError error = CalendarError::None;
+    if (!store.saveEvent(event, platform::AllEvents, &error)) {
+        Module1::ShowInfoLine(Texts::calendarError(error));
+        return;
+    }
+    Module1::ShowInfoLine(
+        Texts::fillXX(LanguageModule::langTerminAdded(), abbreviatedDate(contract->KterminDate)));
+    Module1::TerminUID = event.uid;
+    contract->terminUID = event.uid;
+    contract->Save();
+    setTerminDay(contract->KterminDate.date().day());
+}
+
+void ContDetails::DeleteTermin() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || contract->terminUID.isEmpty())
+        return;
+    CalendarStore store;
+    const std::optional<CalendarEvent> event = store.eventWithUid(contract->terminUID);
+    if (!event)
+        return;
+    // All occurrences: a yearly event must not leave later years behind.
+    CalendarError error = CalendarError::None;
+    if (store.removeEvent(*event, platform::AllEvents, &error)) {
+        Module1::ShowInfoLine(LanguageModule::langTerminDeleted());
+        setTerminDay(0);
+    } else {
+        Module1::ShowInfoLine(Texts::calendarError(error));
+    }
+}
+
+void ContDetails::UpdateTermin() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || contract->terminUID.isEmpty() || !contract->KterminDate.isValid())
+        return;
+    CalendarStore store;
+    // The record's date takes the event's time of day and stays so.
+    const QDateTime start(contract->KterminDate.date(),
+                          QTime(Module1::KTerminHour, Module1::KTerminMinute, 0));
+    contract->KterminDate = start;
+    std::optional<CalendarEvent> event = store.eventWithUid(contract->terminUID);
+    if (!event)
+        return;
+    event->start = start;
+    event->end = start.addSecs(60LL * Module1::KTerminDauer);
+    event->title = contract->vbezeichnung;
+    event->notes = eventNotes(contract->vbezeichnung);
+    if (event->alarms.isEmpty())
+        event->alarms << reminderAlarm();
+    event->recurrence = contract->auto_verlaengerung == 1 ? CalendarEvent::Recurrence::Yearly
+                                                         : CalendarEvent::Recurrence::None;
+    CalendarError error = CalendarError::None;
+    if (!store.saveEvent(*event, platform::AllEvents, &error)) {
+        Dialogs::showMessage(Texts::calendarError(error));
+        return;
+    }
+    const std::optional<CalendarEvent> stored = store.eventWithUid(event->uid);
+    Module1::ShowInfoLine(LanguageModule::langTerminUpdated() + QStringLiteral(": ") +
+                          abbreviatedDate(start) + QStringLiteral(" • ") +
+                          (stored ? stored->title : event->title));
+    setTerminDay(start.date().day());
+}
+
+// By day
+
+bool ContDetails::CheckTerminExistsOnDate(const QDateTime &date) {
+    Cal = std::make_shared<MyCalCalendarStoreMBS>();
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || !contract->KterminDate.isValid()) {
+        setTerminDay(0);
+        return false;
+    }
+    if (!date.isValid())
+        return false;
+    const QString key = QString::number(contract->vID);
+    for (const CalendarEvent &event : Cal->events(dayStart(date), dayEnd(date))) {
+        if (!sameText(event.location, key) || !sameText(event.calendarId, Module1::CalendarID))
+            continue;
+        Module1::ShowInfoLine(LanguageModule::langTerminVorhanden() +
+                              abbreviatedDate(contract->KterminDate));
+        Module1::TerminUID = event.uid;
+        setTerminDay(date.date().day());
+        return true;
+    }
+    return false;
+}
+
+void ContDetails::DeleteTerminOnDate(const QDateTime &date) {
+    if (!CheckTerminExistsOnDate(date))
+        return;
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    CalendarStore store;
+    const QString key = QString::number(contract->vID);
+    for (const CalendarEvent &event : store.events(dayStart(date), dayEnd(date))) {
+        if (!sameText(event.location, key))
+            continue;
+        CalendarError error = CalendarError::None;
+        if (store.removeEvent(event, platform::AllEvents, &error)) {
+            Module1::ShowInfoLine(LanguageModule::langTerminDeleted() + QLatin1Char(' ') +
+                                  abbreviatedDate(date));
+            setTerminDay(0);
+            return;
+        }
+    }
+}
+
+void ContDetails::UpdateTerminOnDate(const QDateTime &date) {
+    CalendarStore store;
+    std::optional<CalendarEvent> event = store.eventWithUid(Module1::TerminUID);
+    if (!event || !date.isValid())
+        return;
+    // The given date keeps the event's time of day; the record's date, when it is that date,
+    // takes the same time.
+    const QDateTime moved(date.date(), event->start.time());
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (contract && contract->KterminDate == date)
+        contract->KterminDate = moved;
+    event->start = moved;
+    event->end = moved.addSecs(3600);
+    event->title = tfVertrag->text();
+    event->url = LanguageModule::langAppInfoURL();
+    event->notes = eventNotes(event->title);
+    event->allDay = false;
+    event->recurrence = cbVerlaengerung->isChecked() ? CalendarEvent::Recurrence::Yearly
+                                                     : CalendarEvent::Recurrence::None;
+    CalendarError error = CalendarError::None;
+    if (!store.saveEvent(*event, platform::AllEvents, &error))
+        Dialogs::showMessage(Texts::calendarError(error));
+}
+
+void ContDetails::CreateNewTerminOnDate(const QDateTime &date) {
+    if (CheckTerminExistsOnDate(date))
+        return;
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || !contract->KterminDate.isValid() || contract->vID <= 0)
+        return;
+    CalendarStore store;
+    CalendarEvent event;
+    event.title = tfVertrag->text();
+    event.url = LanguageModule::langAppInfoURL();
+    event.notes = eventNotes(event.title);
+    for (const platform::CalendarInfo &calendar : store.calendars()) {
+        if (sameText(calendar.id, Module1::CalendarID)) {
+            event.calendarId = calendar.id;
+            break;
+        }
+    }
+    event.start = contract->KterminDate;
+    event.end = event.start.addSecs(60LL * Module1::KTerminDauer);
+    event.alarms << reminderAlarm();
+    event.recurrence = cbVerlaengerung->isChecked() ? CalendarEvent::Recurrence::Yearly
+                                                    : CalendarEvent::Recurrence::None;
+    CalendarError error = CalendarError::None;
+    if (!store.saveEvent(event, platform::AllEvents, &error)) {
+        Module1::ShowInfoLine(Texts::calendarError(error));
+        return;
+    }
+    Module1::ShowInfoLine(Texts::fillXX(LanguageModule::langTerminAdded(), abbreviatedDate(date)));
+    Module1::TerminUID = event.uid;
+    contract->terminUID = event.uid;
+    contract->Save();
+    setTerminDay(contract->KterminDate.date().day());
+}
+
+// Older lookups by the marker text; nothing calls them.
+
+std::optional<CalendarEvent> ContDetails::markedEventOn(const QDateTime &date) {
+    Cal = std::make_shared<MyCalCalendarStoreMBS>();
+    const QString marker = QStringLiteral("Pactilo ID=") + QString::number(Module1::VertragID);
+    for (const CalendarEvent &event : Cal->events(dayStart(date), dayEnd(date))) {
+        if (sameText(event.location, marker))
+            return event;
+    }
+    return std::nullopt;
+}
+
+void ContDetails::CheckTerminExistsInCalendar() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || !contract->KterminDate.isValid()) {
+        setTerminDay(0);
+        return;
+    }
+    if (const auto event = markedEventOn(contract->KterminDate)) {
+        Module1::TerminUID = event->uid;
+        setTerminDay(contract->KterminDate.date().day());
+    }
+}
+
+bool ContDetails::CheckTerminExistsOLD() {
+    const QDateTime now = QDateTime::currentDateTime();
+    Cal = std::make_shared<MyCalCalendarStoreMBS>();
+    const QString marker = QStringLiteral("Pactilo ID=") + QString::number(Module1::VertragID);
+    const QDateTime to(now.date(), QTime(0, 59, 59));
+    for (const CalendarEvent &event :
+         Cal->events(dayStart(now), to.addSecs(3600LL * (now.time().hour() + 23)))) {
+        if (sameText(event.location, marker)) {
+            Module1::TerminUID = event.uid;
+            setTerminDay(now.date().day());
+            return true;
+        }
+    }
+    setTerminDay(0);
+    return false;
+}
+
+void ContDetails::UpdateTerminTitleOLD() {
+    // Sets titles on copies and saves nothing, as it always did.
+    Cal = std::make_shared<MyCalCalendarStoreMBS>();
+}
+
+void ContDetails::CalculateKTermin() {
+    // The term-unit popup has no row 7, so this never changes the notice date.
+}
+
+void ContDetails::CreateNewTermin1() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || !contract->KterminDate.isValid() || CheckTerminExists())
+        return;
+    CalendarStore store;
+    CalendarEvent event;
+    event.title = tfVertrag->text();
+    event.url = LanguageModule::langAppInfoURL();
+    event.notes = eventNotes(event.title);
+    for (const platform::CalendarInfo &calendar : store.calendars()) {
+        if (sameText(calendar.id, Module1::CalendarID)) {
+            event.calendarId = calendar.id;
+            break;
+        }
+    }
+    event.start = contract->KterminDate;
+    event.end = event.start.addSecs(60LL * Module1::KTerminDauer);
+    event.alarms << reminderAlarm();
+    CalendarError error = CalendarError::None;
+    if (!store.saveEvent(event, platform::AllEvents, &error))
+        return;
+    Module1::ShowInfoLine(
+        Texts::fillXX(LanguageModule::langTerminAdded(), abbreviatedDate(contract->KterminDate)));
+    Module1::TerminUID = event.uid;
+}
+
+void ContDetails::DeleteTermin1() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || !contract->KterminDate.isValid() || !CheckTerminExists())
+        return;
+    CalendarStore store;
+    const QString key = QString::number(contract->vID);
+    for (const CalendarEvent &event :
+         store.events(dayStart(contract->KterminDate), dayEnd(contract->KterminDate))) {
+        if (!sameText(event.location, key))
+            continue;
+        CalendarError error = CalendarError::None;
+        if (store.removeEvent(event, platform::ThisEvent, &error)) {
+            Module1::ShowInfoLine(LanguageModule::langTerminDeleted() +
+                                  abbreviatedDate(contract->KterminDate));
+            setTerminDay(0);
+        }
+        break;
+    }
+    CheckTerminExists();
+}
+
+// Showing the event
+
+void ContDetails::showEventFile(const CalendarEvent &event) {
+    if (!event.itemPath.isEmpty())
+        Module1::OpenOwnFile(event.itemPath);
+}
+
+void ContDetails::ShowTerminInCalendar() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!contract || contract->terminUID.isEmpty())
+        return;
+    CalendarStore store;
+    if (const auto event = store.eventWithUid(contract->terminUID))
+        showEventFile(*event);
+}
+
+void ContDetails::ShowTerminOnDate(const QDateTime &date) {
+    if (!date.isValid())
+        return;
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (contract && !contract->terminUID.isEmpty()) {
+        CalendarStore store;
+        if (const auto event = store.eventWithUid(contract->terminUID))
+            showEventFile(*event);
+    }
+}
+
+void ContDetails::ShowTermin() {
+    ShowTerminOnDate1(Module1::KTermin);
+}
+
+void ContDetails::ShowTerminOnDate1(const QDateTime &date) {
+    if (!date.isValid())
+        return;
+    if (const auto event = markedEventOn(date)) {
+        setTerminDay(date.date().day());
+        showEventFile(*event);
+    }
+}
+
+// The picker and the button
+
+void ContDetails::DateControlKDate_ValueChanged() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (!Module1::DataLoaded || !contract)
+        return;
+    if (!DateControlKDate->isChecked()) {
+        contract->setKterminDate(QDateTime());
+        setTerminDay(0);
+        if (m_window)
+            m_window->setContentsChanged(true);
+        DeleteTermin();
+        contract->terminUID.clear();
+        SaveVertrag();
+        return;
+    }
+    const bool hadDate = contract->KterminDate.isValid();
+    contract->setKterminDate(QDateTime(DateControlKDate->dateValue().date(),
+                                       QTime(Module1::KTerminHour, Module1::KTerminMinute, 0)));
+    if (m_window)
+        m_window->setContentsChanged(true);
+    // The event follows only a stored contract.
+    if (!SaveVertrag())
+        return;
+    if (hadDate) {
+        UpdateTermin();
+    } else if (Module1::CreateTerminAuto) {
+        AddTermin();
+        CheckTerminExists();
+    }
+}
+
+bool ContDetails::cvCalender_ConstructContextualMenu(QMenu *menu, int, int) {
+    if (!Module1::AllowCalendarAccess || !m_window || m_window->selectedRowCount() <= 0)
+        return true;
+    const bool exists = CheckTerminExists();
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    const bool hasDate = contract && contract->KterminDate.isValid();
+    const QIcon icon(calendar16());
+    const auto add = [&](const QString &text, const QString &tag) {
+        QAction *item = menu->addAction(icon, text);
+        item->setData(tag);
+    };
+    if (!exists && hasDate)
+        add(LanguageModule::langTerminAdd(), QStringLiteral("AddTermin"));
+    else
+        add(LanguageModule::langShowTermin(), QStringLiteral("ShowTermin"));
+    add(LanguageModule::langOpenCalendar(), QStringLiteral("OpenCalendar"));
+    return true;
+}
+
+bool ContDetails::cvCalender_ContextualMenuAction(QAction *item) {
+    const QString tag = item ? item->data().toString() : QString();
+    if (tag == QLatin1String("AddTermin"))
+        AddTermin();
+    else if (tag == QLatin1String("ShowTermin"))
+        ShowTerminInCalendar();
+    else if (tag == QLatin1String("OpenCalendar"))
+        platform::openCalendarApplication();
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    if (contract && contract->KterminDate.isValid())
+        Module1::CurrentTerminDay = contract->KterminDate.date().day();
+    cvCalender->update();
+    return true;
+}
+
+void ContDetails::cvCalender_Paint(QPainter &g) {
+    if (Module1::CurrentTerminDay <= 0)
+        return;
+    QFont font = g.font();
+    font.setBold(true);
+    font.setPixelSize(16);
+    g.setFont(font);
+    g.setPen(QColor(0x4C, 0x4C, 0x4C));
+    const QString text = QString::number(Module1::CurrentTerminDay);
+    const qreal x = (cvCalender->width() - QFontMetricsF(font).horizontalAdvance(text)) / 2.0;
+    g.drawText(QPointF(x, 27), text);
+}
+
+// Hidden buttons nobody can reach, and a timer nothing starts.
+
+void ContDetails::PushButton1_Action() {
+    Dialogs::showMessage(CheckTerminExists() ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void ContDetails::PushButton2_Action() {}
+
+void ContDetails::Timer1_Action() {
+    Timer1->stop();
+}

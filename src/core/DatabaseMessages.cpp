@@ -1,0 +1,56 @@
+#include "core/DatabaseMessages.h"
+
+#include <sqlite3.h>
+#include <QDir>
+
+#include "core/Paths.h"
+#include "platform/Database.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+namespace Module1 {
+
+namespace {
+
+// A menu text as the menu shows it: a single "&" marks the mnemonic, "&&" is one "&".
+QString shownMenuText(const QString &text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+}  // namespace
+
+QString RestoreMenuPath() {
+    return shownMenuText(LanguageModule::langMnuAblage()) + QStringLiteral(" > ") +
+           shownMenuText(LanguageModule::langRestore());
+}
+
+QString DatabaseFailureText(const platform::Database &db, bool atStart) {
+    QString what;
+    switch (db.errorCode()) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            // SQLite's own words ("database disk image is malformed") say less than this.
+            what = atStart ? LanguageModule::langDBDamagedAtStart()
+                           : Texts::fillXX(LanguageModule::langDBDamaged(), RestoreMenuPath());
+            break;
+        case SQLITE_READONLY:
+            what = ReadOnlyText(db.databaseFile());
+            break;
+        default:
+            what = db.errorMessage();
+    }
+    return LanguageModule::langDBError() + QLatin1Char('\n') + ShellPath(db.databaseFile()) +
+           QLatin1Char('\n') + what;
+}
+
+QString ReadOnlyText(const QString &path) {
+    return Texts::fillXX(LanguageModule::langDBReadOnly(), QDir::toNativeSeparators(path));
+}
+
+}  // namespace Module1

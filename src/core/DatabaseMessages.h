@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+namespace Module1 {
+
+// A failure of the database as the user reads it: "Unable to connect to database", the file's
+// path in shell form, then what went wrong and what to do about it. A damaged file points to
+// the backup, at start-up to a copy from it (the restore command needs a running program).
+QString DatabaseFailureText(const platform::Database &db, bool atStart);
+// The file or folder that cannot be written, with what to do.
+QString ReadOnlyText(const QString &path);
+// The menu path of the restore command as the menus show it ("File > Restore all data").
+QString RestoreMenuPath();
+
+}  // namespace Module1

@@ -1,0 +1,44 @@
+#include "core/PaymentInterval.h"
+
+#include <QStringList>
+
+namespace Module1 {
+
+namespace {
+bool among(const QString &text, std::initializer_list<const char *> names) {
+    for (const char *name : names)
+        if (text.compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+int GetYearFactor(const QString &interval) {
+    if (among(interval, {"Month", "Monat", "Maand"}))
+        return 12;
+    if (among(interval, {"Quarter", "Quartal", "Kwartaal"}))
+        return 4;
+    if (among(interval, {"Half-year", "Halbjahr", "Halfjaar"}))
+        return 2;
+    if (among(interval, {"Year", "Jahr", "Jaar"}))
+        return 1;
+    return 0;
+}
+
+double GetYearlyAmount(double fee, const QString &interval) {
+    return fee * GetYearFactor(interval);
+}
+
+double GetIntervalAmount(double yearlyTotal, const QString &interval) {
+    if (among(interval, {"Monat", "Month", "Mois", "Mese", "Mes", "Maand", "Mês"}))
+        return yearlyTotal / 12;
+    if (among(interval, {"Quartal", "Quarter", "Trimestre", "Kwartaal"}))
+        return yearlyTotal / 4;
+    if (among(interval, {"Halbjahr", "Half-year", "Semestre", "Halfjaar", "Half-ano"}))
+        return yearlyTotal / 2;
+    if (among(interval, {"Jahr", "Year", "Année", "Anno", "Año", "Jaar", "Ano"}))
+        return yearlyTotal;
+    return 0;
+}
+
+}  // namespace Module1

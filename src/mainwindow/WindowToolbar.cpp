@@ -1,0 +1,92 @@
+#include "mainwindow/WindowToolbar.h"
+
+#include "texts/TextFunctions.h"
+
+#include <QAction>
+#include <QActionGroup>
+
+#include "controls/media/ProjectPictures.h"
+#include "texts/Texts.h"
+
+WindowToolbar::WindowToolbar(QWidget *parent) : QToolBar(parent) {
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(32, 32));
+    // No menu to hide the bar: neither its own nor the window's.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    toggleViewAction()->setVisible(false);
+    connect(this, &QToolBar::actionTriggered, this, [this](QAction *item) { itemClicked(item); });
+}
+
+QAction *WindowToolbar::addButton(const QString &name, const QString &caption,
+                                  const QString &helpText, const QPixmap &picture) {
+    QAction *item = addAction(QIcon(picture), Texts::mnemonicForm(caption));
+    item->setObjectName(name);
+    // Without a help text the button shows no tooltip of its own.
+    item->setToolTip(helpText.isEmpty() ? caption : helpText);
+    return item;
+}
+
+QAction *WindowToolbar::addToggle(const QString &name, const QString &caption,
+                                  const QPixmap &picture, bool pushed) {
+    QAction *item = addButton(name, caption, {}, picture);
+    item->setCheckable(true);
+    if (!m_toggles) {
+        m_toggles = new QActionGroup(this);
+        m_toggles->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    }
+    m_toggles->addAction(item);
+    item->setChecked(pushed);
+    return item;
+}
+
+QAction *WindowToolbar::addGap(const QString &name, bool flexible) {
+    auto *gap = new QWidget(this);
+    gap->setObjectName(name);
+    gap->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (flexible)
+        gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    else
+        gap->setFixedWidth(SpaceWidth);
+    QAction *item = addWidget(gap);
+    item->setObjectName(name);
+    item->setText(QStringLiteral("Untitled"));
+    return item;
+}
+
+QAction *WindowToolbar::addSpace(const QString &name) {
+    return addGap(name, false);
+}
+
+QAction *WindowToolbar::addFlexibleSpace(const QString &name) {
+    return addGap(name, true);
+}
+
+tbOverview::tbOverview(QWidget *parent) : WindowToolbar(parent) {
+    addOverviewItems(this, tbReload);
+}
+
+tbReload::tbReload(QWidget *parent) : WindowToolbar(parent) {
+    addOverviewItems(this, tbReloadItem);
+    tbCharts = addButton(QStringLiteral("tbCharts"), LanguageModule::langCharts(), {}, Chart32());
+}
+
+tbPreise::tbPreise(QWidget *parent) : WindowToolbar(parent) {
+    tbReload = addButton(QStringLiteral("tbReload"), LanguageModule::langReload(), {}, Reload32());
+    tbCopy = addButton(QStringLiteral("tbCopy"), LanguageModule::langCopy2Clipboard(),
+                       LanguageModule::langCopy2ClipboardHT(), Paste32());
+    tbExport = addButton(QStringLiteral("tbExport"), LanguageModule::langExportCSV(),
+                         LanguageModule::langExport(), csv32());
+    tbXLSX = addButton(QStringLiteral("tbXLSX"), LanguageModule::langExportXLSX(), {}, xlsx32());
+}
+
+ToolbarVPartner::ToolbarVPartner(QWidget *parent) : WindowToolbar(parent) {
+    tbContractorAdd = addButton(QStringLiteral("tbContractorAdd"),
+                                LanguageModule::langContractorAdd(), {}, PeoplesAdd_w32());
+    tbContractorCopy = addButton(QStringLiteral("tbContractorCopy"),
+                                 LanguageModule::langContractorDuplicate(), {}, PeoplesCopy_w32());
+    ToolItem4 = addSpace(QStringLiteral("ToolItem4"));
+    tbContractorDelete = addButton(QStringLiteral("tbContractorDelete"),
+                                   LanguageModule::langContractorDelete(), {}, PeoplesDelete_w32());
+}

@@ -1,0 +1,336 @@
+#include "overview/XlsxExportWorkbook.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
+#include <pwd.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include "controls/DateControl.h"
+#include "core/Dialogs.h"
+#include "core/Formatting.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "core/WebLinks.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+namespace {
+
+constexpr int MaxHeaderLength = 255;
+constexpr int MaxCellLength = 32767;
+constexpr int MaxSheetName = 31;
+
+QString cut(const QString &text, int length) {
+    if (text.size() <= length)
+        return text;
+    int at = length;
+    if (text.at(at - 1).isHighSurrogate())
+        --at;
+    return text.left(at);
+}
+
+// Frees the workbook on every path that does not close it.
+struct Book {
+    lxw_workbook *book = nullptr;
+    ~Book() {
+        if (book)
+            lxw_workbook_free(book);
+    }
+};
+
+QString writerError(lxw_error error) {
+    return QString::fromUtf8(lxw_strerror(error));
+}
+
+}  // namespace
+
+XlsxExportWorkbook XlsxExportWorkbook::forContracts() {
+    XlsxExportWorkbook b;
+    const QString app = PrintingLanguage::langAppName();
+    b.defaultFileName = app + QStringLiteral(" Export.xlsx");
+    b.sheetName = app;
+    b.title = app + QStringLiteral(" Export");
+    return b;
+}
+
+XlsxExportWorkbook XlsxExportWorkbook::forReport() {
+    XlsxExportWorkbook b;
+    const QString app = PrintingLanguage::langAppName();
+    const QString report = LanguageModule::langReport();
+    b.defaultFileName = app + QLatin1Char(' ') + report + QStringLiteral(" Export.xlsx");
+    b.sheetName = report;
+    b.title = app + QLatin1Char(' ') + report + QStringLiteral(" Export");
+    return b;
+}
+
+QString XlsxExportWorkbook::userName() {
+    if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_name && *entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString XlsxExportWorkbook::escapedHeaderText(const QString &text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('&')) {
+            out += c;
+            continue;
+        }
+        out += QLatin1String("&&");
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (next == QLatin1Char('G') || next == QLatin1Char('['))
+            out += QChar(0x200B);
+    }
+    return out;
+}
+
+QString XlsxExportWorkbook::headerText(const QString &user) {
+    QString header = QStringLiteral("&LVelmoro&C&F&R") +
+                     escapedHeaderText(LanguageModule::langAuthor()) + QStringLiteral(": ");
+    // The name is cut by whole characters, so that no escape or surrogate pair is split.
+    for (qsizetype i = 0; i < user.size(); ++i) {
+        qsizetype length = user.at(i).isHighSurrogate() && i + 1 < user.size() ? 2 : 1;
+        QString piece = escapedHeaderText(user.mid(i, length + 1)).chopped(
+            escapedHeaderText(user.mid(i + length, 1)).size());
+        if (header.size() + piece.size() > MaxHeaderLength)
+            break;
+        header += piece;
+        i += length - 1;
+    }
+    return header;
+}
+
+QString XlsxExportWorkbook::footerText() {
+    return QStringLiteral("&C") + escapedHeaderText(PrintingLanguage::langPage()) +
+           QStringLiteral(" &P of &N");
+}
+
+QString XlsxExportWorkbook::validSheetName(const QString &name) {
+    QString out = name;
+    for (QChar &c : out) {
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = QLatin1Char('_');
+    }
+    out = cut(out, MaxSheetName);
+    while (out.startsWith(QLatin1Char('\'')))
+        out.remove(0, 1);
+    while (out.endsWith(QLatin1Char('\'')))
+        out.chop(1);
+    if (out.isEmpty())
+        return name == PrintingLanguage::langAppName() ? QStringLiteral("Sheet1")
+                                                       : validSheetName(PrintingLanguage::langAppName());
+    return out;
+}
+
+QString XlsxExportWorkbook::write(const QString &path) const {
+    const QByteArray file = QFile::encodeName(path);
+    Book b;
+    b.book = workbook_new(file.constData());
+    if (!b.book)
+        return writerError(LXW_ERROR_CREATING_XLSX_FILE);
+    const auto fail = [&](const QString &message) {
+        // An unclosed workbook wrote nothing; a failed close may have left a part behind.
+        QFile::remove(path);
+        return message;
+    };
+    const QByteArray sheet = validSheetName(sheetName).toUtf8();
+    lxw_worksheet *ws = workbook_add_worksheet(b.book, sheet.constData());
+    if (!ws)
+        return fail(writerError(LXW_ERROR_SHEETNAME_ALREADY_USED));
+
+    const QString user = userName();
+    const QByteArray author = user.toUtf8();
+    const QByteArray category = LanguageModule::langFinanzen().toUtf8();
+    const QByteArray comments = LanguageModule::langCreatedWith().toUtf8();
+    const QByteArray company = QByteArrayLiteral("Velmoro, Quorvik");
+    const QByteArray base =
+        (QStringLiteral("http://") + LanguageModule::langVelmoroURL()).toUtf8();
+    const QByteArray keywords = QByteArrayLiteral("Pactilo,Export,Velmoro,Quorvik");
+    const QByteArray manager = QByteArrayLiteral("Velmoro");
+    const QByteArray status = LanguageModule::langProductive().toUtf8();
+    const QByteArray subject = LanguageModule::langExportData().toUtf8();
+    const QByteArray titleText = title.toUtf8();
+    lxw_doc_properties properties{};
+    properties.author = const_cast<char *>(author.constData());
+    properties.category = const_cast<char *>(category.constData());
+    properties.comments = const_cast<char *>(comments.constData());
+    properties.company = const_cast<char *>(company.constData());
+    properties.hyperlink_base = const_cast<char *>(base.constData());
+    properties.keywords = const_cast<char *>(keywords.constData());
+    properties.manager = const_cast<char *>(manager.constData());
+    properties.status = const_cast<char *>(status.constData());
+    properties.subject = const_cast<char *>(subject.constData());
+    properties.title = const_cast<char *>(titleText.constData());
+    if (lxw_error e = workbook_set_properties(b.book, &properties); e != LXW_NO_ERROR)
+        return fail(writerError(e));
+
+    lxw_header_footer_options margins{};
+    margins.margin = 0.3;
+    const QByteArray header = headerText(user).toUtf8();
+    const QByteArray footer = footerText().toUtf8();
+    if (lxw_error e = worksheet_set_header_opt(ws, header.constData(), &margins); e != LXW_NO_ERROR)
+        return fail(writerError(e));
+    if (lxw_error e = worksheet_set_footer_opt(ws, footer.constData(), &margins); e != LXW_NO_ERROR)
+        return fail(writerError(e));
+    worksheet_freeze_panes(ws, 1, 0);
+    lxw_format *headingFormat = workbook_add_format(b.book);
+    if (!headingFormat)
+        return fail(writerError(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    format_set_bold(headingFormat);
+    format_set_bg_color(headingFormat, 0x7DBC6C);
+    format_set_pattern(headingFormat, LXW_PATTERN_SOLID);
+
+    const auto cell = [&](lxw_row_t row, lxw_col_t column, const QString &text,
+                          lxw_format *format) -> lxw_error {
+        if (text.isEmpty())
+            return LXW_NO_ERROR;
+        const QByteArray utf8 = cut(text, MaxCellLength).toUtf8();
+        return worksheet_write_string(ws, row, column, utf8.constData(), format);
+    };
+    for (qsizetype c = 0; c < headings.size(); ++c) {
+        if (lxw_error e = cell(0, lxw_col_t(c), headings.at(c), headingFormat); e != LXW_NO_ERROR)
+            return fail(writerError(e));
+    }
+    if (autofilter) {
+        if (lxw_error e = worksheet_autofilter(ws, 0, 0, 0, 13); e != LXW_NO_ERROR)
+            return fail(writerError(e));
+    }
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (lxw_error e = cell(lxw_row_t(r + 1), lxw_col_t(c), row.at(c), nullptr);
+                e != LXW_NO_ERROR)
+                return fail(writerError(e));
+        }
+    }
+    lxw_workbook *closing = b.book;
+    b.book = nullptr;  // workbook_close frees it, whatever its result
+    if (lxw_error e = workbook_close(closing); e != LXW_NO_ERROR)
+        return fail(writerError(e));
+    return {};
+}
+
+void XlsxExportWorkbook::Export() const {
+    Dialogs::FileRequest request;
+    request.kind = Dialogs::FileRequest::Kind::Save;
+    request.start = defaultFileName;
+    request.nameFilters = {QStringLiteral("*.*")};
+    const QString path = Dialogs::chooseFile(request);
+    if (path.isEmpty())
+        return;
+    const QString error = write(path);
+    if (!error.isEmpty()) {
+        Dialogs::showMessage(LanguageExport::langExportFileError() + QLatin1Char('\n') + error);
+        return;
+    }
+    Module1::OpenOwnFile(path);
+}
+
+namespace XlsxExport {
+
+bool ContractRows(QList<QStringList> &rows) {
+    if (!Module1::CheckConnection())
+        return false;
+    platform::Database &db = Module1::db();
+    platform::Statement st = db.prepare(QStringLiteral(
+        "SELECT vertrag.vID, vpartner_id, vertrag.vbezeichnung, vertrag.vnummer, "
+        "vertrag.vperson, vertrag.beginn, vertrag.laufzeit, vertrag.beitrag, "
+        "vertrag.kuendigungsfrist, vertrag.benutzer, vertrag.abuid, vertrag.laufzeit_units, "
+        "vertrag.selbstbeteiligung, vertrag.kennwort, vertrag.bemerkung, "
+        "vertrag.auto_verlaengerung, vertrag.kfrist_units, vertrag.zahlungsweise, "
+        "vertrag.kunden_nr, vertrag.k_termin, kategorie.kat_name FROM vertrag LEFT JOIN "
+        "kategorie ON vertrag.kategorie_id = kategorie.kat_id WHERE isinactive IS NOT '1' "
+        "ORDER BY vertrag.vbezeichnung ASC"));
+    if (!st.isValid())
+        return false;
+    const bool fromBook = Module1::AllowContactsAccess && Module1::UsemacOSContacts;
+    const QHash<qint64, QString> names = fromBook ? QHash<qint64, QString>() : Module1::VPartnerNames();
+    const QLocale locale;
+    const QString dateFormat = Texts::shortDateFormat(locale);
+    const QString currency = Module1::DefaultCurrency;
+    const QString notice = Texts::withoutFirstColon(LanguageModule::langKuendigungAm());
+    QHash<qint64, QString> units;
+    const auto unit = [&](qint64 index) {
+        auto it = units.find(index);
+        if (it == units.end())
+            it = units.insert(index, Module1::GetLaufzeitUnits(index));
+        return *it;
+    };
+    const auto dateText = [&](const QString &stored, const QString &field, const QString &gap) {
+        if (stored.size() != 10)
+            return stored;
+        QDate day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        if (!day.isValid())
+            day = DateControl::parseDate(stored);
+        if (day.isValid())
+            return locale.toString(day, dateFormat);
+        Dialogs::showMessage(Texts::fillXX(LanguageModule::langIncorrectDateValue(), field) + gap +
+                             stored);
+        return stored;
+    };
+    const QString check = QStringLiteral("\u2713\uFE0E");
+    while (st.step()) {
+        const QString partner = fromBook ? Module1::GetVPartnerFromAB(st.text(10))
+                                         : names.value(st.int64(1));
+        rows.append({
+            st.text(2),
+            st.text(3),
+            st.text(20),
+            partner,
+            st.text(4),
+            st.text(18),
+            dateText(st.text(5), LanguageModule::langBeginn(), QString()),
+            st.text(6) + QLatin1Char(' ') + unit(st.int64(11)),
+            st.text(8) + QLatin1Char(' ') + unit(st.int64(16)),
+            dateText(st.text(19), notice, QStringLiteral(" ")),
+            Module1::readFlag(st, 15) == 1 ? check : QString(),
+            Module1::FormatMask(st.real(7), locale) + QLatin1Char(' ') + currency,
+            Module1::FormatMask(st.real(12), locale) + QLatin1Char(' ') + currency,
+            st.text(17),
+        });
+    }
+    return !db.hasError();
+}
+
+void ExportContracts() {
+    XlsxExportWorkbook book = XlsxExportWorkbook::forContracts();
+    book.autofilter = true;
+    book.headings = {LanguageModule::langVertrag(),
+                     LanguageModule::langVertragNr(),
+                     LanguageModule::langKategorie(),
+                     LanguageModule::langVertragspartner(),
+                     LanguageModule::langVertragsPerson(),
+                     LanguageModule::langKundenNR(),
+                     LanguageModule::langBeginn(),
+                     LanguageModule::langLaufzeit(),
+                     LanguageModule::langKuendigung(),
+                     Texts::withoutFirstColon(LanguageModule::langKuendigungAm()),
+                     QStringLiteral("AV"),
+                     LanguageModule::langBeitrag(),
+                     LanguageModule::langSelbstbeteiligung(),
+                     LanguageModule::langZahlungsweise()};
+    Dialogs::FileRequest request;
+    request.kind = Dialogs::FileRequest::Kind::Save;
+    request.start = book.defaultFileName;
+    request.nameFilters = {QStringLiteral("*.*")};
+    const QString path = Dialogs::chooseFile(request);
+    if (path.isEmpty())
+        return;
+    // Every row is gathered before the workbook exists.
+    if (!ContractRows(book.rows))
+        return;
+    const QString error = book.write(path);
+    if (!error.isEmpty()) {
+        Dialogs::showMessage(LanguageExport::langExportFileError() + QLatin1Char('\n') + error);
+        return;
+    }
+    Module1::OpenOwnFile(path);
+}
+
+}  // namespace XlsxExport

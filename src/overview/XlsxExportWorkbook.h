@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One contract table as an XLSX workbook: one sheet, fixed document properties, page header and
+// footer, a frozen bold heading row on a green fill and text cells only; the variants differ in
+// names and in where their rows come from.
+struct XlsxExportWorkbook {
+    QString defaultFileName;
+    QString sheetName;
+    QString title;
+    QStringList headings;
+    QList<QStringList> rows;
+    bool autofilter = false;
+
+    // The main window's and the overview's frame ("Pactilo Export.xlsx").
+    static XlsxExportWorkbook forContracts();
+    // The cost overview's frame ("Pactilo Report Export.xlsx").
+    static XlsxExportWorkbook forReport();
+
+    // Writes the workbook; "" on success, else the writer's message. A partial file is removed.
+    QString write(const QString &path) const;
+    // Asks for the file, writes it and opens it; any failure is shown and nothing is opened.
+    void Export() const;
+
+    // The logged-in user's name: the account's passwd name, else $USER.
+    static QString userName();
+    // "&LVelmoro&C&F&R" + "Author: " + name, inserted texts escaped, at most 255 characters.
+    static QString headerText(const QString &user);
+    static QString footerText();
+    // Inserted text for a header or footer: each "&" doubled, and a zero-width space after
+    // "&&" before "G" or "[" so that the writer sees no picture code there.
+    static QString escapedHeaderText(const QString &text);
+    // A name the writer accepts as a sheet name.
+    static QString validSheetName(const QString &name);
+};
+
+namespace XlsxExport {
+// The 14 columns of the active contracts by name, read by one query; empty with the database's
+// message shown when the connection fails. Unreadable dates are reported as they are met.
+bool ContractRows(QList<QStringList> &rows);
+// The main window's export: every active contract.
+void ExportContracts();
+}  // namespace XlsxExport

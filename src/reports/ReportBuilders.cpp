@@ -1,0 +1,597 @@
+#include "reports/ReportBuilders.h"
+
+#include <QHash>
+#include <functional>
+#include <QLocale>
+
+#include "controls/DateControl.h"
+#include "core/Formatting.h"
+#include "core/PaymentInterval.h"
+#include "platform/addressbook/AddressBook.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+using namespace reportkit;
+
+namespace reports {
+
+namespace {
+
+constexpr double A4Width = 841.698;
+constexpr double A4Height = 595.14;
+constexpr double LetterWidth = 612;
+constexpr double LetterHeight = 792;
+constexpr double FirstRowTop = 66;
+constexpr double RowHeight = 16;
+
+const QString DefaultOrder = QStringLiteral(" ORDER BY vertrag.vbezeichnung ASC");
+const QString ActiveOnly = QStringLiteral(" WHERE isinactive IS NOT '1'");
+
+std::shared_ptr<StyleSet> style() {
+    return std::make_shared<StyleSet>();
+}
+
+// Texts that stay the same through one build: locale, date form, unit names, partners.
+class Formats {
+public:
+    explicit Formats(const ReportSettings &s)
+        : m_currency(s.currencySymbol), m_dateFormat(Texts::shortDateFormat(m_locale)) {
+        if (s.partnersFromAddressBook)
+            m_book = platform::AddressBook::shared().open().book;
+    }
+    QString amount(double value) const {
+        return Module1::FormatMask(value, m_locale) + QLatin1Char(' ') + m_currency;
+    }
+    QString date(const QString &stored) const {
+        if (stored.isEmpty())
+            return {};
+        QDate day;
+        if (stored.size() == 10)
+            day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        if (!day.isValid())
+            day = DateControl::parseDate(stored);
+        return day.isValid() ? m_locale.toString(day, m_dateFormat) : stored;
+    }
+    QString unit(qint64 index) {
+        auto it = m_units.find(index);
+        if (it == m_units.end())
+            it = m_units.insert(index, Module1::GetLaufzeitUnits(index));
+        return *it;
+    }
+    // The joined partner name, or the address-book person's text in address-book mode.
+    QString partner(const platform::Statement &st, int abuidColumn, int nameColumn) const {
+        if (!m_book)
+            return st.text(nameColumn);
+        const QString uid = st.text(abuidColumn);
+        if (uid.isEmpty())
+            return {};
+        const platform::ContactCard *card = m_book->find(uid);
+        return card && card->isPerson() ? Module1::ABPartnerText(*card) : QString();
+    }
+    const QLocale &locale() const { return m_locale; }
+
+private:
+    QLocale m_locale;
+    QString m_currency;
+    QString m_dateFormat;
+    QHash<qint64, QString> m_units;
+    std::shared_ptr<const platform::AddressBook::Snapshot> m_book;
+};
+
+enum class Module { ContractsAll, ContractsReport, ContractDetail };
+
+// The styles, pages and frame of one build.
+class Frame {
+public:
+    Frame(Module module, const ReportSettings &s) : m_module(module), m_s(s) { SetupStyles(); }
+
+    void SetupStyles() {
+        oDefaultStyle = style();
+        oDefaultStyle->TextFont = QStringLiteral("Arial");
+        oDefaultStyle->TextSize = 9;
+        oTitleStyle = style();
+        if (m_module == Module::ContractDetail) {
+            oTitleStyle->TextSize = 10;
+            oDetailTitleStyle = style();
+            oDetailTitleStyle->TextSize = 18;
+            oDetailTitleStyle->TextBold = true;
+        } else {
+            oTitleStyle->TextSize = 16;
+            oTitleStyle->TextBold = true;
+        }
+        oSubtitleStyle = style();
+        oSubtitleStyle->TextSize = 9;
+        oSubtitleStyle->TextBold = true;
+        oRowStyle = style();
+        oRowStyle->TextSize = 9;
+        oRightColumnStyle = style();
+        oRightColumnStyle->TextAlign = AlignRight;
+        oFooterStyle = style();
+        oFooterStyle->TextBold = true;
+        oFooterPageStyle = style();
+        oFooterPageStyle->TextAlign = AlignRight;
+        if (m_module == Module::ContractsReport) {
+            oSumStyle = style();
+            oSumStyle->TextBold = true;
+            oSumStyle->TextAlign = AlignRight;
+        }
+    }
+
+    PagePtr newPage(double width, double height) {
+        auto page = std::make_shared<Page>(width, height, oDefaultStyle);
+        AppendPageHeaderFrame(*page);
+        return page;
+    }
+
+    // Title, subtitle and logo.
+    void AppendPageHeaderFrame(Page &page) const {
+        page.Append(std::make_shared<TextItem>(m_s.pageTitle, 18, 18, 400, 20, oTitleStyle));
+        page.Append(std::make_shared<TextItem>(m_s.pageSubTitle, 18, 38, 400, 16, oSubtitleStyle));
+        const QImage &logo = m_s.logo;
+        if (m_s.printLogo && !logo.isNull() && logo.width() > 0 && logo.height() > 0) {
+            const double k = 36.0 / double(logo.height());
+            auto image = std::make_shared<ImageItem>(logo, 0, 0, logo.width() * k, logo.height() * k);
+            image->Top = 54 - image->Height;
+            image->Left = page.Width() - image->Width - 18;
+            page.Append(image);
+        }
+    }
+
+    void AppendHeadingRule(Page &page) const {
+        page.Append(std::make_shared<LineItem>(18, 65, page.Width() - 18, 65));
+    }
+
+    void AppendPageFooter(Page &page, int number, int count, const QDateTime &stamp) const {
+        if (!m_s.printFooter)
+            return;
+        const double w = page.Width();
+        auto group = std::make_shared<GroupItem>(18, page.Height() - 43, oFooterStyle);
+        group->Append(std::make_shared<LineItem>(0, 0, w - 36, 0));
+        auto when = std::make_shared<TextItem>();
+        when->Text = m_stampText;
+        when->Left = 0;
+        when->Top = 14;
+        when->Width = 200;
+        when->Height = 20;
+        group->Append(when);
+        auto product = style();
+        product->TextAlign = AlignCenter;
+        group->Append(std::make_shared<TextItem>(
+            PrintingLanguage::langAppName() + QStringLiteral(" © ") +
+                QString::number(stamp.date().year()) + LanguageModule::langCopyrightURL(),
+            w / 2 - 150, 14, 300, 20, product));
+        auto pageNumber = std::make_shared<TextItem>(oFooterPageStyle);
+        pageNumber->Text = PrintingLanguage::langPage() + QString::number(number) +
+                           QLatin1Char('/') + QString::number(count);
+        pageNumber->Left = w - 36 - 200;
+        pageNumber->Top = 14;
+        pageNumber->Width = 200;
+        pageNumber->Height = 20;
+        group->Append(pageNumber);
+        page.Append(group);
+    }
+
+    // One stamp for all pages, taken once.
+    void AppendFooters() {
+        const QDateTime stamp = QDateTime::currentDateTime();
+        const QLocale locale;
+        m_stampText = Texts::shortDate(stamp.date(), locale) + QLatin1Char(' ') +
+                      locale.toString(stamp.time(), QLocale::ShortFormat);
+        const int count = int(aroPage.size());
+        for (int i = 0; i < count; ++i)
+            AppendPageFooter(*aroPage[size_t(i)], i + 1, count, stamp);
+    }
+
+    StylePtr oDefaultStyle, oTitleStyle, oDetailTitleStyle, oSubtitleStyle, oRowStyle,
+        oRightColumnStyle, oFooterStyle, oFooterPageStyle, oSumStyle;
+    std::vector<PagePtr> aroPage;
+
+private:
+    Module m_module;
+    const ReportSettings &m_s;
+    QString m_stampText;
+};
+
+// A table report: headings, rows built while stepping, optional grid, a sum line on every page.
+struct Column {
+    QString heading;
+    double width;
+    bool right;
+    StylePtr headingStyle;  // null: the subtitle style
+};
+
+using CellsOf = std::function<QStringList(const platform::Statement &)>;
+using SumLine = std::function<void(Frame &, Page &)>;
+
+// Rows keep the sum line free: they end where the sum text begins, at H − 86.
+constexpr double RowArea(double pageHeight) {
+    return pageHeight - 156;
+}
+
+std::shared_ptr<GroupItem> CreateRow(const Frame &frame, const QStringList &cells,
+                                     const QList<Column> &columns) {
+    auto row = std::make_shared<GroupItem>(frame.oRowStyle);
+    double x = 0;
+    const qsizetype last = columns.size() - 1;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        auto cell = columns[i].right ? std::make_shared<TextItem>(frame.oRightColumnStyle)
+                                     : std::make_shared<TextItem>();
+        cell->Text = cells.value(i).trimmed();
+        cell->Left = 4 + x;
+        cell->Top = 4;
+        cell->Height = RowHeight;
+        cell->Width = columns[i].width - 8 - (i < last ? 4 : 0);
+        row->Append(cell);
+        x += columns[i].width;
+    }
+    return row;
+}
+
+void AppendHeadings(Frame &frame, Page &page, const QList<Column> &columns) {
+    double left = 22;
+    for (const Column &c : columns) {
+        auto heading = std::make_shared<TextItem>();
+        heading->Text = c.heading;
+        heading->Left = left;
+        heading->Top = 55;
+        heading->Height = 14;
+        heading->Width = c.width;
+        heading->Style = c.headingStyle ? c.headingStyle : frame.oSubtitleStyle;
+        page.Append(heading);
+        left += c.width;
+    }
+    frame.AppendHeadingRule(page);
+}
+
+void AppendGrid(Page &page, const QList<double> &rowTops, double bottom,
+                const QList<Column> &columns) {
+    const double right = page.Width() - 18;
+    for (double top : rowTops)
+        page.Append(std::make_shared<LineItem>(18, top, right, top));
+    page.Append(std::make_shared<LineItem>(18, bottom, right, bottom));
+    const double top = rowTops.first();
+    double x = 18;
+    page.Append(std::make_shared<LineItem>(x, top, x, bottom));
+    for (const Column &c : columns) {
+        x += c.width;
+        page.Append(std::make_shared<LineItem>(x, top, x, bottom));
+    }
+}
+
+// Runs the statement; each record gives its cells and, through onKept, counts once it is kept.
+BuildResult BuildTable(Frame &frame, platform::Database &db, const SqlFragment &statement,
+                       const QList<Column> &columns, bool grid, const CellsOf &cellsOf,
+                       const std::function<void(const platform::Statement &)> &onKept,
+                       const SumLine &sumLine) {
+    BuildResult result;
+    platform::Statement st = db.prepare(statement.sql);
+    if (st.isValid())
+        st.bindAll(statement.values);
+    if (!st.isValid() || db.hasError()) {
+        result.error = db.errorMessage();
+        return result;
+    }
+    bool more = st.step();
+    if (db.hasError()) {
+        result.error = db.errorMessage();
+        return result;
+    }
+    while (more) {
+        PagePtr page = frame.newPage(A4Width, A4Height);
+        AppendHeadings(frame, *page, columns);
+        double available = RowArea(page->Height());
+        double y = FirstRowTop;
+        QList<double> tops;
+        // A row that does not fit is built again on the next page.
+        while (more) {
+            auto row = CreateRow(frame, cellsOf(st), columns);
+            const double height = row->Bounds().height();
+            if (height > available)
+                break;
+            row->Left = 18;
+            row->Top = y;
+            page->Append(row);
+            tops.append(y);
+            y += height;
+            available -= height;
+            onKept(st);
+            more = st.step();
+        }
+        if (db.hasError()) {
+            result.error = db.errorMessage();
+            frame.aroPage.clear();
+            return result;
+        }
+        if (grid && !tops.isEmpty())
+            AppendGrid(*page, tops, y, columns);
+        frame.aroPage.push_back(page);
+        if (tops.isEmpty())
+            break;  // a row higher than a page: never loop
+    }
+    for (const PagePtr &page : frame.aroPage)
+        sumLine(frame, *page);
+    frame.AppendFooters();
+    result.pages = frame.aroPage;
+    return result;
+}
+
+const QStringList SortClauses = {
+    QStringLiteral(" ORDER BY vertrag.vnummer "),
+    QStringLiteral(" ORDER BY kat_name "),
+    QStringLiteral(" ORDER BY vpartner.vpartner_name "),
+    QStringLiteral(" ORDER BY vertrag.vperson "),
+    QStringLiteral(" ORDER BY vertrag.kunden_nr "),
+    QStringLiteral(" ORDER BY vertrag.beginn "),
+    QStringLiteral(" ORDER BY vertrag.k_termin "),
+    QStringLiteral(" ORDER BY vertrag.auto_verlaengerung "),
+    QStringLiteral(" ORDER BY CAST(vertrag.beitrag AS double)  "),
+    QStringLiteral(" ORDER BY CAST(vertrag.selbstbeteiligung AS double) "),
+    QStringLiteral(" ORDER BY vertrag.zahlungsweise "),
+};
+
+// The visible-only default, written back into the shared print filter as the builds do.
+SqlFragment visibleFilter(const ReportSettings &s, const QString &defaultWhere) {
+    if (!s.filter.isEmpty())
+        return s.filter;
+    const SqlFragment fallback{defaultWhere, {}};
+    if (PrintingModule::SQLFilter.isEmpty())
+        PrintingModule::SQLFilter = fallback;
+    return fallback;
+}
+
+}  // namespace
+
+bool isReportSortClause(const QString &clause) {
+    for (const QString &c : SortClauses)
+        if (clause == c + QLatin1String("ASC") || clause == c + QLatin1String("DESC"))
+            return true;
+    return false;
+}
+
+SqlFragment costListingStatement(const QString &type, const SqlFragment &listFilter) {
+    const QString select = QStringLiteral(
+        "SELECT vertrag.vbezeichnung, vpartner_id, vertrag.vnummer, vertrag.abuid, "
+        "vertrag.beitrag, vertrag.zahlungsweise FROM vertrag");
+    QString typeCondition;
+    if (type == QLatin1String("Einnahmen") || type == QLatin1String("Ausgaben"))
+        typeCondition = QStringLiteral(" AND vtype = '%1'").arg(type);
+    if (!listFilter.isEmpty())
+        return {select + QLatin1Char(' ') + listFilter.sql + QStringLiteral(" AND isinactive IS NOT '1'") +
+                    typeCondition + DefaultOrder,
+                listFilter.values};
+    return {select + QStringLiteral(" WHERE isinactive IS NOT '1'") + typeCondition + DefaultOrder,
+            {}};
+}
+
+QString reportDateText(const QString &stored) {
+    return Formats(ReportSettings()).date(stored);
+}
+
+}  // namespace reports
+
+using namespace reports;
+
+namespace mContractsAll {
+
+BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bool bShowGrid) {
+    Frame frame(Module::ContractsAll, s);
+    Formats formats(s);
+    QString statement = QStringLiteral(
+        "SELECT kategorie.kat_name, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, "
+        "vertrag.abuid, vertrag.beginn, vertrag.laufzeit, vertrag.beitrag, "
+        "vertrag.kuendigungsfrist, vertrag.benutzer, vertrag.laufzeit_units, "
+        "vertrag.selbstbeteiligung, vertrag.kennwort, vertrag.bemerkung, vertrag.vpartner_id, "
+        "vertrag.auto_verlaengerung, vertrag.kfrist_units, vertrag.zahlungsweise, "
+        "vertrag.kunden_nr, vertrag.k_termin, vpartner.vpartner_name FROM vertrag vertrag "
+        "LEFT JOIN kategorie ON vertrag.kategorie_id = kategorie.kat_id "
+        "LEFT JOIN vpartner ON vertrag.vpartner_id = vpartner.vpartner_id ");
+    const QString order = isReportSortClause(s.sort) ? s.sort : DefaultOrder;
+    QVariantList values;
+    if (s.printVisibleItems) {
+        const SqlFragment filter =
+            visibleFilter(s, QStringLiteral(" WHERE isinactive IS NOT '1' "));
+        statement += filter.sql;
+        values = filter.values;
+    }
+    statement += order;
+
+    QString deductible = LanguageModule::langSelbstbeteiligung();
+    if (deductible.size() > 8)
+        deductible = deductible.left(8) + QLatin1Char('.');
+    auto category = frame.oSubtitleStyle->Clone();
+    category->TextAlign = AlignLeft;
+    const QList<Column> columns = {
+        {LanguageModule::langVertrag(), 90, false, {}},
+        {LanguageModule::langVertragNr(), 80, false, {}},
+        {LanguageModule::langKategorie(), 70, false, category},
+        {LanguageModule::langVertragspartner(), 100, false, {}},
+        {LanguageModule::langPerson(), 50, false, {}},
+        {LanguageModule::langKDNR(), 50, false, {}},
+        {LanguageModule::langBeginn(), 60, false, {}},
+        {LanguageModule::langLaufzeit(), 40, true, {}},
+        {LanguageModule::langKFrist(), 30, true, {}},
+        {LanguageModule::langKuendigungAm(), 60, false, {}},
+        {LanguageModule::langAV(), 20, false, {}},
+        {LanguageModule::langBeitrag(), 60, true, {}},
+        {deductible, 50, true, {}},
+        {LanguageModule::langZahlungsweise(), 45, false, {}},
+    };
+    const QString check = QStringLiteral("✓");
+    const auto cells = [&](const platform::Statement &st) {
+        return QStringList{
+            st.text(1),
+            st.text(2),
+            st.text(0),
+            formats.partner(st, 4, 20),
+            st.text(3),
+            st.text(18),
+            formats.date(st.text(5)),
+            st.text(6) + QLatin1Char(' ') + formats.unit(st.int64(10)).left(1),
+            st.text(8) + QLatin1Char(' ') + formats.unit(st.int64(16)).left(1),
+            formats.date(st.text(19)),
+            Module1::readFlag(st, 15) == 1 ? check : QString(),
+            formats.amount(st.real(7)),
+            formats.amount(st.real(11)),
+            st.text(17),
+        };
+    };
+    double sum = 0;
+    const auto kept = [&](const platform::Statement &st) { sum += st.real(7); };
+    QString sumText;
+    const auto sumLine = [&](Frame &f, Page &page) {
+        if (sumText.isEmpty())
+            sumText = QStringLiteral("Summe: ") + formats.amount(sum);
+        auto group = std::make_shared<GroupItem>(50, page.Height() - 100, f.oFooterStyle);
+        group->Append(std::make_shared<TextItem>(sumText, 400, 14, 200, 20, f.oFooterPageStyle));
+        page.Append(group);
+    };
+    BuildResult result = BuildTable(frame, db, {statement, values}, columns, bShowGrid, cells,
+                                    kept, sumLine);
+    result.summeListe = result.error.isEmpty() ? sum : 0;
+    Module1::SummeListe = result.summeListe;
+    return result;
+}
+
+}  // namespace mContractsAll
+
+namespace mContractsReport {
+
+BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bool bShowGrid) {
+    Frame frame(Module::ContractsReport, s);
+    Formats formats(s);
+    SqlFragment statement = costListingStatement(s.costListing.type, s.costListing.filter);
+    // The partner name joins in: one statement for the whole report.
+    statement.sql.replace(QStringLiteral(" FROM vertrag"),
+                          QStringLiteral(", vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner "
+                                         "ON vertrag.vpartner_id = vpartner.vpartner_id"));
+    statement.sql.replace(QStringLiteral("SELECT vertrag.vbezeichnung, vpartner_id,"),
+                          QStringLiteral("SELECT vertrag.vbezeichnung, vertrag.vpartner_id,"));
+    const QString interval =
+        s.costListing.made ? s.costListing.interval : LanguageModule::langJahr();
+    const QList<Column> columns = {
+        {LanguageModule::langVertrag(), 300, false, {}},
+        {LanguageModule::langVertragNr(), 155, false, {}},
+        {LanguageModule::langVertragspartner(), 270, false, {}},
+        {LanguageModule::langBeitrag(), 80, true, {}},
+    };
+    const auto cells = [&](const platform::Statement &st) {
+        const double yearly = Module1::GetYearlyAmount(st.real(4), st.text(5));
+        return QStringList{st.text(0), st.text(2), formats.partner(st, 3, 6),
+                           formats.amount(Module1::GetIntervalAmount(yearly, interval))};
+    };
+    const auto sumLine = [&](Frame &f, Page &page) {
+        auto group = std::make_shared<GroupItem>(0, page.Height() - 100, f.oSumStyle);
+        group->Append(std::make_shared<TextItem>(s.summeString, 620, 14, 200, 20, f.oSumStyle));
+        page.Append(group);
+    };
+    return BuildTable(frame, db, statement, columns, bShowGrid, cells,
+                      [](const platform::Statement &) {}, sumLine);
+}
+
+}  // namespace mContractsReport
+
+namespace mContractDetail {
+
+BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bool) {
+    Frame frame(Module::ContractDetail, s);
+    Formats formats(s);
+    BuildResult result;
+    QString statement = QStringLiteral(
+        "SELECT kategorie.kat_name, vertrag.vID, vertrag.vbezeichnung, vertrag.vperson, "
+        "vertrag.isinactive, vertrag.vnummer, vertrag.beginn, vertrag.laufzeit, "
+        "vertrag.auto_verlaengerung, vertrag.beitrag, vertrag.zahlungsweise, "
+        "vertrag.selbstbeteiligung, vertrag.vpartner_id, vertrag.kuendigungsfrist, "
+        "vertrag.benutzer, vertrag.kennwort, vertrag.bemerkung, vertrag.vpartner_id, "
+        "vertrag.abuid, vertrag.kategorie_id, vpartner.vpartner_name FROM vertrag "
+        "LEFT JOIN kategorie ON vertrag.kategorie_id = kategorie.kat_id "
+        "LEFT JOIN vpartner ON vertrag.vpartner_id = vpartner.vpartner_id ");
+    QVariantList values;
+    const SqlFragment filter = visibleFilter(s, ActiveOnly);
+    if (s.printVisibleItems) {
+        statement += filter.sql + DefaultOrder;
+        values = filter.values;
+    } else {
+        statement += ActiveOnly + QLatin1Char(' ') + DefaultOrder;
+    }
+    platform::Statement st = db.prepare(statement);
+    if (st.isValid())
+        st.bindAll(values);
+    if (!st.isValid() || db.hasError()) {
+        result.error = db.errorMessage();
+        return result;
+    }
+
+    const QString colon = QStringLiteral(":");
+    const QString labels[13] = {
+        LanguageModule::langVertragNr() + colon,  LanguageModule::langVertragspartner() + colon,
+        LanguageModule::langKategorie() + colon,  LanguageModule::langBeginn() + colon,
+        LanguageModule::langLaufzeit() + colon,   LanguageModule::langAutoVerlaengerung() + colon,
+        LanguageModule::langBeitrag() + colon,    LanguageModule::langSelbstbeteiligung() + colon,
+        LanguageModule::langZahlungsweise() + colon, LanguageModule::langKuendigung() + colon,
+        LanguageModule::langVertragsPerson() + colon, LanguageModule::langIsInactive(),
+        LanguageModule::langKontakt() + colon};
+    const QString yes = LanguageModule::langYesDialog();
+    const QString no = LanguageModule::langNoDialog();
+    const QString notesLabel = LanguageModule::langBemerkung() + colon;
+
+    while (st.step()) {
+        PagePtr page = frame.newPage(LetterWidth, LetterHeight);
+        auto heading = std::make_shared<TextItem>(PrintingLanguage::langType(), 22, 55,
+                                                  0.32 * (page->Width() - 36), 14,
+                                                  frame.oSubtitleStyle);
+        page->Append(heading);
+        frame.AppendHeadingRule(*page);
+
+        const QString partner = formats.partner(st, 18, 20);
+        const QString values13[13] = {
+            st.text(5),
+            partner,
+            st.text(0),
+            formats.date(st.text(6)),
+            st.text(7),
+            Module1::readFlag(st, 8) == 1 ? yes : no,
+            formats.amount(st.real(9)),
+            formats.amount(st.real(11)),
+            st.text(10),
+            st.text(13),
+            st.text(3),
+            Module1::readFlag(st, 4) == 1 ? QStringLiteral("✓") : no,
+            partner,
+        };
+        auto block = std::make_shared<GroupItem>(frame.oRowStyle);
+        auto name = std::make_shared<TextItem>();
+        name->Text = st.text(2);
+        name->Left = 18;
+        name->Top = 71;
+        name->Width = 550;
+        name->Height = 30;
+        name->Style = frame.oDetailTitleStyle;
+        name->Style->TextBold = true;
+        block->Append(name);
+        double top = 66 + name->Height + 15;
+        double height = 30;  // the first label is 30 high
+        for (int k = 0; k < 13; ++k) {
+            block->Append(std::make_shared<TextItem>(labels[k], 18, top, 195, height,
+                                                     frame.oTitleStyle));
+            block->Append(std::make_shared<TextItem>(values13[k], 200, top, 360, 15,
+                                                     frame.oTitleStyle));
+            top += 15;
+            height = 15;
+        }
+        top += 15;
+        block->Append(std::make_shared<TextItem>(notesLabel, 18, top, 190, 15, frame.oTitleStyle));
+        block->Append(std::make_shared<TextItem>(Module1::FormatBemerkung(st.text(16)), 18,
+                                                 top + 15, 600, 295, frame.oTitleStyle));
+        page->Append(block);
+        frame.aroPage.push_back(page);
+    }
+    if (db.hasError()) {
+        result.error = db.errorMessage();
+        return result;
+    }
+    frame.AppendFooters();
+    result.pages = frame.aroPage;
+    return result;
+}
+
+}  // namespace mContractDetail

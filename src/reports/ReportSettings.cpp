@@ -1,0 +1,22 @@
+#include "reports/ReportSettings.h"
+
+namespace reports {
+
+ReportSettings ReportSettings::current() {
+    ReportSettings s;
+    s.printVisibleItems = PrintingModule::PrintVisibleItems;
+    s.filter = PrintingModule::SQLFilter;
+    s.sort = Module1::SQLsort;
+    s.pageTitle = PrintingModule::PageTitel;
+    s.pageSubTitle = PrintingModule::PageSubTitel;
+    s.printLogo = PrintingModule::PrintLogo;
+    s.logo = PrintingModule::LogoPicture;
+    s.printFooter = PrintingModule::PrintFooter;
+    s.summeString = Module1::SummeString;
+    s.costListing = Module1::SummeListing;
+    s.currencySymbol = Module1::CurrencySymbol;
+    s.partnersFromAddressBook = Module1::AllowContactsAccess && Module1::UsemacOSContacts;
+    return s;
+}
+
+}  // namespace reports

@@ -1,0 +1,472 @@
+#include "reports/WindowReport.h"
+
+#include "controls/InfoStrip.h"
+
+#include <QActionGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+#include "contracts/ContMenu.h"
+#include "controls/ARListBox.h"
+#include "controls/StatusLine.h"
+#include "controls/media/ProjectPictures.h"
+#include "core/Dialogs.h"
+#include "core/Formatting.h"
+#include "core/PaymentInterval.h"
+#include "core/Paths.h"
+#include "mainwindow/AnchorLayout.h"
+#include "mainwindow/AppCommands.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/Window2.h"
+#include "mainwindow/WindowState.h"
+#include "overview/XlsxExportWorkbook.h"
+#include "platform/addressbook/AddressBook.h"
+#include "reports/ReportBuilders.h"
+#include "reports/ReportSettings.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+namespace {
+constexpr int AmountColumnWidth = 95;
+
+// The dark panel under the list that holds the interval popup and the total.
+class RoundRectangle : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter g(this);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(QColor(0x666666), 1));
+        g.setBrush(QColor(0x333333));
+        g.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+};
+}  // namespace
+
+// Toolbar
+
+tbReload::tbReload(QWidget *parent) : QToolBar(parent) {
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(32, 32));
+    m_types = new QActionGroup(this);
+    m_types->setExclusive(true);
+    tbEinAusgaben = addItem(QStringLiteral("tbEinAusgaben"), LanguageModule::langAll(), EinAusgaben32());
+    tbEinnahmen = addItem(QStringLiteral("tbEinnahmen"), LanguageModule::langEinnahmen(), Einnahmen32());
+    tbAusgaben = addItem(QStringLiteral("tbAusgaben"), LanguageModule::langAusgaben(), Ausgaben32());
+    for (QAction *type : {tbEinAusgaben, tbEinnahmen, tbAusgaben}) {
+        type->setCheckable(true);
+        m_types->addAction(type);
+    }
+    tbEinAusgaben->setChecked(true);
+    auto *space = new QWidget(this);
+    space->setObjectName(QStringLiteral("ToolItem4"));
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addWidget(space);
+    tbReloadItem = addItem(QStringLiteral("tbReload"), LanguageModule::langReload(), Reload32());
+    tbPrint = addItem(QStringLiteral("tbPrint"), PrintingLanguage::langPrint(), Print32());
+    tbCopy = addItem(QStringLiteral("tbCopy"), LanguageModule::langCopy2Clipboard(), Paste32());
+    tbCopy->setToolTip(LanguageModule::langCopy2ClipboardHT());
+    tbExport = addItem(QStringLiteral("tbExport"), LanguageModule::langExportCSV(), csv32());
+    tbExport->setToolTip(LanguageModule::langExport());
+    tbXLSX = addItem(QStringLiteral("tbXLSX"), LanguageModule::langExportXLSX(), xlsx32());
+    tbCharts = addItem(QStringLiteral("tbCharts"), LanguageModule::langCharts(), Chart32());
+    connect(this, &QToolBar::actionTriggered, this, [this](QAction *item) { Q_EMIT Action(item); });
+}
+
+QAction *tbReload::addItem(const QString &name, const QString &caption, const QPixmap &picture) {
+    QAction *item = addAction(QIcon(picture), Texts::mnemonicForm(caption));
+    item->setObjectName(name);
+    return item;
+}
+
+// List model and sort
+
+int CostListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+int CostListModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : 4;
+}
+QVariant CostListModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_rows.at(index.row()).value(index.column());
+    if (role == Qt::TextAlignmentRole && index.column() == 3)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+QVariant CostListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_headings.value(section);
+    return {};
+}
+void CostListModel::setHeadings(const QStringList &headings) {
+    m_headings = headings;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 3);
+}
+void CostListModel::setRows(QList<QStringList> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+double CostListSort::amountOf(const QString &cell, const QString &currencySymbol) {
+    QString text = cell;
+    if (!currencySymbol.isEmpty()) {
+        const qsizetype at = text.indexOf(currencySymbol);
+        if (at >= 0)
+            text.remove(at, currencySymbol.size());
+    }
+    text = text.trimmed();
+    // The mask writes no digit before the separator below 1.
+    if (text.startsWith(QLocale().decimalPoint()))
+        text.prepend(QLatin1Char('0'));
+    return QLocale().toDouble(text);
+}
+
+bool CostListSort::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+    if (left.column() != 3)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const double a = amountOf(left.data().toString(), Module1::CurrencySymbol);
+    const double b = amountOf(right.data().toString(), Module1::CurrencySymbol);
+    return qint64(a - b) < 0;
+}
+
+// Window
+
+WindowReport::WindowReport() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("WindowReport"));
+    setWindowTitle(LanguageModule::langReport());
+    setMinimumSize(64, 64);
+    MainMenuBar::attach(this);
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    setCentralWidget(content);
+    content->resize(600, 434);
+    auto *anchors = new AnchorLayout(content);
+    using A = AnchorLayout::Anchor;
+
+    m_list = new ARListBox(content);
+    m_list->setObjectName(QStringLiteral("ARListBoxVertraege"));
+    m_rows = new CostListModel(m_list);
+    m_rows->setHeadings(LanguageModule::langReportHeadline().split(QLatin1Char('\t')));
+    m_sorted = new CostListSort(m_list);
+    m_sorted->setSourceModel(m_rows);
+    m_list->setModel(m_sorted);
+    // No sort column at first: the rows stay in the listing's order.
+    m_list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_list->setSortingEnabled(true);
+    m_list->verticalHeader()->setDefaultSectionSize(25);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->bAlternateRows = true;
+    m_list->FirstLineColor = QColor(0xE6E6E6);
+    m_list->SecondLineColor = QColor(0xFFFFFF);
+    m_list->SelectedLineColor = QColor(0xFF8000);
+    m_list->FirstLineColorDark = QColor(0x666666);
+    m_list->SecondLineColorDark = QColor(0x3E3E3E);
+    anchors->add(m_list, QRect(20, 14, 560, 306), A::All);
+    m_list->installEventFilter(this);
+    // Only a drag by the user ends the shared widths; resets of the model resize too.
+    connect(m_list->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting && QGuiApplication::mouseButtons() != Qt::NoButton)
+            m_userColumnWidths = true;
+    });
+
+    m_toolbar = new tbReload(this);
+    m_toolbar->setObjectName(QStringLiteral("ToolbarReport1"));
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    connect(m_toolbar, &tbReload::Action, this, &WindowReport::ToolbarReport1_Action);
+
+    m_panel = new RoundRectangle(content);
+    m_panel->setObjectName(QStringLiteral("RoundRectangle1"));
+    anchors->add(m_panel, QRect(20, 332, 560, 65), A::Left | A::Right | A::Bottom);
+    auto *panelAnchors = new AnchorLayout(m_panel);
+    m_interval = new QComboBox(m_panel);
+    m_interval->setObjectName(QStringLiteral("pmZahlungsweise"));
+    m_interval->addItems(Texts::splitEntries(LanguageModule::langZahlung()));
+    m_interval->setCurrentIndex(3);
+    panelAnchors->add(m_interval, QRect(446 - 20, 353 - 332, 122, 20), A::Right | A::Bottom);
+    m_sum = new QLabel(QStringLiteral("Untitled"), m_panel);
+    m_sum->setObjectName(QStringLiteral("LabelSumme"));
+    m_sum->setTextFormat(Qt::PlainText);
+    m_sum->setAlignment(Qt::AlignCenter);
+    QFont bold = m_sum->font();
+    bold.setPointSize(16);
+    bold.setBold(true);
+    m_sum->setFont(bold);
+    QPalette white = m_sum->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    m_sum->setPalette(white);
+    panelAnchors->add(m_sum, QRect(40 - 20, 354 - 332, 384, 20), A::Left | A::Right | A::Bottom);
+    connect(m_interval, &QComboBox::currentIndexChanged, this,
+            &WindowReport::pmZahlungsweise_Change);
+
+    m_strip = new InfoStrip(content);
+    m_strip->setObjectName(QStringLiteral("cvInfoLine"));
+    anchors->add(m_strip, QRect(0, 409, 600, InfoStrip::Height), A::Left | A::Right | A::Bottom);
+    auto *stripAnchors = new AnchorLayout(m_strip);
+    m_info = m_strip->addLabel(QStringLiteral("InfoLine"), QRect(7, 413 - 409, 586, 20),
+                               Qt::AlignLeft | Qt::AlignVCenter);
+    stripAnchors->add(m_info, QRect(7, 413 - 409, 586, 20), A::Left | A::Right | A::Bottom);
+    m_info->clear();  // InfoLine_Open
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("TimerInfoLine"));
+    m_timer->setInterval(StatusLine::Period);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_timer->interval() == StatusLine::Period)
+            m_info->clear();
+    });
+
+    AddMenuHandlers();
+    resize(600, 434 + menuBar()->sizeHint().height() + m_toolbar->sizeHint().height());
+}
+
+void WindowReport::Open() {
+    const QString title = windowTitle();
+    WindowState::restore(this, title);
+    WindowState::autosave(this, title);
+    ShowVertraege(QString());
+    AppCommands::AppendWindowMenuEntry(this, title);
+    Module1::initialLocation = Module1::currentLocation = Module1::newOrigin = QPoint(0, 0);
+    m_toolbar->tbEinAusgaben->setChecked(true);
+    selectYear();
+}
+
+void WindowReport::closeEvent(QCloseEvent *event) {
+    AppCommands::CloseThisWindow(this);
+    SingleWindow<WindowReport>::release(this);
+    QMainWindow::closeEvent(event);
+}
+
+void WindowReport::AddMenuHandlers() {
+    for (const char *name :
+         {"DruckenAlleVerträge", "DruckenEinVertragproSeiten", "MnuPrnSichbarListe",
+          "MnuPrnVisibleDetails", "MnuSelectedContract"}) {
+        const QString item = QString::fromUtf8(name);
+        MainMenuBar::bindWindowHandler(this, item, [item] { return ShowPrintPreview(item); });
+    }
+    MainMenuBar::bindWindowHandler(this, QStringLiteral("MnuReportAll"), [this] {
+        Show();
+        return true;
+    });
+    MainMenuBar::bindWindowHandler(this, QStringLiteral("MnuWindowOverview"), [] {
+        WindowOverview::instance()->Show();
+        return true;
+    });
+}
+
+bool WindowReport::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_list && event->type() == QEvent::Resize)
+        fitColumns();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void WindowReport::fitColumns() {
+    if (m_userColumnWidths)
+        return;
+    // The first three columns share what the amount column leaves.
+    m_fitting = true;
+    QHeaderView *header = m_list->horizontalHeader();
+    const int free = qMax(0, m_list->viewport()->width() - AmountColumnWidth);
+    for (int c = 0; c < 3; ++c)
+        header->resizeSection(c, free / 3);
+    header->resizeSection(3, AmountColumnWidth);
+    m_fitting = false;
+}
+
+void WindowReport::selectYear() {
+    if (m_interval->currentIndex() == m_interval->count() - 1)
+        pmZahlungsweise_Change();  // the move to "Year" runs the change handler, also in place
+    else
+        m_interval->setCurrentIndex(m_interval->count() - 1);
+}
+
+int WindowReport::rowCount() const {
+    return m_sorted->rowCount();
+}
+QString WindowReport::cell(int row, int column) const {
+    return m_sorted->index(row, column).data().toString();
+}
+QStringList WindowReport::headings() const {
+    QStringList out;
+    for (int c = 0; c < 4; ++c)
+        out << m_rows->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+void WindowReport::ShowVertraege(const QString &type) {
+    // Without a connection object there is nothing to list (the window still opens).
+    if (!Module1::MyDB || !Module1::CheckConnection())
+        return;
+    // The contract list's own filter of its last fill, never a one-contract print filter.
+    SqlFragment listFilter;
+    if (Module1::FilterContracts) {
+        if (Window2 *main = Window2::existing(); main && main->ContMenu1())
+            listFilter = main->ContMenu1()->lastFillFilter();
+    }
+    const SqlFragment statement = reports::costListingStatement(type, listFilter);
+    platform::Database &db = Module1::db();
+    platform::Statement st = db.prepare(statement.sql);
+    if (!st.isValid())
+        return;
+    st.bindAll(statement.values);
+
+    const bool fromBook = Module1::AllowContactsAccess && Module1::UsemacOSContacts;
+    QHash<qint64, QString> names;
+    std::shared_ptr<const platform::AddressBook::Snapshot> book;
+    if (fromBook)
+        book = platform::AddressBook::shared().open().book;
+    else
+        names = Module1::VPartnerNames();
+    const QLocale locale;
+    const QString symbol = Module1::CurrencySymbol;
+    QList<QStringList> rows;
+    double total = 0;
+    while (st.step()) {
+        const double yearly = Module1::GetYearlyAmount(st.real(4), st.text(5));
+        Module1::SummeJahr = yearly;
+        QString partner;
+        if (book) {
+            const platform::ContactCard *card =
+                st.text(3).isEmpty() ? nullptr : book->find(st.text(3));
+            if (card && card->isPerson())
+                partner = Module1::ABPartnerText(*card);
+        } else {
+            partner = names.value(st.int64(1));
+        }
+        rows.append({st.text(0), st.text(2), partner,
+                     Module1::FormatMask(yearly, locale) + QLatin1Char(' ') + symbol});
+        total += yearly;
+    }
+    if (db.hasError())
+        return;
+    m_rows->setRows(std::move(rows));
+    fitColumns();
+    Summe = total;
+    m_yearTotal = total;
+    Module1::SummeJahr = total;
+    Module1::SummeListing = {true, type, listFilter, m_interval->currentText()};
+    showTotals();
+}
+
+void WindowReport::showTotals() {
+    const QString amount = Module1::FormatMask(Summe) + QLatin1Char(' ') + Module1::CurrencySymbol;
+    const QString interval = m_interval->currentText();
+    Module1::SummeString = Texts::withoutFirstColon(LanguageModule::langSumme()) +
+                           QLatin1Char('/') + interval + QStringLiteral(": ") + amount;
+    Module1::SummeListing.interval = interval;
+    m_sum->setText(LanguageModule::langSumme() + QLatin1Char(' ') + amount);
+}
+
+void WindowReport::pmZahlungsweise_Change() {
+    Summe = Module1::GetIntervalAmount(m_yearTotal, m_interval->currentText());
+    showTotals();
+}
+
+void WindowReport::ShowInfoLineReport(const QString &text) {
+    StatusLine::show(m_info, m_timer, text);
+}
+
+void WindowReport::ToolbarReport1_Action(QAction *item) {
+    const QString name = item->objectName();
+    const bool typeItem = name == QLatin1String("tbEinAusgaben") ||
+                          name == QLatin1String("tbEinnahmen") ||
+                          name == QLatin1String("tbAusgaben");
+    if (typeItem || name == QLatin1String("tbReload")) {
+        const QString type = name == QLatin1String("tbEinnahmen")  ? QStringLiteral("Einnahmen")
+                             : name == QLatin1String("tbAusgaben") ? QStringLiteral("Ausgaben")
+                                                                   : QString();
+        Module1::SummeJahr = 0;
+        Summe = 0;
+        selectYear();
+        if (typeItem)
+            Module1::ContractType = type;
+        ShowVertraege(type);
+        ShowInfoLineReport(LanguageModule::langAllDataLoaded());
+        if (!typeItem)
+            m_toolbar->tbEinAusgaben->setChecked(true);
+        return;
+    }
+    if (name == QLatin1String("tbCharts")) {
+        wChartYear::instance()->Show();
+        return;
+    }
+    if (rowCount() == 0)
+        return;
+    if (name == QLatin1String("tbPrint")) {
+        PrintingModule::PrintVisibleItems = false;
+        winPrintAllContractsReport::instance()->Show();
+    } else if (name == QLatin1String("tbCopy")) {
+        CopyAll2Clipboard();
+    } else if (name == QLatin1String("tbExport")) {
+        ExportAllCSV();
+    } else if (name == QLatin1String("tbXLSX")) {
+        ExportXLSX();
+    }
+}
+
+QString WindowReport::ClipboardTable() const {
+    const QChar tab = QLatin1Char('\t');
+    const QChar end = QLatin1Char('\n');
+    QString text = LanguageModule::langVertrag() + tab + LanguageModule::langVertragNr() + tab +
+                   LanguageModule::langVertragspartner() + tab + LanguageModule::langBeitrag() +
+                   QLatin1Char('/') + LanguageModule::langJahr() + end;
+    for (int row = 0; row < rowCount(); ++row)
+        text += cell(row, 0) + tab + cell(row, 1) + tab + cell(row, 2) + tab + cell(row, 3) + end;
+    text += QString(tab) + tab + Texts::withoutFirstColon(LanguageModule::langSumme()) +
+            QLatin1Char('/') + m_interval->currentText() + QStringLiteral(": ") + tab +
+            Module1::FormatMask(Summe) + QLatin1Char(' ') + Module1::CurrencySymbol + end;
+    return text;
+}
+
+void WindowReport::CopyAll2Clipboard() {
+    QGuiApplication::clipboard()->setText(ClipboardTable());
+    ShowInfoLineReport(LanguageModule::langCopyAll2Clipbaord());
+}
+
+void WindowReport::ExportAllCSV() {
+    LanguageExport::ExportSelected = false;
+    Module1::ExportFileName = PrintingLanguage::langAppName() + QStringLiteral(" • ") +
+                              LanguageModule::langReport();
+    wExport *dialog = wExport::instance();
+    // The dialog writes the list as shown: its rows in the present order.
+    ExportList *list = dialog->LBtoExport();
+    list->rows()->clearRows();
+    list->rows()->setHeadings(headings());
+    QList<QStringList> rows;
+    for (int row = 0; row < rowCount(); ++row)
+        rows.append({cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3)});
+    list->rows()->appendRows(std::move(rows));
+    ModuleCSV::LBExport = list;
+    dialog->Show();
+    dialog->GetFieldsFromListbox(ModuleCSV::LBExport, dialog->lbAvailableFields());
+}
+
+void WindowReport::ExportXLSX() {
+    XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
+    book.headings = headings();
+    for (int row = 0; row < rowCount(); ++row)
+        book.rows.append({cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3)});
+    book.Export();
+}
+
+wChartYear::wChartYear()
+    : StandIn(QStringLiteral("wChartYear"), LanguageModule::langYearOverview(), {700, 500},
+              Listed::InWindowMenu) {}

@@ -1,0 +1,427 @@
+#include <QImage>
+#include <QLocale>
+#include <QtTest/QtTest>
+
+#include "controls/media/ProjectMedia.h"
+#include "core/Formatting.h"
+#include "core/Module1.h"
+#include "platform/reportkit/Renderers.h"
+#include "reports/ReportBuilders.h"
+#include "ReportFixture.h"
+#include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+using namespace reportkit;
+using reports::ReportSettings;
+using Entry = RecordingRenderer::Entry;
+
+namespace {
+
+RecordingRenderer render(const reports::BuildResult &result) {
+    Document doc;
+    for (const auto &page : result.pages)
+        doc.AppendPage(page);
+    RecordingRenderer r;
+    doc.Render(r, View{0, 0, 0, 0, 1});
+    return r;
+}
+
+ReportSettings settings() {
+    ReportSettings s;
+    s.pageTitle = QStringLiteral("Title");
+    s.pageSubTitle = QStringLiteral("Subtitle");
+    s.currencySymbol = QStringLiteral("€");
+    s.printFooter = true;
+    return s;
+}
+
+void contracts(int count, const QVariantMap &extra = {}) {
+    for (int i = 0; i < count; ++i) {
+        QVariantMap c = extra;
+        c[QStringLiteral("vID")] = i + 1;
+        c[QStringLiteral("vbezeichnung")] = QStringLiteral("C%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        c[QStringLiteral("beitrag")] = QStringLiteral("10");
+        fixture::contract(c);
+    }
+}
+
+// The texts of one row of the table, by the row's top on the page.
+QStringList rowTexts(const RecordingRenderer &r, int page, double top) {
+    QStringList out;
+    for (const Entry &e : r.texts(page))
+        if (qFuzzyCompare(e.box.top(), top + 4))
+            out << e.text;
+    return out;
+}
+
+int rowsOn(const RecordingRenderer &r, int page) {
+    int rows = 0;
+    for (const Entry &e : r.texts(page))
+        if (e.box.left() == 22 && e.box.top() > 66 && e.box.height() == 16)
+            ++rows;
+    return rows;
+}
+
+}  // namespace
+
+class ReportBuildersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        fixture::freshDatabase();
+        PrintingModule::SQLFilter.clear();
+    }
+
+    // Rows leave the sum line free: 27 a page; every page carries the one total and its
+    // footer numbers with the one stamp.
+    void tableRowsFlowOverPages_data() {
+        QTest::addColumn<int>("contracts");
+        QTest::addColumn<QList<int>>("rowsPerPage");
+        QTest::newRow("none") << 0 << QList<int>{};
+        QTest::newRow("one") << 1 << QList<int>{1};
+        QTest::newRow("a full page") << 27 << QList<int>{27};
+        QTest::newRow("one more") << 28 << QList<int>{27, 1};
+        QTest::newRow("three pages") << 60 << QList<int>{27, 27, 6};
+    }
+    void tableRowsFlowOverPages() {
+        QFETCH(int, contracts);
+        QFETCH(QList<int>, rowsPerPage);
+        ::contracts(contracts);
+        const auto result = mContractsAll::CreateItemReport(Module1::db(), settings(), false);
+        QVERIFY(result.error.isEmpty());
+        const RecordingRenderer r = render(result);
+        QCOMPARE(r.pageCount(), int(rowsPerPage.size()));
+        const QString sum = QStringLiteral("Summe: ") + Module1::FormatMask(10.0 * contracts) + QStringLiteral(" €");
+        QString stamp;
+        for (int p = 0; p < rowsPerPage.size(); ++p) {
+            QCOMPARE(rowsOn(r, p), rowsPerPage[p]);
+            // Rows start at 66 on every page and end above the sum text.
+            QCOMPARE(rowTexts(r, p, 66).value(0), QStringLiteral("C%1").arg(27 * p + 1, 3, 10, QLatin1Char('0')));
+            const Entry total = r.findText(p, sum);
+            QCOMPARE(total.box, QRectF(450, 595.14 - 86, 200, 20));
+            QVERIFY(total.style.bold);
+            QCOMPARE(total.style.align, int(AlignRight));
+            for (const Entry &e : r.texts(p))
+                if (e.box.height() == 16)
+                    QVERIFY(e.box.bottom() <= total.box.top());
+            const Entry number = r.findText(p, QStringLiteral("Page %1/%2").arg(p + 1).arg(rowsPerPage.size()));
+            QCOMPARE(number.box, QRectF(623.698, 595.14 - 29, 200, 20));
+            const QList<Entry> texts = r.texts(p);
+            qsizetype at = 0;
+            while (at < texts.size() && texts[at].text != number.text)
+                ++at;
+            const Entry when = texts.value(at - 2);
+            if (p == 0)
+                stamp = when.text;
+            QCOMPARE(when.text, stamp);
+        }
+        QCOMPARE(Module1::SummeListe, 10.0 * contracts);
+    }
+
+    void tableCellsShowTheStoredValues() {
+        QLocale::setDefault(QLocale::c());
+        fixture::partner(7, QStringLiteral("Bauer & Söhne"));
+        fixture::category(3, QStringLiteral("Haus"));
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "  Rent  "}, {"vnummer", "N-1"}, {"kategorie_id", 3},
+                           {"vpartner_id", 7}, {"vperson", "Anna"}, {"kunden_nr", "K9"},
+                           {"beginn", "2024-03-01"}, {"laufzeit", "12"}, {"laufzeit_units", 3},
+                           {"kuendigungsfrist", "3"}, {"kfrist_units", 99}, {"k_termin", "soon"},
+                           {"auto_verlaengerung", 1}, {"beitrag", "0.5"}, {"selbstbeteiligung", "1234.5"},
+                           {"zahlungsweise", "Month"}, {"isinactive", 0}});
+        const auto result = mContractsAll::CreateItemReport(Module1::db(), settings(), false);
+        const RecordingRenderer r = render(result);
+        QCOMPARE(rowTexts(r, 0, 66),
+                 (QStringList{"Rent", "N-1", "Haus", "Bauer & Söhne", "Anna", "K9",
+                              Texts::shortDate(QDate(2024, 3, 1)), "12 M", "3 n", "soon", "✓", ".50 €",
+                              "1,234.50 €", "Month"}));
+        // Cell boxes: 4 in from the column's edge, 8 (12) narrower; amounts right-aligned.
+        const Entry fee = r.findText(0, QStringLiteral(".50 €"));
+        QCOMPARE(fee.box, QRectF(672, 70, 48, 16));
+        QCOMPARE(fee.style.align, int(AlignRight));
+        QCOMPARE(fee.style.size, 9.0);
+        QCOMPARE(r.findText(0, QStringLiteral("Month")).box.width(), 37.0);
+        // Headings: left-aligned, bold, the deductible cut to 8 characters and a stop.
+        const Entry heading = r.findText(0, QStringLiteral("Deductib."));
+        QCOMPARE(heading.box, QRectF(732, 55, 50, 14));
+        QVERIFY(heading.style.bold);
+        QCOMPARE(r.findText(0, LanguageModule::langKategorie()).box.left(), 192.0);
+        QCOMPARE(r.lines(0).first().line, QLineF(18, 65, 841.698 - 18, 65));
+    }
+
+    void tableChoosesContractsAndOrder_data() {
+        QTest::addColumn<bool>("visibleOnly");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("all, inactive too") << false << " WHERE vID = ?" << QVariantList{2} << ""
+                                           << QStringList{"Alpha", "Beta", "Gamma"};
+        QTest::newRow("visible, no filter: active only") << true << "" << QVariantList{} << ""
+                                                         << QStringList{"Alpha", "Gamma"};
+        QTest::newRow("visible, bound filter") << true << " WHERE vertrag.vpartner_id = ?" << QVariantList{2} << ""
+                                               << QStringList{"Beta"};
+        QTest::newRow("partner order") << false << "" << QVariantList{} << " ORDER BY vpartner.vpartner_name DESC"
+                                       << QStringList{"Gamma", "Alpha", "Beta"};
+        QTest::newRow("fee order") << false << "" << QVariantList{} << " ORDER BY CAST(vertrag.beitrag AS double)  ASC"
+                                   << QStringList{"Gamma", "Alpha", "Beta"};
+        QTest::newRow("a clause of no list gives the default")
+            << false << "" << QVariantList{} << " ORDER BY vID DESC; DROP TABLE vertrag"
+            << QStringList{"Alpha", "Beta", "Gamma"};
+    }
+    void tableChoosesContractsAndOrder() {
+        QFETCH(bool, visibleOnly);
+        QFETCH(QString, filter);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, sort);
+        QFETCH(QStringList, names);
+        fixture::partner(1, QStringLiteral("Zeta"));
+        fixture::partner(2, QStringLiteral("Adler"));
+        fixture::partner(3, QStringLiteral("Mitte"));
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "Gamma"}, {"vpartner_id", 1}, {"beitrag", "1"}});
+        fixture::contract({{"vID", 2}, {"vbezeichnung", "Beta"}, {"vpartner_id", 2}, {"beitrag", "30"}, {"isinactive", 1}});
+        fixture::contract({{"vID", 3}, {"vbezeichnung", "Alpha"}, {"vpartner_id", 3}, {"beitrag", "20"}});
+        ReportSettings s = settings();
+        s.printVisibleItems = visibleOnly;
+        s.filter = {filter, values};
+        s.sort = sort;
+        const RecordingRenderer r = render(mContractsAll::CreateItemReport(Module1::db(), s, false));
+        QStringList printed;
+        for (int row = 0; row < names.size(); ++row)
+            printed << rowTexts(r, 0, 66 + 16 * row).value(0);
+        QCOMPARE(printed, names);
+        QCOMPARE(rowsOn(r, 0), int(names.size()));
+        // The visible-only default stays in the shared filter, trailing blank and all.
+        if (visibleOnly && filter.isEmpty())
+            QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS NOT '1' "));
+        else
+            QVERIFY(PrintingModule::SQLFilter.isEmpty());
+    }
+
+    void gridFramesTheRows() {
+        contracts(2);
+        const RecordingRenderer r = render(mContractsAll::CreateItemReport(Module1::db(), settings(), true));
+        QList<QLineF> lines;
+        for (const Entry &e : r.lines(0))
+            lines << e.line;
+        // The heading rule, 2 row lines and the bottom line, 15 column lines; then the footer rule.
+        QCOMPARE(lines.size(), 1 + 3 + 15 + 1);
+        QCOMPARE(lines[1], QLineF(18, 66, 823.698, 66));
+        QCOMPARE(lines[3], QLineF(18, 98, 823.698, 98));
+        QCOMPARE(lines[4], QLineF(18, 66, 18, 98));
+        QCOMPARE(lines[18], QLineF(823, 66, 823, 98));
+        const RecordingRenderer plain = render(mContractsAll::CreateItemReport(Module1::db(), settings(), false));
+        QCOMPARE(plain.lines(0).size(), 2);
+    }
+
+    // The frame: title, subtitle, logo at the right margin, footer with the product line.
+    void frameFollowsThePrintSettings_data() {
+        QTest::addColumn<bool>("logoOn");
+        QTest::addColumn<QSize>("logoSize");
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<QRectF>("logoBox");
+        QTest::newRow("logo 200 × 100") << true << QSize(200, 100) << true << QRectF(841.698 - 18 - 72, 18, 72, 36);
+        QTest::newRow("logo off") << false << QSize(200, 100) << true << QRectF();
+        QTest::newRow("logo on, no picture") << true << QSize() << true << QRectF();
+        QTest::newRow("no footer") << false << QSize() << false << QRectF();
+    }
+    void frameFollowsThePrintSettings() {
+        QFETCH(bool, logoOn);
+        QFETCH(QSize, logoSize);
+        QFETCH(bool, footer);
+        QFETCH(QRectF, logoBox);
+        contracts(1);
+        ReportSettings s = settings();
+        s.printLogo = logoOn;
+        s.printFooter = footer;
+        if (logoSize.isValid()) {
+            s.logo = QImage(logoSize, QImage::Format_ARGB32);
+            s.logo.fill(Qt::blue);
+        }
+        const RecordingRenderer r = render(mContractsAll::CreateItemReport(Module1::db(), s, false));
+        const Entry title = r.findText(0, QStringLiteral("Title"));
+        QCOMPARE(title.box, QRectF(18, 18, 400, 20));
+        QCOMPARE(title.style.size, 16.0);
+        QVERIFY(title.style.bold);
+        QCOMPARE(r.findText(0, QStringLiteral("Subtitle")).box, QRectF(18, 38, 400, 16));
+        QCOMPARE(r.images(0).size(), logoBox.isNull() ? 0 : 1);
+        if (!logoBox.isNull())
+            QCOMPARE(r.images(0).first().box, logoBox);
+        const QString product = PrintingLanguage::langAppName() + QStringLiteral(" © ") +
+                                QString::number(QDate::currentDate().year()) + LanguageModule::langCopyrightURL();
+        const Entry line = r.findText(0, product);
+        QCOMPARE(line.kind == Entry::Kind::Text, footer);
+        if (footer) {
+            QCOMPARE(line.box, QRectF(18 + 841.698 / 2 - 150, 595.14 - 29, 300, 20));
+            QCOMPARE(line.style.align, int(AlignCenter));
+            QVERIFY(line.style.bold);
+            QCOMPARE(r.lines(0).last().line, QLineF(18, 595.14 - 43, 823.698, 595.14 - 43));
+        }
+    }
+
+    void partnersFromTheAddressBook() {
+        const QString folder = testsupport::freshDir(QStringLiteral("contacts"));
+        qputenv("PACTILO_CONTACTS_DIR", folder.toUtf8());
+        testsupport::writeFile(folder + QStringLiteral("/a.vcf"),
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:p1\r\nN:Huber;Eva;;;\r\nFN:Eva Huber\r\n"
+                               "ORG:Acme & Co\r\nEND:VCARD\r\n");
+        fixture::partner(1, QStringLiteral("Table partner"));
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "A"}, {"vpartner_id", 1}, {"abuid", "p1:ABPerson"}});
+        fixture::contract({{"vID", 2}, {"vbezeichnung", "B"}, {"vpartner_id", 1}, {"abuid", ""}});
+        ReportSettings s = settings();
+        s.partnersFromAddressBook = true;
+        const RecordingRenderer r = render(mContractsAll::CreateItemReport(Module1::db(), s, false));
+        QCOMPARE(rowTexts(r, 0, 66).value(3), QStringLiteral("Acme & Co + Eva Huber"));
+        QCOMPARE(rowTexts(r, 0, 82).value(3), QString());
+        qunsetenv("PACTILO_CONTACTS_DIR");
+    }
+
+    // A database error gives no pages and the database's message.
+    void databaseErrorGivesNoPages_data() {
+        QTest::addColumn<int>("report");
+        QTest::newRow("table") << 0;
+        QTest::newRow("cost report") << 1;
+        QTest::newRow("details") << 2;
+    }
+    void databaseErrorGivesNoPages() {
+        QFETCH(int, report);
+        contracts(3);
+        ReportSettings s = settings();
+        s.printVisibleItems = true;
+        s.filter = {QStringLiteral(" WHERE no_such_column = ?"), {1}};
+        s.costListing = {true, QString(), s.filter, QStringLiteral("Year")};
+        const auto result = report == 0   ? mContractsAll::CreateItemReport(Module1::db(), s, false)
+                            : report == 1 ? mContractsReport::CreateItemReport(Module1::db(), s, false)
+                                          : mContractDetail::CreateItemReport(Module1::db(), s, false);
+        QVERIFY(result.pages.empty());
+        QVERIFY2(result.error.contains(QStringLiteral("no_such_column")), qPrintable(result.error));
+    }
+
+    // The cost report prints the cost overview's listing in the chosen interval: its rows add
+    // up to the total text it carries.
+    void costReportRowsAddUpToItsTotal() {
+        fixture::partner(1, QStringLiteral("P"));
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "Phone"}, {"vpartner_id", 1}, {"beitrag", "10"},
+                           {"zahlungsweise", "Month"}, {"vtype", "Ausgaben"}});
+        fixture::contract({{"vID", 2}, {"vbezeichnung", "Car"}, {"beitrag", "120"}, {"zahlungsweise", "Year"},
+                           {"vtype", "Ausgaben"}});
+        fixture::contract({{"vID", 3}, {"vbezeichnung", "Salary"}, {"beitrag", "1000"}, {"zahlungsweise", "Month"},
+                           {"vtype", "Einnahmen"}});
+        fixture::contract({{"vID", 4}, {"vbezeichnung", "Old"}, {"beitrag", "99"}, {"zahlungsweise", "Month"},
+                           {"vtype", "Ausgaben"}, {"isinactive", 1}});
+        ReportSettings s = settings();
+        s.costListing = {true, QStringLiteral("Ausgaben"), {}, QStringLiteral("Quarter")};
+        s.summeString = QStringLiteral("Total/Quarter: 60.00 €");
+        const RecordingRenderer r = render(mContractsReport::CreateItemReport(Module1::db(), s, false));
+        QCOMPARE(r.pageCount(), 1);
+        QCOMPARE(rowTexts(r, 0, 66), (QStringList{"Car", "", "", "30.00 €"}));
+        QCOMPARE(rowTexts(r, 0, 82), (QStringList{"Phone", "", "P", "30.00 €"}));
+        QCOMPARE(rowsOn(r, 0), 2);
+        const Entry sum = r.findText(0, s.summeString);
+        QCOMPARE(sum.box, QRectF(620, 595.14 - 86, 200, 20));
+        QVERIFY(sum.style.bold);
+        QCOMPARE(r.findText(0, QStringLiteral("30.00 €")).box, QRectF(18 + 4 + 725, 70, 72, 16));
+        QCOMPARE(r.findText(0, LanguageModule::langVertragspartner()).box, QRectF(477, 55, 270, 14));
+    }
+
+    void detailPrintsOneContractPerPage() {
+        QLocale::setDefault(QLocale::c());
+        fixture::partner(5, QStringLiteral("Ins & Co"));
+        fixture::category(2, QStringLiteral("Car"));
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "beta"}, {"vnummer", "77"}, {"vpartner_id", 5},
+                           {"kategorie_id", 2}, {"beginn", "2023-12-31"}, {"laufzeit", "12"},
+                           {"auto_verlaengerung", 1}, {"beitrag", "1234.567"}, {"selbstbeteiligung", ""},
+                           {"zahlungsweise", "Year"}, {"kuendigungsfrist", "3"}, {"vperson", "Max"},
+                           {"bemerkung", "Line one\nLine two"}});
+        fixture::contract({{"vID", 2}, {"vbezeichnung", "Alpha"}});
+        fixture::contract({{"vID", 3}, {"vbezeichnung", "Zed"}, {"isinactive", 1}});
+        const RecordingRenderer r = render(mContractDetail::CreateItemReport(Module1::db(), settings(), true));
+        // Name order by bytes: capitals first; the inactive one is left out.
+        QCOMPARE(r.pageCount(), 2);
+        QCOMPARE(r.findText(0, QStringLiteral("Alpha")).box, QRectF(18, 71, 550, 30));
+        const Entry name = r.findText(1, QStringLiteral("beta"));
+        QCOMPARE(name.style.size, 18.0);
+        QVERIFY(name.style.bold);
+        QStringList values;
+        for (const Entry &e : r.texts(1))
+            if (e.box.left() == 200)
+                values << e.text;
+        QCOMPARE(values, (QStringList{"77", "Ins & Co", "Car", Texts::shortDate(QDate(2023, 12, 31)), "12",
+                                      "Yes", "1,234.57 €", ".00 €", "Year", "3", "Max", "No", "Ins & Co"}));
+        QCOMPARE(r.findText(1, LanguageModule::langVertragNr() + ":").box, QRectF(18, 111, 195, 30));
+        QCOMPARE(r.findText(1, LanguageModule::langKontakt() + ":").box, QRectF(18, 291, 195, 15));
+        QCOMPARE(r.findText(1, LanguageModule::langIsInactive()).box.top(), 276.0);
+        QCOMPARE(r.findText(1, LanguageModule::langBemerkung() + ":").box, QRectF(18, 321, 190, 15));
+        QCOMPARE(r.findText(1, QStringLiteral("Line one\nLine two")).box, QRectF(18, 336, 600, 295));
+        QCOMPARE(r.findText(1, LanguageModule::langKontakt() + ":").style.size, 10.0);
+        QCOMPARE(r.findText(1, PrintingLanguage::langType()).box, QRectF(22, 55, 184.32, 14));
+        QCOMPARE(r.findText(1, QStringLiteral("Page 2/2")).box.right(), 594.0);
+        // The grid switch draws nothing here: the heading rule and the footer rule only.
+        QCOMPARE(r.lines(1).size(), 2);
+        QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS NOT '1'"));
+    }
+
+    void detailOfTheSelectedContract() {
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "A"}});
+        fixture::contract({{"vID", 2}, {"vbezeichnung", "Gone"}, {"isinactive", 1}});
+        ReportSettings s = settings();
+        s.printVisibleItems = true;
+        s.filter = {QStringLiteral(" WHERE vID = ?"), {qint64(2)}};
+        RecordingRenderer r = render(mContractDetail::CreateItemReport(Module1::db(), s, false));
+        QCOMPARE(r.pageCount(), 1);
+        QCOMPARE(r.findText(0, LanguageModule::langIsInactive()).kind, Entry::Kind::Text);
+        QStringList values;
+        for (const Entry &e : r.texts(0))
+            if (e.box.left() == 200)
+                values << e.text;
+        QCOMPARE(values.value(11), QStringLiteral("✓"));
+        QCOMPARE(values.value(5), LanguageModule::langNoDialog());
+        s.filter = {QStringLiteral(" WHERE vID = ?"), {qint64(99)}};
+        QVERIFY(mContractDetail::CreateItemReport(Module1::db(), s, false).pages.empty());
+    }
+
+    // The three reports as PDF, read back by a real reader.
+    void reportsReadBackAsPdf_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("table") << 0 << "84[12][.0-9]* x 595[.0-9]* pts" << QStringList{"Miete & Co", "Summe: 1,250.00 €", "Page 1/1"};
+        QTest::newRow("cost report") << 1 << "84[12][.0-9]* x 595[.0-9]* pts" << QStringList{"Miete & Co", "Total/Year: 15,000.00 €"};
+        QTest::newRow("details") << 2 << "612 x 792 pts" << QStringList{"Miete & Co", "Vermieter & Sohn", "Page 1/2"};
+    }
+    void reportsReadBackAsPdf() {
+        QFETCH(int, report);
+        QFETCH(QString, size);
+        QFETCH(QStringList, texts);
+        QLocale::setDefault(QLocale::c());
+        fixture::partner(1, QStringLiteral("Vermieter & Sohn"));
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "Miete & Co"}, {"vpartner_id", 1},
+                           {"beitrag", "1200"}, {"zahlungsweise", "Month"}, {"beginn", "2021-05-01"},
+                           {"bemerkung", "Kaution <2 Monate>"}});
+        fixture::contract({{"vID", 2}, {"vbezeichnung", "Strom"}, {"beitrag", "50"}, {"zahlungsweise", "Month"}});
+        ReportSettings s = settings();
+        s.printLogo = true;
+        s.logo = Pactilo1024();
+        s.costListing = {true, QString(), {}, QStringLiteral("Year")};
+        s.summeString = QStringLiteral("Total/Year: 15,000.00 €");
+        const auto result = report == 0   ? mContractsAll::CreateItemReport(Module1::db(), s, true)
+                            : report == 1 ? mContractsReport::CreateItemReport(Module1::db(), s, true)
+                                          : mContractDetail::CreateItemReport(Module1::db(), s, false);
+        Document doc;
+        for (const auto &page : result.pages)
+            doc.AppendPage(page);
+        QString dir = qEnvironmentVariable("PACTILO_SHOT_DIR");
+        if (dir.isEmpty())
+            dir = testsupport::freshDir(QStringLiteral("pdf"));
+        const QString path = dir + QStringLiteral("/report-%1.pdf").arg(report);
+        PdfRenderer pdf(path);
+        QVERIFY2(doc.Render(pdf, View{0, 0, 0, 0, 1}), qPrintable(pdf.errorString()));
+        QVERIFY(fixture::run(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(size)));
+        const QString text = fixture::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        for (const QString &t : texts)
+            QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in ") + text));
+    }
+};
+
+PACTILO_TEST_CLASS(ReportBuildersTest)
+#include "ReportBuildersTest.moc"

@@ -1,0 +1,148 @@
+#include <QLabel>
+#include <QtTest/QtTest>
+
+#include "core/Failure.h"
+#include "mainwindow/StandInWindows.h"
+#include "platform/reportkit/viewer/ReportViewer.h"
+#include "reports/ReportJob.h"
+#include "reports/ReportPreview.h"
+#include "ReportFixture.h"
+#include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+namespace {
+struct Done {
+    int count = 0;
+    int pages = -1;
+    QString error;
+};
+Done *watch(ReportJob *job) {
+    auto *done = new Done;
+    QObject::connect(job, &ReportJob::ReportDone, job,
+                     [done](ReportJob *, std::shared_ptr<const reportkit::Document> doc, const QString &error) {
+                         ++done->count;
+                         done->pages = doc ? doc->PageCount() : -1;
+                         done->error = error;
+                     });
+    return done;
+}
+reports::BuildResult pages(int n) {
+    reports::BuildResult r;
+    for (int i = 0; i < n; ++i)
+        r.pages.push_back(std::make_shared<reportkit::Page>(100, 100, nullptr));
+    return r;
+}
+}  // namespace
+
+class ReportJobTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { fixture::freshDatabase(); }
+    void cleanup() { testsupport::closeAllWindows(); }
+
+    // The result comes later, never inside Run(); the grid switch reaches the builder.
+    void buildsQueuedAndHandsBackEveryPage() {
+        QObject owner;
+        bool grid = false;
+        auto *job = new ReportJob([&](platform::Database &, const reports::ReportSettings &, bool g) {
+            grid = g;
+            return pages(3);
+        }, &owner);
+        job->db = Module1::MyDB;
+        job->bShowGrid = true;
+        std::unique_ptr<Done> done(watch(job));
+        job->Run();
+        QCOMPARE(done->count, 0);
+        QTRY_COMPARE(done->count, 1);
+        QCOMPARE(done->pages, 3);
+        QVERIFY(grid);
+        QVERIFY(done->error.isEmpty());
+    }
+
+    void aFailureEndsInAnEmptyDocumentWithItsText() {
+        QObject owner;
+        auto *job = new ReportJob([](platform::Database &, const reports::ReportSettings &, bool) -> reports::BuildResult {
+            throw PactiloError(QStringLiteral("Missing object"));
+        }, &owner);
+        job->db = Module1::MyDB;
+        std::unique_ptr<Done> done(watch(job));
+        job->Run();
+        QTRY_COMPARE(done->count, 1);
+        QCOMPARE(done->pages, 0);
+        QCOMPARE(done->error, QStringLiteral("Missing object"));
+        // The same job builds anew afterwards.
+        job->setBuilder([](platform::Database &, const reports::ReportSettings &, bool) { return pages(1); });
+        job->Run();
+        QTRY_COMPARE(done->count, 2);
+        QCOMPARE(done->pages, 1);
+    }
+
+    void aStartDuringABuildBuildsOnceMore() {
+        QObject owner;
+        int builds = 0;
+        ReportJob *job = nullptr;
+        job = new ReportJob([&](platform::Database &, const reports::ReportSettings &, bool) {
+            if (++builds == 1) {
+                // Something inside the build lets the loop run and a start comes in.
+                job->Run();
+                job->Run();
+                QCoreApplication::processEvents();
+            }
+            return pages(builds);
+        }, &owner);
+        job->db = Module1::MyDB;
+        std::unique_ptr<Done> done(watch(job));
+        job->Run();
+        QTRY_COMPARE(done->count, 2);
+        QTest::qWait(50);
+        QCOMPARE(builds, 2);
+        QCOMPARE(done->pages, 2);
+    }
+
+    void aGoneWindowsResultIsDropped() {
+        auto *owner = new QObject;
+        auto *job = new ReportJob([](platform::Database &, const reports::ReportSettings &, bool) { return pages(1); }, owner);
+        job->db = Module1::MyDB;
+        int results = 0;
+        QObject::connect(job, &ReportJob::ReportDone, [&] { ++results; });
+        job->Run();
+        delete owner;
+        QTest::qWait(50);
+        QCOMPARE(results, 0);
+    }
+
+    // The preview shows its document after the build, or the failure in place of its message.
+    void previewShowsTheReportOrItsFailure_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("built") << "" << false;
+        QTest::newRow("database error") << " WHERE nothing_here = 1" << true;
+    }
+    void previewShowsTheReportOrItsFailure() {
+        QFETCH(QString, filter);
+        QFETCH(bool, fails);
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "Rent"}});
+        PrintingModule::PrintVisibleItems = !filter.isEmpty();
+        PrintingModule::SQLFilter = {filter, {}};
+        winPrintVertragDetail *preview = winPrintVertragDetail::instance();
+        ReportPreviewPart *part = preview->preview;
+        QVERIFY(part->tmrStartReport->isActive());
+        QCOMPARE(part->tmrStartReport->interval(), 100);
+        QTRY_COMPARE(preview->builds(), 1);
+        QVERIFY(part->cvsMessage->isVisible() || fails);
+        if (fails) {
+            QTRY_VERIFY(part->cvsMessage->text().contains(QStringLiteral("nothing_here")));
+            QVERIFY(!part->ctlViewer->isVisible());
+        } else {
+            QCOMPARE(part->cvsMessage->text(), PrintingLanguage::langGeneratingReport());
+            QTRY_VERIFY_WITH_TIMEOUT(part->ctlViewer->isVisible(), 3000);
+            QVERIFY(!part->cvsMessage->isVisible());
+            QCOMPARE(part->ctlViewer->PageCount(), 1);
+        }
+        PrintingModule::SQLFilter.clear();
+    }
+};
+
+PACTILO_TEST_CLASS(ReportJobTest)
+#include "ReportJobTest.moc"

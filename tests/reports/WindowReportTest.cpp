@@ -1,0 +1,252 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QtTest/QtTest>
+
+#include "controls/ARListBox.h"
+#include "core/Module1.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/StandInWindows.h"
+#include "platform/reportkit/viewer/ReportViewer.h"
+#include "reports/ReportJob.h"
+#include "reports/ReportPreview.h"
+#include "reports/WindowReport.h"
+#include "ReportFixture.h"
+#include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+namespace {
+
+void costFixture() {
+    fixture::freshDatabase();
+    fixture::partner(1, QStringLiteral("Tele & Co"));
+    fixture::contract({{"vID", 1}, {"vbezeichnung", "Phone"}, {"vnummer", "P1"}, {"vpartner_id", 1},
+                       {"beitrag", "10"}, {"zahlungsweise", "Month"}, {"vtype", "Ausgaben"}});
+    fixture::contract({{"vID", 2}, {"vbezeichnung", "Car"}, {"beitrag", "9"}, {"zahlungsweise", "Year"},
+                       {"vtype", "Ausgaben"}});
+    fixture::contract({{"vID", 3}, {"vbezeichnung", "Salary"}, {"beitrag", "1000"},
+                       {"zahlungsweise", "Month"}, {"vtype", "Einnahmen"}});
+    fixture::contract({{"vID", 4}, {"vbezeichnung", "Club"}, {"beitrag", "50"}, {"zahlungsweise", "None"},
+                       {"vtype", "Ausgaben"}});
+    fixture::contract({{"vID", 5}, {"vbezeichnung", "Old"}, {"beitrag", "99"}, {"zahlungsweise", "Month"},
+                       {"vtype", "Ausgaben"}, {"isinactive", 1}});
+}
+
+QStringList column(WindowReport *w, int c) {
+    QStringList out;
+    for (int r = 0; r < w->rowCount(); ++r)
+        out << w->cell(r, c);
+    return out;
+}
+
+void click(WindowReport *w, const char *item) {
+    for (QAction *a : w->ToolbarReport1()->actions())
+        if (a->objectName() == QLatin1String(item)) {
+            a->trigger();
+            return;
+        }
+    QFAIL(item);
+}
+
+}  // namespace
+
+class WindowReportTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        costFixture();
+        Module1::CurrencySymbol = QStringLiteral("€");
+        Module1::ContractType = QStringLiteral("Ausgaben");
+        Module1::FilterContracts = false;
+        QLocale::setDefault(QLocale::c());
+    }
+    void cleanup() { testsupport::closeAllWindows(); }
+
+    void opensWithTheYearlyCostOfEveryActiveContract() {
+        WindowReport *w = WindowReport::instance();
+        QCOMPARE(w->objectName(), QStringLiteral("WindowReport"));
+        QCOMPARE(w->windowTitle(), LanguageModule::langReport());
+        QCOMPARE(w->headings(), (QStringList{"Contract", "Number", "Contract Partner", "Fee/Year"}));
+        QCOMPARE(column(w, 0), (QStringList{"Car", "Club", "Phone", "Salary"}));
+        QCOMPARE(column(w, 2), (QStringList{"", "", "Tele & Co", ""}));
+        QCOMPARE(column(w, 3), (QStringList{"9.00 €", ".00 €", "120.00 €", "12,000.00 €"}));
+        QCOMPARE(w->pmZahlungsweise()->currentText(), QStringLiteral("Year"));
+        QCOMPARE(w->LabelSumme()->text(), QStringLiteral("Total 12,129.00 €"));
+        QCOMPARE(Module1::SummeString, QStringLiteral("Total/Year: 12,129.00 €"));
+        QCOMPARE(WindowReport::Summe, 12129.0);
+        QVERIFY(w->ToolbarReport1()->tbEinAusgaben->isChecked());
+        QCOMPARE(w->ARListBoxVertraege()->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+                 int(Qt::AlignRight));
+        // One window: a second request gives the same one.
+        QCOMPARE(WindowReport::instance(), w);
+        QVERIFY(MainMenuBar::hasWindowHandler(w, QStringLiteral("MnuWindowOverview")));
+    }
+
+    // The popup divides the yearly total of the last listing, whatever another window wrote.
+    void intervalDividesTheLastYearlyTotal_data() {
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("month") << "Month" << "Total 1,010.75 €";
+        QTest::newRow("quarter") << "Quarter" << "Total 3,032.25 €";
+        QTest::newRow("half-year") << "Half-year" << "Total 6,064.50 €";
+        QTest::newRow("none") << "None" << "Total .00 €";
+    }
+    void intervalDividesTheLastYearlyTotal() {
+        QFETCH(QString, interval);
+        QFETCH(QString, label);
+        WindowReport *w = WindowReport::instance();
+        Module1::SummeJahr = 5;  // as the year chart leaves it
+        w->pmZahlungsweise()->setCurrentText(interval);
+        QCOMPARE(w->LabelSumme()->text(), label);
+        QCOMPARE(Module1::SummeString,
+                 QStringLiteral("Total/") + interval + QStringLiteral(": ") + label.mid(6));
+        QCOMPARE(Module1::SummeListing.interval, interval);
+    }
+
+    void typeItemsAndReload_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("contractType");
+        QTest::newRow("revenues") << "tbEinnahmen" << QStringList{"Salary"} << "Einnahmen";
+        QTest::newRow("expenses") << "tbAusgaben" << QStringList{"Car", "Club", "Phone"} << "Ausgaben";
+        QTest::newRow("all") << "tbEinAusgaben" << QStringList{"Car", "Club", "Phone", "Salary"} << "";
+        QTest::newRow("reload keeps the chart's type") << "tbReload" << QStringList{"Car", "Club", "Phone", "Salary"}
+                                                       << "Ausgaben";
+    }
+    void typeItemsAndReload() {
+        QFETCH(QString, item);
+        QFETCH(QStringList, names);
+        QFETCH(QString, contractType);
+        WindowReport *w = WindowReport::instance();
+        w->pmZahlungsweise()->setCurrentText(QStringLiteral("Month"));
+        click(w, "tbEinnahmen");
+        click(w, item.toLatin1().constData());
+        QCOMPARE(column(w, 0), names);
+        QCOMPARE(Module1::ContractType, item == "tbReload" ? QStringLiteral("Einnahmen") : contractType);
+        QCOMPARE(w->pmZahlungsweise()->currentText(), QStringLiteral("Year"));
+        QCOMPARE(w->InfoLine()->text(), LanguageModule::langAllDataLoaded());
+        QVERIFY(w->TimerInfoLine()->isActive());
+        const bool allPushed = item == "tbEinAusgaben" || item == "tbReload";
+        QCOMPARE(w->ToolbarReport1()->tbEinAusgaben->isChecked(), allPushed);
+        QCOMPARE(Module1::SummeListing.type, allPushed ? QString() : contractType);
+    }
+
+    void amountsSortByValueWithinOne() {
+        fixture::contract({{"vID", 6}, {"vbezeichnung", "A1"}, {"beitrag", "9.9"}, {"zahlungsweise", "Year"}});
+        WindowReport *w = WindowReport::instance();
+        w->ARListBoxVertraege()->sortByColumn(3, Qt::AscendingOrder);
+        // 9.00 and 9.90 are less than 1 apart: equal, so they keep the name order (stable).
+        QCOMPARE(column(w, 0), (QStringList{"Club", "A1", "Car", "Phone", "Salary"}));
+        w->ARListBoxVertraege()->sortByColumn(3, Qt::DescendingOrder);
+        QCOMPARE(column(w, 0).first(), QStringLiteral("Salary"));
+        QCOMPARE(CostListSort::amountOf(QStringLiteral("12,000.50 €"), QStringLiteral("€")), 12000.5);
+        QCOMPARE(CostListSort::amountOf(QStringLiteral(".50 €"), QStringLiteral("€")), 0.5);
+    }
+
+    void clipboardHoldsHeadingRowsAndTotal() {
+        WindowReport *w = WindowReport::instance();
+        w->pmZahlungsweise()->setCurrentText(QStringLiteral("Month"));
+        w->ARListBoxVertraege()->sortByColumn(0, Qt::DescendingOrder);
+        click(w, "tbCopy");
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Contract\tContract number\tContractor\tFee/Year\n"
+                                "Salary\t\t\t12,000.00 €\n"
+                                "Phone\tP1\tTele & Co\t120.00 €\n"
+                                "Club\t\t\t.00 €\n"
+                                "Car\t\t\t9.00 €\n"
+                                "\t\tTotal/Month: \t1,010.75 €\n"));
+        QCOMPARE(w->InfoLine()->text(), LanguageModule::langCopyAll2Clipbaord());
+    }
+
+    void emptyListTakesNoListCommands() {
+        fixture::freshDatabase();
+        WindowReport *w = WindowReport::instance();
+        QCOMPARE(w->rowCount(), 0);
+        QCOMPARE(w->LabelSumme()->text(), QStringLiteral("Total .00 €"));
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        testsupport::DialogCatcher dialogs;
+        for (const char *item : {"tbPrint", "tbCopy", "tbExport", "tbXLSX"})
+            click(w, item);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(!winPrintAllContractsReport::existing());
+        QVERIFY(!wExport::existing());
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        click(w, "tbCharts");
+        QVERIFY(wChartYear::existing());
+    }
+
+    void csvExportHandsOverTheListAsShown() {
+        WindowReport *w = WindowReport::instance();
+        w->ARListBoxVertraege()->sortByColumn(3, Qt::DescendingOrder);
+        LanguageExport::ExportSelected = true;
+        click(w, "tbExport");
+        QVERIFY(!LanguageExport::ExportSelected);
+        QCOMPARE(Module1::ExportFileName, QStringLiteral("Pactilo • Report"));
+        QVERIFY(ModuleCSV::LBExport);
+        QCOMPARE(ModuleCSV::LBExport->rows()->cell(0, 0), QStringLiteral("Salary"));
+        QCOMPARE(ModuleCSV::LBExport->rows()->rowCount(), 4);
+        QListWidget *fields = wExport::existing()->lbAvailableFields();
+        QCOMPARE(fields->count(), 4);
+        QCOMPARE(fields->item(3)->text(), QStringLiteral("Fee/Year"));
+        QCOMPARE(fields->item(3)->data(Qt::UserRole).toInt(), 3);
+    }
+
+    // Print builds the cost report from this listing: its rows add up to its total.
+    void printShowsTheCostReportOfTheListing() {
+        WindowReport *w = WindowReport::instance();
+        click(w, "tbAusgaben");
+        w->pmZahlungsweise()->setCurrentText(QStringLiteral("Month"));
+        PrintingModule::PrintVisibleItems = true;
+        click(w, "tbPrint");
+        QVERIFY(!PrintingModule::PrintVisibleItems);
+        winPrintAllContractsReport *preview = winPrintAllContractsReport::existing();
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Pactilo - Print: All contracts"));
+        QCOMPARE(PrintingModule::PageTitel, LanguageModule::langVertragAlle());
+        QVERIFY(preview->preview->chkShowGrid->isVisibleTo(preview));
+        QTRY_COMPARE(preview->preview->ctlViewer->PageCount(), 1);
+        QCOMPARE(preview->Thread1->settings.summeString, QStringLiteral("Total/Month: 10.75 €"));
+        QCOMPARE(preview->Thread1->settings.costListing.type, QStringLiteral("Ausgaben"));
+    }
+
+    void menuItemsOfTheFrontWindow() {
+        WindowReport *w = WindowReport::instance();
+        QVERIFY(MainMenuBar::instance()->dispatch(QStringLiteral("MnuWindowOverview"), w));
+        QVERIFY(WindowOverview::existing());
+        const int rows = w->rowCount();
+        fixture::contract({{"vID", 9}, {"vbezeichnung", "New"}, {"zahlungsweise", "Year"}});
+        QVERIFY(MainMenuBar::instance()->dispatch(QStringLiteral("MnuReportAll"), w));
+        QCOMPARE(w->rowCount(), rows);  // only brought to the front
+        Module1::VertragID = 3;
+        QVERIFY(MainMenuBar::instance()->dispatch(QStringLiteral("MnuSelectedContract"), w));
+        QCOMPARE(PrintingModule::SQLFilter, (SqlFragment{QStringLiteral(" WHERE vID = ?"), {qint64(3)}}));
+        QVERIFY(winPrintVertragDetail::existing());
+    }
+
+    void fourthColumnKeepsItsWidth() {
+        WindowReport *w = WindowReport::instance();
+        w->show();
+        QHeaderView *header = w->ARListBoxVertraege()->horizontalHeader();
+        QTRY_COMPARE(header->sectionSize(3), 95);
+        const int before = header->sectionSize(0);
+        w->resize(w->width() + 300, w->height() + 100);
+        QTRY_VERIFY(header->sectionSize(0) >= before + 90);
+        QCOMPARE(header->sectionSize(3), 95);
+        QCOMPARE(header->sectionSize(0), header->sectionSize(1));
+        // The panel keeps its distance to the bottom, the popup its width.
+        QCOMPARE(w->pmZahlungsweise()->width(), 122);
+        QCOMPARE(w->centralWidget()->height() - w->RoundRectangle1()->geometry().bottom() - 1, 434 - 397);
+        // On request, a picture to look at.
+        if (const QString dir = qEnvironmentVariable("PACTILO_SHOT_DIR"); !dir.isEmpty())
+            w->grab().save(dir + QStringLiteral("/cost-overview.png"));
+    }
+};
+
+PACTILO_TEST_CLASS(WindowReportTest)
+#include "WindowReportTest.moc"
