@@ -1,5 +1,7 @@
 #include "reports/WindowReport.h"
 
+#include "importexport/wExport.h"
+
 #include "controls/InfoStrip.h"
 
 #include <QActionGroup>
@@ -454,9 +456,7 @@ void WindowReport::ExportAllCSV() {
     for (int row = 0; row < rowCount(); ++row)
         rows.append({cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3)});
     list->rows()->appendRows(std::move(rows));
-    ModuleCSV::LBExport = list;
-    dialog->Show();
-    dialog->GetFieldsFromListbox(ModuleCSV::LBExport, dialog->lbAvailableFields());
+    wExport::openWith(list, Module1::ExportFileName);
 }
 
 void WindowReport::ExportXLSX() {
