@@ -55,44 +55,6 @@ protected:
 };
 }  // namespace
 
-// Toolbar
-
-tbReload::tbReload(QWidget *parent) : QToolBar(parent) {
-    setMovable(false);
-    setFloatable(false);
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setIconSize(QSize(32, 32));
-    m_types = new QActionGroup(this);
-    m_types->setExclusive(true);
-    tbEinAusgaben = addItem(QStringLiteral("tbEinAusgaben"), LanguageModule::langAll(), EinAusgaben32());
-    tbEinnahmen = addItem(QStringLiteral("tbEinnahmen"), LanguageModule::langEinnahmen(), Einnahmen32());
-    tbAusgaben = addItem(QStringLiteral("tbAusgaben"), LanguageModule::langAusgaben(), Ausgaben32());
-    for (QAction *type : {tbEinAusgaben, tbEinnahmen, tbAusgaben}) {
-        type->setCheckable(true);
-        m_types->addAction(type);
-    }
-    tbEinAusgaben->setChecked(true);
-    auto *space = new QWidget(this);
-    space->setObjectName(QStringLiteral("ToolItem4"));
-    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    addWidget(space);
-    tbReloadItem = addItem(QStringLiteral("tbReload"), LanguageModule::langReload(), Reload32());
-    tbPrint = addItem(QStringLiteral("tbPrint"), PrintingLanguage::langPrint(), Print32());
-    tbCopy = addItem(QStringLiteral("tbCopy"), LanguageModule::langCopy2Clipboard(), Paste32());
-    tbCopy->setToolTip(LanguageModule::langCopy2ClipboardHT());
-    tbExport = addItem(QStringLiteral("tbExport"), LanguageModule::langExportCSV(), csv32());
-    tbExport->setToolTip(LanguageModule::langExport());
-    tbXLSX = addItem(QStringLiteral("tbXLSX"), LanguageModule::langExportXLSX(), xlsx32());
-    tbCharts = addItem(QStringLiteral("tbCharts"), LanguageModule::langCharts(), Chart32());
-    connect(this, &QToolBar::actionTriggered, this, [this](QAction *item) { Q_EMIT Action(item); });
-}
-
-QAction *tbReload::addItem(const QString &name, const QString &caption, const QPixmap &picture) {
-    QAction *item = addAction(QIcon(picture), Texts::mnemonicForm(caption));
-    item->setObjectName(name);
-    return item;
-}
-
 // List model and sort
 
 int CostListModel::rowCount(const QModelIndex &parent) const {
@@ -192,7 +154,8 @@ WindowReport::WindowReport() {
     m_toolbar = new tbReload(this);
     m_toolbar->setObjectName(QStringLiteral("ToolbarReport1"));
     addToolBar(Qt::TopToolBarArea, m_toolbar);
-    connect(m_toolbar, &tbReload::Action, this, &WindowReport::ToolbarReport1_Action);
+    connect(m_toolbar, &tbReload::Action, this,
+            [this](tbReload *, QAction *item) { ToolbarReport1_Action(item); });
 
     m_panel = new RoundRectangle(content);
     m_panel->setObjectName(QStringLiteral("RoundRectangle1"));

@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "mainwindow/StandInWindows.h"
+#include "mainwindow/WindowToolbar.h"
 
 class InfoStrip;
 class ARListBox;
@@ -16,31 +17,6 @@ class QActionGroup;
 class QComboBox;
 class QLabel;
 class QTimer;
-
-// The cost overview's toolbar: three type toggles (one exclusive group), a flexible space, then
-// reload, print, copy, CSV, XLSX and charts. A click names its item by the action's objectName.
-class tbReload : public QToolBar {
-    Q_OBJECT
-public:
-    explicit tbReload(QWidget *parent = nullptr);
-
-    QAction *tbEinAusgaben = nullptr;
-    QAction *tbEinnahmen = nullptr;
-    QAction *tbAusgaben = nullptr;
-    QAction *tbReloadItem = nullptr;
-    QAction *tbPrint = nullptr;
-    QAction *tbCopy = nullptr;
-    QAction *tbExport = nullptr;
-    QAction *tbXLSX = nullptr;
-    QAction *tbCharts = nullptr;
-
-Q_SIGNALS:
-    void Action(QAction *item);
-
-private:
-    QAction *addItem(const QString &name, const QString &caption, const QPixmap &picture);
-    QActionGroup *m_types = nullptr;
-};
 
 // The rows of the cost list: four texts each, the amount column right-aligned.
 class CostListModel : public QAbstractTableModel {
