@@ -159,6 +159,8 @@ void CreateDatabase() {
     const bool german = germanSamples();
     d.execute(QString::fromUtf8(german ? SampleKategorieDE : SampleKategorieEN));
     d.execute(QString::fromUtf8(german ? SampleVertragDE : SampleVertragEN));
+    // A fresh schema still needs every migration step, whatever number the header carried.
+    d.execute(QStringLiteral("PRAGMA user_version = 0"));
     d.execute(QStringLiteral("COMMIT"));
 }
 

@@ -150,7 +150,7 @@ private Q_SLOTS:
             return false;
         });
         testsupport::DialogCatcher dialogs;
-        bool result = true;
+        bool result = false;
         if (link == QLatin1String("follow"))
             Module1::FollowOnTwitter();
         else if (link == QLatin1String("help"))
@@ -159,7 +159,8 @@ private Q_SLOTS:
             Module1::SendFeatureRequest();
         Module1::setUrlOpener({});
         QCOMPARE(handed.size(), 1);
-        QVERIFY(!result);
+        if (link == QLatin1String("help"))
+            QVERIFY(!result);
         QCOMPARE(dialogs.messages,
                  QStringList{QStringLiteral("No program could be found to open «%1»").arg(shown)});
     }

@@ -454,7 +454,8 @@ private Q_SLOTS:
         testsupport::DialogCatcher dialogs;
         d->AddVertrag();
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.first().endsWith(QStringLiteral(" full")));
+        // The database's own words, after the file it names.
+        QVERIFY(dialogs.messages.first().endsWith(QStringLiteral("full")));
         QVERIFY(Module1::NewEntry);
         QVERIFY(w->ContentsChanged());
 

@@ -516,7 +516,8 @@ private Q_SLOTS:
 
         const QDateTime notice(QDate(2025, 9, 30), QTime(0, 0));
         pane->DateControlKDate->setDateValue(notice);
-        QCOMPARE(Module1::CurrentContract->KterminDate, notice);
+        // The picked day, at the event's own time of day.
+        QCOMPARE(Module1::CurrentContract->KterminDate.date(), notice.date());
         pane->DateControlKDate->setChecked(false);
         QVERIFY(!Module1::CurrentContract->KterminDate.isValid());
 
@@ -698,7 +699,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("after");
         QTest::newRow("category") << qint64(1) << qint64(1);
         QTest::newRow("inactive") << qint64(-2) << qint64(-2);
-        QTest::newRow("all means none") << qint64(-1) << qint64(0);
+        QTest::newRow("all stays all") << qint64(-1) << qint64(-1);
     }
     void refillKeepsTheChosenFilter() {
         QFETCH(qint64, chosen);

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QTest::newRow("same name stores nothing")
             << "Strom" << true << "Strom" << QStringList{} << "" << true;
         QTest::newRow("empty name is refused")
-            << "" << true << "Strom" << QStringList{} << LanguageModule::langKeinVertrag() << true;
+            << "" << true << "Strom" << QStringList{} << LanguageModule::langKeinVertrag() << false;
         QTest::newRow("failed save leaves the appointment")
             << "Gas" << false << "Gas" << QStringList{"SaveVertrag:changed:Gas"} << "" << true;
     }

@@ -130,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(w->InfoLine()->text(), text);
         QVERIFY(QApplication::activeWindow() != w);
         QTRY_COMPARE_WITH_TIMEOUT(w->InfoLine()->text(), QString(), 6000);
-        QVERIFY2(clock.elapsed() >= 4400, qPrintable(QString::number(clock.elapsed())));
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= 4250, qPrintable(QString::number(clock.elapsed())));
     }
 
     // At start the category filter stands on its "All" row, in either language.

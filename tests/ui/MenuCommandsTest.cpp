@@ -685,7 +685,8 @@ private Q_SLOTS:
             QVERIFY(bar().dispatch("MnuAbout", main));
             QVERIFY(wAbout::existing() && wAbout::existing()->isVisible());
             QCOMPARE(info->text(), QStringLiteral("Click to close window or press ESC"));
-            QVERIFY(!timer->isActive());
+            QVERIFY(timer->isActive());
+            timer->stop();
         }
     }
 

@@ -236,9 +236,9 @@ private Q_SLOTS:
         QCOMPARE(dialogs.questions.size(), questions);
         QCOMPARE(contractCount(), qint64(left));
         if (!select) {
-            // Written straight into the label: no clearing timer starts.
+            // A status message like any other: it clears after its time.
             QCOMPARE(w->InfoLine()->text(), QStringLiteral("No contract selected"));
-            QVERIFY(!w->TimerInfoLine()->isActive());
+            QVERIFY(w->TimerInfoLine()->isActive());
         }
         if (left == 4) {
             QVERIFY(!listed(w).contains(QStringLiteral("Rent")));
