@@ -6,11 +6,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "contracts/ContMenu.h"
+#include "controls/StatusLine.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -25,20 +30,7 @@
 #include "texts/Texts.h"
 
 namespace {
-constexpr int ReportStartDelay = 100;
-
-QTimer *makeStartTimer(QWidget *window) {
-    auto *timer = new QTimer(window);
-    timer->setObjectName(QStringLiteral("tmrStartReport"));
-    timer->setSingleShot(true);
-    timer->setInterval(ReportStartDelay);
-    timer->start();
-    return timer;
-}
-
-ReportJob currentJob() {
-    return {PrintingModule::PrintVisibleItems, PrintingModule::SQLFilter, Module1::SQLsort};
-}
+constexpr int SettingsLoadingPeriod = 1500;
 
 // The print items and "MnuReportAll" of the overview windows.
 void bindReportItems(QWidget *window) {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
+#include <QTableView>
 
 #include "core/Module1.h"
 
 class QCloseEvent;
 class QLabel;
+class QListWidget;
 class QTimer;
 class QTreeWidget;
 
@@ -73,13 +77,6 @@ public:
 protected:
     using StandInWindow::StandInWindow;
     void releaseInstance() override { SingleWindow<W>::release(static_cast<W *>(this)); }
-};
-
-// The categories window.
-class WindowKategorien : public StandIn<WindowKategorien> {
-    Q_OBJECT
-    friend class SingleWindow<WindowKategorien>;
-    WindowKategorien();
 };
 
 // The attachments window of the selected contract.
@@ -165,13 +162,8 @@ class wCSVImporter : public StandIn<wCSVImporter> {
     wCSVImporter();
 };
 
-// What a report preview reads when its start timer fires: copied on the main thread, so the
-// report job never reads the shared globals while the user goes on.
-struct ReportJob {
-    bool printVisibleItems = false;
-    SqlFragment filter;
-    QString sort;
-};
+class ReportJob;
+class ReportPreviewPart;
 
 // The print preview of the contract list: builds the table of all contracts 100 ms after it
 // opens and whenever its start timer is armed again, and shows it in its viewer.

@@ -64,13 +64,6 @@ const QColor ListPaneColour(0x4C4C4C);
 const QColor DetailsPaneColour(0xB3B3B3);
 const QColor WindowColour(0x333333);
 
-// The status line's strip in the light appearance, from y 25 up to y 1; the fixed table, not a
-// computed blend.
-std::optional<bool> &darkOverride() {
-    static std::optional<bool> dark;
-    return dark;
-}
-
 Window2::ModalRunner &modalRunner() {
     static Window2::ModalRunner runner;
     return runner;

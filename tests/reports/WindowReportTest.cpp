@@ -9,6 +9,7 @@
 #include <QtTest/QtTest>
 
 #include "controls/ARListBox.h"
+#include "importexport/wExport.h"
 #include "core/Module1.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
@@ -189,12 +190,13 @@ private Q_SLOTS:
         QVERIFY(!LanguageExport::ExportSelected);
         QCOMPARE(Module1::ExportFileName, QStringLiteral("Pactilo • Report"));
         QVERIFY(ModuleCSV::LBExport);
-        QCOMPARE(ModuleCSV::LBExport->rows()->cell(0, 0), QStringLiteral("Salary"));
-        QCOMPARE(ModuleCSV::LBExport->rows()->rowCount(), 4);
-        QListWidget *fields = wExport::existing()->lbAvailableFields();
+        const QAbstractItemModel *rows = ModuleCSV::LBExport->model();
+        QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Salary"));
+        QCOMPARE(rows->rowCount(), 4);
+        ExportFieldList *fields = wExport::existing()->lbAvailableFields();
         QCOMPARE(fields->count(), 4);
-        QCOMPARE(fields->item(3)->text(), QStringLiteral("Fee/Year"));
-        QCOMPARE(fields->item(3)->data(Qt::UserRole).toInt(), 3);
+        QCOMPARE(fields->text(3), QStringLiteral("Fee/Year"));
+        QCOMPARE(fields->tag(3), 3);
     }
 
     // Print builds the cost report from this listing: its rows add up to its total.
