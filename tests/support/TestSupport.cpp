@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "core/Paths.h"
+#include "platform/Database.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -57,6 +60,14 @@ DialogCatcher::~DialogCatcher() {
     Dialogs::setQuestionHandler({});
     Dialogs::setFolderChooser({});
     Dialogs::setFileChooser({});
+}
+
+QVariant storedColumn(qint64 id, const QString &name) {
+    platform::Database other;
+    other.setDatabaseFile(Module1::DatabaseFilePath());
+    if (!other.connect())
+        return QStringLiteral("<no connection>");
+    return other.scalar(QStringLiteral("SELECT %1 FROM vertrag WHERE vID = ?").arg(name), {id});
 }
 
 }  // namespace testsupport

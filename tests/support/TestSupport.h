@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,8 @@ QString freshDir(const QString &name);
 void closeAllWindows();
 // Writes bytes into a file, creating its folder.
 void writeFile(const QString &path, const QByteArray &data);
+// One column of a stored contract, read over a connection of its own, as the file holds it.
+QVariant storedColumn(qint64 id, const QString &name);
 
 // Catches every message box and answers questions and folder dialogs while it lives.
 class DialogCatcher {

@@ -41,13 +41,7 @@ void freshDatabase() {
         "(2, 'Car & Co', 'C-9', 'Bob', 0, 'K2', 0, 0), (3, 'Rent', 'B-5', 'Ann', 0, '', 0, 1)")));
 }
 
-QVariant column(qint64 id, const QString &name) {
-    platform::Database other;
-    other.setDatabaseFile(Module1::DatabaseFilePath());
-    if (!other.connect())
-        return QStringLiteral("<no connection>");
-    return other.scalar(QStringLiteral("SELECT %1 FROM vertrag WHERE vID = ?").arg(name), {id});
-}
+const auto column = &testsupport::storedColumn;
 
 QStringList icsFiles(const QString &folder) {
     return QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);

@@ -45,13 +45,7 @@ void freshDatabase() {
         "(13, 'Agent only', '', 'agent@only.example'), (14, 'Nobody', '', '')")));
 }
 
-QVariant column(qint64 id, const QString &name) {
-    platform::Database other;
-    other.setDatabaseFile(Module1::DatabaseFilePath());
-    if (!other.connect())
-        return QStringLiteral("<no connection>");
-    return other.scalar(QStringLiteral("SELECT %1 FROM vertrag WHERE vID = ?").arg(name), {id});
-}
+const auto column = &testsupport::storedColumn;
 
 // Percent-decoding without Qt's URL classes.
 QString decoded(const QByteArray &text) {

@@ -56,9 +56,7 @@ QVariant stored(const QString &sql, const QVariantList &values = {}) {
     return other.scalar(sql, values);
 }
 
-QVariant column(qint64 id, const QString &name) {
-    return stored(QStringLiteral("SELECT %1 FROM vertrag WHERE vID = ?").arg(name), {id});
-}
+const auto column = &testsupport::storedColumn;
 
 QStringList listedNames(Window2 *w) {
     QStringList names;

@@ -33,7 +33,7 @@ QString execLine(const QString &path) {
 }  // namespace
 
 QStringList execArguments(const QString &exec) {
-    // Quoting and escapes as the desktop entry specification has them.
+    // Desktop entries quote and escape their Exec arguments this way.
     QStringList args;
     QString current;
     bool quoted = false;
