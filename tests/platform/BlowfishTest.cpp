@@ -32,7 +32,10 @@ private Q_SLOTS:
         QVERIFY(back.has_value());
         QCOMPARE(*back, plain);
         if (!plain.isEmpty()) {
-            QVERIFY(!bytes.contains(plain.toUtf8()));
+            // Random cipher bytes hold a one- or two-byte string by chance, so only
+            // longer plain texts say anything here.
+            if (plain.toUtf8().size() >= 4)
+                QVERIFY(!bytes.contains(plain.toUtf8()));
             // A fresh IV each time: the same password never gives the same bytes.
             QVERIFY(Blowfish::encrypt(Key, plain) != bytes);
         }
