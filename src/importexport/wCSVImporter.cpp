@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -83,15 +84,17 @@ void CsvImageWell::mousePressEvent(QMouseEvent *event) {
 }
 
 wCSVImporter::wCSVImporter() {
+    FileTypesImport::init();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wCSVImporter"));
     setWindowTitle(QStringLiteral("CSV Importer"));
-    resize(822, 542);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     MainMenuBar::attach(this);
     auto *content = new QWidget(this);
     setCentralWidget(content);
+    // The anchors keep the distances the controls have in the content area of this size.
+    content->resize(822, 542);
     auto *anchors = new AnchorLayout(content);
 
     m_well = new CsvImageWell(this, content);
@@ -193,6 +196,7 @@ wCSVImporter::wCSVImporter() {
             &wCSVImporter::PopupMenuFSImport_Change);
     connect(m_importButton, &QPushButton::clicked, this, &wCSVImporter::PushButtonImportCSV_Action);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    resize(822, 542 + menuBar()->sizeHint().height());
 }
 
 void wCSVImporter::Open() {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -30,12 +31,13 @@ wCSVPreview::wCSVPreview() {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wCSVPreview"));
     setWindowTitle(LanguageImport::langIPreviewCSV());
-    resize(600, 400);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     MainMenuBar::attach(this);
     auto *content = new QWidget(this);
     setCentralWidget(content);
+    // The anchors keep the distances the controls have in the content area of this size.
+    content->resize(600, 400);
     auto *anchors = new AnchorLayout(content);
 
     m_table.headings.clear();
@@ -74,6 +76,7 @@ wCSVPreview::wCSVPreview() {
 
     connect(m_import, &QPushButton::clicked, this, &wCSVPreview::ImportData);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    resize(600, 400 + menuBar()->sizeHint().height());
 }
 
 void wCSVPreview::closeEvent(QCloseEvent *event) {

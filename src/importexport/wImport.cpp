@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -136,12 +137,13 @@ wImport::wImport() {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wImport"));
     setWindowTitle(LanguageImport::langImportTitle());
-    resize(729, 342);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     MainMenuBar::attach(this);
     auto *content = new QWidget(this);
     setCentralWidget(content);
+    // The anchors keep the distances the controls have in the content area of this size.
+    content->resize(729, 342);
     auto *anchors = new AnchorLayout(content);
 
     m_available = new CsvAssignList(this, 1, content);
@@ -231,6 +233,7 @@ wImport::wImport() {
     });
     connect(m_removeAll, &QPushButton::clicked, this, &wImport::pbRemoveFieldsImport_Action);
     connect(m_preview, &QPushButton::clicked, this, &wImport::pbCSVImport_Action);
+    resize(729, 342 + menuBar()->sizeHint().height());
 }
 
 void wImport::closeEvent(QCloseEvent *event) {

@@ -72,7 +72,10 @@ void dragOver(QWidget *target, QMimeData *data) {
     QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, data, Qt::LeftButton, {});
     QApplication::sendEvent(target, &move);
 }
+// Qt delivers a drop only to the widget that took the drag's entering.
 void drop(QWidget *target, QMimeData *data, QPoint at = {12, 12}) {
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
     QDropEvent event(at, Qt::CopyAction, data, Qt::LeftButton, {});
     QApplication::sendEvent(target, &event);
 }
@@ -203,9 +206,9 @@ private Q_SLOTS:
         QVERIFY(shows(well, CSVIconWrong128()));
         leave(well);
         QVERIFY(shows(well, CSVIcon128()));
-        drop(well, picture);
+        drop(well, picture);  // entering again beeps too
         delete picture;
-        QCOMPARE(m_beeps, 3);
+        QCOMPARE(m_beeps, 4);
         QVERIFY(shows(well, CSVIconWrong128()));
         QCOMPARE(w->tfFilename()->text(), QString());
         QCOMPARE(ModuleCSVImport::ImportFile, QString());
@@ -215,7 +218,7 @@ private Q_SLOTS:
         text.setText(QStringLiteral("hello"));
         dragOver(well, &text);
         drop(well, &text);
-        QCOMPARE(m_beeps, 3);
+        QCOMPARE(m_beeps, 4);
 
         // The first of several files; the highlight while it is over the well.
         QMimeData *files = fileDrag({csv, png});
@@ -223,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(shows(well, CSVIconHighlight128()));
         drop(well, files);
         delete files;
-        QCOMPARE(m_beeps, 3);
+        QCOMPARE(m_beeps, 4);
         QVERIFY(shows(well, CSVIcon128()));
         QCOMPARE(w->tfFilename()->text(), QDir::toNativeSeparators(csv));
         const QAbstractItemModel *m = w->LBImport()->model();
@@ -400,6 +403,8 @@ private Q_SLOTS:
         for (int r = 0; r < 16; ++r)
             if (r != 0 && r != 2 && r != 15 && r != 9)
                 w->lbImportFields()->rows()->item(r, 1)->setText(QString());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QTest::keyClick(w, Qt::Key_Return);
         wCSVPreview *preview = wCSVPreview::existing();
         QVERIFY(preview && preview->isVisible());
@@ -467,6 +472,8 @@ private Q_SLOTS:
             "CREATE TRIGGER refuse BEFORE INSERT ON vertrag WHEN NEW.vbezeichnung = 'Auto' "
             "BEGIN SELECT RAISE(ABORT, 'refused by fixture'); END"));
         DialogCatcher dialogs;
+        wCSVPreview::existing()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(wCSVPreview::existing()));
         QTest::keyClick(wCSVPreview::existing(), Qt::Key_Return);
         QCOMPARE(dialogs.messages,
                  QStringList{"1 Entries imported succesfull\n\n1 Entries could not be imported\n"
