@@ -62,8 +62,16 @@ QDate ValueRules::date(const QString &cell) const {
     QDate d = Texts::parseDate(cell, m_locale, m_programShort);
     if (!d.isValid())
         d = Texts::parseDate(cell, m_locale, m_localeShort);
-    if (!d.isValid())
-        d = m_locale.toDate(cell, m_localeLong);
+    if (d.isValid())
+        return d;
+    // A strict ISO date is tried before the long format: no long format reads such a text as
+    // another day, and the long format's parse is by far the slowest step.
+    if (cell.size() == 10) {
+        d = QDate::fromString(cell, Qt::ISODate);
+        if (d.isValid())
+            return d;
+    }
+    d = m_locale.toDate(cell, m_localeLong);
     if (!d.isValid())
         d = QDate::fromString(cell, Qt::ISODate);
     return d;
