@@ -230,7 +230,9 @@ std::vector<int> sortOrder(const QList<OverviewRow> &rows, int column, bool desc
             std::iota(same.begin(), same.end(), 0);
             return same;
         }
-        QCollator collator;
+        // The C locale's collation is plain code-point order, which knows no case folding.
+        const QLocale locale;
+        QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         collator.setNumericMode(false);
         std::vector<QCollatorSortKey> keys;

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QtTest/QtTest>
 
 #include "controls/ARListBox.h"
@@ -396,10 +397,15 @@ private Q_SLOTS:
         ARListBox *list = w->LBVertraege();
         QHeaderView *header = list->horizontalHeader();
         const int inside = header->sectionViewportPosition(10) + 10;
-        QTest::mouseMove(list->viewport(), QPoint(inside, 5));
+        const auto move = [list](QPoint at) {
+            QMouseEvent event(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &event);
+        };
+        move(QPoint(inside, 5));
         QCOMPARE(m_main->lastInfoLine(), QStringLiteral("AR = Automatic renewal"));
         QCOMPARE(list->viewport()->toolTip(), QStringLiteral("AR = Automatic renewal"));
-        QTest::mouseMove(list->viewport(), QPoint(header->sectionViewportPosition(11) + 10, 6));
+        move(QPoint(header->sectionViewportPosition(11) + 10, 6));
         QCOMPARE(m_main->lastInfoLine(), QString());
         QCOMPARE(list->viewport()->toolTip(), QString());
     }
