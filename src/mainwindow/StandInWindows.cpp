@@ -26,25 +26,10 @@
 #include "mainwindow/Window2.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportPreview.h"
-#include "reports/WindowReport.h"
 #include "texts/Texts.h"
 
 namespace {
 constexpr int SettingsLoadingPeriod = 1500;
-
-// The print items and "MnuReportAll" of the overview windows.
-void bindReportItems(QWidget *window) {
-    for (const char *name :
-         {"DruckenAlleVerträge", "MnuPrnSichbarListe", "DruckenEinVertragproSeiten",
-          "MnuPrnVisibleDetails", "MnuSelectedContract"}) {
-        const QString item = QString::fromUtf8(name);
-        MainMenuBar::bindWindowHandler(window, item, [item] { return ShowPrintPreview(item); });
-    }
-    MainMenuBar::bindWindowHandler(window, QStringLiteral("MnuReportAll"), [] {
-        WindowReport::instance()->Show();
-        return true;
-    });
-}
 }  // namespace
 
 void showInFront(QWidget *window) {
@@ -153,12 +138,6 @@ wPreisHistory::wPreisHistory()
     : StandIn(QStringLiteral("wPreisHistory"), LanguageModule::langShowPreisHistory(), {800, 500},
               Listed::InWindowMenu) {}
 
-WindowOverview::WindowOverview()
-    : StandIn(QStringLiteral("WindowOverview"), LanguageModule::langListOfAllContracts(),
-              {1000, 600}, Listed::InWindowMenu) {
-    bindReportItems(this);
-}
-
 wAccessInfo::wAccessInfo()
     : StandIn(QStringLiteral("wAccessInfo"), LanguageModule::langShowAccessInformation(),
               {600, 400}, Listed::No) {}
@@ -217,6 +196,22 @@ void winPrintAllContracts::opening() {
 
 void winPrintAllContracts::closing() {
     Module1::winPrintAppContractsVisible = false;
+}
+
+winPrintAllContractsDetails::winPrintAllContractsDetails()
+    : StandIn(QStringLiteral("winPrintAllContractsDetails"), QString(), {842, 700},
+              Listed::InWindowMenu) {
+    Thread1 = new ReportThreadContractsAll(this);
+    preview = new ReportPreviewPart(this, Thread1);
+    tmrStartReport = preview->tmrStartReport;
+}
+
+int winPrintAllContractsDetails::builds() const {
+    return preview->builds;
+}
+
+void winPrintAllContractsDetails::opening() {
+    setWindowTitle(LanguageModule::langListOfAllContracts());
 }
 
 winPrintVertragDetail::winPrintVertragDetail()

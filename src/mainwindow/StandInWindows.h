@@ -134,13 +134,6 @@ class wPreisHistory : public StandIn<wPreisHistory> {
     wPreisHistory();
 };
 
-// The contracts overview. Its print items and "MnuReportAll" are its own while it is in front.
-class WindowOverview : public StandIn<WindowOverview> {
-    Q_OBJECT
-    friend class SingleWindow<WindowOverview>;
-    WindowOverview();
-};
-
 // The window that explains contacts and calendar access.
 class wAccessInfo : public StandIn<wAccessInfo> {
     Q_OBJECT
@@ -175,6 +168,24 @@ protected:
 private:
     friend class SingleWindow<winPrintAllContracts>;
     winPrintAllContracts();
+};
+
+// The print preview of the contracts table that the overview's print item opens: the table of
+// all contracts, built like the list preview's.
+class winPrintAllContractsDetails : public StandIn<winPrintAllContractsDetails> {
+    Q_OBJECT
+public:
+    ReportPreviewPart *preview = nullptr;
+    QTimer *tmrStartReport = nullptr;
+    ReportJob *Thread1 = nullptr;
+    int builds() const;
+
+protected:
+    void opening() override;
+
+private:
+    friend class SingleWindow<winPrintAllContractsDetails>;
+    winPrintAllContractsDetails();
 };
 
 // The print preview of the contract details, one contract per page.

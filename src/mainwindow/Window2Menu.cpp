@@ -24,6 +24,7 @@
 #include "importexport/wExport.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "overview/WindowOverview.h"
 #include "mainwindow/StandInWindows.h"
 #include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"

@@ -22,6 +22,7 @@
 #include "controls/ARListBox.h"
 #include "controls/StatusLine.h"
 #include "controls/media/ProjectPictures.h"
+#include "core/ClipboardTable.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/PaymentInterval.h"
@@ -29,6 +30,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "overview/WindowOverview.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
 #include "overview/XlsxExportWorkbook.h"
@@ -388,17 +390,17 @@ void WindowReport::ToolbarReport1_Action(QAction *item) {
 }
 
 QString WindowReport::ClipboardTable() const {
-    const QChar tab = QLatin1Char('\t');
-    const QChar end = QLatin1Char('\n');
-    QString text = LanguageModule::langVertrag() + tab + LanguageModule::langVertragNr() + tab +
-                   LanguageModule::langVertragspartner() + tab + LanguageModule::langBeitrag() +
-                   QLatin1Char('/') + LanguageModule::langJahr() + end;
-    for (int row = 0; row < rowCount(); ++row)
-        text += cell(row, 0) + tab + cell(row, 1) + tab + cell(row, 2) + tab + cell(row, 3) + end;
-    text += QString(tab) + tab + Texts::withoutFirstColon(LanguageModule::langSumme()) +
-            QLatin1Char('/') + m_interval->currentText() + QStringLiteral(": ") + tab +
-            Module1::FormatMask(Summe) + QLatin1Char(' ') + Module1::CurrencySymbol + end;
-    return text;
+    ::ClipboardTable table;
+    table.headings = {LanguageModule::langVertrag(), LanguageModule::langVertragNr(),
+                      LanguageModule::langVertragspartner(),
+                      LanguageModule::langBeitrag() + QLatin1Char('/') + LanguageModule::langJahr()};
+    table.rowCount = rowCount();
+    table.field = [this](int row, int column) { return cell(row, column); };
+    table.totalLine = {QString(), QString(),
+                       Texts::withoutFirstColon(LanguageModule::langSumme()) + QLatin1Char('/') +
+                           m_interval->currentText() + QStringLiteral(": "),
+                       Module1::FormatMask(Summe) + QLatin1Char(' ') + Module1::CurrencySymbol};
+    return table.text();
 }
 
 void WindowReport::CopyAll2Clipboard() {

@@ -12,6 +12,7 @@
 #include "importexport/wExport.h"
 #include "core/Module1.h"
 #include "mainwindow/MainMenuBar.h"
+#include "overview/WindowOverview.h"
 #include "mainwindow/StandInWindows.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "reports/ReportJob.h"

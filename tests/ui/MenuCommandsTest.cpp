@@ -27,6 +27,7 @@
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainMenuBar.h"
 #include "importexport/wCSVImporter.h"
+#include "overview/WindowOverview.h"
 #include "importexport/wExport.h"
 #include "mainwindow/StandInWindows.h"
 #include "settings/WindowSettings.h"
