@@ -148,13 +148,6 @@ class wAccessInfo : public StandIn<wAccessInfo> {
     wAccessInfo();
 };
 
-// The About window.
-class wAbout : public StandIn<wAbout> {
-    Q_OBJECT
-    friend class SingleWindow<wAbout>;
-    wAbout();
-};
-
 // The CSV import window.
 class wCSVImporter : public StandIn<wCSVImporter> {
     Q_OBJECT
