@@ -1,6 +1,7 @@
 // The About window through its controls; its QR code read back by zbarimg.
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QtTest/QtTest>
 
@@ -10,6 +11,7 @@
 #include "core/Module1.h"
 #include "core/SupportMail.h"
 #include "core/SystemLog.h"
+#include "core/VersionText.h"
 #include "core/WebLinks.h"
 #include "mainwindow/Window2.h"
 #include "support/TestSupport.h"

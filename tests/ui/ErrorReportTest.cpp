@@ -205,7 +205,7 @@ private Q_SLOTS:
         second->cbSystemInformation()->setChecked(false);
         second->reportError({1, QStringLiteral("Second"), {}});
         const QString slashes(58, '/');
-        const auto entry = [&](errorReporter2014r2 *d) {
+        const auto entry = [&](errorReporter2014r2 *d) -> QString {
             return slashes + "\n/// Error Report written to disk @ 2026-03-04 05:06:07 (" + offset +
                    ")\n" + slashes + "\n\n" + d->windowTitle() + "\n" + d->informationText() +
                    "\n\n";

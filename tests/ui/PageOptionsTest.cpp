@@ -13,6 +13,7 @@
 #include "settings/WOptions.h"
 #include "settings/wLogoExists.h"
 #include "support/TestSupport.h"
+#include "texts/Texts.h"
 
 namespace {
 
