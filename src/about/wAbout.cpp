@@ -40,8 +40,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, QRect geometry, int points,
     l->setTextFormat(Qt::PlainText);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     l->setAttribute(Qt::WA_TranslucentBackground);
+    // The sizes are the design's points at 100 %, which are pixels here.
     QFont f = l->font();
-    f.setPointSize(points);
+    f.setPixelSize(points);
     f.setBold(bold);
     l->setFont(f);
     l->setAlignment(align | Qt::AlignVCenter);
