@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 
+#include "about/errorReporter2014r2.h"
 #include "controls/FileTypes.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Config.h"
@@ -47,6 +49,8 @@ void installDialogs() {
     Dialogs::setMessageHandler([](const QString &text) {
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Config::ApplicationName), text,
                         QMessageBox::Ok, QApplication::activeWindow());
+        // A file name in the text is never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setIconPixmap(QPixmap::fromImage(Pactilo1024())
                               .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         box.exec();
@@ -87,20 +91,6 @@ void installDialogs() {
             return QString();
         return dialog.selectedFiles().constFirst();
     });
-}
-
-// Stands in for the error-report dialog until it exists: a box that does not block.
-void showErrorReport(const QString &error) {
-    if (headlessMessages()) {
-        std::fprintf(stderr, "error report: %s\n", error.toLocal8Bit().constData());
-        return;
-    }
-    auto *box = new QMessageBox(QMessageBox::Critical, QString::fromLatin1(Config::ApplicationName),
-                                error, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-    QApplication::beep();
 }
 
 }  // namespace
@@ -264,6 +254,8 @@ void App::Event_Open() {
         failStartup(e.message());
     } catch (const std::exception &e) {
         failStartup(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        failStartup(QStringLiteral("Unknown failure"));
     }
     m_opening = false;
 }
@@ -307,10 +299,37 @@ void App::InitApp() {
     Window2::instance()->Show();
 }
 
-bool App::Event_UnhandledException(const QString &error) {
-    if (Module1::DebugError)
-        showErrorReport(error);
-    return true;
+bool App::Event_UnhandledException(const RuntimeFailure &failure) {
+    if (!Module1::DebugError)
+        return true;
+    // A worker thread's failure is shown by the main thread.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, failure] { Event_UnhandledException(failure); }, Qt::QueuedConnection);
+        return true;
+    }
+    if (headlessMessages())
+        std::fprintf(stderr, "error report: %d %s\n", failure.errorNumber,
+                     failure.message.toLocal8Bit().constData());
+    // A failure inside the report must not leave notify(): that would end the program.
+    QPointer<myErrorReported> dialog;
+    RuntimeFailure second;
+    try {
+        dialog = new myErrorReported;
+        dialog->reportError(failure);
+        return true;
+    } catch (const PactiloError &e) {
+        second = RuntimeFailure::from(e);
+    } catch (const std::exception &e) {
+        second = RuntimeFailure::from(e);
+    } catch (...) {
+        second = {0, QStringLiteral("Unknown failure"), {}};
+    }
+    delete dialog.data();
+    std::fprintf(stderr, "Pactilo: failure %d %s; its report failed: %d %s\n", failure.errorNumber,
+                 failure.message.toLocal8Bit().constData(), second.errorNumber,
+                 second.message.toLocal8Bit().constData());
+    return false;
 }
 
 void App::Event_Activate() {
@@ -323,14 +342,28 @@ void App::Event_NewDocument() {
     Window2::instance()->Show();
 }
 
+void App::unhandled(const RuntimeFailure &failure) {
+    // A worker thread hands its failure to the main thread; message boxes live only there.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, failure] { unhandled(failure); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_opening)
+        failStartup(failure.message);
+    else
+        Event_UnhandledException(failure);
+}
+
 bool App::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const PactiloError &e) {
-        m_opening ? failStartup(e.message()) : void(Event_UnhandledException(e.message()));
+        unhandled(RuntimeFailure::from(e));
     } catch (const std::exception &e) {
-        const QString error = QString::fromLocal8Bit(e.what());
-        m_opening ? failStartup(error) : void(Event_UnhandledException(error));
+        unhandled(RuntimeFailure::from(e));
+    } catch (...) {
+        unhandled({0, QStringLiteral("Unknown failure"), PactiloError::currentStack()});
     }
     return false;
 }

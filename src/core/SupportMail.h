@@ -36,7 +36,8 @@ QString HardwareReport(const QList<ScreenFacts> &screens, const platform::Hardwa
 
 // A mailto link to one checked address with the subject and body percent-encoded; a failure
 // when the address is not one plain mail address.
-QUrl mailtoUrl(const QString &address, const QString &subject, const QString &body);
+QUrl mailtoUrl(const QString &address, const QString &subject, const QString &body,
+               const QString &subjectKey = QStringLiteral("subject"));
 bool isPlainMailAddress(const QString &address);
 
 // One address as a mailto link may carry it: one "@" with text on both sides, and no blank,
@@ -57,5 +58,9 @@ using UrlOpener = std::function<void(const QUrl &url)>;
 void setUrlOpener(UrlOpener opener);
 // Hands a mail link to the opener; its outcome is not looked at.
 void openMailUrl(const QUrl &url);
+// Hands a mail link to the opener and says whether it was taken: a link longer than one program
+// argument may be (128 KiB) is refused, and so is one the desktop has no handler for.
+bool handOverMailUrl(const QUrl &url);
+inline constexpr qsizetype MaxMailUrlBytes = 128 * 1024;
 
 }  // namespace SupportMail

@@ -142,37 +142,6 @@ wAccessInfo::wAccessInfo()
     : StandIn(QStringLiteral("wAccessInfo"), LanguageModule::langShowAccessInformation(),
               {600, 400}, Listed::No) {}
 
-wAbout::wAbout()
-    : StandIn(QStringLiteral("wAbout"),
-              LanguageModule::langAbout() + PrintingLanguage::langAppName(), {600, 300},
-              Listed::No) {
-    // A floating window: it carries no menu bar of its own.
-    setMenuWidget(nullptr);
-    // Until the real About window exists: picture, name, version and platform.
-    Module1::MakeBuildString(0);
-    Module1::MakePlatformString();
-    auto *layout = new QVBoxLayout(centralWidget());
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto *picture = new QLabel(centralWidget());
-    picture->setPixmap(QPixmap::fromImage(Pactilo1024())
-                           .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    picture->setAlignment(Qt::AlignCenter);
-    auto *name = new QLabel(PrintingLanguage::langAppName(), centralWidget());
-    QFont big = name->font();
-    big.setPointSizeF(big.pointSizeF() * 1.8);
-    big.setBold(true);
-    name->setFont(big);
-    name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(picture);
-    layout->addWidget(name);
-    for (const QString &line : {Module1::BuildString, Module1::PlatformString}) {
-        auto *label = new QLabel(line, centralWidget());
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-    }
-    layout->addStretch();
-}
 
 // Report previews
 

@@ -141,11 +141,6 @@ class wAccessInfo : public StandIn<wAccessInfo> {
     wAccessInfo();
 };
 
-// The About window.
-class wAbout : public StandIn<wAbout> {
-    Q_OBJECT
-    friend class SingleWindow<wAbout>;
-    wAbout();
 };
 
 class ReportJob;

@@ -23,6 +23,7 @@
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "contracts/MyCalCalendarStoreMBS.h"
+#include "about/wAbout.h"
 #include "controls/Appearance.h"
 #include "controls/HeaderSearchField.h"
 #include "controls/InfoStrip.h"

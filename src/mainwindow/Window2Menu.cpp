@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "contracts/ContMenu.h"
+#include "about/wAbout.h"
 #include "controls/Appearance.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Backup.h"

@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 #include <QtTest/QtTest>
 
+#include "about/wAbout.h"
 #include "categories/WindowKategorien.h"
 #include "categories/wNotify.h"
 #include "contracts/ContMenu.h"
