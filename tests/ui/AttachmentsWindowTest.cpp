@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPdfDocument>
 #include <QPdfView>
 #include <QPainter>
 #include <QPdfWriter>
@@ -414,7 +415,7 @@ private Q_SLOTS:
         QVERIFY(catcher.askedQuestions.isEmpty());
         QVERIFY(!PreviewWindow::existing());
         w->SegmentedControlPlusMinus_Action(2);
-        QCOMPARE(w->ListboxAnlagen()->state(), QAbstractItemView::NoState);
+        QVERIFY(!w->ListboxAnlagen()->viewport()->findChild<QLineEdit *>());
     }
 
     void doubleClickOpensTheRowsFile() {
