@@ -157,8 +157,13 @@ bool copyFileOrFolder(const QString &source, const QString &destinationFolder) {
     if (item.isDir() && !item.isSymLink()) {
         // Never into itself or below: the copy would grow while it is walked.
         const QString from = item.canonicalFilePath();
-        const QString to = QFileInfo(destinationFolder).canonicalFilePath();
-        if (to.isEmpty() || to == from || to.startsWith(from + QLatin1Char('/')))
+        const QFileInfo destination(destinationFolder);
+        const QString to = destination.exists()
+                               ? destination.canonicalFilePath()
+                               : QDir::cleanPath(destination.absoluteFilePath());
+        if (destinationFolder.isEmpty() || to == from || to.startsWith(from + QLatin1Char('/')))
+            return false;
+        if (!destination.exists() && !QDir().mkpath(destinationFolder))
             return false;
     }
     return copyInto(item, destinationFolder);
