@@ -468,6 +468,8 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), QStringLiteral("a.pdf"));
         editor->setText(typed);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits by a queued call.
+        QTRY_VERIFY(!w->rows()->item(1)->isEditable());
         QCOMPARE(w->rows()->item(1)->text(), shown);
         QCOMPARE(readAll(folder + QStringLiteral("/sub/") + onDisk), QByteArray("mine"));
         QCOMPARE(readAll(folder + QStringLiteral("/a.pdf")), QByteArray("top"));
@@ -492,6 +494,7 @@ private Q_SLOTS:
         QTRY_VERIFY((editor = w->ListboxAnlagen()->viewport()->findChild<QLineEdit *>()));
         editor->setText(QStringLiteral("b.pdf"));
         QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!w->rows()->item(0)->isEditable());
         QCOMPARE(names(w), QStringList{"a.pdf"});
         QVERIFY(QFileInfo::exists(folderOf(12) + QStringLiteral("/a.pdf")));
         QVERIFY(!w->rows()->item(0)->isEditable());
