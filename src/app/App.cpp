@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -64,6 +65,10 @@ void installDialogs() {
         box.setInformativeText(question.detail);
         box.setDefaultButton(question.defaultAnswer == Dialogs::Answer::Yes ? QMessageBox::Yes
                                                                             : QMessageBox::No);
+        if (!question.yesText.isEmpty())
+            box.button(QMessageBox::Yes)->setText(question.yesText);
+        if (!question.noText.isEmpty())
+            box.button(QMessageBox::No)->setText(question.noText);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
     });
@@ -71,11 +76,27 @@ void installDialogs() {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
                                                  request.startFolder);
     });
-    Dialogs::setFileChooser([](const Dialogs::FileRequest &request) {
+    Dialogs::setFileChooser([](const Dialogs::FileRequest &request) -> QStringList {
         QFileDialog dialog(QApplication::activeWindow(), request.title);
         const bool save = request.kind == Dialogs::FileRequest::Kind::Save;
+        const bool several = request.kind == Dialogs::FileRequest::Kind::OpenSeveral;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setFileMode(save      ? QFileDialog::AnyFile
+                           : several ? QFileDialog::ExistingFiles
+                                     : QFileDialog::ExistingFile);
+        // The desktop's own dialog takes no captions and no hidden-files switch.
+        const bool ownLabels = !request.prompt.isEmpty() || !request.acceptText.isEmpty() ||
+                               !request.cancelText.isEmpty() || request.showHidden;
+        if (ownLabels)
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (request.showHidden)
+            dialog.setFilter(dialog.filter() | QDir::Hidden);
+        if (!request.prompt.isEmpty())
+            dialog.setLabelText(QFileDialog::FileName, request.prompt);
+        if (!request.acceptText.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, request.acceptText);
+        if (!request.cancelText.isEmpty())
+            dialog.setLabelText(QFileDialog::Reject, request.cancelText);
         if (!request.nameFilters.isEmpty())
             dialog.setNameFilters(request.nameFilters);
         if (!request.defaultSuffix.isEmpty())
@@ -87,9 +108,9 @@ void installDialogs() {
             dialog.setDirectory(start.absolutePath());
             dialog.selectFile(start.fileName());
         }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles();
     });
 }
 

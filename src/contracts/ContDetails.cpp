@@ -28,6 +28,7 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
+#include "attachments/WindowAttachments.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"

@@ -32,6 +32,7 @@
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
+#include "attachments/WindowAttachments.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
 #include "platform/addressbook/AddressBook.h"

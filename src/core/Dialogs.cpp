@@ -61,7 +61,12 @@ QString chooseFolder(const FolderRequest &request) {
 }
 
 QString chooseFile(const FileRequest &request) {
-    return fileChooser() ? fileChooser()(request) : QString();
+    const QStringList files = chooseFiles(request);
+    return files.isEmpty() ? QString() : files.constFirst();
+}
+
+QStringList chooseFiles(const FileRequest &request) {
+    return fileChooser() ? fileChooser()(request) : QStringList();
 }
 
 }  // namespace Dialogs

@@ -5,13 +5,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "contracts/ContMenu.h"
@@ -69,49 +67,6 @@ void StandInWindow::closeEvent(QCloseEvent *event) {
 
 // The other windows
 
-WindowAttachments::WindowAttachments()
-    : StandIn(QStringLiteral("WindowAttachments"), LanguageModule::langShowAttachment(), {600, 400},
-              Listed::InWindowMenu) {
-    auto *layout = new QVBoxLayout(centralWidget());
-    m_list = new QTreeWidget(centralWidget());
-    m_list->setObjectName(QStringLiteral("ListboxAnlagen"));
-    m_list->setColumnCount(3);
-    m_list->setRootIsDecorated(false);
-    layout->addWidget(m_list);
-    m_info = new QLabel(centralWidget());
-    m_info->setObjectName(QStringLiteral("InfoLine"));
-    m_info->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_info);
-}
-
-void WindowAttachments::opening() {
-    Module1::WindowAttachmentsOpen = true;
-    m_list->clear();
-    const QString root =
-        Module1::AttachmentFolder.isEmpty() ? Module1::DataFolderPath() : Module1::AttachmentFolder;
-    const QString folder = QDir(root).filePath(QString::number(Module1::VertragID));
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo file(it.next());
-        m_list->addTopLevelItem(new QTreeWidgetItem(
-            {file.fileName(), QLocale().formattedDataSize(file.size()), file.absoluteFilePath()}));
-    }
-    CheckListboxAnlagen();
-}
-
-void WindowAttachments::closing() {
-    Module1::WindowAttachmentsOpen = false;
-}
-
-void WindowAttachments::CheckListboxAnlagen() {
-    qint64 size = 0;
-    for (int row = 0; row < m_list->topLevelItemCount(); ++row)
-        size += QFileInfo(m_list->topLevelItem(row)->text(2)).size();
-    m_info->setText(QString::number(m_list->topLevelItemCount()) + QStringLiteral(" · ") +
-                    QLocale().formattedDataSize(size));
-}
-
 WindowVPartner::WindowVPartner()
     : StandIn(QStringLiteral("WindowVPartner"), LanguageModule::langMnuManageVPartner(), {800, 600},
               Listed::InWindowMenu) {}
@@ -137,10 +92,6 @@ wABDetails::wABDetails() : m_personId(Module1::ABuidToShow) {
 wPreisHistory::wPreisHistory()
     : StandIn(QStringLiteral("wPreisHistory"), LanguageModule::langShowPreisHistory(), {800, 500},
               Listed::InWindowMenu) {}
-
-wAccessInfo::wAccessInfo()
-    : StandIn(QStringLiteral("wAccessInfo"), LanguageModule::langShowAccessInformation(),
-              {600, 400}, Listed::No) {}
 
 
 // Report previews

@@ -13,7 +13,6 @@ class QCloseEvent;
 class QLabel;
 class QListWidget;
 class QTimer;
-class QTreeWidget;
 
 // Every window of this kind exists once: made and opened on its first request, made anew after
 // it was closed.
@@ -79,28 +78,6 @@ protected:
     void releaseInstance() override { SingleWindow<W>::release(static_cast<W *>(this)); }
 };
 
-// The attachments window of the selected contract.
-class WindowAttachments : public StandIn<WindowAttachments> {
-    Q_OBJECT
-public:
-    // One row per file of the contract's folder and its sub-folders, filled when the window
-    // opens; column 2 holds the file's full path.
-    QTreeWidget *ListboxAnlagen() const { return m_list; }
-    // The info line: the number of listed attachments and the folder's total size.
-    void CheckListboxAnlagen();
-    QLabel *InfoLine() const { return m_info; }
-
-protected:
-    void opening() override;
-    void closing() override;
-
-private:
-    friend class SingleWindow<WindowAttachments>;
-    WindowAttachments();
-    QTreeWidget *m_list = nullptr;
-    QLabel *m_info = nullptr;
-};
-
 // The contract partners window.
 class WindowVPartner : public StandIn<WindowVPartner> {
     Q_OBJECT
@@ -132,15 +109,6 @@ class wPreisHistory : public StandIn<wPreisHistory> {
     Q_OBJECT
     friend class SingleWindow<wPreisHistory>;
     wPreisHistory();
-};
-
-// The window that explains contacts and calendar access.
-class wAccessInfo : public StandIn<wAccessInfo> {
-    Q_OBJECT
-    friend class SingleWindow<wAccessInfo>;
-    wAccessInfo();
-};
-
 };
 
 class ReportJob;

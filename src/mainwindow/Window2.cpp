@@ -45,6 +45,7 @@
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/Window2Menu.h"
 #include "mainwindow/WindowState.h"
+#include "partners/wAccessInfo.h"
 #include "platform/PrefsStore.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

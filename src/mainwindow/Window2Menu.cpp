@@ -27,6 +27,7 @@
 #include "mainwindow/MainMenuBar.h"
 #include "overview/WindowOverview.h"
 #include "mainwindow/StandInWindows.h"
+#include "partners/wAccessInfo.h"
 #include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
 #include "settings/WindowSettings.h"

@@ -31,6 +31,7 @@
 #include "overview/WindowOverview.h"
 #include "importexport/wExport.h"
 #include "mainwindow/StandInWindows.h"
+#include "partners/wAccessInfo.h"
 #include "settings/WindowSettings.h"
 #include "reports/ReportJob.h"
 #include "reports/WindowReport.h"
@@ -660,10 +661,10 @@ private Q_SLOTS:
         Window2 *main = mainWindow();
         const int entries = int(bar().windowEntries().size());
         QVERIFY(bar().dispatch(item, main));
-        QMainWindow *shown = nullptr;
+        QWidget *shown = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == window && w->isVisible())
-                shown = qobject_cast<QMainWindow *>(w);
+                shown = w;
         QVERIFY(shown);
         QCOMPARE(int(bar().windowEntries().size()), entries + (listed ? 1 : 0));
         shown->hide();
