@@ -162,62 +162,6 @@ class wCSVImporter : public StandIn<wCSVImporter> {
     wCSVImporter();
 };
 
-class ReportJob;
-class ReportPreviewPart;
-
-// The print preview of the contract list: builds the table of all contracts 100 ms after it
-// opens and whenever its start timer is armed again, and shows it in its viewer.
-class winPrintAllContracts : public StandIn<winPrintAllContracts> {
-    Q_OBJECT
-public:
-    ReportPreviewPart *preview = nullptr;
-    QTimer *tmrStartReport = nullptr;  // the preview part's
-    ReportJob *Thread1 = nullptr;
-    int builds() const;
-
-protected:
-    void opening() override;
-    void closing() override;
-
-private:
-    friend class SingleWindow<winPrintAllContracts>;
-    winPrintAllContracts();
-};
-
-// The print preview of the contract details, one contract per page.
-class winPrintVertragDetail : public StandIn<winPrintVertragDetail> {
-    Q_OBJECT
-public:
-    ReportPreviewPart *preview = nullptr;
-    QTimer *tmrStartReport = nullptr;
-    ReportJob *Thread1 = nullptr;
-    int builds() const;
-
-protected:
-    void opening() override;
-
-private:
-    friend class SingleWindow<winPrintVertragDetail>;
-    winPrintVertragDetail();
-};
-
-// The print preview of the cost report, opened by the cost overview; its grid box is shown.
-class winPrintAllContractsReport : public StandIn<winPrintAllContractsReport> {
-    Q_OBJECT
-public:
-    ReportPreviewPart *preview = nullptr;
-    QTimer *tmrStartReport = nullptr;
-    ReportJob *Thread1 = nullptr;
-    int builds() const;
-
-protected:
-    void opening() override;
-
-private:
-    friend class SingleWindow<winPrintAllContractsReport>;
-    winPrintAllContractsReport();
-};
-
 // The preview part of a print item that the overview windows share with the main window: sets
 // the visible-only switch (and for "MnuSelectedContract" the one-contract filter) and shows the
 // item's preview. False for a name that is not a print item.

@@ -24,6 +24,7 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
+#include "reports/ReportPreviewWindow.h"
 #include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
 #include "settings/WindowSettings.h"
@@ -156,6 +157,7 @@ bool _MnuPrnSichbarListe_Action(Window2 &w) {
         return true;
     }
     winPrintAllContracts *preview = winPrintAllContracts::existing();
+    preview->UpdateTitelAndSubTitle();
     preview->setWindowTitle(LanguageModule::langMnuVisibleContractsAsList());
     preview->tmrStartReport->start();
     preview->update();
