@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPrinter>
@@ -464,6 +465,55 @@ private Q_SLOTS:
         QCOMPARE(content->size(), QSize(959, 750));
         QCOMPARE(w->cvsMessage->pos(), QPoint(367, 333));
         QCOMPARE(w->ProgressWheel1->geometry(), QRect(95, 10, 32, 32));
+    }
+
+    // Pictures to look at, only when a folder is named for them.
+    void screenshotsWhenAsked() {
+        const QString dir = qEnvironmentVariable("PACTILO_SHOTS");
+        if (dir.isEmpty())
+            QSKIP("PACTILO_SHOTS names no folder");
+        QFile::remove(WindowState::StateFilePath());
+        for (int i = 1; i <= 40; ++i)
+            fixture::contract({{"vID", i},
+                               {"vbezeichnung", i == 1 ? QStringLiteral("Rent & Co <b>") : QStringLiteral("Contract %1").arg(i)},
+                               {"beitrag", "19.99"},
+                               {"zahlungsweise", "Month"}});
+        for (bool dark : {false, true}) {
+            if (dark) {
+                QPalette palette;
+                palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+                palette.setColor(QPalette::WindowText, Qt::white);
+                palette.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+                palette.setColor(QPalette::ButtonText, Qt::white);
+                QApplication::setPalette(palette);
+            }
+            const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+            auto *list = winPrintAllContracts::instance();
+            list->chkShowGrid->click();
+            QTest::qWait(2500);
+            list->grab().save(dir + QStringLiteral("/list-100-") + look + QStringLiteral(".png"));
+            list->CheckBoxFitPage->click();
+            QTest::qWait(300);
+            list->grab().save(dir + QStringLiteral("/list-fit-") + look + QStringLiteral(".png"));
+            auto *detail = winPrintVertragDetail::instance();
+            QTest::qWait(2500);
+            detail->grab().save(dir + QStringLiteral("/detail-100-") + look + QStringLiteral(".png"));
+            detail->CheckBoxFitPage->click();
+            QTest::qWait(300);
+            detail->grab().save(dir + QStringLiteral("/detail-fit-") + look + QStringLiteral(".png"));
+            auto *overview = winPrintAllContractsDetails::instance();
+            QTest::qWait(2500);
+            overview->grab().save(dir + QStringLiteral("/overview-") + look + QStringLiteral(".png"));
+            if (!dark) {
+                testsupport::DialogCatcher dialogs;
+                dialogs.fileAnswers = {dir + QStringLiteral("/list.pdf"), dir + QStringLiteral("/list.html")};
+                list->btnSavePDF->click();
+                list->pbSaveHTML->click();
+            }
+            testsupport::closeAllWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QApplication::setPalette(QPalette());
     }
 };
 
