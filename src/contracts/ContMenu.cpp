@@ -298,6 +298,14 @@ bool ContMenu::anyFilterOn() const {
            m_pmEinAusgaben->currentIndex() > 0;
 }
 
+bool ContMenu::partnerFilterSet() const {
+    return m_pmVPartner->currentIndex() > 0;
+}
+
+bool ContMenu::personFilterSet() const {
+    return m_pmPerson->currentIndex() > 0;
+}
+
 void ContMenu::reloadForFilter() {
     if (m_deferReloads > 0) {
         m_reloadPending = true;

@@ -22,8 +22,8 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
-#include "reports/ReportJob.h"
-#include "reports/ReportPreview.h"
+#include "reports/ReportPreviewWindow.h"
+#include "reports/WindowReport.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -93,87 +93,6 @@ wPreisHistory::wPreisHistory()
     : StandIn(QStringLiteral("wPreisHistory"), LanguageModule::langShowPreisHistory(), {800, 500},
               Listed::InWindowMenu) {}
 
-
-// Report previews
-
-winPrintAllContracts::winPrintAllContracts()
-    : StandIn(QStringLiteral("winPrintAllContracts"), QString(), {842, 700}, Listed::InWindowMenu) {
-    Thread1 = new ReportThreadContractsAll(this);
-    preview = new ReportPreviewPart(this, Thread1);
-    tmrStartReport = preview->tmrStartReport;
-}
-
-int winPrintAllContracts::builds() const {
-    return preview->builds;
-}
-
-void winPrintAllContracts::opening() {
-    Module1::winPrintAppContractsVisible = true;
-    setWindowTitle(PrintingModule::PrintVisibleItems
-                       ? LanguageModule::langMnuVisibleContractsAsList()
-                       : LanguageModule::langMnuAllContractsAsList());
-}
-
-void winPrintAllContracts::closing() {
-    Module1::winPrintAppContractsVisible = false;
-}
-
-winPrintAllContractsDetails::winPrintAllContractsDetails()
-    : StandIn(QStringLiteral("winPrintAllContractsDetails"), QString(), {842, 700},
-              Listed::InWindowMenu) {
-    Thread1 = new ReportThreadContractsAll(this);
-    preview = new ReportPreviewPart(this, Thread1);
-    tmrStartReport = preview->tmrStartReport;
-}
-
-int winPrintAllContractsDetails::builds() const {
-    return preview->builds;
-}
-
-void winPrintAllContractsDetails::opening() {
-    setWindowTitle(LanguageModule::langListOfAllContracts());
-}
-
-winPrintVertragDetail::winPrintVertragDetail()
-    : StandIn(QStringLiteral("winPrintVertragDetail"), QString(), {700, 800},
-              Listed::InWindowMenu) {
-    Thread1 = new ReportThreadContractDetail(this);
-    preview = new ReportPreviewPart(this, Thread1);
-    tmrStartReport = preview->tmrStartReport;
-}
-
-int winPrintVertragDetail::builds() const {
-    return preview->builds;
-}
-
-void winPrintVertragDetail::opening() {
-    setWindowTitle(PrintingModule::PrintVisibleItems
-                       ? LanguageModule::langMnuVisibleContractsDetails()
-                       : LanguageModule::langMnuAllContractsDetails());
-}
-
-winPrintAllContractsReport::winPrintAllContractsReport()
-    : StandIn(QStringLiteral("winPrintAllContractsReport"), QString(), {842, 760},
-              Listed::InWindowMenu) {
-    Thread1 = new ReportThreadContractsReport(this);
-    preview = new ReportPreviewPart(this, Thread1);
-    tmrStartReport = preview->tmrStartReport;
-    preview->chkShowGrid->setVisible(true);
-    preview->chkShowGrid->setChecked(false);
-}
-
-int winPrintAllContractsReport::builds() const {
-    return preview->builds;
-}
-
-void winPrintAllContractsReport::opening() {
-    if (!PrintingModule::PrintVisibleItems) {
-        setWindowTitle(PrintingLanguage::langAppName() + QStringLiteral(" - ") +
-                       PrintingLanguage::langPrint() + QStringLiteral(": ") +
-                       LanguageModule::langVertragAlle());
-        PrintingModule::PageTitel = LanguageModule::langVertragAlle();
-    }
-}
 
 bool ShowPrintPreview(const QString &itemName) {
     const bool list = itemName == QStringLiteral("DruckenAlleVerträge") ||

@@ -28,6 +28,7 @@
 #include "overview/WindowOverview.h"
 #include "mainwindow/StandInWindows.h"
 #include "partners/wAccessInfo.h"
+#include "reports/ReportPreviewWindow.h"
 #include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
 #include "settings/WindowSettings.h"
@@ -160,6 +161,7 @@ bool _MnuPrnSichbarListe_Action(Window2 &w) {
         return true;
     }
     winPrintAllContracts *preview = winPrintAllContracts::existing();
+    preview->UpdateTitelAndSubTitle();
     preview->setWindowTitle(LanguageModule::langMnuVisibleContractsAsList());
     preview->tmrStartReport->start();
     preview->update();

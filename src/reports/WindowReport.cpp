@@ -36,6 +36,7 @@
 #include "overview/XlsxExportWorkbook.h"
 #include "platform/addressbook/AddressBook.h"
 #include "reports/ReportBuilders.h"
+#include "reports/ReportPreviewWindow.h"
 #include "reports/ReportSettings.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

@@ -32,6 +32,7 @@
 #include "importexport/wExport.h"
 #include "mainwindow/StandInWindows.h"
 #include "partners/wAccessInfo.h"
+#include "reports/ReportPreviewWindow.h"
 #include "settings/WindowSettings.h"
 #include "reports/ReportJob.h"
 #include "reports/WindowReport.h"
@@ -544,10 +545,11 @@ private Q_SLOTS:
         QPointer<winPrintAllContracts> first = winPrintAllContracts::existing();
         QVERIFY(first);
         QVERIFY(Module1::winPrintAppContractsVisible);
-        QCOMPARE(first->windowTitle(), LanguageModule::langMnuAllContractsAsList());
+        const QString opened = QStringLiteral("Print: All contracts");
+        QCOMPARE(first->windowTitle(), opened);
         WindowVPartner::instance();
-        QCOMPARE(entryTexts().mid(1), (QStringList{LanguageModule::langMnuAllContractsAsList(),
-                                                   LanguageModule::langMnuManageVPartner()}));
+        QCOMPARE(entryTexts().mid(1),
+                 (QStringList{opened, LanguageModule::langMnuManageVPartner()}));
 
         // The visible-only list keeps the open preview and builds it anew.
         QVERIFY(QTest::qWaitFor([&] { return first->builds() == 1; }));
@@ -567,8 +569,9 @@ private Q_SLOTS:
         QVERIFY(fresh);
         QVERIFY(Module1::winPrintAppContractsVisible);
         QCOMPARE(fresh->windowTitle(), LanguageModule::langMnuAllContractsAsList());
-        QCOMPARE(entryTexts().mid(1), (QStringList{LanguageModule::langMnuManageVPartner(),
-                                                   LanguageModule::langMnuAllContractsAsList()}));
+        // The entry keeps the title of the opening.
+        QCOMPARE(entryTexts().mid(1),
+                 (QStringList{LanguageModule::langMnuManageVPartner(), opened}));
         QVERIFY(QTest::qWaitFor([&] { return fresh->builds() >= 1; }));
         QVERIFY(!fresh->Thread1->settings.printVisibleItems);
 
@@ -581,7 +584,7 @@ private Q_SLOTS:
         QVERIFY(bar().dispatch("DruckenEinVertragproSeiten", Window2::existing()));
         winPrintVertragDetail *preview = winPrintVertragDetail::existing();
         QVERIFY(preview);
-        QCOMPARE(preview->windowTitle(), LanguageModule::langMnuAllContractsDetails());
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Pactilo - Print: Contracts details"));
         QVERIFY(QTest::qWaitFor([&] { return preview->builds() == 1; }));
         QVERIFY(!preview->Thread1->settings.printVisibleItems);
 
@@ -590,7 +593,7 @@ private Q_SLOTS:
         QVERIFY(PrintingModule::PrintVisibleItems);
         QTest::qWait(150);
         QCOMPARE(preview->builds(), 1);
-        QCOMPARE(preview->windowTitle(), LanguageModule::langMnuAllContractsDetails());
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Pactilo - Print: Contracts details"));
     }
 
     void visibleOnlyPrintsTakeBackTheListFilter_data() {
