@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -61,6 +62,10 @@ void installDialogs() {
         box.setDefaultButton(question.defaultAnswer == Dialogs::Answer::Yes ? QMessageBox::Yes
                                                                             : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
+        if (!question.yesText.isEmpty())
+            box.button(QMessageBox::Yes)->setText(question.yesText);
+        if (!question.noText.isEmpty())
+            box.button(QMessageBox::No)->setText(question.noText);
         return box.exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
     });
     Dialogs::setFolderChooser([](const Dialogs::FolderRequest &request) {
@@ -76,6 +81,8 @@ void installDialogs() {
             dialog.setNameFilters(request.nameFilters);
         if (!request.defaultSuffix.isEmpty())
             dialog.setDefaultSuffix(request.defaultSuffix);
+        if (!request.label.isEmpty())
+            dialog.setLabelText(QFileDialog::FileName, request.label);
         const QFileInfo start(request.start);
         if (start.isDir()) {
             dialog.setDirectory(request.start);

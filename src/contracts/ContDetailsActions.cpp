@@ -16,6 +16,7 @@
 #include "core/StatusLine.h"
 #include "core/WebLinks.h"
 #include "mainwindow/StandInWindows.h"
+#include "prices/wPreisHistory.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

@@ -25,6 +25,7 @@ struct FileRequest {
     QString start;  // folder, or full path of the proposed file
     QStringList nameFilters;
     QString defaultSuffix;  // added by the save dialog when the typed name has none
+    QString label{};        // the prompt beside the file name; empty: the dialog's own
 };
 
 // A Yes/No question: its text, the explanation under it, the box's title and the button that
@@ -34,6 +35,9 @@ struct Question {
     QString detail;
     QString title;
     Answer defaultAnswer = Answer::No;
+    // Captions of the two buttons; empty: Yes and No.
+    QString yesText{};
+    QString noText{};
 };
 
 using MessageHandler = std::function<void(const QString &text)>;

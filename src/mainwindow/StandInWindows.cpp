@@ -149,10 +149,6 @@ wABDetails::wABDetails() : m_personId(Module1::ABuidToShow) {
     resize(400, 300);
 }
 
-wPreisHistory::wPreisHistory()
-    : StandIn(QStringLiteral("wPreisHistory"), LanguageModule::langShowPreisHistory(), {800, 500},
-              Listed::InWindowMenu) {}
-
 WindowOverview::WindowOverview()
     : StandIn(QStringLiteral("WindowOverview"), LanguageModule::langListOfAllContracts(),
               {1000, 600}, Listed::InWindowMenu) {

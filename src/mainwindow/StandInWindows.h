@@ -127,13 +127,6 @@ private:
     QString m_personId;
 };
 
-// The price history of all contracts.
-class wPreisHistory : public StandIn<wPreisHistory> {
-    Q_OBJECT
-    friend class SingleWindow<wPreisHistory>;
-    wPreisHistory();
-};
-
 // The contracts overview. Its print items and "MnuReportAll" are its own while it is in front.
 class WindowOverview : public StandIn<WindowOverview> {
     Q_OBJECT

@@ -24,6 +24,7 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
+#include "prices/wPreisHistory.h"
 #include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
 #include "settings/WindowSettings.h"

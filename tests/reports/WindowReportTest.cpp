@@ -14,6 +14,7 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/StandInWindows.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
+#include "prices/wChartYear.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportPreview.h"
 #include "reports/WindowReport.h"
