@@ -118,12 +118,12 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(l.bars.at(i).center().x(), 60 + slot * (i + 0.5));
         QCOMPARE(l.bars.at(0).width(), l.bars.at(3).width());
-        // Heights in scale: 0 to 40, 20 is half of 40, a price of 0 a bar of height 0.
+        // Heights in scale: 0 to 50 (room above 40); 20 is half of 40; a price of 0 has none.
         QCOMPARE(l.axisMin, 0.0);
-        QCOMPARE(l.axisMax, 40.0);
+        QCOMPARE(l.axisMax, 50.0);
         QCOMPARE(l.bars.at(1).height() * 2, l.bars.at(3).height());
         QCOMPARE(l.bars.at(2).height(), 0.0);
-        QCOMPARE(l.bars.at(3).top(), l.plot.top());
+        QVERIFY(l.bars.at(3).top() > l.plot.top() + 20);  // room for its label
         QCOMPARE(l.bars.at(0).bottom(), l.plot.bottom());
     }
 
@@ -149,10 +149,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("step");
         QTest::newRow("none") << QList<double>{} << 0.0 << 10.0 << 2.0;
         QTest::newRow("zeros") << QList<double>{0, 0} << 0.0 << 10.0 << 2.0;
-        QTest::newRow("234") << QList<double>{234} << 0.0 << 250.0 << 50.0;
-        QTest::newRow("12000") << QList<double>{120, 12000} << 0.0 << 12000.0 << 2000.0;
-        QTest::newRow("0.5") << QList<double>{0.5} << 0.0 << 0.5 << 0.1;
-        QTest::newRow("negative") << QList<double>{-30, 50} << -30.0 << 50.0 << 10.0;
+        QTest::newRow("234") << QList<double>{234} << 0.0 << 300.0 << 50.0;
+        QTest::newRow("12000") << QList<double>{120, 12000} << 0.0 << 14000.0 << 2000.0;
+        QTest::newRow("0.5") << QList<double>{0.5} << 0.0 << 0.6 << 0.1;
+        QTest::newRow("negative") << QList<double>{-30, 50} << -40.0 << 60.0 << 20.0;
         QTest::newRow("negative only") << QList<double>{-7} << -7.0 << 0.0 << 1.0;
     }
     void niceScales() {

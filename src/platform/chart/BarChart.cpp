@@ -54,6 +54,8 @@ void niceScale(const QList<double> &values, double &low, double &high, double &s
         step = 2;
         return;
     }
+    // Room above the tallest bar for its value label, below the title.
+    high *= 1.08;
     const double raw = (high - low) / 8.0;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     const double normed = raw / magnitude;

@@ -45,7 +45,8 @@ struct BarChartLayout {
 BarChartLayout layoutOf(const BarChartModel &model);
 
 // The nice scale of the values: from min(0, smallest) to a multiple of a 1, 2 or 5 × 10^n
-// step that reaches the largest; 0 to 10 when there is no value other than 0.
+// step that reaches 8 % above the largest (room for its label); 0 to 10 when there is no value
+// other than 0.
 void niceScale(const QList<double> &values, double &low, double &high, double &step);
 
 // "{value} " + currency: at most two decimals, no trailing zeros, the locale's marks.
