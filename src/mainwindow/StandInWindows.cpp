@@ -191,10 +191,6 @@ wAbout::wAbout()
     layout->addStretch();
 }
 
-wCSVImporter::wCSVImporter()
-    : StandIn(QStringLiteral("wCSVImporter"), LanguageImport::langImportCSV(), {800, 600},
-              Listed::No) {}
-
 // Report previews
 
 winPrintAllContracts::winPrintAllContracts()

@@ -148,13 +148,6 @@ class wAbout : public StandIn<wAbout> {
     wAbout();
 };
 
-// The CSV import window.
-class wCSVImporter : public StandIn<wCSVImporter> {
-    Q_OBJECT
-    friend class SingleWindow<wCSVImporter>;
-    wCSVImporter();
-};
-
 class ReportJob;
 class ReportPreviewPart;
 

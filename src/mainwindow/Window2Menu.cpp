@@ -20,6 +20,7 @@
 #include "core/Paths.h"
 #include "core/SupportMail.h"
 #include "core/WebLinks.h"
+#include "importexport/wCSVImporter.h"
 #include "importexport/wExport.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"

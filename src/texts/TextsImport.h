@@ -10,8 +10,10 @@
     X(LanguageImport, langDragToAvailable, "Drag Row to <Available Fields Listbox>") \
     X(LanguageImport, langDragToImport, "Drag Row to <Import Fields> Listbox")       \
     X(LanguageImport, langEntriesImported, " Entries imported succesfull")           \
+    X(LanguageImport, langEntriesNotImported, " Entries could not be imported")      \
     X(LanguageImport, langFalse, "FALSE")                                            \
     X(LanguageImport, langFieldSeperator, "Field Separator")                         \
+    X(LanguageImport, langFileReadError, "File could not be read")                   \
     X(LanguageImport, langFields, "Fields")                                          \
     X(LanguageImport, langIPreviewCSV, "Preview CSV Import")                         \
     X(LanguageImport, langImportCSV, "Import from CSV file")                         \

@@ -26,6 +26,7 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainMenuBar.h"
+#include "importexport/wCSVImporter.h"
 #include "importexport/wExport.h"
 #include "mainwindow/StandInWindows.h"
 #include "settings/WindowSettings.h"

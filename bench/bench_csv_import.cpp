@@ -1,0 +1,257 @@
+// Times the CSV import against bare baselines in the same run: the import of 10,000 rows (core
+// function, rows to commit) against a bare prepared INSERT of the same converted rows in one
+// transaction; a re-read of the file window (read, parse, model reset, FitColumns) against
+// readAll + QString::split per line + a bare horizontalAdvance loop; the preview's rebuild
+// against copying the same cells between two plain tables. Database: 10,000 contracts, 50
+// categories, 200 partners; file: 10,000 rows, 16 columns, 80 category names (20 new). Run on
+// demand, offscreen:
+//   cmake --build <build> --target bench_csv_import && QT_QPA_PLATFORM=offscreen
+//   <build>/bin/bench_csv_import
+#include <sqlite3.h>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "controls/ARListBox.h"
+#include "core/ContractIds.h"
+#include "core/DatabaseSetup.h"
+#include "core/Module1.h"
+#include "core/ModuleCSV.h"
+#include "importexport/CsvImportContracts.h"
+#include "importexport/ModuleCSVImport.h"
+#include "importexport/wCSVImporter.h"
+#include "importexport/wCSVPreview.h"
+#include "texts/Texts.h"
+
+namespace {
+
+constexpr int Contracts = 10000;
+constexpr int Categories = 50;
+constexpr int Partners = 200;
+constexpr int FileRows = 10000;
+constexpr int Runs = 3;
+
+double millis(const std::function<void()> &work, const std::function<void()> &reset = {}) {
+    double best = 1e300;
+    for (int i = 0; i < Runs; ++i) {
+        if (reset)
+            reset();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+void report(const char *what, double ours, double baseline, double bound) {
+    const double ratio = ours / baseline;
+    std::printf("%-34s %8.2f ms   baseline %8.2f ms   ratio %.2f (bound %.1f) %s\n", what, ours,
+                baseline, ratio, bound, ratio <= bound ? "ok" : "TOO SLOW");
+}
+
+void makeDatabase() {
+    if (!Module1::StartupDatabase())
+        std::exit(1);
+    platform::Database &db = Module1::db();
+    db.execute(QStringLiteral("DELETE FROM vertrag"));
+    db.execute(QStringLiteral("DELETE FROM kategorie"));
+    db.execute(QStringLiteral("DELETE FROM vpartner"));
+    db.execute(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= Categories; ++i)
+        db.execute(QStringLiteral("INSERT INTO kategorie VALUES (?, ?)"),
+                   {i, QStringLiteral("Category %1").arg(i)});
+    for (int i = 1; i <= Partners; ++i)
+        db.execute(
+            QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (?, ?)"),
+            {i, QStringLiteral("Partner %1").arg(i)});
+    for (int i = 1; i <= Contracts; ++i)
+        db.execute(QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung, kategorie_id, "
+                                  "vpartner_id, beitrag, beginn) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {i, QStringLiteral("Contract %1").arg(i), 1 + i % Categories, 1 + i % Partners,
+                    QStringLiteral("12.5"), QStringLiteral("2020-01-01")});
+    db.execute(QStringLiteral("COMMIT"));
+}
+
+// 60 existing category names in another letter case and 20 new ones; dates in the short
+// format and as ISO, numbers in the locale's form.
+QByteArray makeFile() {
+    QStringList lines{CsvImport::ImportFieldNames().join(QLatin1Char(';'))};
+    for (int i = 0; i < FileRows; ++i) {
+        const int c = i % 80;
+        const QString category = c < 60 ? QStringLiteral("CATEGORY %1").arg(1 + c % Categories)
+                                        : QStringLiteral("New category %1").arg(c);
+        lines << QStringList{QStringLiteral("Imported %1").arg(i),
+                             QStringLiteral("N-%1").arg(i),
+                             category,
+                             QStringLiteral("Person %1").arg(i % 7),
+                             QStringLiteral("K%1").arg(i),
+                             QStringLiteral("partner %1").arg(1 + i % 250),
+                             i % 2 ? QStringLiteral("3/15/2021") : QStringLiteral("2021-03-15"),
+                             QStringLiteral("1 year"),
+                             i % 3 ? QStringLiteral("TRUE") : QStringLiteral("0"),
+                             QStringLiteral("1,234.5"),
+                             QStringLiteral("100"),
+                             QStringLiteral("Monthly"),
+                             QStringLiteral("3 months"),
+                             i % 2 ? QStringLiteral("12/31/2025") : QString(),
+                             QStringLiteral("user"),
+                             QStringLiteral("0")}
+                     .join(QLatin1Char(';'));
+    }
+    return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+// Removes what an import added.
+void undoImport() {
+    platform::Database &db = Module1::db();
+    db.execute(QStringLiteral("DELETE FROM vertrag WHERE vID > ?"), {Contracts});
+    db.execute(QStringLiteral("DELETE FROM kategorie WHERE kat_id > ?"), {Categories});
+    db.execute(QStringLiteral("DELETE FROM vpartner WHERE vpartner_id > ?"), {Partners});
+}
+
+// The same rows as the import writes them, converted beforehand, through libsqlite3 alone.
+double bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &rules) {
+    struct Converted {
+        QByteArray text[12];
+        qint64 numbers[5];
+    };
+    QList<Converted> converted;
+    for (const QStringList &r : rows) {
+        Converted c;
+        const int textColumns[] = {0, 1, 3, 4, 7, 11, 12, 14};
+        for (int k = 0; k < 8; ++k)
+            c.text[k] = r.at(textColumns[k]).toUtf8();
+        c.text[8] = rules.dateText(r.at(6)).toUtf8();
+        c.text[9] = rules.dateText(r.at(13)).toUtf8();
+        c.text[10] = rules.amount(r.at(9)).toUtf8();
+        c.text[11] = rules.amount(r.at(10)).toUtf8();
+        c.numbers[0] = 3;
+        c.numbers[1] = 4;
+        c.numbers[2] = rules.flag(r.at(8));
+        c.numbers[3] = rules.flag(r.at(15));
+        converted << c;
+    }
+    sqlite3 *db = Module1::db().handle();
+    return millis(
+        [&] {
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO vertrag (vID, vbezeichnung, vnummer, kategorie_id, "
+                               "vperson, kunden_nr, vpartner_id, beginn, laufzeit, "
+                               "auto_verlaengerung, beitrag, selbstbeteiligung, zahlungsweise, "
+                               "kuendigungsfrist, k_termin, benutzer, isinactive) VALUES (?, ?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                               -1, &st, nullptr);
+            qint64 id = Contracts + 1;
+            const auto text = [st](int i, const QByteArray &b) {
+                sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_STATIC);
+            };
+            for (const Converted &c : converted) {
+                sqlite3_bind_int64(st, 1, id++);
+                text(2, c.text[0]);
+                text(3, c.text[1]);
+                sqlite3_bind_int64(st, 4, c.numbers[0]);
+                text(5, c.text[2]);
+                text(6, c.text[3]);
+                sqlite3_bind_int64(st, 7, c.numbers[1]);
+                text(8, c.text[8]);
+                text(9, c.text[4]);
+                sqlite3_bind_int64(st, 10, c.numbers[2]);
+                text(11, c.text[10]);
+                text(12, c.text[11]);
+                text(13, c.text[5]);
+                text(14, c.text[6]);
+                text(15, c.text[9]);
+                text(16, c.text[7]);
+                sqlite3_bind_int64(st, 17, c.numbers[3]);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        },
+        undoImport);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    makeDatabase();
+    const QString path = home.path() + QStringLiteral("/import.csv");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(makeFile());
+    }
+
+    // Re-read: the file window's own steps against the plainest reading and measuring.
+    wCSVImporter *window = wCSVImporter::instance();
+    ModuleCSVImport::ImportFile = path;
+    ModuleCSV::CSVFieldSeperator = QStringLiteral(";");
+    const double reread = millis([&] { window->ReReadCSV(); });
+    const QFontMetricsF metrics(window->LBImport()->font());
+    const double rereadBase = millis([&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QString text = QString::fromUtf8(file.readAll());
+        double widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            for (const QString &cell : line.split(QLatin1Char(';')))
+                widest = std::max(widest, metrics.horizontalAdvance(cell));
+        if (widest < 0)
+            std::puts("");
+    });
+    std::printf("file rows read: %d\n", ModuleCSVImport::RawTable.rowCount());
+
+    // Preview: the rebuild from the raw table against a plain copy of the same cells.
+    wCSVPreview *preview = wCSVPreview::instance();
+    QList<int> columns;
+    for (int i = 0; i < 16; ++i)
+        columns << (15 - i);
+    const QStringList headings = CsvImport::ImportFieldNames();
+    const double previewTime = millis([&] { preview->CSVPreview(headings, columns); });
+    QList<QStringList> copy;
+    const double previewBase = millis([&] {
+        copy.clear();
+        for (const QStringList &raw : ModuleCSVImport::RawTable.rows) {
+            QStringList row;
+            for (int j = 0; j < 16; ++j)
+                row << raw.at(columns.at(j));
+            copy << row;
+        }
+    });
+
+    // Import: rows to commit, against the bare insert of the same converted rows.
+    for (int i = 0; i < 16; ++i)
+        columns[i] = i;
+    preview->CSVPreview(headings, columns);
+    const QList<QStringList> rows = preview->previewTable().rows;
+    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
+    int written = 0;
+    const double import = millis(
+        [&] {
+            Module1::LoadContractIdFloor();
+            written = CsvImport::ImportContracts(rows, rules).written;
+        },
+        undoImport);
+    const double importBase = bareInsert(rows, rules);
+    std::printf("rows imported: %d\n", written);
+
+    report("import (rows to commit)", import, importBase, 3.0);
+    report("re-read (read, parse, fit)", reread, rereadBase, 2.0);
+    report("preview rebuild", previewTime, previewBase, 2.0);
+    return 0;
+}

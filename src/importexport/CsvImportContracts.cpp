@@ -1,0 +1,298 @@
+#include "importexport/CsvImportContracts.h"
+
+#include <sqlite3.h>
+#include <QHash>
+#include <cmath>
+#include <optional>
+
+#include "core/ContractEditing.h"
+#include "core/ContractIds.h"
+#include "core/KategorieStore.h"
+#include "core/Module1.h"
+#include "importexport/ModuleCSVImport.h"
+#include "platform/Database.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+namespace CsvImport {
+
+QStringList ImportFieldNames() {
+    return {LanguageModule::langVertrag(),
+            LanguageModule::langVertragNr(),
+            LanguageModule::langKategorie(),
+            LanguageModule::langVertragsPerson(),
+            LanguageModule::langKundenNR(),
+            LanguageModule::langVertragspartner(),
+            LanguageModule::langBeginn(),
+            LanguageModule::langLaufzeit(),
+            LanguageModule::langAutoVerlaengerung(),
+            LanguageModule::langBeitrag(),
+            LanguageModule::langSelbstbeteiligung(),
+            LanguageModule::langZahlungsweise(),
+            LanguageModule::langKuendigung(),
+            Texts::withoutFirstColon(LanguageModule::langKuendigungAm()),
+            LanguageModule::langLogin(),
+            LanguageModule::langMarkAsInactive()};
+}
+
+ValueRules::ValueRules(const QLocale &locale, const QString &trueText)
+    : m_locale(locale),
+      m_trueText(trueText),
+      m_programShort(Texts::shortDateFormat(locale)),
+      m_localeShort(locale.dateFormat(QLocale::ShortFormat)),
+      m_localeLong(locale.dateFormat(QLocale::LongFormat)) {}
+
+qint64 ValueRules::flag(const QString &cell) const {
+    return cell == QLatin1String("1") || cell.compare(m_trueText, Qt::CaseInsensitive) == 0 ? 1 : 0;
+}
+
+double ValueRules::number(const QString &cell) const {
+    if (cell.isEmpty())
+        return 0.0;
+    bool ok = false;
+    double value = m_locale.toDouble(cell, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(cell, &ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+QDate ValueRules::date(const QString &cell) const {
+    if (cell.isEmpty())
+        return {};
+    QDate d = Texts::parseDate(cell, m_locale, m_programShort);
+    if (!d.isValid())
+        d = Texts::parseDate(cell, m_locale, m_localeShort);
+    if (d.isValid())
+        return d;
+    // A strict ISO date is tried before the long format: no long format reads such a text as
+    // another day, and the long format's parse is by far the slowest step.
+    if (cell.size() == 10) {
+        d = QDate::fromString(cell, Qt::ISODate);
+        if (d.isValid())
+            return d;
+    }
+    d = m_locale.toDate(cell, m_localeLong);
+    if (!d.isValid())
+        d = QDate::fromString(cell, Qt::ISODate);
+    return d;
+}
+
+QString ValueRules::dateText(const QString &cell) const {
+    const QDate d = date(cell);
+    if (!d.isValid())
+        return {};
+    const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
+    return text.size() == 10 ? text : QString();
+}
+
+QString ValueRules::amount(const QString &cell) const {
+    return ContractEditing::amountText(number(cell));
+}
+
+namespace {
+
+// Names matched as the user reads them: letter case folded, also beyond ASCII.
+QString fold(const QString &name) {
+    return name.toCaseFolded();
+}
+
+// The smallest id per folded name.
+void keepSmallest(QHash<QString, qint64> &map, const QString &name, qint64 id) {
+    auto it = map.find(fold(name));
+    if (it == map.end())
+        map.insert(fold(name), id);
+    else if (id < it.value())
+        it.value() = id;
+}
+
+std::optional<QHash<QString, qint64>> loadPartners(platform::Database &db) {
+    platform::Statement st =
+        db.prepare(QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner"));
+    if (!st.isValid())
+        return std::nullopt;
+    QHash<QString, qint64> map;
+    while (st.step())
+        if (!st.isNull(0))
+            keepSmallest(map, st.text(1), st.int64(0));
+    if (db.hasError())
+        return std::nullopt;
+    return map;
+}
+
+bool transactionLost(const platform::Database &db) {
+    return !db.handle() || sqlite3_get_autocommit(db.handle()) != 0;
+}
+
+void rollback(platform::Database &db) {
+    if (!transactionLost(db)) {
+        const int code = db.errorCode();
+        const QString message = db.errorMessage();
+        db.execute(QStringLiteral("ROLLBACK"));
+        // The caller reports the cause, not the rollback.
+        if (code != 0)
+            db.setError(code, message);
+    }
+}
+
+// A name looked up in its map, or inserted by the statement; the new id, or nothing.
+std::optional<qint64> insertName(platform::Database &db, platform::Statement &insert,
+                                 const QString &name) {
+    insert.reset();
+    insert.bind(1, name);
+    if (!insert.exec())
+        return std::nullopt;
+    return db.lastInsertRowId();
+}
+
+}  // namespace
+
+Outcome ImportContracts(const QList<QStringList> &rows, const ValueRules &rules) {
+    Outcome outcome;
+    platform::Database *dbp = Module1::MyDB.get();
+    if (!dbp || !dbp->connect())
+        return outcome;
+    platform::Database &db = *dbp;
+    if (!db.execute(QStringLiteral("BEGIN IMMEDIATE")))
+        return outcome;
+
+    std::optional<QList<KategorieStore::Row>> categoryRows = KategorieStore::load();
+    std::optional<QHash<QString, qint64>> partners = loadPartners(db);
+    if (!categoryRows || !partners) {
+        rollback(db);
+        return outcome;
+    }
+    QHash<QString, qint64> categories;
+    for (const KategorieStore::Row &row : *categoryRows)
+        keepSmallest(categories, row.name, row.id);
+
+    platform::Statement insertContract = db.prepare(QStringLiteral(
+        "INSERT INTO vertrag (vID, vbezeichnung, vnummer, kategorie_id, vperson, kunden_nr, "
+        "vpartner_id, beginn, laufzeit, auto_verlaengerung, beitrag, selbstbeteiligung, "
+        "zahlungsweise, kuendigungsfrist, k_termin, benutzer, isinactive) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    platform::Statement insertCategory =
+        db.prepare(QStringLiteral("INSERT INTO kategorie (kat_name) VALUES (?)"));
+    platform::Statement insertPartner =
+        db.prepare(QStringLiteral("INSERT INTO vpartner (vpartner_name) VALUES (?)"));
+    if (!insertContract.isValid() || !insertCategory.isValid() || !insertPartner.isValid()) {
+        rollback(db);
+        return outcome;
+    }
+
+    qint64 nextId = Module1::NextContractId();
+    db.clearError();
+    for (const QStringList &row : rows) {
+        const auto cell = [&row](int i) { return row.value(i); };
+        // A row that makes a category or partner runs inside a savepoint, so that a failing
+        // contract takes them back with it.
+        QStringList newCategoryKeys, newPartnerKeys;
+        QList<qint64> madeCategories;
+        bool savepoint = false;
+        const auto openSavepoint = [&]() {
+            if (!savepoint)
+                savepoint = db.execute(QStringLiteral("SAVEPOINT csv_row"));
+            return savepoint;
+        };
+
+        qint64 categoryId = -1;
+        const QString category = cell(2);
+        if (!category.isEmpty()) {
+            const auto found = categories.constFind(fold(category));
+            if (found != categories.constEnd()) {
+                categoryId = found.value();
+            } else if (openSavepoint()) {
+                if (const auto id = insertName(db, insertCategory, category)) {
+                    categoryId = *id;
+                    categories.insert(fold(category), *id);
+                    newCategoryKeys << fold(category);
+                    madeCategories << *id;
+                } else {
+                    outcome.categoryFailed = true;
+                }
+            } else {
+                outcome.categoryFailed = true;
+            }
+            if (transactionLost(db)) {
+                rollback(db);
+                return Outcome{};
+            }
+        }
+
+        qint64 partnerId = 0;
+        const QString partner = cell(5);
+        if (!partner.isEmpty()) {
+            const auto found = partners->constFind(fold(partner));
+            if (found != partners->constEnd()) {
+                partnerId = found.value();
+            } else if (openSavepoint()) {
+                if (const auto id = insertName(db, insertPartner, partner)) {
+                    partnerId = *id;
+                    partners->insert(fold(partner), *id);
+                    newPartnerKeys << fold(partner);
+                }
+            }
+            if (transactionLost(db)) {
+                rollback(db);
+                return Outcome{};
+            }
+        }
+
+        insertContract.reset();
+        insertContract.bind(1, nextId)
+            .bind(2, cell(0))
+            .bind(3, cell(1))
+            .bind(4, categoryId)
+            .bind(5, cell(3))
+            .bind(6, cell(4))
+            .bind(7, partnerId)
+            .bind(8, rules.dateText(cell(6)))
+            .bind(9, cell(7))
+            .bind(10, rules.flag(cell(8)))
+            .bind(11, rules.amount(cell(9)))
+            .bind(12, rules.amount(cell(10)))
+            .bind(13, cell(11))
+            .bind(14, cell(12))
+            .bind(15, rules.dateText(cell(13)))
+            .bind(16, cell(14))
+            .bind(17, rules.flag(cell(15)));
+        const bool inserted = insertContract.exec();
+        if (transactionLost(db)) {
+            rollback(db);
+            return Outcome{};
+        }
+        if (inserted) {
+            outcome.ids << nextId;
+            outcome.newCategoryIds << madeCategories;
+            ++outcome.written;
+            ++nextId;
+            if (savepoint)
+                db.execute(QStringLiteral("RELEASE csv_row"));
+        } else {
+            if (outcome.failed == 0)
+                outcome.firstError = db.errorMessage();
+            ++outcome.failed;
+            if (savepoint) {
+                db.execute(QStringLiteral("ROLLBACK TO csv_row"));
+                db.execute(QStringLiteral("RELEASE csv_row"));
+                for (const QString &key : newCategoryKeys)
+                    categories.remove(key);
+                for (const QString &key : newPartnerKeys)
+                    partners->remove(key);
+            }
+        }
+        if (db.hasError() && transactionLost(db)) {
+            rollback(db);
+            return Outcome{};
+        }
+        db.clearError();
+    }
+
+    if (!db.execute(QStringLiteral("COMMIT"))) {
+        rollback(db);
+        return Outcome{};
+    }
+    outcome.completed = true;
+    return outcome;
+}
+
+}  // namespace CsvImport

@@ -1,0 +1,139 @@
+#include "importexport/wCSVPreview.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "contracts/ContMenu.h"
+#include "controls/ARListBox.h"
+#include "core/DatabaseSetup.h"
+#include "core/Dialogs.h"
+#include "core/Module1.h"
+#include "core/StatusLine.h"
+#include "importexport/CsvImportContracts.h"
+#include "importexport/CsvTableModel.h"
+#include "importexport/ModuleCSVImport.h"
+#include "importexport/wCSVImporter.h"
+#include "importexport/wImport.h"
+#include "mainwindow/AnchorLayout.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/Window2.h"
+#include "texts/Texts.h"
+
+namespace {
+using A = AnchorLayout;
+}  // namespace
+
+wCSVPreview::wCSVPreview() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("wCSVPreview"));
+    setWindowTitle(LanguageImport::langIPreviewCSV());
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    MainMenuBar::attach(this);
+    auto *content = new QWidget(this);
+    setCentralWidget(content);
+    // The anchors keep the distances the controls have in the content area of this size.
+    content->resize(600, 400);
+    auto *anchors = new AnchorLayout(content);
+
+    m_table.headings.clear();
+    m_list = new ARListBoxCSVFit(content);
+    m_list->setObjectName(QStringLiteral("LBImport"));
+    m_list->bAlternateRows = true;
+    m_list->FirstLineColor = QColor(0xE6E6E6);
+    m_list->SecondLineColor = QColor(0xC0C0C0);
+    m_list->FirstLineColorDark = QColor(0x3E3E3E);
+    m_list->SecondLineColorDark = QColor(0x666666);
+    m_list->verticalHeader()->setDefaultSectionSize(25);
+    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new CsvTableModel(&m_table, m_list);
+    m_list->setModel(m_model);
+    anchors->add(m_list, {20, 20, 560, 331}, A::All);
+
+    m_import = new QPushButton(LanguageImport::langImportToDB(), content);
+    m_import->setObjectName(QStringLiteral("PushButtonImport"));
+    m_import->setDefault(true);
+    anchors->add(m_import, {49, 363, 200, 20}, A::Left | A::Bottom);
+
+    m_cancel = new QPushButton(LanguageModule::langCancel(), content);
+    m_cancel->setObjectName(QStringLiteral("PushButtonCancel"));
+    m_cancel->setAutoDefault(false);
+    anchors->add(m_cancel, {401, 363, 150, 20}, A::Right | A::Bottom);
+
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, m_import, &QPushButton::click);
+    }
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, m_cancel, &QPushButton::click);
+
+    connect(m_import, &QPushButton::clicked, this, &wCSVPreview::ImportData);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    resize(600, 400 + menuBar()->sizeHint().height());
+}
+
+void wCSVPreview::closeEvent(QCloseEvent *event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        SingleWindow<wCSVPreview>::release(this);
+}
+
+void wCSVPreview::CSVPreview(const QStringList &headings, const QList<int> &columns) {
+    const CsvTable &raw = ModuleCSVImport::RawTable;
+    const int width = int(headings.size());
+    m_table.headings = headings;
+    m_table.rows.clear();
+    m_table.rows.reserve(raw.rowCount());
+    for (const QStringList &rawRow : raw.rows) {
+        QStringList row;
+        row.reserve(width);
+        for (int j = 0; j < width; ++j) {
+            const int source = columns.value(j, -1);
+            row << (source >= 0 && source < rawRow.size() ? rawRow.at(source) : QString());
+        }
+        m_table.rows.append(std::move(row));
+    }
+    m_model->reload();
+}
+
+void wCSVPreview::ImportData() {
+    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
+    const CsvImport::Outcome outcome = CsvImport::ImportContracts(m_table.rows, rules);
+    if (!outcome.completed) {
+        // Nothing was kept; the windows stay open for another try.
+        Module1::DisplayDatabaseError(true);
+        return;
+    }
+    if (!outcome.ids.isEmpty())
+        Module1::VertragID = outcome.ids.last();
+    if (!outcome.newCategoryIds.isEmpty()) {
+        Module1::KategorieID = outcome.newCategoryIds.last();
+        NewKatID = Module1::KategorieID;
+    }
+    if (outcome.categoryFailed)
+        Module1::ShowInfoLine(LanguageModule::langDBKategorieError());
+
+    QString message = QString::number(outcome.written) + LanguageImport::langEntriesImported();
+    if (outcome.failed > 0)
+        message += QStringLiteral("\n\n") + QString::number(outcome.failed) +
+                   LanguageImport::langEntriesNotImported() + QLatin1Char('\n') +
+                   outcome.firstError;
+    Dialogs::showMessage(message);
+
+    if (wImport *assignment = wImport::existing())
+        assignment->close();
+    if (wCSVImporter *file = wCSVImporter::existing())
+        file->close();
+    if (Window2 *main = Window2::existing()) {
+        main->GetKategorien();
+        main->ContMenu1()->GetAllContracts();
+    }
+    close();
+}

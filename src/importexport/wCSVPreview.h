@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "importexport/CsvImportReader.h"
+#include "mainwindow/StandInWindows.h"
+
+class ARListBoxCSVFit;
+class CsvTableModel;
+class QPushButton;
+
+// The last window of the CSV import: the raw rows rearranged into the sixteen contract fields,
+// and the import that writes them.
+class wCSVPreview : public QMainWindow {
+    Q_OBJECT
+public:
+    static wCSVPreview *instance() { return SingleWindow<wCSVPreview>::instance(); }
+    static wCSVPreview *existing() { return SingleWindow<wCSVPreview>::existing(); }
+    void Show() { showInFront(this); }
+
+    ARListBoxCSVFit *LBImport() const { return m_list; }
+    QPushButton *PushButtonImport() const { return m_import; }
+    QPushButton *PushButtonCancel() const { return m_cancel; }
+    const CsvTable &previewTable() const { return m_table; }
+
+    // One column per heading; each row of the raw table gives a row whose cell j comes from the
+    // raw column columns[j] ("" for -1 or a column the raw table lacks). The opener fits the
+    // columns once, after it.
+    void CSVPreview(const QStringList &headings, const QList<int> &columns);
+    // Writes the rows, tells the user, closes the import windows and reloads the main window.
+    void ImportData();
+
+    qint64 NewKatID = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class SingleWindow<wCSVPreview>;
+    wCSVPreview();
+    void Open() {}
+
+    CsvTable m_table;
+    ARListBoxCSVFit *m_list = nullptr;
+    CsvTableModel *m_model = nullptr;
+    QPushButton *m_import = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
