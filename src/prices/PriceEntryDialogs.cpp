@@ -63,6 +63,8 @@ bool readFee(const QString &text, double &fee) {
 wEditVertrag::wEditVertrag() : QDialog(wPreisHistory::existing()) {
     setObjectName(QStringLiteral("wEditVertrag"));
     makeSheet(this);
+    // At its own size first: the anchors keep the distances they find.
+    resize(458, 137);
     auto *anchors = new AnchorLayout(this);
 
     anchors->add(label(QStringLiteral("Label1"), LanguageModule::langVertrag(), this),
@@ -93,8 +95,6 @@ wEditVertrag::wEditVertrag() : QDialog(wPreisHistory::existing()) {
     m_close->setAutoDefault(false);
     anchors->add(m_close, QRect(328, 95, 109, 20), A::Top | A::Right);
     connect(m_close, &QPushButton::clicked, this, &wEditVertrag::PushButton1_Action);
-
-    resize(458, 137);
 }
 
 void wEditVertrag::Open() {
@@ -195,6 +195,7 @@ void wEditVertrag::closeEvent(QCloseEvent *event) {
 wAddVertrag::wAddVertrag() : QDialog(wPreisHistory::existing()) {
     setObjectName(QStringLiteral("wAddVertrag"));
     makeSheet(this);
+    resize(458, 178);
     auto *anchors = new AnchorLayout(this);
 
     anchors->add(label(QStringLiteral("Label1"), LanguageModule::langSelectVertrag(), this),
@@ -232,8 +233,6 @@ wAddVertrag::wAddVertrag() : QDialog(wPreisHistory::existing()) {
     m_add->setEnabled(false);
     anchors->add(m_add, QRect(278, 138, 160, 20), A::Top | A::Right);
     connect(m_add, &QPushButton::clicked, this, &wAddVertrag::pbAdd_Action);
-
-    resize(458, 178);
 }
 
 void wAddVertrag::Open() {
