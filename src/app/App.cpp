@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QThread>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>

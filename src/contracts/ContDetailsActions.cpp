@@ -17,6 +17,7 @@
 #include "core/WebLinks.h"
 #include "attachments/WindowAttachments.h"
 #include "mainwindow/StandInWindows.h"
+#include "prices/wPreisHistory.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

@@ -89,10 +89,6 @@ wABDetails::wABDetails() : m_personId(Module1::ABuidToShow) {
     resize(400, 300);
 }
 
-wPreisHistory::wPreisHistory()
-    : StandIn(QStringLiteral("wPreisHistory"), LanguageModule::langShowPreisHistory(), {800, 500},
-              Listed::InWindowMenu) {}
-
 
 bool ShowPrintPreview(const QString &itemName) {
     const bool list = itemName == QStringLiteral("DruckenAlleVerträge") ||

@@ -104,13 +104,6 @@ private:
     QString m_personId;
 };
 
-// The price history of all contracts.
-class wPreisHistory : public StandIn<wPreisHistory> {
-    Q_OBJECT
-    friend class SingleWindow<wPreisHistory>;
-    wPreisHistory();
-};
-
 // The preview part of a print item that the overview windows share with the main window: sets
 // the visible-only switch (and for "MnuSelectedContract" the one-contract filter) and shows the
 // item's preview. False for a name that is not a print item.

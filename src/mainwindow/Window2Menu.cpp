@@ -29,6 +29,7 @@
 #include "mainwindow/StandInWindows.h"
 #include "partners/wAccessInfo.h"
 #include "reports/ReportPreviewWindow.h"
+#include "prices/wPreisHistory.h"
 #include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
 #include "settings/WindowSettings.h"

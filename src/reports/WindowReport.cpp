@@ -1,6 +1,7 @@
 #include "reports/WindowReport.h"
 
 #include "importexport/wExport.h"
+#include "prices/wChartYear.h"
 
 #include "controls/InfoStrip.h"
 
@@ -432,7 +433,3 @@ void WindowReport::ExportXLSX() {
         book.rows.append({cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3)});
     book.Export();
 }
-
-wChartYear::wChartYear()
-    : StandIn(QStringLiteral("wChartYear"), LanguageModule::langYearOverview(), {700, 500},
-              Listed::InWindowMenu) {}

@@ -15,6 +15,7 @@
 #include "overview/WindowOverview.h"
 #include "mainwindow/StandInWindows.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
+#include "prices/wChartYear.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
 #include "reports/WindowReport.h"
