@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <QDir>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -62,6 +63,9 @@ void installDialogs() {
                                                                             : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
+    });
+    Dialogs::setColorChooser([](const QColor &start, const QString &prompt) {
+        return QColorDialog::getColor(start, QApplication::activeWindow(), prompt);
     });
     Dialogs::setFolderChooser([](const Dialogs::FolderRequest &request) {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,

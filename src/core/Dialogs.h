@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,11 +41,14 @@ using MessageHandler = std::function<void(const QString &text)>;
 using QuestionHandler = std::function<Answer(const Question &question)>;
 using FolderChooser = std::function<QString(const FolderRequest &request)>;  // "" = cancelled
 using FileChooser = std::function<QString(const FileRequest &request)>;      // "" = cancelled
+// Invalid colour = cancelled.
+using ColorChooser = std::function<QColor(const QColor &start, const QString &prompt)>;
 
 void setMessageHandler(MessageHandler handler);
 void setQuestionHandler(QuestionHandler handler);
 void setFolderChooser(FolderChooser chooser);
 void setFileChooser(FileChooser chooser);
+void setColorChooser(ColorChooser chooser);
 
 // Shows a modal message box with the text.
 void showMessage(const QString &text);
@@ -55,5 +59,7 @@ Answer ask(const Question &question);
 QString chooseFolder(const FolderRequest &request);
 // Lets the user choose a file to open or a file name to save to; "" when cancelled.
 QString chooseFile(const FileRequest &request);
+// Lets the user choose a colour, starting at `start`; an invalid colour when cancelled.
+QColor chooseColor(const QColor &start, const QString &prompt);
 
 }  // namespace Dialogs
