@@ -158,13 +158,11 @@ private Q_SLOTS:
     void aReplacedRootChangesAll() {
         MyCalCalendarStoreMBS store;
         QSignalSpy events(&store, &platform::CalendarStore::eventsChanged);
-        const QString moved = m_root + ".old";
-        QVERIFY(QDir().rename(m_root, moved));
-        QDir().mkpath(m_root + "/work");
+        // The root itself goes: no diff can say what it held.
+        QVERIFY(QDir(m_root).removeRecursively());
         QVERIFY(events.wait(3000));
         QVERIFY(events.first().at(0).toBool());
         QCOMPARE(logged(), QStringList{"Calendar: all changed"});
-        QDir(moved).removeRecursively();
     }
 
     void oneWatcherForAllStores() {

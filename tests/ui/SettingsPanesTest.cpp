@@ -85,6 +85,8 @@ WindowSettings *shownSettings() {
 }
 
 void resetSettings() {
+    // The main window would ask about access in a modal window of its own.
+    Module1::DontShowThisAccess = true;
     Module1::SettingsWindowLoading = false;
     Module1::WindowSettingsOpen = false;
     Module1::DataLoaded = false;
@@ -216,7 +218,9 @@ private Q_SLOTS:
         QCOMPARE(pane.RectangleColorName->parentWidget(), pane.GroupBox2);
         // Only the preview follows a wider pane.
         const QRect box = pane.GroupBox1->geometry();
+        pane.show();
         pane.resize(700, pane.height());
+        QCoreApplication::processEvents();
         QCOMPARE(pane.VariListBox->width(), 700);
         QCOMPARE(pane.GroupBox1->geometry(), box);
     }
@@ -416,6 +420,7 @@ private Q_SLOTS:
     void initTestCase() { Window2::registerAsMainWindow(); }
     void init() {
         resetSettings();
+        freshDatabase();
         calendarRoot();
     }
     void cleanup() {
@@ -1001,6 +1006,7 @@ private Q_SLOTS:
     void initTestCase() { Window2::registerAsMainWindow(); }
     void init() {
         resetSettings();
+        freshDatabase();
         calendarRoot();
         Module1::AllowCalendarAccess = true;
         Module1::CalendarID = QStringLiteral("plain");

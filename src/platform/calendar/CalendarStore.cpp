@@ -670,13 +670,21 @@ public:
 
     void subscribe(CalendarStore *store) {
         subscribers.removeAll(nullptr);
+        // Unwatched until now, the last snapshot may be stale: the first subscriber takes one.
+        const bool first = subscribers.isEmpty();
         subscribers.append(store);
-        if (!watcher || store->root() != root)
+        if (first || !watcher || store->root() != root)
             arm(store->root());
     }
     void unsubscribe(CalendarStore *store) {
         subscribers.removeAll(store);
         subscribers.removeAll(nullptr);
+        if (subscribers.isEmpty() && watcher) {
+            if (!watcher->directories().isEmpty())
+                watcher->removePaths(watcher->directories());
+            settle->stop();
+            snapshot.clear();
+        }
     }
     int count() const {
         int n = 0;
