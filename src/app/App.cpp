@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -72,6 +73,9 @@ void installDialogs() {
             box.button(QMessageBox::No)->setText(question.noText);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
+    });
+    Dialogs::setColorChooser([](const QColor &start, const QString &prompt) {
+        return QColorDialog::getColor(start, QApplication::activeWindow(), prompt);
     });
     Dialogs::setFolderChooser([](const Dialogs::FolderRequest &request) {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,

@@ -21,6 +21,10 @@ FileChooser &fileChooser() {
     static FileChooser chooser;
     return chooser;
 }
+ColorChooser &colorChooser() {
+    static ColorChooser chooser;
+    return chooser;
+}
 }  // namespace
 
 void setMessageHandler(MessageHandler handler) {
@@ -35,6 +39,14 @@ void setFolderChooser(FolderChooser chooser) {
 
 void setFileChooser(FileChooser chooser) {
     fileChooser() = std::move(chooser);
+}
+
+void setColorChooser(ColorChooser chooser) {
+    colorChooser() = std::move(chooser);
+}
+
+QColor chooseColor(const QColor &start, const QString &prompt) {
+    return colorChooser() ? colorChooser()(start, prompt) : QColor();
 }
 
 void showMessage(const QString &text) {

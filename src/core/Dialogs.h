@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,11 +50,14 @@ using QuestionHandler = std::function<Answer(const Question &question)>;
 using FolderChooser = std::function<QString(const FolderRequest &request)>;  // "" = cancelled
 // The chosen files; none when cancelled.
 using FileChooser = std::function<QStringList(const FileRequest &request)>;
+// Invalid colour = cancelled.
+using ColorChooser = std::function<QColor(const QColor &start, const QString &prompt)>;
 
 void setMessageHandler(MessageHandler handler);
 void setQuestionHandler(QuestionHandler handler);
 void setFolderChooser(FolderChooser chooser);
 void setFileChooser(FileChooser chooser);
+void setColorChooser(ColorChooser chooser);
 
 // Shows a modal message box with the text.
 void showMessage(const QString &text);
@@ -66,5 +70,7 @@ QString chooseFolder(const FolderRequest &request);
 QString chooseFile(const FileRequest &request);
 // Lets the user choose several files (OpenSeveral); none when cancelled.
 QStringList chooseFiles(const FileRequest &request);
+// Lets the user choose a colour, starting at `start`; an invalid colour when cancelled.
+QColor chooseColor(const QColor &start, const QString &prompt);
 
 }  // namespace Dialogs
