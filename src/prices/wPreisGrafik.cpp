@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "controls/Beep.h"
+#include "controls/SystemBeep.h"
 #include "core/Module1.h"
 #include "core/PreisHistorie.h"
 #include "platform/Database.h"
@@ -12,7 +12,7 @@
 
 wPreisGrafik *wPreisGrafik::open() {
     if (!Module1::CurrentPH) {
-        ProjectMedia::beep();
+        SystemBeep::beep();
         return nullptr;
     }
     auto *w = new wPreisGrafik(Module1::CurrentPH->vertrag_id, Module1::CurrentPH->vertrag_name);

@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "controls/Appearance.h"
-#include "controls/Beep.h"
+#include "controls/SystemBeep.h"
 #include "controls/SegmentedButtons.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Dialogs.h"
@@ -388,7 +388,7 @@ void wPreisHistory::LBVertrag_Change() {
 
 void wPreisHistory::LBVertrag_DoubleClick() {
     if (!Module1::CurrentPH) {
-        ProjectMedia::beep();
+        SystemBeep::beep();
         return;
     }
     wPreisGrafik::open();
@@ -449,7 +449,7 @@ void wPreisHistory::SegmentedControlPlusMinus_Action(int segment) {
             if (selectedRow() >= 0) {
                 DeleteVertrag();
             } else {
-                ProjectMedia::beep();
+                SystemBeep::beep();
                 Module1::ShowInfoLine(LanguageModule::langNoContractSelected());
             }
             break;
@@ -457,7 +457,7 @@ void wPreisHistory::SegmentedControlPlusMinus_Action(int segment) {
             if (selectedRow() >= 0) {
                 EditVertrag();
             } else {
-                ProjectMedia::beep();
+                SystemBeep::beep();
                 Module1::ShowInfoLine(LanguageModule::langNoContractorSelected());
             }
             break;

@@ -1,5 +1,7 @@
 #include "reports/ReportPrinting.h"
 
+#include "settings/WOptions.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -61,37 +63,8 @@ bool PrintDialogs::print(QPrinter &printer, int pageCount) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// Until the page-options dialog of the print settings lands: its title, subtitle, logo and
-// footer controls, each written to the print state at once.
 void PrintDialogs::pageOptions(QWidget *parent) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("WOptions"));
-    dialog.setWindowTitle(PrintingLanguage::langOptions());
-    auto *form = new QFormLayout(&dialog);
-    auto *title = new QLineEdit(PrintingModule::PageTitel, &dialog);
-    title->setObjectName(QStringLiteral("tfTitel"));
-    form->addRow(PrintingLanguage::langTitel(), title);
-    auto *subtitle = new QLineEdit(PrintingModule::PageSubTitel, &dialog);
-    subtitle->setObjectName(QStringLiteral("tfSubTitel"));
-    form->addRow(PrintingLanguage::langSubTitel(), subtitle);
-    auto *logo = new QCheckBox(PrintingLanguage::langNoLogo(), &dialog);
-    logo->setObjectName(QStringLiteral("chkLogo"));
-    logo->setChecked(PrintingModule::PrintLogo);
-    form->addRow(logo);
-    auto *footer = new QCheckBox(PrintingLanguage::langFooter(), &dialog);
-    footer->setObjectName(QStringLiteral("chkFooter"));
-    footer->setChecked(PrintingModule::PrintFooter);
-    form->addRow(footer);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(PrintingLanguage::langClose(), QDialogButtonBox::AcceptRole);
-    form->addRow(buttons);
-    QObject::connect(title, &QLineEdit::textChanged, [](const QString &t) { PrintingModule::PageTitel = t; });
-    QObject::connect(subtitle, &QLineEdit::textChanged,
-                     [](const QString &t) { PrintingModule::PageSubTitel = t; });
-    QObject::connect(logo, &QCheckBox::toggled, [](bool on) { PrintingModule::PrintLogo = on; });
-    QObject::connect(footer, &QCheckBox::toggled, [](bool on) { PrintingModule::PrintFooter = on; });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    dialog.exec();
+    WOptions::instance(parent)->exec();
 }
 
 void setPrintDialogs(std::shared_ptr<PrintDialogs> dialogs) {

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QtTest/QtTest>
 
-#include "controls/Beep.h"
+#include "controls/SystemBeep.h"
 #include "core/Module1.h"
 #include "core/PreisHistorie.h"
 #include "core/WebLinks.h"
@@ -63,9 +63,9 @@ inline void englishMoney() {
 
 struct Beeps {
     Beeps() {
-        ProjectMedia::setBeeper([this] { ++count; });
+        SystemBeep::setHandler([this] { ++count; });
     }
-    ~Beeps() { ProjectMedia::setBeeper({}); }
+    ~Beeps() { SystemBeep::setHandler({}); }
     int count = 0;
 };
 
