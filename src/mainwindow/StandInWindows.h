@@ -101,32 +101,6 @@ private:
     QLabel *m_info = nullptr;
 };
 
-// The contract partners window.
-class WindowVPartner : public StandIn<WindowVPartner> {
-    Q_OBJECT
-    friend class SingleWindow<WindowVPartner>;
-    WindowVPartner();
-};
-
-// The address-book contacts window.
-class wVPartnerAB : public StandIn<wVPartnerAB> {
-    Q_OBJECT
-    friend class SingleWindow<wVPartnerAB>;
-    wVPartnerAB();
-};
-
-// One person's card, made anew for each use; shows the person Module1::ABuidToShow names when
-// it is made.
-class wABDetails : public QMainWindow {
-    Q_OBJECT
-public:
-    wABDetails();
-    QString personId() const { return m_personId; }
-
-private:
-    QString m_personId;
-};
-
 // The price history of all contracts.
 class wPreisHistory : public StandIn<wPreisHistory> {
     Q_OBJECT
