@@ -2,7 +2,8 @@
 // photos, cache warm) against a bare loop over the same snapshot with the same test into a bare
 // model, and the book's open() of an unchanged folder after the one-second window against a bare
 // listing with stat. Run on demand, offscreen:
-//   cmake --build <build> --target bench_contacts && QT_QPA_PLATFORM=offscreen <build>/bench/bench_contacts
+//   cmake --build <build> --target bench_contacts && QT_QPA_PLATFORM=offscreen
+//   <build>/bench/bench_contacts
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,8 +36,8 @@ double millis(const std::function<void()> &work, const std::function<void()> &be
 
 void report(const char *what, double ours, double baseline) {
     const double ratio = ours / baseline;
-    std::printf("%-36s %8.2f ms   baseline %8.2f ms   ratio %.2f %s\n", what, ours, baseline,
-                ratio, ratio <= 2.0 ? "ok" : "TOO SLOW");
+    std::printf("%-36s %8.2f ms   baseline %8.2f ms   ratio %.2f %s\n", what, ours, baseline, ratio,
+                ratio <= 2.0 ? "ok" : "TOO SLOW");
 }
 
 void makeCards(const QString &folder) {
@@ -46,9 +47,10 @@ void makeCards(const QString &folder) {
         QDir().mkpath(sub);
         QFile file(sub + QStringLiteral("/card-%1.vcf").arg(i));
         file.open(QIODevice::WriteOnly);
-        QByteArray card = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nN:Family "
-                                         "%1;Given %2;;;\r\nORG:Company %3\r\nEMAIL;TYPE=pref:"
-                                         "mail%1@x%4.example\r\nTEL:030 %1\r\n")
+        QByteArray card = QStringLiteral(
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nN:Family "
+                              "%1;Given %2;;;\r\nORG:Company %3\r\nEMAIL;TYPE=pref:"
+                              "mail%1@x%4.example\r\nTEL:030 %1\r\n")
                               .arg(i)
                               .arg(i % 97)
                               .arg(i % 50)
@@ -88,7 +90,8 @@ int main(int argc, char **argv) {
                 !c.givenName.contains(*filter, Qt::CaseInsensitive) &&
                 !mail.contains(*filter, Qt::CaseInsensitive))
                 continue;
-            rows.append(ContactListModel::Row{{c.organization, c.givenName, c.familyName, mail}, c.personId});
+            rows.append(ContactListModel::Row{{c.organization, c.givenName, c.familyName, mail},
+                                              c.personId});
         }
         model.setRows(std::move(rows));
     };
@@ -107,8 +110,8 @@ int main(int argc, char **argv) {
         dirs += QDir(folder.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QFileInfo &d : dirs) {
             sum += d.lastModified().toMSecsSinceEpoch();
-            for (const QFileInfo &f : QDir(d.absoluteFilePath())
-                                          .entryInfoList({QStringLiteral("*.vcf")}, QDir::Files))
+            for (const QFileInfo &f :
+                 QDir(d.absoluteFilePath()).entryInfoList({QStringLiteral("*.vcf")}, QDir::Files))
                 sum += f.size() + f.lastModified().toMSecsSinceEpoch();
         }
         if (sum == 42)

@@ -2,7 +2,8 @@
 // reload, add, duplicate and delete, each against its own statements run raw through
 // prepare/bind/step (every column read as text) plus the raw SELECTs of the reloads it causes.
 // 10,000 contracts as in bench_list, 2,000 partners. Run on demand, offscreen:
-//   cmake --build <build> --target bench_partners && QT_QPA_PLATFORM=offscreen <build>/bench/bench_partners
+//   cmake --build <build> --target bench_partners && QT_QPA_PLATFORM=offscreen
+//   <build>/bench/bench_partners
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -51,27 +52,38 @@ void rawRun(const QString &sql, const QVariantList &values = {}) {
 
 void report(const char *what, double ours, double baseline) {
     const double ratio = ours / baseline;
-    std::printf("%-40s %8.2f ms   baseline %8.2f ms   ratio %.2f %s\n", what, ours, baseline,
-                ratio, ratio <= 2.0 ? "ok" : "TOO SLOW");
+    std::printf("%-40s %8.2f ms   baseline %8.2f ms   ratio %.2f %s\n", what, ours, baseline, ratio,
+                ratio <= 2.0 ? "ok" : "TOO SLOW");
 }
 
-const char *const Columns[] = {"vstrasse", "vplz", "vort", "vland", "vtelefon", "vfax", "vmail",
-                               "vurl", "berater", "berater_telefon", "berater_telefax",
-                               "berater_email", "berater_mobiltelefon"};
+const char *const Columns[] = {"vstrasse",
+                               "vplz",
+                               "vort",
+                               "vland",
+                               "vtelefon",
+                               "vfax",
+                               "vmail",
+                               "vurl",
+                               "berater",
+                               "berater_telefon",
+                               "berater_telefax",
+                               "berater_email",
+                               "berater_mobiltelefon"};
 
 void makeData() {
     Module1::StartupDatabase();
     platform::Database &db = Module1::db();
     db.execute(QStringLiteral("BEGIN"));
     for (int i = 1; i <= Partners; ++i)
-        db.execute(QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name, vstrasse, "
-                                  "vplz, vort, vland, vtelefon, vmail, vurl, berater, notes) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {i, QStringLiteral("Partner %1").arg(i), QStringLiteral("Street %1").arg(i % 300),
-                    QStringLiteral("%1").arg(10000 + i % 900), QStringLiteral("City %1").arg(i % 200),
-                    QStringLiteral("Country %1").arg(i % 20), QStringLiteral("030 %1").arg(i),
-                    QStringLiteral("p%1@x.example").arg(i), QStringLiteral("p%1.example").arg(i),
-                    QStringLiteral("Agent %1").arg(i % 400), QStringLiteral("Notes of %1").arg(i)});
+        db.execute(
+            QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name, vstrasse, "
+                           "vplz, vort, vland, vtelefon, vmail, vurl, berater, notes) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {i, QStringLiteral("Partner %1").arg(i), QStringLiteral("Street %1").arg(i % 300),
+             QStringLiteral("%1").arg(10000 + i % 900), QStringLiteral("City %1").arg(i % 200),
+             QStringLiteral("Country %1").arg(i % 20), QStringLiteral("030 %1").arg(i),
+             QStringLiteral("p%1@x.example").arg(i), QStringLiteral("p%1.example").arg(i),
+             QStringLiteral("Agent %1").arg(i % 400), QStringLiteral("Notes of %1").arg(i)});
     for (int i = 1; i <= Contracts; ++i)
         db.execute(QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung, vnummer, vpartner_id, "
                                   "vperson, isinactive) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -123,29 +135,28 @@ int main(int argc, char **argv) {
                 w->ARListBoxVPartner->selectRow(r);
     };
     // What every write reloads: the partner list, the contract list and the partner popup.
-    const QString list =
-        QStringLiteral("SELECT vertrag.vID, vertrag.vpartner_id, vertrag.vbezeichnung, "
-                       "vertrag.vnummer, vertrag.vperson, vertrag.abuid FROM vertrag WHERE "
-                       "isinactive IS NOT '1' ORDER BY vertrag.vbezeichnung ASC");
-    const QString popup = QStringLiteral(
-        "SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name");
+    const QString list = QStringLiteral(
+        "SELECT vertrag.vID, vertrag.vpartner_id, vertrag.vbezeichnung, "
+        "vertrag.vnummer, vertrag.vperson, vertrag.abuid FROM vertrag WHERE "
+        "isinactive IS NOT '1' ORDER BY vertrag.vbezeichnung ASC");
+    const QString popup =
+        QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name");
     const QString names = QStringLiteral("SELECT * FROM vpartner ORDER BY vpartner_name ASC");
     const QString update = QStringLiteral(
         "UPDATE vpartner SET vpartner_name = ?, vstrasse = ?, vplz = ?, vort = ?, vland = ?, "
         "vtelefon = ?, vfax = ?, vmail = ?, vurl = ?, berater = ?, berater_email = ?, "
         "berater_telefon = ?, berater_telefax = ?, berater_mobiltelefon = ?, notes = ? WHERE "
         "vpartner_id = ?");
-    const QVariantList values{"Partner 12", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
-                              "k", "l", "m", "n", 12};
+    const QVariantList values{"Partner 12", "a", "b", "c", "d", "e", "f", "g",
+                              "h",          "i", "j", "k", "l", "m", "n", 12};
 
     selectPartner(12);
     int n = 0;
-    const double save = millis(
-        [w] { w->Save(); },
-        [w, &n] {
-            w->taNotes->setPlainText(QStringLiteral("edit %1").arg(++n));
-            w->setContentsChanged(true);
-        });
+    const double save = millis([w] { w->Save(); },
+                               [w, &n] {
+                                   w->taNotes->setPlainText(QStringLiteral("edit %1").arg(++n));
+                                   w->setContentsChanged(true);
+                               });
     const double saveRaw = millis([&] {
         rawRun(update, values);
         rawRun(popup);

@@ -143,16 +143,15 @@ WindowVPartner::WindowVPartner() {
     // ToolbarVPartner1_Open: the pictures of the appearance at this moment.
     const bool dark = isDarkAppearance();
     ToolbarVPartner1->tbContractorAdd->setIcon(QIcon(dark ? PeoplesAdd_w32() : PeoplesAdd32()));
-    ToolbarVPartner1->tbContractorCopy->setIcon(
-        QIcon(dark ? PeoplesCopy_w32() : PeoplesCopy32()));
+    ToolbarVPartner1->tbContractorCopy->setIcon(QIcon(dark ? PeoplesCopy_w32() : PeoplesCopy32()));
     ToolbarVPartner1->tbContractorDelete->setIcon(
         QIcon(dark ? PeoplesDelete_w32() : PeoplesDelete32()));
 
     // ARListBoxVPartner_Open: the list is filled before the window opens.
     GetAllVPartner();
 
-    resize(ContentWidth, ContentHeight + menuBar()->sizeHint().height() +
-                             ToolbarVPartner1->sizeHint().height());
+    resize(ContentWidth,
+           ContentHeight + menuBar()->sizeHint().height() + ToolbarVPartner1->sizeHint().height());
 }
 
 void WindowVPartner::buildControls(QWidget *content) {
@@ -202,10 +201,10 @@ void WindowVPartner::buildControls(QWidget *content) {
 
     cvInfoLine = new InfoStrip(content);
     cvInfoLine->setObjectName(QStringLiteral("cvInfoLine"));
-    anchors->add(cvInfoLine, QRect(0, 591, 790, InfoStrip::Height),
-                 A::Left | A::Right | A::Bottom);
+    anchors->add(cvInfoLine, QRect(0, 591, 790, InfoStrip::Height), A::Left | A::Right | A::Bottom);
     auto *stripAnchors = new AnchorLayout(cvInfoLine);
-    InfoLine = cvInfoLine->addLabel(QStringLiteral("InfoLine"), {}, Qt::AlignLeft | Qt::AlignVCenter);
+    InfoLine =
+        cvInfoLine->addLabel(QStringLiteral("InfoLine"), {}, Qt::AlignLeft | Qt::AlignVCenter);
     {
         QFont f = InfoLine->font();
         f.setPointSize(10);
@@ -221,15 +220,18 @@ void WindowVPartner::buildControls(QWidget *content) {
     const auto inDetails = [](int x, int y, int w, int h) { return QRect(x - 243, y - 14, w, h); };
     const A::Anchors ltr = A::Left | A::Top | A::Right;
     const A::Anchors lt = A::Left | A::Top;
-    tfURL = field(CanvasDetails, details, QStringLiteral("tfURL"), inDetails(364, 207, 405, 22), ltr);
+    tfURL =
+        field(CanvasDetails, details, QStringLiteral("tfURL"), inDetails(364, 207, 405, 22), ltr);
     tfMail =
         field(CanvasDetails, details, QStringLiteral("tfMail"), inDetails(364, 175, 405, 22), ltr);
-    tfFax = field(CanvasDetails, details, QStringLiteral("tfFax"), inDetails(614, 142, 156, 22), ltr);
+    tfFax =
+        field(CanvasDetails, details, QStringLiteral("tfFax"), inDetails(614, 142, 156, 22), ltr);
     tfPhone =
         field(CanvasDetails, details, QStringLiteral("tfPhone"), inDetails(364, 142, 160, 22), lt);
     lbOrt = label(CanvasDetails, details, QStringLiteral("lbOrt"), LanguageModule::langOrt(),
                   inDetails(448, 81, 74, 20), true, 0);
-    tfOrt = field(CanvasDetails, details, QStringLiteral("tfOrt"), inDetails(534, 78, 236, 22), ltr);
+    tfOrt =
+        field(CanvasDetails, details, QStringLiteral("tfOrt"), inDetails(534, 78, 236, 22), ltr);
     lbPLZ = label(CanvasDetails, details, QStringLiteral("lbPLZ"), LanguageModule::langPLZ(),
                   inDetails(243, 81, 110, 20), false, 0);
     tfPLZ = field(CanvasDetails, details, QStringLiteral("tfPLZ"), inDetails(365, 78, 90, 22), lt);
@@ -268,8 +270,8 @@ void WindowVPartner::buildControls(QWidget *content) {
                   inDetails(243, 208, 81, 20), false, 0);
     lbLand = label(CanvasDetails, details, QStringLiteral("lbLand"), LanguageModule::langLand(),
                    inDetails(364, 113, 158, 20), true, 0);
-    tfLand = field(CanvasDetails, details, QStringLiteral("tfLand"), inDetails(534, 110, 236, 22),
-                   ltr);
+    tfLand =
+        field(CanvasDetails, details, QStringLiteral("tfLand"), inDetails(534, 110, 236, 22), ltr);
     CanvasDetails->setEnabled(false);
 
     // The agent block, at (242, 255).
@@ -373,10 +375,11 @@ void WindowVPartner::buildControls(QWidget *content) {
     });
 
     // Tab chain, parent by parent: address block, agent block, list, notes.
-    const QList<QWidget *> chain{tfName,        tfStrasse,     tfPLZ,     tfOrt,          tfPhone,
-                                 tfFax,         tfMail,        tfURL,     tfLand,         tfBeraterName,
-                                 tfTelefon,     tfBeraterMail, tfMobiltelefon, tfTelefax,
-                                 ARListBoxVPartner, taNotes};
+    const QList<QWidget *> chain{
+        tfName,    tfStrasse,     tfPLZ,          tfOrt,     tfPhone,
+        tfFax,     tfMail,        tfURL,          tfLand,    tfBeraterName,
+        tfTelefon, tfBeraterMail, tfMobiltelefon, tfTelefax, ARListBoxVPartner,
+        taNotes};
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
 }
@@ -391,14 +394,19 @@ void WindowVPartner::Open() {
 
     // The completion fields' words, once per opening (tfStrasse_Open and the others).
     using C = Module1::AutoCompleteColumn;
-    const std::pair<PartnerField *, C> words[] = {
-        {tfStrasse, C::vstrasse},     {tfPLZ, C::vplz},
-        {tfOrt, C::vort},             {tfLand, C::vland},
-        {tfPhone, C::vtelefon},       {tfFax, C::vfax},
-        {tfMail, C::vmail},           {tfURL, C::vurl},
-        {tfBeraterName, C::berater},  {tfTelefon, C::berater_telefon},
-        {tfTelefax, C::berater_telefax}, {tfBeraterMail, C::berater_email},
-        {tfMobiltelefon, C::berater_mobiltelefon}};
+    const std::pair<PartnerField *, C> words[] = {{tfStrasse, C::vstrasse},
+                                                  {tfPLZ, C::vplz},
+                                                  {tfOrt, C::vort},
+                                                  {tfLand, C::vland},
+                                                  {tfPhone, C::vtelefon},
+                                                  {tfFax, C::vfax},
+                                                  {tfMail, C::vmail},
+                                                  {tfURL, C::vurl},
+                                                  {tfBeraterName, C::berater},
+                                                  {tfTelefon, C::berater_telefon},
+                                                  {tfTelefax, C::berater_telefax},
+                                                  {tfBeraterMail, C::berater_email},
+                                                  {tfMobiltelefon, C::berater_mobiltelefon}};
     for (const auto &[control, column] : words)
         Module1::MakeAutoComplete(control, column);
 }
@@ -423,8 +431,7 @@ void WindowVPartner::selectRow(int row) {
         ARListBoxVPartner->selectionModel()->clearSelection();
     else
         ARListBoxVPartner->selectionModel()->select(
-            m_rows->index(row, 0),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_rows->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void WindowVPartner::fill(QWidget *control, const QString &text) {
@@ -444,24 +451,23 @@ struct FieldOf {
 };
 }  // namespace
 
-#define PARTNER_FIELDS(w)                                                                    \
-    {                                                                                        \
-        {w->tfName, &VPartner::Name}, {w->tfStrasse, &VPartner::Strasse},                    \
-            {w->tfPLZ, &VPartner::PLZ}, {w->tfOrt, &VPartner::Ort},                          \
-            {w->tfLand, &VPartner::Land}, {w->tfPhone, &VPartner::Telefon},                  \
-            {w->tfFax, &VPartner::Fax}, {w->tfMail, &VPartner::Mail},                        \
-            {w->tfURL, &VPartner::URL}, {w->tfBeraterName, &VPartner::Berater},              \
-            {w->tfTelefon, &VPartner::BeraterTelefon},                                       \
-            {w->tfMobiltelefon, &VPartner::BeraterMobiltelefon},                             \
-            {w->tfTelefax, &VPartner::BeraterTelefax},                                       \
-            {w->tfBeraterMail, &VPartner::BeraterEmail}, {w->taNotes, &VPartner::Notes},     \
+#define PARTNER_FIELDS(w)                                                                         \
+    {                                                                                             \
+        {w->tfName, &VPartner::Name}, {w->tfStrasse, &VPartner::Strasse},                         \
+            {w->tfPLZ, &VPartner::PLZ}, {w->tfOrt, &VPartner::Ort}, {w->tfLand, &VPartner::Land}, \
+            {w->tfPhone, &VPartner::Telefon}, {w->tfFax, &VPartner::Fax},                         \
+            {w->tfMail, &VPartner::Mail}, {w->tfURL, &VPartner::URL},                             \
+            {w->tfBeraterName, &VPartner::Berater}, {w->tfTelefon, &VPartner::BeraterTelefon},    \
+            {w->tfMobiltelefon, &VPartner::BeraterMobiltelefon},                                  \
+            {w->tfTelefax, &VPartner::BeraterTelefax},                                            \
+            {w->tfBeraterMail, &VPartner::BeraterEmail}, {w->taNotes, &VPartner::Notes},          \
     }
 
 void WindowVPartner::GetAllVPartner() {
     if (!Module1::CheckConnection())
         return;
-    platform::Statement st = Module1::db().prepare(
-        QStringLiteral("SELECT * FROM vpartner ORDER BY vpartner_name ASC"));
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT * FROM vpartner ORDER BY vpartner_name ASC"));
     if (!st.isValid())
         return;
     const int id = st.columnIndex(QStringLiteral("vpartner_id"));
@@ -486,11 +492,21 @@ void WindowVPartner::GetAllVPartner() {
         // Each record from its own row: no second read per partner.
         auto p = std::make_shared<VPartner>();
         p->VpartnerID = st.int64(id);
-        QString *fields[] = {&p->Name,           &p->Strasse,        &p->PLZ,
-                             &p->Ort,            &p->Land,           &p->Telefon,
-                             &p->Fax,            &p->Mail,           &p->URL,
-                             &p->Berater,        &p->BeraterTelefon, &p->BeraterMobiltelefon,
-                             &p->BeraterTelefax, &p->BeraterEmail,   &p->Notes};
+        QString *fields[] = {&p->Name,
+                             &p->Strasse,
+                             &p->PLZ,
+                             &p->Ort,
+                             &p->Land,
+                             &p->Telefon,
+                             &p->Fax,
+                             &p->Mail,
+                             &p->URL,
+                             &p->Berater,
+                             &p->BeraterTelefon,
+                             &p->BeraterMobiltelefon,
+                             &p->BeraterTelefax,
+                             &p->BeraterEmail,
+                             &p->Notes};
         for (int i = 0; i < 15; ++i)
             *fields[i] = c[i] < 0 ? QString() : st.text(c[i]);
         names << p->Name;
@@ -612,8 +628,7 @@ void WindowVPartner::RefreshSelectedVertrag() {
     if (main->ContDetails1())
         main->ContDetails1()->GetVPartner();
     list->SelectVertrag(contract);
-    if (const int row = list->selectedRow();
-        row >= 0 && list->LBVertrag()->RowTag(row) != contract)
+    if (const int row = list->selectedRow(); row >= 0 && list->LBVertrag()->RowTag(row) != contract)
         list->LBVertrag()->clearSelection();
     Module1::DataLoaded = true;
 }
@@ -694,10 +709,10 @@ void WindowVPartner::DuplicateAndSaveVPartner() {
                               "vtelefon, vfax, vmail, vurl, berater, berater_email, "
                               "berater_telefon, berater_telefax, berater_mobiltelefon) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {QString(tfName->text() + QLatin1Char(' ') + LanguageModule::langCopy()), tfStrasse->text(),
-                tfPLZ->text(), tfOrt->text(), tfPhone->text(), tfFax->text(), tfMail->text(),
-                tfURL->text(), tfBeraterName->text(), tfBeraterMail->text(), tfTelefon->text(),
-                tfTelefax->text(), tfMobiltelefon->text()});
+               {QString(tfName->text() + QLatin1Char(' ') + LanguageModule::langCopy()),
+                tfStrasse->text(), tfPLZ->text(), tfOrt->text(), tfPhone->text(), tfFax->text(),
+                tfMail->text(), tfURL->text(), tfBeraterName->text(), tfBeraterMail->text(),
+                tfTelefon->text(), tfTelefax->text(), tfMobiltelefon->text()});
     if (db.errorCode() > 0) {
         Dialogs::showMessage(QStringLiteral("Database error: ") + db.errorMessage());
         return;  // nothing was copied: the window stays as it is

@@ -12,6 +12,91 @@
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
+// The card's own labels, in English and German.
+namespace PersonCardLanguage {
+namespace {
+QString cardText(const char *english, const char *german, const QString &language) {
+    const QString tag = language.isEmpty() ? Texts::userLanguage() : language;
+    return QString::fromUtf8(tag.startsWith(QLatin1String("de")) ? german : english);
+}
+}  // namespace
+QString langAddress(const QString &language = {}) {
+    return cardText("address", "Adresse", language);
+}
+QString langAnniversary(const QString &language = {}) {
+    return cardText("anniversary", "Jahrestag", language);
+}
+QString langAssistant(const QString &language = {}) {
+    return cardText("assistant", "Assistenz", language);
+}
+QString langBirthday(const QString &language = {}) {
+    return cardText("birthday", "Geburtstag", language);
+}
+QString langChild(const QString &language = {}) {
+    return cardText("child", "Kind", language);
+}
+QString langEmail(const QString &language = {}) {
+    return cardText("email", "E-Mail", language);
+}
+QString langFather(const QString &language = {}) {
+    return cardText("father", "Vater", language);
+}
+QString langFriend(const QString &language = {}) {
+    return cardText("friend", "Freund", language);
+}
+QString langHome(const QString &language = {}) {
+    return cardText("home", "privat", language);
+}
+QString langHomeFax(const QString &language = {}) {
+    return cardText("home fax", "Fax privat", language);
+}
+QString langHomePage(const QString &language = {}) {
+    return cardText("home page", "Homepage", language);
+}
+QString langInstantMessage(const QString &language = {}) {
+    return cardText("instant message", "Sofortnachricht", language);
+}
+QString langMain(const QString &language = {}) {
+    return cardText("main", "Hauptnummer", language);
+}
+QString langManager(const QString &language = {}) {
+    return cardText("manager", "Vorgesetzte(r)", language);
+}
+QString langMobile(const QString &language = {}) {
+    return cardText("mobile", "mobil", language);
+}
+QString langMother(const QString &language = {}) {
+    return cardText("mother", "Mutter", language);
+}
+QString langNote(const QString &language = {}) {
+    return cardText("note", "Notiz", language);
+}
+QString langOther(const QString &language = {}) {
+    return cardText("other", "andere", language);
+}
+QString langPager(const QString &language = {}) {
+    return cardText("pager", "Pager", language);
+}
+QString langParent(const QString &language = {}) {
+    return cardText("parent", "Elternteil", language);
+}
+QString langPhone(const QString &language = {}) {
+    return cardText("phone", "Telefon", language);
+}
+QString langRelated(const QString &language = {}) {
+    return cardText("related name", "verwandter Name", language);
+}
+QString langSpouse(const QString &language = {}) {
+    return cardText("spouse", "Ehepartner", language);
+}
+QString langWork(const QString &language = {}) {
+    return cardText("work", "geschäftlich", language);
+}
+QString langWorkFax(const QString &language = {}) {
+    return cardText("work fax", "Fax geschäftlich", language);
+}
+}  // namespace PersonCardLanguage
+
 namespace {
 
 using A = AnchorLayout;
@@ -79,7 +164,7 @@ QString PersonCardView::labelFor(const QStringList &types, const QString &label,
     }
     if (types.contains(QLatin1String("fax")))
         return types.contains(QLatin1String("home")) ? PersonCardLanguage::langHomeFax()
-                                                      : PersonCardLanguage::langWorkFax();
+                                                     : PersonCardLanguage::langWorkFax();
     for (const QString &type : types) {
         if (const QString text = lookup(type); !text.isEmpty())
             return text;
@@ -138,9 +223,9 @@ void PersonCardView::setPerson(const std::optional<platform::ContactCard> &card)
                 kept << p;
         return kept.join(separator);
     };
-    for (const QString &line : {joined({c.title, c.role}, QStringLiteral(", ")),
-                                joined(QStringList{c.organization} + c.organizationUnits,
-                                       QStringLiteral(" – "))}) {
+    for (const QString &line :
+         {joined({c.title, c.role}, QStringLiteral(", ")),
+          joined(QStringList{c.organization} + c.organizationUnits, QStringLiteral(" – "))}) {
         if (!line.isEmpty() && line != name)
             names->addWidget(valueLabel(line, page));
     }

@@ -26,7 +26,8 @@ public:
     const std::optional<platform::ContactCard> &person() const { return m_person; }
 
     // The label shown for a value's TYPE or X-ABLabel, localised.
-    static QString labelFor(const QStringList &types, const QString &label, const QString &fallback);
+    static QString labelFor(const QStringList &types, const QString &label,
+                            const QString &fallback);
 
 private:
     std::optional<platform::ContactCard> m_person;

@@ -158,10 +158,10 @@ wVPartnerAB::wVPartnerAB() {
 
     cvInfoLine = new InfoStrip(content);
     cvInfoLine->setObjectName(QStringLiteral("cvInfoLine"));
-    anchors->add(cvInfoLine, QRect(0, 591, 790, InfoStrip::Height),
-                 A::Left | A::Right | A::Bottom);
+    anchors->add(cvInfoLine, QRect(0, 591, 790, InfoStrip::Height), A::Left | A::Right | A::Bottom);
     auto *strip = new AnchorLayout(cvInfoLine);
-    InfoLine = cvInfoLine->addLabel(QStringLiteral("InfoLine"), {}, Qt::AlignLeft | Qt::AlignVCenter);
+    InfoLine =
+        cvInfoLine->addLabel(QStringLiteral("InfoLine"), {}, Qt::AlignLeft | Qt::AlignVCenter);
     ABCounter = cvInfoLine->addLabel(QStringLiteral("ABCounter"), {}, Qt::AlignCenter);
     for (QLabel *label : {InfoLine, ABCounter}) {
         QFont f = label->font();
@@ -301,7 +301,8 @@ void wVPartnerAB::fill(const QString *filter) {
             !ABvorname.contains(*filter, Qt::CaseInsensitive) &&
             !ABEmail.contains(*filter, Qt::CaseInsensitive))
             continue;
-        rows.append(ContactListModel::Row{{ABFirma, ABvorname, ABname, ABEmail}, Module1::ABuidToShow});
+        rows.append(
+            ContactListModel::Row{{ABFirma, ABvorname, ABname, ABEmail}, Module1::ABuidToShow});
     }
     m_rows->setRows(std::move(rows));
     ABCountCheck();

@@ -11,7 +11,6 @@
 #include "texts/TextsImport.h"
 #include "texts/TextsMailPricesCharts.h"
 #include "texts/TextsPartnersSettings.h"
-#include "texts/TextsPersonCard.h"
 #include "texts/TextsPrinting.h"
 
 #define PACTILO_TEXTS(X)                                                                      \
@@ -22,5 +21,4 @@
     PACTILO_TEXTS_MAILPRICESCHARTS(X)                                                         \
     PACTILO_TEXTS_CONTRACTSMENUS(X)                                                           \
     PACTILO_TEXTS_COMMANDSUNITS(X)                                                            \
-    PACTILO_TEXTS_PARTNERSSETTINGS(X)                                                         \
-    PACTILO_TEXTS_PERSONCARD(X)
+    PACTILO_TEXTS_PARTNERSSETTINGS(X)

@@ -358,15 +358,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("primary");
         QTest::addColumn<QStringList>("emails");
-        QTest::newRow("3.0 TYPE=pref") << "pref-30" << "pia@work.example"
-                                       << QStringList{"pia@home.example", "pia@work.example"};
-        QTest::newRow("4.0 PREF=1") << "pref-40" << "paul@work.example"
-                                    << QStringList{"paul@home.example", "paul@work.example"};
-        QTest::newRow("2.1 bare PREF") << "pref-21" << "otto@two.example"
-                                       << QStringList{"otto@one.example", "otto@two.example"};
+        QTest::newRow("3.0 TYPE=pref")
+            << "pref-30"
+            << "pia@work.example" << QStringList{"pia@home.example", "pia@work.example"};
+        QTest::newRow("4.0 PREF=1")
+            << "pref-40"
+            << "paul@work.example" << QStringList{"paul@home.example", "paul@work.example"};
+        QTest::newRow("2.1 bare PREF")
+            << "pref-21"
+            << "otto@two.example" << QStringList{"otto@one.example", "otto@two.example"};
         QTest::newRow("none marked, an empty EMAIL")
-            << "pref-none" << "nina@first.example"
-            << QStringList{"nina@first.example", "nina@second.example"};
+            << "pref-none"
+            << "nina@first.example" << QStringList{"nina@first.example", "nina@second.example"};
     }
     void primaryMailInEachForm() {
         QFETCH(QString, id);
@@ -432,8 +435,8 @@ private Q_SLOTS:
         }
         // Cards in file order; the second card without UID takes "-2"; the UID trimmed; a "|"
         // cannot split a drag text.
-        QCOMPARE(multi, (QStringList{"multi:ABPerson", "multi%7Cpipe:ABPerson",
-                                     "multi-2:ABPerson", "spaced-uid:ABPerson"}));
+        QCOMPARE(multi, (QStringList{"multi:ABPerson", "multi%7Cpipe:ABPerson", "multi-2:ABPerson",
+                                     "spaced-uid:ABPerson"}));
         // Files in path order.
         QStringList sorted = paths;
         std::stable_sort(sorted.begin(), sorted.end());
@@ -457,12 +460,17 @@ private Q_SLOTS:
     void personIds_data() {
         QTest::addColumn<QString>("uid");
         QTest::addColumn<QString>("id");
-        QTest::newRow("plain") << "abc" << "abc:ABPerson";
-        QTest::newRow("trimmed") << " abc	" << "abc:ABPerson";
-        QTest::newRow("pipe and percent") << "a|b%c" << "a%7Cb%25c:ABPerson";
+        QTest::newRow("plain") << "abc"
+                               << "abc:ABPerson";
+        QTest::newRow("trimmed") << " abc	"
+                                 << "abc:ABPerson";
+        QTest::newRow("pipe and percent") << "a|b%c"
+                                          << "a%7Cb%25c:ABPerson";
         QTest::newRow("control character") << QStringLiteral("ab") << "a%01b:ABPerson";
-        QTest::newRow("already an id") << "x%7C:ABPerson" << "x%7C:ABPerson";
-        QTest::newRow("empty") << "  " << "";
+        QTest::newRow("already an id") << "x%7C:ABPerson"
+                                       << "x%7C:ABPerson";
+        QTest::newRow("empty") << "  "
+                               << "";
     }
     void personIds() {
         QFETCH(QString, uid);
@@ -484,12 +492,7 @@ private Q_SLOTS:
         // A photo above the bound is left out; the card is read.
         const QByteArray big = QByteArray(platform::MaxPhotoSize + 3, 'x').toBase64();
         const QList<ContactCard> cards = platform::parseVCards(
-            "BEGIN:VCARD
-VERSION:3.0
-UID:big
-PHOTO;ENCODING=b:" + big + "
-END:VCARD
-");
+            "BEGIN:VCARD\nVERSION:3.0\nUID:big\nPHOTO;ENCODING=b:" + big + "\nEND:VCARD\n");
         QCOMPARE(cards.size(), 1);
         QVERIFY(cards.first().photo.isEmpty());
     }
@@ -508,25 +511,19 @@ END:VCARD
         QCOMPARE(boss->emails.first().value, QStringLiteral("bea@boss.example"));
         QVERIFY(!book.cardByUid(QStringLiteral("agent-inner")));
         // Bytes that are no UTF-8, and an unknown charset, read as Latin-1.
-        QCOMPARE(platform::parseVCards("BEGIN:VCARD
-N:Müller;
-END:VCARD
-").first().familyName,
+        QCOMPARE(platform::parseVCards("BEGIN:VCARD\nN:M\xFC"
+                                       "ller;\nEND:VCARD\n")
+                     .first()
+                     .familyName,
                  QStringLiteral("Müller"));
-        QCOMPARE(platform::parseVCards("BEGIN:VCARD
-ORG;CHARSET=X-UNKNOWN;ENCODING=QUOTED-"
-                                       "PRINTABLE:B=E4r
-END:VCARD
-")
+        QCOMPARE(platform::parseVCards("BEGIN:VCARD\nORG;CHARSET=X-UNKNOWN;ENCODING=QUOTED-"
+                                       "PRINTABLE:B=E4r\nEND:VCARD\n")
                      .first()
                      .organization,
                  QStringLiteral("Bär"));
         // Quoted parameter values keep their separators.
         const QList<ContactCard> quoted = platform::parseVCards(
-            "BEGIN:VCARD
-EMAIL;X-NOTE="a;b,c";TYPE="home,work":q@x.example
-END:VCARD
-");
+            "BEGIN:VCARD\nEMAIL;X-NOTE=\"a;b,c\";TYPE=\"home,work\":q@x.example\nEND:VCARD\n");
         QCOMPARE(quoted.first().emails.first().types, (QStringList{"home", "work"}));
     }
 
@@ -544,19 +541,12 @@ END:VCARD
         QCOMPARE(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.vcf")).constData(), 0600),
                  0);
         QByteArray big = simpleCard("big", "Big");
-        big.append(QByteArray(platform::MaxCardFileSize, '
-'));
+        big.append(QByteArray(platform::MaxCardFileSize, '\n'));
         testsupport::writeFile(folder + QStringLiteral("/big.vcf"), big);
         // A card with a photo well inside the bound is read.
-        testsupport::writeFile(
-            folder + QStringLiteral("/photo.vcf"),
-            "BEGIN:VCARD
-VERSION:3.0
-UID:large
-PHOTO;ENCODING=b:" +
-                QByteArray(3 * 1024 * 1024, 'A').toBase64() + "
-END:VCARD
-");
+        testsupport::writeFile(folder + QStringLiteral("/photo.vcf"),
+                               "BEGIN:VCARD\nVERSION:3.0\nUID:large\nPHOTO;ENCODING=b:" +
+                                   QByteArray(3 * 1024 * 1024, 'A').toBase64() + "\nEND:VCARD\n");
         QStringList found = uids(AddressBook(folder).cards());
         found.sort();
         QCOMPARE(found, (QStringList{"large", "ok"}));
@@ -569,26 +559,16 @@ END:VCARD
         // broken.vcf has a line without colon; quoted-printable-21.vcf breaks a value softly
         // onto an unindented line, which that reader does not join.
         const QString script = QStringLiteral(
-            "import sys, glob, os, vobject
-"
-            "bad = []
-"
-            "for f in sorted(glob.glob(sys.argv[1] + '/**/*.vcf', recursive=True)):
-"
-            "    if os.path.basename(f) in ('broken.vcf', 'quoted-printable-21.vcf'): continue
-"
-            "    try:
-"
-            "        n = len(list(vobject.readComponents(open(f, encoding='utf-8-sig').read())))
-"
-            "        if n == 0: bad.append(f)
-"
-            "    except Exception as e: bad.append(f + ': ' + str(e))
-"
-            "print('\n'.join(bad))
-"
-            "sys.exit(1 if bad else 0)
-");
+            "import sys, glob, os, vobject\n"
+            "bad = []\n"
+            "for f in sorted(glob.glob(sys.argv[1] + '/**/*.vcf', recursive=True)):\n"
+            "    if os.path.basename(f) in ('broken.vcf', 'quoted-printable-21.vcf'): continue\n"
+            "    try:\n"
+            "        n = len(list(vobject.readComponents(open(f, encoding='utf-8-sig').read())))\n"
+            "        if n == 0: bad.append(f)\n"
+            "    except Exception as e: bad.append(f + ': ' + str(e))\n"
+            "print('\\n'.join(bad))\n"
+            "sys.exit(1 if bad else 0)\n");
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-c"), script, fixtureSource()});
@@ -624,11 +604,13 @@ private:
         QTest::addColumn<int>("kept");
         QTest::newRow("none marked: the first")
             << QByteArray("EMAIL:a@x.example\nEMAIL:b@x.example\n") << "a@x.example" << 2;
-        QTest::newRow("lowest PREF") << QByteArray("EMAIL;PREF=3:a@x.example\nEMAIL;PREF=2:b@x.example\n"
-                                                   "EMAIL:c@x.example\n")
+        QTest::newRow("lowest PREF") << QByteArray(
+                                            "EMAIL;PREF=3:a@x.example\nEMAIL;PREF=2:b@x.example\n"
+                                            "EMAIL:c@x.example\n")
                                      << "b@x.example" << 3;
         QTest::newRow("ties to the first")
-            << QByteArray("EMAIL;PREF=2:a@x.example\nEMAIL;PREF=2:b@x.example\n") << "a@x.example" << 2;
+            << QByteArray("EMAIL;PREF=2:a@x.example\nEMAIL;PREF=2:b@x.example\n") << "a@x.example"
+            << 2;
         QTest::newRow("TYPE=pref counts as 1")
             << QByteArray("EMAIL;PREF=2:a@x.example\nEMAIL;TYPE=INTERNET,pref:b@x.example\n")
             << "b@x.example" << 2;

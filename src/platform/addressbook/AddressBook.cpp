@@ -75,9 +75,9 @@ QByteArray decodeQuotedPrintable(const QByteArray &in) {
 }
 
 QString decodeCharset(const QByteArray &bytes, const QString &charset) {
-    if (const auto encoding = charset.isEmpty()
-                                  ? std::optional(QStringConverter::Utf8)
-                                  : QStringConverter::encodingForName(charset.toLatin1().constData())) {
+    if (const auto encoding =
+            charset.isEmpty() ? std::optional(QStringConverter::Utf8)
+                              : QStringConverter::encodingForName(charset.toLatin1().constData())) {
         QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
         const QString text = decoder.decode(bytes);
         if (!decoder.hasError())
@@ -143,11 +143,11 @@ std::optional<ContentLine> parseLine(const QString &line) {
                                : param.left(eq).trimmed().toUpper();
         const QString pvalue = eq < 0 ? param : param.mid(eq + 1);
         QStringList values;
-        for (QString v : splitOutsideQuotes(pvalue, QLatin1Char(','))) {
-            v.remove(QLatin1Char('"'));
-            if (!v.isEmpty())
-                values << v;
-        }
+        // TYPE="cell,voice" and TYPE=cell,voice are the same list.
+        QString unquoted = pvalue;
+        unquoted.remove(QLatin1Char('"'));
+        for (const QString &v : unquoted.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            values << v;
         out.params.append({pname, values});
     }
     bool quotedPrintable = false;
@@ -330,8 +330,16 @@ void applyLine(ContactCard &card, const ContentLine &line) {
             {unescape(line.value).trimmed(), typesOf(line), prefOf(line), line.group, {}});
     } else if (name == QLatin1String("ADR")) {
         const QStringList a = components(line.value, 7);
-        card.addresses.append({typesOf(line), line.group, {}, a.at(0), a.at(1), a.at(2), a.at(3),
-                               a.at(4), a.at(5), a.at(6)});
+        card.addresses.append({typesOf(line),
+                               line.group,
+                               {},
+                               a.at(0),
+                               a.at(1),
+                               a.at(2),
+                               a.at(3),
+                               a.at(4),
+                               a.at(5),
+                               a.at(6)});
     }
 }
 

@@ -42,12 +42,12 @@ struct ContactCard {
     QString additionalNames;
     QString honorificPrefixes;
     QString honorificSuffixes;
-    QString organization;  // ORG, first component
+    QString organization;           // ORG, first component
     QStringList organizationUnits;  // ORG, the further components
     QString title;                  // TITLE
     QString role;                   // ROLE
-    QString kind;          // KIND in lower case; empty for an individual
-    QList<Value> emails;   // in file order, no empty values
+    QString kind;                   // KIND in lower case; empty for an individual
+    QList<Value> emails;            // in file order, no empty values
     QList<Value> phones;
     QList<Address> addresses;
     QList<Value> urls;

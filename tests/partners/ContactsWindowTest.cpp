@@ -1,6 +1,7 @@
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -27,7 +28,7 @@ QStringList rowsOf(wVPartnerAB *w) {
     for (int r = 0; r < w->rows()->rowCount(); ++r) {
         const ContactListModel::Row &row = w->rows()->row(r);
         out << QStringList{row.cells[0], row.cells[1], row.cells[2], row.cells[3], row.tag}.join(
-                   QLatin1Char('/'));
+            QLatin1Char('/'));
     }
     return out;
 }
@@ -114,10 +115,10 @@ private Q_SLOTS:
         for (int c = 0; c < 4; ++c)
             headings << w->rows()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headings, (QStringList{"Company", "First name", "Last name", "E-Mail"}));
-        QCOMPARE(rowsOf(w), (QStringList{
-                                "Doe & Daughters/Jane/Doe/jane@doe.example/jane:ABPerson",
-                                "/Bob/Builder/bob@build.example/bob:ABPerson",
-                                "Globex////globex:ABPerson", "A|B///Pipe//p%7Cipe:ABPerson"}));
+        QCOMPARE(rowsOf(w),
+                 (QStringList{"Doe & Daughters/Jane/Doe/jane@doe.example/jane:ABPerson",
+                              "/Bob/Builder/bob@build.example/bob:ABPerson",
+                              "Globex////globex:ABPerson", "A|B///Pipe//p%7Cipe:ABPerson"}));
         QCOMPARE(w->ABCounter->text(), QStringLiteral("4 Contacts"));
         QCOMPARE(w->InfoLine->text(), QString());
         QCOMPARE(w->n->text(), QStringLiteral("Search Contact"));
@@ -158,8 +159,8 @@ private Q_SLOTS:
             QSKIP("root reads every folder");
         QVERIFY(QFile::setPermissions(m_folder, QFileDevice::WriteOwner));
         const auto restore = qScopeGuard([this] {
-            QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner);
+            QFile::setPermissions(
+                m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         });
         testsupport::DialogCatcher catcher;
         openWindow();
@@ -254,13 +255,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("display");
         const QString b = QStringLiteral(" \u2022 ");
-        QTest::newRow("all three") << "Acme" << "Jane" << "Doe" << "Acme" + b + "Jane Doe";
-        QTest::newRow("company alone") << "Acme" << "" << "" << "Acme";
-        QTest::newRow("company and last") << "Acme" << "" << "Doe" << "Acme" + b + " Doe";
-        QTest::newRow("company and first") << "Acme" << "Jane" << "" << "Acme" + b + "Jane ";
-        QTest::newRow("no company") << "" << "Jane" << "Doe" << "Jane Doe";
-        QTest::newRow("nothing") << "" << "" << "" << " ";
-        QTest::newRow("pipe unescaped") << "A|B" << "" << "" << "A|B";
+        QTest::newRow("all three") << "Acme"
+                                   << "Jane"
+                                   << "Doe"
+                                   << "Acme" + b + "Jane Doe";
+        QTest::newRow("company alone") << "Acme"
+                                       << ""
+                                       << ""
+                                       << "Acme";
+        QTest::newRow("company and last") << "Acme"
+                                          << ""
+                                          << "Doe"
+                                          << "Acme" + b + " Doe";
+        QTest::newRow("company and first") << "Acme"
+                                           << "Jane"
+                                           << ""
+                                           << "Acme" + b + "Jane ";
+        QTest::newRow("no company") << ""
+                                    << "Jane"
+                                    << "Doe"
+                                    << "Jane Doe";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << " ";
+        QTest::newRow("pipe unescaped") << "A|B"
+                                        << ""
+                                        << ""
+                                        << "A|B";
     }
     void dragText() {
         QFETCH(QString, company);

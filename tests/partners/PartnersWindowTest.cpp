@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QtTest/QtTest>
+#include "controls/SmallSplitter.h"
+#include "controls/StatusStrip.h"
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
@@ -170,18 +172,16 @@ private Q_SLOTS:
         QVERIFY(w->CanvasDetails->isEnabled() && w->GroupBoxAgent->isEnabled());
         QCOMPARE(Module1::VPartnerID, 3);
         QCOMPARE(Module1::CurrentVPartner, w->rows()->RowTag(rowOf(w, 3)));
-        const QStringList shown{w->tfName->text(),        w->tfStrasse->text(),
-                                w->tfPLZ->text(),         w->tfOrt->text(),
-                                w->tfLand->text(),        w->tfPhone->text(),
-                                w->tfFax->text(),         w->tfMail->text(),
-                                w->tfURL->text(),         w->tfBeraterName->text(),
-                                w->tfTelefon->text(),     w->tfTelefax->text(),
-                                w->tfBeraterMail->text(), w->tfMobiltelefon->text(),
-                                w->taNotes->toPlainText()};
-        QCOMPARE(shown, (QStringList{"Acme", "Main St 1", "10115", "Aachen", "Germany", "030 1",
-                                     "030 2", "info@acme.example", "acme.example", "Ann",
-                                     "030 3", "030 4", "ann@acme.example", "0170 5",
-                                     "Line one\nLine \"two\" & more"}));
+        const QStringList shown{
+            w->tfName->text(),        w->tfStrasse->text(),      w->tfPLZ->text(),
+            w->tfOrt->text(),         w->tfLand->text(),         w->tfPhone->text(),
+            w->tfFax->text(),         w->tfMail->text(),         w->tfURL->text(),
+            w->tfBeraterName->text(), w->tfTelefon->text(),      w->tfTelefax->text(),
+            w->tfBeraterMail->text(), w->tfMobiltelefon->text(), w->taNotes->toPlainText()};
+        QCOMPARE(shown,
+                 (QStringList{"Acme", "Main St 1", "10115", "Aachen", "Germany", "030 1", "030 2",
+                              "info@acme.example", "acme.example", "Ann", "030 3", "030 4",
+                              "ann@acme.example", "0170 5", "Line one\nLine \"two\" & more"}));
         // Filling set no changed mark and completed nothing.
         QVERIFY(!w->ContentsChanged());
         // Clicking into the empty part of the list keeps the partner on show.
@@ -197,15 +197,21 @@ private Q_SLOTS:
     void leavingAFieldStoresIt_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("column");
-        const char *table[][2] = {
-            {"tfName", "vpartner_name"},          {"tfStrasse", "vstrasse"},
-            {"tfPLZ", "vplz"},                    {"tfOrt", "vort"},
-            {"tfLand", "vland"},                  {"tfPhone", "vtelefon"},
-            {"tfFax", "vfax"},                    {"tfMail", "vmail"},
-            {"tfURL", "vurl"},                    {"tfBeraterName", "berater"},
-            {"tfTelefon", "berater_telefon"},     {"tfTelefax", "berater_telefax"},
-            {"tfBeraterMail", "berater_email"},   {"tfMobiltelefon", "berater_mobiltelefon"},
-            {"taNotes", "notes"}};
+        const char *table[][2] = {{"tfName", "vpartner_name"},
+                                  {"tfStrasse", "vstrasse"},
+                                  {"tfPLZ", "vplz"},
+                                  {"tfOrt", "vort"},
+                                  {"tfLand", "vland"},
+                                  {"tfPhone", "vtelefon"},
+                                  {"tfFax", "vfax"},
+                                  {"tfMail", "vmail"},
+                                  {"tfURL", "vurl"},
+                                  {"tfBeraterName", "berater"},
+                                  {"tfTelefon", "berater_telefon"},
+                                  {"tfTelefax", "berater_telefax"},
+                                  {"tfBeraterMail", "berater_email"},
+                                  {"tfMobiltelefon", "berater_mobiltelefon"},
+                                  {"taNotes", "notes"}};
         for (const auto &row : table)
             QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]);
     }
@@ -305,7 +311,8 @@ private Q_SLOTS:
         QCOMPARE(stored(1, "vpartner_name").toString(), QStringLiteral("ZetaAAA"));
         QCOMPARE(stored(1, "vstrasse").toString(), QStringLiteral("Set Street"));
         QCOMPARE(stored(1, "notes").toString(), QStringLiteral("<b>notes</b>"));
-        QCOMPARE(w->InfoLine->text(), QStringLiteral("Changes to the contractors 'ZetaAAA' were saved"));
+        QCOMPARE(w->InfoLine->text(),
+                 QStringLiteral("Changes to the contractors 'ZetaAAA' were saved"));
         QVERIFY(!w->ContentsChanged());
         // The contract list shows the new name and keeps the contract chosen.
         QCOMPARE(main->ContMenu1()->selectedRowCount(), 1);
@@ -335,18 +342,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");  // "" = nothing opens
-        QTest::newRow("empty web address") << "tfURL" << "" << "";
-        QTest::newRow("bare host") << "tfURL" << "acme.example/a b" << "http://acme.example/a%20b";
-        QTest::newRow("https in capitals") << "tfURL" << "HTTPS://Acme.example/x"
+        QTest::newRow("empty web address") << "tfURL"
+                                           << ""
+                                           << "";
+        QTest::newRow("bare host") << "tfURL"
+                                   << "acme.example/a b"
+                                   << "http://acme.example/a%20b";
+        QTest::newRow("https in capitals") << "tfURL"
+                                           << "HTTPS://Acme.example/x"
                                            << "https://acme.example/x";
-        QTest::newRow("http kept") << "tfURL" << "http://acme.example" << "http://acme.example";
-        QTest::newRow("other scheme") << "tfURL" << "javascript:alert(1)" << "";
-        QTest::newRow("file") << "tfURL" << "file:///etc/passwd" << "";
-        QTest::newRow("mail") << "tfMail" << "info@acme.example" << "mailto:info@acme.example";
-        QTest::newRow("mail with a query") << "tfMail" << "a@b.example?subject=x" << "";
-        QTest::newRow("two addresses") << "tfMail" << "a@b.example,c@d.example" << "";
-        QTest::newRow("empty mail") << "tfMail" << "" << "";
-        QTest::newRow("agent mail") << "tfBeraterMail" << "ann+x@acme.example"
+        QTest::newRow("http kept") << "tfURL"
+                                   << "http://acme.example"
+                                   << "http://acme.example";
+        QTest::newRow("other scheme") << "tfURL"
+                                      << "javascript:alert(1)"
+                                      << "";
+        QTest::newRow("file") << "tfURL"
+                              << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("mail") << "tfMail"
+                              << "info@acme.example"
+                              << "mailto:info@acme.example";
+        QTest::newRow("mail with a query") << "tfMail"
+                                           << "a@b.example?subject=x"
+                                           << "";
+        QTest::newRow("two addresses") << "tfMail"
+                                       << "a@b.example,c@d.example"
+                                       << "";
+        QTest::newRow("empty mail") << "tfMail"
+                                    << ""
+                                    << "";
+        QTest::newRow("agent mail") << "tfBeraterMail"
+                                    << "ann+x@acme.example"
                                     << "mailto:ann+x@acme.example";
     }
     void linkIcons() {
@@ -516,8 +543,7 @@ private Q_SLOTS:
         QVERIFY(w->InfoLine->text().contains(QLatin1String("refused by fixture")));
         QCOMPARE(stored(2, "vpartner_name").toString(), QStringLiteral("alpha & co"));
         QCOMPARE(w->tfName->text(), QStringLiteral("alpha & co"));
-        QCOMPARE(w->ARListBoxVPartner->selectionModel()->selectedRows().first().row(),
-                 rowOf(w, 2));
+        QCOMPARE(w->ARListBoxVPartner->selectionModel()->selectedRows().first().row(), rowOf(w, 2));
         // A count that cannot be read refuses too.
         QVERIFY(Module1::db().execute(QStringLiteral("ALTER TABLE vertrag RENAME TO vertrag_old")));
         {
@@ -536,10 +562,15 @@ private Q_SLOTS:
             QSKIP("PACTILO_SCREENSHOTS names no folder");
         QString notes;
         for (int i = 0; i < 30; ++i)
-            notes += QStringLiteral("Line %1 of long notes & more text that wraps around the area. ").arg(i);
-        QVERIFY(Module1::db().execute(QStringLiteral("UPDATE vpartner SET notes = ? WHERE vpartner_id = 3"), {notes}));
+            notes +=
+                QStringLiteral("Line %1 of long notes & more text that wraps around the area. ")
+                    .arg(i);
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("UPDATE vpartner SET notes = ? WHERE vpartner_id = 3"), {notes}));
         for (int i = 0; i < 40; ++i)
-            QVERIFY(Module1::db().execute(QStringLiteral("INSERT INTO vpartner (vpartner_name) VALUES (?)"), {QStringLiteral("Partner %1 & Co").arg(i)}));
+            QVERIFY(Module1::db().execute(
+                QStringLiteral("INSERT INTO vpartner (vpartner_name) VALUES (?)"),
+                {QStringLiteral("Partner %1 & Co").arg(i)}));
         for (const bool dark : {false, true}) {
             QPalette palette = QApplication::style()->standardPalette();
             if (dark) {
@@ -574,12 +605,12 @@ private Q_SLOTS:
             next->setFocus(Qt::TabFocusReason);
         }
         QCOMPARE(order.mid(0, 14),
-                 (QStringList{"tfName", "tfStrasse", "tfPLZ", "tfOrt", "tfPhone", "tfFax",
-                              "tfMail", "tfURL", "tfLand", "tfBeraterName", "tfTelefon",
-                              "tfBeraterMail", "tfMobiltelefon", "tfTelefax"}));
-        for (QWidget *noFocus : {static_cast<QWidget *>(w->cvURL), static_cast<QWidget *>(w->cvMail),
-                                 static_cast<QWidget *>(w->cvMail1),
-                                 static_cast<QWidget *>(w->SmallSplitter1)})
+                 (QStringList{"tfName", "tfStrasse", "tfPLZ", "tfOrt", "tfPhone", "tfFax", "tfMail",
+                              "tfURL", "tfLand", "tfBeraterName", "tfTelefon", "tfBeraterMail",
+                              "tfMobiltelefon", "tfTelefax"}));
+        for (QWidget *noFocus :
+             {static_cast<QWidget *>(w->cvURL), static_cast<QWidget *>(w->cvMail),
+              static_cast<QWidget *>(w->cvMail1), static_cast<QWidget *>(w->SmallSplitter1)})
             QCOMPARE(noFocus->focusPolicy(), Qt::NoFocus);
     }
 };
