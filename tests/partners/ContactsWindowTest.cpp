@@ -76,6 +76,9 @@ private Q_SLOTS:
         Window2::registerAsMainWindow();
         Module1::MyDB.reset();
         QVERIFY(Module1::StartupDatabase());
+        // The main window, whose status line the searches write to, opened before contacts are
+        // on.
+        Window2::instance();
     }
     void init() {
         Module1::AllowContactsAccess = true;
@@ -103,7 +106,12 @@ private Q_SLOTS:
         WindowState::setRecents(QStringLiteral("PactiloContacts"), {});
     }
     void cleanup() {
-        testsupport::closeAllWindows();
+        // The main window stays open: made again with contacts on, it would ask about access.
+        if (wVPartnerAB *contacts = wVPartnerAB::existing())
+            contacts->close();
+        for (wABDetails *card : cards())
+            card->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qunsetenv("PACTILO_CONTACTS_DIR");
     }
 
@@ -118,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(w),
                  (QStringList{"Doe & Daughters/Jane/Doe/jane@doe.example/jane:ABPerson",
                               "/Bob/Builder/bob@build.example/bob:ABPerson",
-                              "Globex////globex:ABPerson", "A|B///Pipe//p%7Cipe:ABPerson"}));
+                              "Globex////globex:ABPerson", "A|B//Pipe//p%7Cipe:ABPerson"}));
         QCOMPARE(w->ABCounter->text(), QStringLiteral("4 Contacts"));
         QCOMPARE(w->InfoLine->text(), QString());
         QCOMPARE(w->n->text(), QStringLiteral("Search Contact"));
@@ -299,7 +307,7 @@ private Q_SLOTS:
                  QStringLiteral("jane:ABPerson|Doe & Daughters \u2022 Jane Doe"));
         // The "|" of a UID is escaped in the id, so the text splits where it should.
         const QString pipe = w->ListboxAB_DragRow(3);
-        QCOMPARE(pipe, QStringLiteral("p%7Cipe:ABPerson|A|B"));
+        QCOMPARE(pipe, QStringLiteral("p%7Cipe:ABPerson|A|B \u2022  Pipe"));
         QCOMPARE(pipe.split(QLatin1Char('|')).first(), QStringLiteral("p%7Cipe:ABPerson"));
         QVERIFY(w->ListboxAB->dragEnabled());
         QCOMPARE(w->ListboxAB->dragDropMode(), QAbstractItemView::DragOnly);
