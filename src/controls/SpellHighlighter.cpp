@@ -1,9 +1,12 @@
 #include "controls/SpellHighlighter.h"
 
 #include <QFile>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QTextDocument>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "texts/Texts.h"
 
@@ -12,7 +15,42 @@
 
 namespace {
 
-// Underlines the words that the dictionary of the user's language does not know.
+// The dictionary of the language, or nullptr when it is not installed.
+Hunhandle *openDictionary(const QString &language) {
+    const QString name =
+        language == QLatin1String("de") ? QStringLiteral("de_DE") : QStringLiteral("en_US");
+    const QString base = QStringLiteral("/usr/share/hunspell/") + name;
+    if (!QFile::exists(base + QStringLiteral(".aff")) ||
+        !QFile::exists(base + QStringLiteral(".dic")))
+        return nullptr;
+    return Hunspell_create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
+                           QFile::encodeName(base + QStringLiteral(".dic")).constData());
+}
+
+// One dictionary for every checked document. Loading it takes a noticeable part of a second
+// (more for German), so it loads on a worker thread and no window waits for it; it stays until
+// the program ends.
+class SharedDictionary {
+public:
+    static SharedDictionary &instance() {
+        static SharedDictionary dictionary;
+        return dictionary;
+    }
+    ~SharedDictionary() {
+        if (m_loading.isValid() && m_loading.isFinished() && m_loading.result())
+            Hunspell_destroy(m_loading.result());
+    }
+    QFuture<Hunhandle *> loading() {
+        if (!m_loading.isValid())
+            m_loading = QtConcurrent::run(openDictionary, Texts::userLanguage());
+        return m_loading;
+    }
+
+private:
+    QFuture<Hunhandle *> m_loading;
+};
+
+// Underlines the words that the dictionary does not know.
 class SpellHighlighter : public QSyntaxHighlighter {
 public:
     SpellHighlighter(Hunhandle *dictionary, QTextDocument *document)
@@ -21,19 +59,6 @@ public:
         m_latin1 = encoding.startsWith("ISO8859-1") || encoding.startsWith("ISO-8859-1");
         m_format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
         m_format.setUnderlineColor(Qt::red);
-    }
-    ~SpellHighlighter() override { Hunspell_destroy(m_dictionary); }
-
-    // The dictionary of the language, or nullptr when it is not installed.
-    static Hunhandle *open(const QString &language) {
-        const QString name =
-            language == QLatin1String("de") ? QStringLiteral("de_DE") : QStringLiteral("en_US");
-        const QString base = QStringLiteral("/usr/share/hunspell/") + name;
-        if (!QFile::exists(base + QStringLiteral(".aff")) ||
-            !QFile::exists(base + QStringLiteral(".dic")))
-            return nullptr;
-        return Hunspell_create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                               QFile::encodeName(base + QStringLiteral(".dic")).constData());
     }
 
 protected:
@@ -54,13 +79,28 @@ private:
     QTextCharFormat m_format;
 };
 
+void attach(Hunhandle *dictionary, QTextDocument *document) {
+    if (dictionary)
+        new SpellHighlighter(dictionary, document);
+}
+
 }  // namespace
 #endif
 
 void addSpellCheck(QTextDocument *document) {
 #ifdef PACTILO_HAVE_HUNSPELL
-    if (Hunhandle *dictionary = SpellHighlighter::open(Texts::userLanguage()))
-        new SpellHighlighter(dictionary, document);
+    const QFuture<Hunhandle *> loading = SharedDictionary::instance().loading();
+    if (loading.isFinished()) {
+        attach(loading.result(), document);
+        return;
+    }
+    // The highlighter comes once the dictionary is there; it then checks the text already typed.
+    auto *watcher = new QFutureWatcher<Hunhandle *>(document);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, document, [watcher, document] {
+        attach(watcher->result(), document);
+        watcher->deleteLater();
+    });
+    watcher->setFuture(loading);
 #else
     (void)document;
 #endif

@@ -1,5 +1,8 @@
 #include "core/Preferences.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonValue>
 #include <algorithm>
 #include <variant>
 
@@ -196,22 +199,43 @@ void readPrefs() {
 
 void writePrefs() {
     const QString path = PreferencesFilePath();
-    // Keys that are not among the 41 (the portal password key, the address-book and calendar
-    // folders) stay in the file as they were.
-    platform::PrefsStore previous(path);
-    previous.load();
+    // Keys that are not among ours (the portal password key, the address-book and calendar
+    // folders) stay in the file as they were. They are read again only when the file is not the
+    // one this program wrote last: a template typed key by key writes on every key.
+    struct LastWritten {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QList<std::pair<QString, QJsonValue>> foreign;
+    };
+    static LastWritten last;
+    const QFileInfo before(path);
+    if (last.path != path || !before.exists() || before.size() != last.size ||
+        before.lastModified() != last.modified) {
+        platform::PrefsStore previous(path);
+        previous.load();
+        last.foreign.clear();
+        for (const QString &key : previous.keys())
+            last.foreign.append({key, previous.value(key)});
+    }
 
     platform::PrefsStore store(path);
     for (const Setting &setting : settings())
         writeSetting(store, setting);
-    for (const QString &key : previous.keys()) {
+    for (const auto &[key, value] : std::as_const(last.foreign)) {
         if (!store.contains(key))
-            store.setValue(key, previous.value(key));
+            store.setValue(key, value);
     }
 
+    const bool written = store.sync();
+    const QFileInfo after(path);
+    last.path = path;
+    last.size = written ? after.size() : -1;
+    last.modified = after.lastModified();
+
     const bool settingsOpen = WindowSettingsOpen;
-    const QString message = store.sync() ? LanguageModule::langSettingsSaved()
-                                         : LanguageModule::langCannotWriteSettings();
+    const QString message = written ? LanguageModule::langSettingsSaved()
+                                    : LanguageModule::langCannotWriteSettings();
     if (settingsOpen) {
         if (!settingsInfoLine())
             throw PactiloError(QStringLiteral("The settings window is missing"));

@@ -341,6 +341,29 @@ private Q_SLOTS:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    // Keys of others survive every write, also when another program adds one between two of ours.
+    void foreignKeysSurviveRepeatedWrites() {
+        testsupport::FakeMainWindow window;
+        QJsonObject object;
+        object.insert(QStringLiteral("ContactsFolder"), QStringLiteral("/tmp/cards"));
+        writeObject(object);
+        Module1::writePrefs();
+        Module1::writePrefs();
+        QCOMPARE(fileObject().value(QStringLiteral("ContactsFolder")).toString(),
+                 QStringLiteral("/tmp/cards"));
+
+        object = fileObject();
+        object.insert(QStringLiteral("CalendarFolder"), QStringLiteral("/tmp/cals"));
+        writeObject(object);
+        Module1::writePrefs();
+        Module1::writePrefs();
+        object = fileObject();
+        QCOMPARE(object.value(QStringLiteral("ContactsFolder")).toString(),
+                 QStringLiteral("/tmp/cards"));
+        QCOMPARE(object.value(QStringLiteral("CalendarFolder")).toString(),
+                 QStringLiteral("/tmp/cals"));
+    }
+
     // A number beyond what its control allows is read at the nearer end of that range; the
     // file is not touched by reading.
     void outOfRangeNumbersAreClamped_data() {

@@ -570,16 +570,20 @@ private Q_SLOTS:
             Texts::userLanguage() != QLatin1String("en"))
             QSKIP("no English dictionary");
         pane->taBemerkung->setPlainText(QStringLiteral("The contract qwzrtx ends"));
-        QStringList underlined;
-        const QTextBlock block = pane->taBemerkung->document()->firstBlock();
-        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                underlined << block.text().mid(range.start, range.length);
-        }
+        const auto underlined = [&] {
+            QStringList words;
+            const QTextBlock block = pane->taBemerkung->document()->firstBlock();
+            for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+                if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                    words << block.text().mid(range.start, range.length);
+            }
+            return words;
+        };
 #ifdef PACTILO_HAVE_HUNSPELL
-        QCOMPARE(underlined, QStringList({"qwzrtx"}));
+        // The dictionary loads in the background; the text typed before it came is checked too.
+        QTRY_COMPARE(underlined(), QStringList({"qwzrtx"}));
 #else
-        QVERIFY(underlined.isEmpty());
+        QVERIFY(underlined().isEmpty());
 #endif
     }
 
