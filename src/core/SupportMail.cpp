@@ -142,6 +142,12 @@ bool isCheckedRecipient(const QString &address) {
     return true;
 }
 
+QUrl mailtoUrl(const QString &address) {
+    if (!isCheckedRecipient(address))
+        return {};
+    return QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(address, "@+"), QUrl::StrictMode);
+}
+
 QUrl mailtoUrl(const QStringList &recipients, const QString &subject,
                const std::optional<QString> &body) {
     const auto field = [](QString value) {

@@ -43,6 +43,9 @@ bool isPlainMailAddress(const QString &address);
 // One address as a mailto link may carry it: one "@" with text on both sides, and no blank,
 // control character or any of ? & # % , ; < > ".
 bool isCheckedRecipient(const QString &address);
+// A bare mailto link to one address that passes isCheckedRecipient, without subject or body;
+// an invalid URL for any other text.
+QUrl mailtoUrl(const QString &address);
 // A mailto link to the recipients that pass isCheckedRecipient (the others are left out), each
 // percent-encoded and joined by ","; subject and body encoded as RFC 6068 asks, every line break
 // as CR LF. Without a body the link has no body field.

@@ -1,7 +1,5 @@
 #include "mainwindow/StandInWindows.h"
 
-#include "platform/addressbook/AddressBook.h"
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -66,28 +64,6 @@ void StandInWindow::closeEvent(QCloseEvent *event) {
 }
 
 // The other windows
-
-WindowVPartner::WindowVPartner()
-    : StandIn(QStringLiteral("WindowVPartner"), LanguageModule::langMnuManageVPartner(), {800, 600},
-              Listed::InWindowMenu) {}
-
-wVPartnerAB::wVPartnerAB()
-    : StandIn(QStringLiteral("wVPartnerAB"), LanguageModule::langContacts().trimmed(), {600, 500},
-              Listed::InWindowMenu) {}
-
-wABDetails::wABDetails() : m_personId(Module1::ABuidToShow) {
-    setObjectName(QStringLiteral("wABDetails"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    const std::optional<platform::ContactCard> card =
-        platform::AddressBook::shared().cardByUid(m_personId);
-    const QString name = card ? platform::personDisplayText(*card) : m_personId;
-    setWindowTitle(name);
-    auto *label = new QLabel(name, this);
-    label->setObjectName(QStringLiteral("lbPerson"));
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
-    resize(400, 300);
-}
 
 
 bool ShowPrintPreview(const QString &itemName) {

@@ -78,32 +78,6 @@ protected:
     void releaseInstance() override { SingleWindow<W>::release(static_cast<W *>(this)); }
 };
 
-// The contract partners window.
-class WindowVPartner : public StandIn<WindowVPartner> {
-    Q_OBJECT
-    friend class SingleWindow<WindowVPartner>;
-    WindowVPartner();
-};
-
-// The address-book contacts window.
-class wVPartnerAB : public StandIn<wVPartnerAB> {
-    Q_OBJECT
-    friend class SingleWindow<wVPartnerAB>;
-    wVPartnerAB();
-};
-
-// One person's card, made anew for each use; shows the person Module1::ABuidToShow names when
-// it is made.
-class wABDetails : public QMainWindow {
-    Q_OBJECT
-public:
-    wABDetails();
-    QString personId() const { return m_personId; }
-
-private:
-    QString m_personId;
-};
-
 // The preview part of a print item that the overview windows share with the main window: sets
 // the visible-only switch (and for "MnuSelectedContract" the one-contract filter) and shows the
 // item's preview. False for a name that is not a print item.
