@@ -25,6 +25,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "platform/filepromises/FilePromises.h"
 #include "platform/preview/MyPreviewPanel.h"
@@ -122,17 +123,9 @@ void AttachmentsList::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEdi
 // The window
 
 WindowAttachments::WindowAttachments() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("WindowAttachments"));
-    setWindowTitle(LanguageModule::langMnuAnlagen());
-    MainMenuBar::attach(this);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("Content"));
-    setCentralWidget(content);
-    content->resize(ContentWidth, ContentHeight);
+    QWidget *content =
+        setUpWindowFrame(this, QStringLiteral("WindowAttachments"),
+                         LanguageModule::langMnuAnlagen(), QSize{ContentWidth, ContentHeight});
     auto *anchors = new AnchorLayout(content);
 
     m_list = new AttachmentsList(this, content);

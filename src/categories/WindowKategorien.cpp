@@ -19,6 +19,7 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "platform/Database.h"
 #include "texts/TextFunctions.h"
@@ -82,17 +83,9 @@ void KategorienList::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEdit
 // The window
 
 WindowKategorien::WindowKategorien() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("WindowKategorien"));
-    setWindowTitle(LanguageModule::langManageKategorien());
-    MainMenuBar::attach(this);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("Content"));
-    setCentralWidget(content);
-    content->resize(ContentWidth, ContentHeight);
+    QWidget *content = setUpWindowFrame(this, QStringLiteral("WindowKategorien"),
+                                        LanguageModule::langManageKategorien(),
+                                        QSize{ContentWidth, ContentHeight});
     auto *anchors = new AnchorLayout(content);
 
     m_list = new KategorienList(this, content);

@@ -23,6 +23,7 @@
 #include "importexport/wCSVPreview.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/WindowFrame.h"
 #include "texts/Texts.h"
 
 const QString wImport::FieldMimeType = QStringLiteral("application/x-pactilo-import-field");
@@ -134,16 +135,9 @@ void CsvAssignList::dropEvent(QDropEvent *event) {
 }
 
 wImport::wImport() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("wImport"));
-    setWindowTitle(LanguageImport::langImportTitle());
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-    MainMenuBar::attach(this);
-    auto *content = new QWidget(this);
-    setCentralWidget(content);
     // The anchors keep the distances the controls have in the content area of this size.
-    content->resize(729, 342);
+    QWidget *content = setUpWindowFrame(this, QStringLiteral("wImport"),
+                                        LanguageImport::langImportTitle(), QSize{729, 342});
     auto *anchors = new AnchorLayout(content);
 
     m_available = new CsvAssignList(this, 1, content);

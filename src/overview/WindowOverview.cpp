@@ -19,6 +19,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "mainwindow/WindowToolbar.h"
 #include "overview/XlsxExportWorkbook.h"
@@ -33,16 +34,8 @@ constexpr int RowHeight = 22;
 }  // namespace
 
 WindowOverview::WindowOverview() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("WindowOverview"));
-    setWindowTitle(LanguageModule::langListOfAllContracts());
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-    MainMenuBar::attach(this);
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("content"));
-    setCentralWidget(content);
-    content->resize(800, 400);
+    QWidget *content = setUpWindowFrame(this, QStringLiteral("WindowOverview"),
+                                        LanguageModule::langListOfAllContracts(), QSize{800, 400});
     auto *anchors = new AnchorLayout(content);
 
     m_list = new ARListBox(content);

@@ -28,6 +28,7 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "mainwindow/WindowToolbar.h"
 #include "platform/Database.h"
@@ -119,17 +120,9 @@ void VPartnerListModel::setCellText(int row, const QString &text) {
 // The window
 
 WindowVPartner::WindowVPartner() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("WindowVPartner"));
-    setWindowTitle(LanguageModule::langVertragspartner());
-    MainMenuBar::attach(this);
-    setMinimumSize(64, 600);
-    setMaximumSize(32000, 32000);
-
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("Content"));
-    setCentralWidget(content);
-    content->resize(ContentWidth, ContentHeight);
+    QWidget *content = setUpWindowFrame(this, QStringLiteral("WindowVPartner"),
+                                        LanguageModule::langVertragspartner(),
+                                        QSize{ContentWidth, ContentHeight}, {64, 600});
     buildControls(content);
 
     ToolbarVPartner1 = new ToolbarVPartner(this);

@@ -18,6 +18,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "partners/wABDetails.h"
 #include "texts/Texts.h"
@@ -136,17 +137,9 @@ void MyABSearchField::Action() {
 // The window
 
 wVPartnerAB::wVPartnerAB() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("wVPartnerAB"));
-    setWindowTitle(LanguageModule::langVertragspartnerAB());
-    MainMenuBar::attach(this);
-    setMinimumSize(64, 600);
-    setMaximumSize(32000, 32000);
-
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("Content"));
-    setCentralWidget(content);
-    content->resize(ContentWidth, ContentHeight);
+    QWidget *content = setUpWindowFrame(this, QStringLiteral("wVPartnerAB"),
+                                        LanguageModule::langVertragspartnerAB(),
+                                        QSize{ContentWidth, ContentHeight}, {64, 600});
     // Light grey unless the desktop is dark when the window opens.
     if (!isDarkAppearance()) {
         QPalette palette = content->palette();

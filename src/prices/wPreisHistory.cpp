@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "controls/Appearance.h"
-#include "controls/SystemBeep.h"
 #include "controls/SegmentedButtons.h"
+#include "controls/SystemBeep.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
@@ -26,6 +26,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "mainwindow/WindowToolbar.h"
 #include "overview/XlsxExportWorkbook.h"
@@ -149,17 +150,9 @@ QStringList PriceListModel::headings() const {
 // Window
 
 wPreisHistory::wPreisHistory() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("wPreisHistory"));
-    setWindowTitle(LanguageModule::langPreisHistory());
-    MainMenuBar::attach(this);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("Content"));
-    setCentralWidget(content);
-    content->resize(ContentWidth, ContentHeight);
+    QWidget *content =
+        setUpWindowFrame(this, QStringLiteral("wPreisHistory"), LanguageModule::langPreisHistory(),
+                         QSize{ContentWidth, ContentHeight});
     auto *anchors = new AnchorLayout(content);
 
     m_list = new ARListBox(content);
