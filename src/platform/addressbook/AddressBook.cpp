@@ -1,5 +1,6 @@
 #include "platform/addressbook/AddressBook.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -601,9 +602,29 @@ QList<ContactCard> AddressBook::cards() {
 }
 
 std::optional<ContactCard> AddressBook::ownerCard() {
-    PrefsStore prefs;
-    prefs.load();
-    const QString uid = prefs.stringValue(QStringLiteral("OwnerCardUID")).value_or(QString());
+    // Every partner mail asks for the owner: the preferences file is parsed again only when
+    // it changed since the last look.
+    struct Seen {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QString uid;
+    };
+    static Seen seen;
+    static QMutex seenLock;
+    QMutexLocker guard(&seenLock);
+    const QString path = PrefsStore::defaultPath();
+    const QFileInfo file(path);
+    const qint64 size = file.exists() ? file.size() : -1;
+    const QDateTime modified = file.lastModified();
+    if (seen.path != path || seen.size != size || seen.modified != modified) {
+        PrefsStore prefs(path);
+        prefs.load();
+        seen = {path, modified, size,
+                prefs.stringValue(QStringLiteral("OwnerCardUID")).value_or(QString())};
+    }
+    const QString uid = seen.uid;
+    guard.unlock();
     if (uid.isEmpty())
         return std::nullopt;
     return cardByUid(uid);
