@@ -47,13 +47,13 @@ const char *const Select =
 struct Run {
     QLocale locale;
     QLocale amounts;
-    QString dateFormat;
+    Texts::ShortDateFormatter dates{locale};
     QString yes = LanguageImport::langTrue();
     QString no = LanguageImport::langFalse();
     QStringList termUnits;  // index 0 unused: unit 0 has no name
     QStringList noticeUnits;
 
-    Run() : dateFormat(Texts::shortDateFormat(locale)) {
+    Run() {
         amounts = locale;
         amounts.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
         const QStringList names{QString(),
@@ -69,10 +69,10 @@ struct Run {
     }
 
     QString shortDate(const QDate &date) const {
-        return date.isValid() ? locale.toString(date, dateFormat) : QString();
+        return dates.format(date);
     }
     QDate typedDate(const QString &text) const {
-        return Texts::parseDate(text, locale, dateFormat);
+        return Texts::parseDate(text, locale, dates.pattern());
     }
 
     QString beginDate(const QString &text) const {
