@@ -46,6 +46,9 @@ QString GetVPartnerFromAB(const QString &uid);
 // A number in the mask "###,###.00": rounded to two decimals, the locale's group separator every
 // three digits, its decimal separator, and no digit before it when the whole part is zero.
 QString FormatMask(double value, const QLocale &locale = QLocale());
+// What locale.toString(value, 'f', 2) writes, without its general double conversion for the
+// usual amounts: the whole part through the locale's integer form, then two rounded decimals.
+QString FormatTwoDecimals(double value, const QLocale &locale);
 // An amount as reports and lists show it: the mask, a blank and the currency symbol.
 QString FormatAmount(double value, const QString &currencySymbol);
 

@@ -99,7 +99,7 @@ struct Run {
         return st.text(count) + QLatin1Char(' ') + units.at(index);
     }
     QString amount(const platform::Statement &st, int column) const {
-        return amounts.toString(st.real(column), 'f', 2);
+        return Module1::FormatTwoDecimals(st.real(column), amounts);
     }
     QString flag(const platform::Statement &st, int column) const {
         return SqlValues::readFlag(st, column) == 1 ? yes : no;
