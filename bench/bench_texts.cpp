@@ -16,7 +16,7 @@ using Getter = QString (*)(const QString &);
 
 const Getter Getters[] = {
 #define PACTILO_BENCH_GETTER(module, getter, english) &module::getter,
-    PACTILO_TEXTS(PACTILO_BENCH_GETTER)
+    PACTILO_TEXTS_GETTERS(PACTILO_BENCH_GETTER)
 #undef PACTILO_BENCH_GETTER
 };
 constexpr int GetterCount = int(sizeof(Getters) / sizeof(Getters[0]));

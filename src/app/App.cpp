@@ -1,14 +1,19 @@
 #include "app/App.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QThread>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 
+#include "about/errorReporter2014r2.h"
 #include "controls/FileTypes.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Config.h"
@@ -47,6 +52,8 @@ void installDialogs() {
     Dialogs::setMessageHandler([](const QString &text) {
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Config::ApplicationName), text,
                         QMessageBox::Ok, QApplication::activeWindow());
+        // A file name in the text is never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setIconPixmap(QPixmap::fromImage(Pactilo1024())
                               .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         box.exec();
@@ -60,18 +67,41 @@ void installDialogs() {
         box.setInformativeText(question.detail);
         box.setDefaultButton(question.defaultAnswer == Dialogs::Answer::Yes ? QMessageBox::Yes
                                                                             : QMessageBox::No);
+        if (!question.yesText.isEmpty())
+            box.button(QMessageBox::Yes)->setText(question.yesText);
+        if (!question.noText.isEmpty())
+            box.button(QMessageBox::No)->setText(question.noText);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
+    });
+    Dialogs::setColorChooser([](const QColor &start, const QString &prompt) {
+        return QColorDialog::getColor(start, QApplication::activeWindow(), prompt);
     });
     Dialogs::setFolderChooser([](const Dialogs::FolderRequest &request) {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
                                                  request.startFolder);
     });
-    Dialogs::setFileChooser([](const Dialogs::FileRequest &request) {
+    Dialogs::setFileChooser([](const Dialogs::FileRequest &request) -> QStringList {
         QFileDialog dialog(QApplication::activeWindow(), request.title);
         const bool save = request.kind == Dialogs::FileRequest::Kind::Save;
+        const bool several = request.kind == Dialogs::FileRequest::Kind::OpenSeveral;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setFileMode(save      ? QFileDialog::AnyFile
+                           : several ? QFileDialog::ExistingFiles
+                                     : QFileDialog::ExistingFile);
+        // The desktop's own dialog takes no captions and no hidden-files switch.
+        const bool ownLabels = !request.prompt.isEmpty() || !request.acceptText.isEmpty() ||
+                               !request.cancelText.isEmpty() || request.showHidden;
+        if (ownLabels)
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (request.showHidden)
+            dialog.setFilter(dialog.filter() | QDir::Hidden);
+        if (!request.prompt.isEmpty())
+            dialog.setLabelText(QFileDialog::FileName, request.prompt);
+        if (!request.acceptText.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, request.acceptText);
+        if (!request.cancelText.isEmpty())
+            dialog.setLabelText(QFileDialog::Reject, request.cancelText);
         if (!request.nameFilters.isEmpty())
             dialog.setNameFilters(request.nameFilters);
         if (!request.defaultSuffix.isEmpty())
@@ -83,24 +113,10 @@ void installDialogs() {
             dialog.setDirectory(start.absolutePath());
             dialog.selectFile(start.fileName());
         }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles();
     });
-}
-
-// Stands in for the error-report dialog until it exists: a box that does not block.
-void showErrorReport(const QString &error) {
-    if (headlessMessages()) {
-        std::fprintf(stderr, "error report: %s\n", error.toLocal8Bit().constData());
-        return;
-    }
-    auto *box = new QMessageBox(QMessageBox::Critical, QString::fromLatin1(Config::ApplicationName),
-                                error, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-    QApplication::beep();
 }
 
 }  // namespace
@@ -264,6 +280,8 @@ void App::Event_Open() {
         failStartup(e.message());
     } catch (const std::exception &e) {
         failStartup(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        failStartup(QStringLiteral("Unknown failure"));
     }
     m_opening = false;
 }
@@ -307,10 +325,37 @@ void App::InitApp() {
     Window2::instance()->Show();
 }
 
-bool App::Event_UnhandledException(const QString &error) {
-    if (Module1::DebugError)
-        showErrorReport(error);
-    return true;
+bool App::Event_UnhandledException(const RuntimeFailure &failure) {
+    if (!Module1::DebugError)
+        return true;
+    // A worker thread's failure is shown by the main thread.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, failure] { Event_UnhandledException(failure); }, Qt::QueuedConnection);
+        return true;
+    }
+    if (headlessMessages())
+        std::fprintf(stderr, "error report: %d %s\n", failure.errorNumber,
+                     failure.message.toLocal8Bit().constData());
+    // A failure inside the report must not leave notify(): that would end the program.
+    QPointer<myErrorReported> dialog;
+    RuntimeFailure second;
+    try {
+        dialog = new myErrorReported;
+        dialog->reportError(failure);
+        return true;
+    } catch (const PactiloError &e) {
+        second = RuntimeFailure::from(e);
+    } catch (const std::exception &e) {
+        second = RuntimeFailure::from(e);
+    } catch (...) {
+        second = {0, QStringLiteral("Unknown failure"), {}};
+    }
+    delete dialog.data();
+    std::fprintf(stderr, "Pactilo: failure %d %s; its report failed: %d %s\n", failure.errorNumber,
+                 failure.message.toLocal8Bit().constData(), second.errorNumber,
+                 second.message.toLocal8Bit().constData());
+    return false;
 }
 
 void App::Event_Activate() {
@@ -323,14 +368,28 @@ void App::Event_NewDocument() {
     Window2::instance()->Show();
 }
 
+void App::unhandled(const RuntimeFailure &failure) {
+    // A worker thread hands its failure to the main thread; message boxes live only there.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, failure] { unhandled(failure); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_opening)
+        failStartup(failure.message);
+    else
+        Event_UnhandledException(failure);
+}
+
 bool App::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const PactiloError &e) {
-        m_opening ? failStartup(e.message()) : void(Event_UnhandledException(e.message()));
+        unhandled(RuntimeFailure::from(e));
     } catch (const std::exception &e) {
-        const QString error = QString::fromLocal8Bit(e.what());
-        m_opening ? failStartup(error) : void(Event_UnhandledException(error));
+        unhandled(RuntimeFailure::from(e));
+    } catch (...) {
+        unhandled({0, QStringLiteral("Unknown failure"), PactiloError::currentStack()});
     }
     return false;
 }

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include "core/Failure.h"
+
 namespace platform {
 class SingleInstance;
 }
@@ -38,7 +40,9 @@ public:
 
     void Event_Open();
     bool Event_CancelClose() { return false; }  // a quit is never refused
-    bool Event_UnhandledException(const QString &error);
+    // In a "-debug" run every failure gets its own error-report dialog; otherwise it is dropped.
+    // True when the failure counts as handled.
+    bool Event_UnhandledException(const RuntimeFailure &failure);
     // Activation, open-document and new-document requests reach us as the single-instance
     // "show" of a later start.
     void Event_Activate();
@@ -46,6 +50,13 @@ public:
     void Event_NewDocument();
 
     static QDateTime BuildDate();
+    // Version data of the build.
+    static constexpr int MajorVersion = 3;
+    static constexpr int MinorVersion = 0;
+    static constexpr int BugVersion = 5;
+    static constexpr int StageCode = 3;
+    static constexpr int NonReleaseVersion = 0;
+    static QString ShortVersion() { return {}; }
     // "-debug" anywhere after the program's path, also inside a longer argument.
     static bool IsDebugCommandLine(const QStringList &arguments);
 
@@ -57,6 +68,8 @@ public:
 private:
     void bindMenuHandlers();
     void failStartup(const QString &error);
+    // A failure that left an event handler: the start-up guard or the hook, on the main thread.
+    void unhandled(const RuntimeFailure &failure);
 
     platform::SingleInstance *m_instance = nullptr;
     bool m_opening = false;

@@ -28,6 +28,7 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
+#include "attachments/WindowAttachments.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
@@ -176,57 +177,6 @@ void DetailsTextArea::focusOutEvent(QFocusEvent *event) {
     Q_EMIT lostFocus();
 }
 
-IconCanvas::IconCanvas(QWidget *parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TranslucentBackground);
-}
-
-void IconCanvas::setPicture(const QPixmap &picture) {
-    m_picture = picture;
-    update();
-}
-
-void IconCanvas::paintEvent(QPaintEvent *) {
-    QPainter g(this);
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_picture.isNull()) {
-        // Centred at its size in points, shrunk to fit when the canvas is smaller.
-        QSizeF size = m_picture.deviceIndependentSize();
-        size.scale(size.boundedTo(QSizeF(this->size())), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
-                            size);
-        g.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
-    }
-    Q_EMIT paint(&g);
-}
-
-void IconCanvas::mousePressEvent(QMouseEvent *event) {
-    QWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        const QPoint at = event->position().toPoint();
-        Q_EMIT mouseDown(at.x(), at.y());
-    }
-}
-
-void IconCanvas::enterEvent(QEnterEvent *event) {
-    QWidget::enterEvent(event);
-    Q_EMIT mouseEnter();
-}
-
-void IconCanvas::leaveEvent(QEvent *event) {
-    QWidget::leaveEvent(event);
-    Q_EMIT mouseExit();
-}
-
-void IconCanvas::contextMenuEvent(QContextMenuEvent *event) {
-    QMenu menu(this);
-    Q_EMIT constructContextualMenu(&menu, event->pos().x(), event->pos().y());
-    if (menu.actions().isEmpty())
-        return;
-    if (QAction *chosen = menu.exec(event->globalPos()))
-        Q_EMIT contextualMenuAction(chosen);
-}
-
 ScrollHintLabel::ScrollHintLabel(const QString &arrow, QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     // The text-presentation selector keeps the arrow from turning into a coloured emoji.
@@ -259,43 +209,6 @@ void ScrollHintLabel::mousePressEvent(QMouseEvent *event) {
     QLabel::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
     Q_EMIT mouseDown(at.x(), at.y());
-}
-
-SegmentedControl::SegmentedControl(const QString &first, const QString &second, QWidget *parent)
-    : QWidget(parent), m_group(new QButtonGroup(this)) {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    int id = 0;
-    for (const QString &title : {first, second}) {
-        auto *button = new QPushButton(Texts::mnemonicForm(title), this);
-        button->setCheckable(true);
-        button->setObjectName(QStringLiteral("segment%1").arg(id));
-        m_group->addButton(button, id++);
-        row->addWidget(button, 1);
-    }
-    m_group->setExclusive(true);
-    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::action);
-}
-
-int SegmentedControl::selectedIndex() const {
-    return m_group->checkedId();
-}
-
-void SegmentedControl::setSelectedIndex(int index) {
-    if (index < 0 || index > 1) {
-        // An exclusive group keeps one button checked; none needs exclusivity off for a moment.
-        m_group->setExclusive(false);
-        for (QAbstractButton *button : m_group->buttons())
-            button->setChecked(false);
-        m_group->setExclusive(true);
-        return;
-    }
-    m_group->button(index)->setChecked(true);
-}
-
-QPushButton *SegmentedControl::segment(int index) const {
-    return qobject_cast<QPushButton *>(m_group->button(index));
 }
 
 // The pane

@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "controls/DateControl.h"
+#include "controls/IconCanvas.h"
 #include "controls/NumericField.h"
+#include "controls/SegmentedControl.h"
 #include "controls/tfChangeContractBezeichnung.h"
 #include "platform/calendar/CalendarStore.h"
 
@@ -87,37 +89,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
 
-// An icon button of the form: draws its picture (the highlighted one while set), takes no focus,
-// and reports presses, hovering and the context menu. Painting hooks let the form draw over it.
-class IconCanvas : public QWidget {
-    Q_OBJECT
-public:
-    explicit IconCanvas(QWidget *parent = nullptr);
-
-    void setPicture(const QPixmap &picture);
-    QPixmap picture() const { return m_picture; }
-
-Q_SIGNALS:
-    void mouseDown(int x, int y);
-    void mouseEnter();
-    void mouseExit();
-    // The menu to fill; it shows when it holds an action, and its choice is reported.
-    void constructContextualMenu(QMenu *menu, int x, int y);
-    void contextualMenuAction(QAction *item);
-    // Drawn after the picture.
-    void paint(QPainter *g);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private:
-    QPixmap m_picture;
-};
-
 // A scroll hint of the details form: an arrow that reports presses and hovering.
 class ScrollHintLabel : public QLabel {
     Q_OBJECT
@@ -139,24 +110,6 @@ protected:
 
 private:
     QColor m_colour;
-};
-
-// Two segments of which at most one is chosen; clicking one, also the chosen one, is its action.
-class SegmentedControl : public QWidget {
-    Q_OBJECT
-public:
-    SegmentedControl(const QString &first, const QString &second, QWidget *parent);
-
-    // -1 when none is chosen.
-    int selectedIndex() const;
-    void setSelectedIndex(int index);
-    QPushButton *segment(int index) const;
-
-Q_SIGNALS:
-    void action(int index);
-
-private:
-    QButtonGroup *m_group = nullptr;
 };
 
 // The details form of one contract: every field of the current contract, edited in place.

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
-#include <QTreeWidget>
+#include <QAbstractItemModel>
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
@@ -15,7 +15,9 @@
 #include "core/PreisHistorie.h"
 #include "core/StatusLine.h"
 #include "core/WebLinks.h"
+#include "attachments/WindowAttachments.h"
 #include "mainwindow/StandInWindows.h"
+#include "prices/wPreisHistory.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -37,7 +39,7 @@ void ContDetails::DeleteVertrag() {
     QPointer<WindowAttachments> attachments = WindowAttachments::instance();
     const QString folder = ContractEditing::contractFolderPath(id);
     bool deleteFolder = false;
-    if (attachments->ListboxAnlagen()->topLevelItemCount() == 0) {
+    if (attachments->ListboxAnlagen()->model()->rowCount() == 0) {
         attachments->close();
     } else if (QFileInfo(folder).isDir()) {
         deleteFolder = Dialogs::ask({LanguageModule::langDeleteEntryFilesAvailable(), detail,
@@ -57,7 +59,8 @@ void ContDetails::DeleteVertrag() {
             Module1::InfoText =
                 Texts::fillXX(LanguageModule::langDeleteEntryFiles(), idText) + folder;
             if (Module1::WindowAttachmentsOpen && attachments) {
-                attachments->ListboxAnlagen()->clear();
+                QAbstractItemModel *rows = attachments->ListboxAnlagen()->model();
+                rows->removeRows(0, rows->rowCount());
                 attachments->CheckListboxAnlagen();
             }
         } else {
@@ -95,10 +98,10 @@ void ContDetails::SaveAnlagen() {
     if (Module1::VertragID < 1)
         return;
     // Obtaining the attachments window opens it when it is closed.
-    QTreeWidget *list = WindowAttachments::instance()->ListboxAnlagen();
+    const QAbstractItemModel *rows = WindowAttachments::instance()->ListboxAnlagen()->model();
     QStringList listed;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        listed << list->topLevelItem(row)->text(2);
+    for (int row = 0; row < rows->rowCount(); ++row)
+        listed << rows->index(row, 0).data(WindowAttachments::PathRole).toString();
     ContractEditing::copyIntoContractFolder(listed, Module1::VertragID);
 }
 

@@ -32,6 +32,7 @@
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
+#include "attachments/WindowAttachments.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
 #include "platform/addressbook/AddressBook.h"
@@ -295,6 +296,14 @@ bool ContMenu::anyFilterOn() const {
         category > 0 && m_pmKategorie->itemData(category).toLongLong() != TagAll;
     return categoryOn || m_pmVPartner->currentIndex() > 0 || m_pmPerson->currentIndex() > 0 ||
            m_pmEinAusgaben->currentIndex() > 0;
+}
+
+bool ContMenu::partnerFilterSet() const {
+    return m_pmVPartner->currentIndex() > 0;
+}
+
+bool ContMenu::personFilterSet() const {
+    return m_pmPerson->currentIndex() > 0;
 }
 
 void ContMenu::reloadForFilter() {

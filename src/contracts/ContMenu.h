@@ -90,6 +90,10 @@ public:
     int selectedRowCount() const;
     void setRowText(int row, const QString &text);
 
+    // Whether the partner or person popup is off its "All" row.
+    bool partnerFilterSet() const;
+    bool personFilterSet() const;
+
     // The WHERE part of the last fill: the filter's, or empty after an unfiltered fill.
     const SqlFragment &lastFillFilter() const { return m_lastFillFilter; }
 

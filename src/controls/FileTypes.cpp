@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Jpeg2000.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -267,9 +268,13 @@ bool IsPictureFile(const QString &path) {
 QImage ReadDroppedPicture(const QString &path, QString *refusal) {
     QImage picture;
     if (IsPictureFile(path)) {
+        // Logos from cameras and scanners are large; Qt's default limit is 256 MB.
+        QImageReader::setAllocationLimit(1024);
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         picture = reader.read();
+        if (picture.isNull() && platform::isJpeg2000File(path))
+            picture = platform::readJpeg2000(path);
     }
     if (picture.isNull() && refusal)
         *refusal = LanguageModule::langNotAPicture() + QStringLiteral(":\n\n") +

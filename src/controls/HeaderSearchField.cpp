@@ -11,26 +11,35 @@
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
-namespace {
-
-bool isPlaceholder(const QString &text) {
-    return Texts::sameText(text, LanguageModule::langSucheVertrag());
-}
-
-}  // namespace
-
 MyCustomNSSearchFieldMBS::MyCustomNSSearchFieldMBS(NSToolbarSearchField::ListActions actions,
                                                    QWidget *parent)
-    : QLineEdit(parent), m_actions(std::move(actions)) {
+    : QLineEdit(parent),
+      m_actions(std::move(actions)),
+      m_placeholder(LanguageModule::langSucheVertrag()) {
     setObjectName(QStringLiteral("MyCustomNSSearchFieldMBS"));
     // Out of the Tab order: the field lies above the visible area.
     setFocusPolicy(Qt::ClickFocus);
+    setUp();
+}
+
+MyCustomNSSearchFieldMBS::MyCustomNSSearchFieldMBS(const QString &placeholder, QWidget *parent)
+    : QLineEdit(parent), m_placeholder(placeholder) {
+    setUp();
+}
+
+bool MyCustomNSSearchFieldMBS::isPlaceholder(const QString &value) const {
+    return Texts::sameText(value, m_placeholder);
+}
+
+void MyCustomNSSearchFieldMBS::setUp() {
     setClearButtonEnabled(true);
     m_menu = new QMenu(this);
     connect(m_menu, &QMenu::aboutToShow, this, &MyCustomNSSearchFieldMBS::fillMenu);
     QAction *find = addAction(QIcon(), QLineEdit::LeadingPosition);
-    connect(find, &QAction::triggered, this,
-            [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+    connect(find, &QAction::triggered, this, [this] {
+        if (showsMenu())
+            m_menu->popup(mapToGlobal(QPoint(0, height())));
+    });
     m_pause = new QTimer(this);
     m_pause->setSingleShot(true);
     m_pause->setInterval(NSToolbarSearchField::PauseMs);
@@ -61,17 +70,17 @@ void MyCustomNSSearchFieldMBS::setProgramText(const QString &value) {
 }
 
 void MyCustomNSSearchFieldMBS::Open() {
-    setProgramText(LanguageModule::langSucheVertrag());
+    setProgramText(m_placeholder);
 }
 
 void MyCustomNSSearchFieldMBS::Close() {
     if (text().isEmpty())
-        setProgramText(LanguageModule::langSucheVertrag());
+        setProgramText(m_placeholder);
 }
 
 void MyCustomNSSearchFieldMBS::mouseExited() {
     if (text().isEmpty())
-        setProgramText(LanguageModule::langSucheVertrag());
+        setProgramText(m_placeholder);
 }
 
 void MyCustomNSSearchFieldMBS::mousePressEvent(QMouseEvent *event) {

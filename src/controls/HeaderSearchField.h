@@ -38,12 +38,19 @@ public:
     bool acceptsFirstMouse() const { return true; }
     bool acceptsFirstResponder() const { return true; }
     bool canBecomeKeyView() const { return true; }
-    void Action();
+    virtual void Action();
     void Open();
     void Close();
     void mouseExited();
+    // The text that stands for no search.
+    QString placeholder() const { return m_placeholder; }
+    bool isPlaceholder(const QString &text) const;
 
 protected:
+    // A field of another list: its own placeholder, its own search in Action().
+    MyCustomNSSearchFieldMBS(const QString &placeholder, QWidget *parent);
+    // Whether the leading button opens the menu now.
+    virtual bool showsMenu() const { return true; }
     void mousePressEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -52,7 +59,10 @@ private:
     void remember(const QString &text);
     void fillMenu();
 
+    void setUp();
+
     NSToolbarSearchField::ListActions m_actions;
+    QString m_placeholder;
     QString m_autosaveName;
     int m_maximumRecents = 10;
     QPointer<QMenu> m_template;

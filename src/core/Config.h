@@ -28,6 +28,10 @@ inline constexpr char PrivacyPolicyURL[] = "https://www.pactilo.example/privacy/
 inline constexpr char MakerHost[] = "www.pactilo.example";
 inline constexpr char MakerMailAddress[] = "support@pactilo.example";
 
+// The About window's notice line: "© <first year>–<this year> <rights holder>".
+inline constexpr int CopyrightFirstYear = 2014;
+inline constexpr char RightsHolder[] = "The Pactilo developers";
+
 // Product line printed in report footers.
 inline constexpr char ReportFooterProduct[] = "Pactilo – www.pactilo.example";
 

@@ -16,31 +16,31 @@ namespace ContractEditing {
 
 namespace {
 
-void copyInto(const QFileInfo &source, const QString &destinationFolder, QSet<QString> &visited) {
-    if (!source.isDir()) {
-        if (!destinationFolder.isEmpty() && source.exists())
-            QFile::copy(source.absoluteFilePath(),
-                        QDir(destinationFolder).filePath(source.fileName()));
-        return;
-    }
+bool copyInto(const QFileInfo &source, const QString &destinationFolder) {
     if (destinationFolder.isEmpty())
-        return;
-    // Links are followed; a folder met again through a link is not copied a second time.
-    const QString canonical = source.canonicalFilePath();
-    if (visited.contains(canonical))
-        return;
-    visited.insert(canonical);
-
+        return false;
+    // A link to a folder is never followed: it could lead above the source or round in a circle.
+    if (source.isSymLink() && source.isDir())
+        return true;
+    const QString target = QDir(destinationFolder).filePath(source.fileName());
+    if (!source.isDir()) {
+        if (!source.exists())
+            return false;
+        if (QFileInfo::exists(target))
+            return true;  // a file already there stays
+        return QFile::copy(source.absoluteFilePath(), target);
+    }
     QDir destination(destinationFolder);
-    const QString copyFolder = destination.filePath(source.fileName());
-    if (!QFileInfo(copyFolder).isDir())
-        destination.mkdir(source.fileName());
+    if (!QFileInfo(target).isDir() && !destination.mkdir(source.fileName()))
+        return false;
     const QFileInfoList entries =
         QDir(source.absoluteFilePath())
             .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                            QDir::Name);
+    bool whole = true;
     for (const QFileInfo &entry : entries)
-        copyInto(entry, copyFolder, visited);
+        whole = copyInto(entry, target) && whole;
+    return whole;
 }
 
 }  // namespace
@@ -152,9 +152,21 @@ bool deleteAnything(const QString &path) {
     return !after.exists() && !after.isSymLink();
 }
 
-void copyFileOrFolder(const QString &source, const QString &destinationFolder) {
-    QSet<QString> visited;
-    copyInto(QFileInfo(source), destinationFolder, visited);
+bool copyFileOrFolder(const QString &source, const QString &destinationFolder) {
+    const QFileInfo item(source);
+    if (item.isDir() && !item.isSymLink()) {
+        // Never into itself or below: the copy would grow while it is walked.
+        const QString from = item.canonicalFilePath();
+        const QFileInfo destination(destinationFolder);
+        const QString to = destination.exists()
+                               ? destination.canonicalFilePath()
+                               : QDir::cleanPath(destination.absoluteFilePath());
+        if (destinationFolder.isEmpty() || to == from || to.startsWith(from + QLatin1Char('/')))
+            return false;
+        if (!destination.exists() && !QDir().mkpath(destinationFolder))
+            return false;
+    }
+    return copyInto(item, destinationFolder);
 }
 
 void copyIntoContractFolder(const QStringList &files, qint64 id) {

@@ -72,8 +72,10 @@ QString contractFolderPath(qint64 id);
 bool deleteAnything(const QString &path);
 
 // Copies a file or a folder with its contents into the destination folder. A folder of the
-// source's name that exists there already is used as it is; files already there stay.
-void copyFileOrFolder(const QString &source, const QString &destinationFolder);
+// source's name that exists there already is used as it is; files already there stay. Links to
+// folders are not followed (nor copied); a folder is never copied into itself or below it.
+// False when anything that was to be copied was not (the caller removes a partial copy).
+bool copyFileOrFolder(const QString &source, const QString &destinationFolder);
 
 // Copies each listed file into the contract's attachment folder (made when needed), unless the
 // folder holds an entry of that name already.

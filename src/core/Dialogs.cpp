@@ -21,6 +21,10 @@ FileChooser &fileChooser() {
     static FileChooser chooser;
     return chooser;
 }
+ColorChooser &colorChooser() {
+    static ColorChooser chooser;
+    return chooser;
+}
 }  // namespace
 
 void setMessageHandler(MessageHandler handler) {
@@ -35,6 +39,14 @@ void setFolderChooser(FolderChooser chooser) {
 
 void setFileChooser(FileChooser chooser) {
     fileChooser() = std::move(chooser);
+}
+
+void setColorChooser(ColorChooser chooser) {
+    colorChooser() = std::move(chooser);
+}
+
+QColor chooseColor(const QColor &start, const QString &prompt) {
+    return colorChooser() ? colorChooser()(start, prompt) : QColor();
 }
 
 void showMessage(const QString &text) {
@@ -61,7 +73,12 @@ QString chooseFolder(const FolderRequest &request) {
 }
 
 QString chooseFile(const FileRequest &request) {
-    return fileChooser() ? fileChooser()(request) : QString();
+    const QStringList files = chooseFiles(request);
+    return files.isEmpty() ? QString() : files.constFirst();
+}
+
+QStringList chooseFiles(const FileRequest &request) {
+    return fileChooser() ? fileChooser()(request) : QStringList();
 }
 
 }  // namespace Dialogs

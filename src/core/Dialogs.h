@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,14 +18,19 @@ struct FolderRequest {
 };
 
 // An open or save file dialog: its title, the folder or file it starts at, the name filters
-// ("Text (*.csv *.txt)") and, for saving, the proposed file name.
+// ("Text (*.csv *.txt)") and, for saving, the proposed file name. OpenSeveral lets the user
+// choose any number of existing files.
 struct FileRequest {
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, OpenSeveral };
     Kind kind = Kind::Open;
     QString title;
     QString start;  // folder, or full path of the proposed file
     QStringList nameFilters;
     QString defaultSuffix;  // added by the save dialog when the typed name has none
+    QString prompt = {};      // the label beside the file name; "" keeps the dialog's own
+    QString acceptText = {};  // "" keeps the dialog's own button texts
+    QString cancelText = {};
+    bool showHidden = false;
 };
 
 // A Yes/No question: its text, the explanation under it, the box's title and the button that
@@ -34,17 +40,24 @@ struct Question {
     QString detail;
     QString title;
     Answer defaultAnswer = Answer::No;
+    // The texts of the Yes and No buttons; "" keeps the box's own.
+    QString yesText = {};
+    QString noText = {};
 };
 
 using MessageHandler = std::function<void(const QString &text)>;
 using QuestionHandler = std::function<Answer(const Question &question)>;
 using FolderChooser = std::function<QString(const FolderRequest &request)>;  // "" = cancelled
-using FileChooser = std::function<QString(const FileRequest &request)>;      // "" = cancelled
+// The chosen files; none when cancelled.
+using FileChooser = std::function<QStringList(const FileRequest &request)>;
+// Invalid colour = cancelled.
+using ColorChooser = std::function<QColor(const QColor &start, const QString &prompt)>;
 
 void setMessageHandler(MessageHandler handler);
 void setQuestionHandler(QuestionHandler handler);
 void setFolderChooser(FolderChooser chooser);
 void setFileChooser(FileChooser chooser);
+void setColorChooser(ColorChooser chooser);
 
 // Shows a modal message box with the text.
 void showMessage(const QString &text);
@@ -55,5 +68,9 @@ Answer ask(const Question &question);
 QString chooseFolder(const FolderRequest &request);
 // Lets the user choose a file to open or a file name to save to; "" when cancelled.
 QString chooseFile(const FileRequest &request);
+// Lets the user choose several files (OpenSeveral); none when cancelled.
+QStringList chooseFiles(const FileRequest &request);
+// Lets the user choose a colour, starting at `start`; an invalid colour when cancelled.
+QColor chooseColor(const QColor &start, const QString &prompt);
 
 }  // namespace Dialogs

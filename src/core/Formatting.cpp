@@ -159,22 +159,52 @@ QString ABPartnerText(const platform::ContactCard &card) {
 }
 
 QString FormatMask(double value, const QLocale &locale) {
-    const qint64 hundredths = std::llround(std::abs(value) * 100.0);
-    const qint64 whole = hundredths / 100;
-    const qint64 fraction = hundredths % 100;
+    return FormatMask(value, u"###,###.00", locale);
+}
+
+QString FormatMask(double value, QStringView mask, const QLocale &locale) {
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    const QStringView wholeMask = point < 0 ? mask : mask.left(point);
+    const QStringView fractionMask = point < 0 ? QStringView() : mask.mid(point + 1);
+    const bool grouped = wholeMask.contains(QLatin1Char(','));
+    const int places = int(qMin<qsizetype>(fractionMask.size(), 9));
+    int forced = 0;
+    for (int i = 0; i < places; ++i)
+        if (fractionMask.at(i) == QLatin1Char('0'))
+            forced = i + 1;
+
+    qint64 scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    const qint64 scaled = std::llround(std::abs(value) * double(scale));
+    const qint64 whole = scaled / scale;
+    qint64 fraction = scaled % scale;
+
     QString integerPart;
     if (whole > 0) {
         const QString digits = QString::number(whole);
         integerPart.reserve(digits.size() + digits.size() / 3);
         for (qsizetype i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0)
+            if (grouped && i > 0 && (digits.size() - i) % 3 == 0)
                 integerPart += locale.groupSeparator();
             integerPart += digits.at(i);
         }
     }
-    const QString sign = value < 0 && hundredths > 0 ? locale.negativeSign() : QString();
-    return sign + integerPart + locale.decimalPoint() + QLatin1Char(char('0' + fraction / 10)) +
-           QLatin1Char(char('0' + fraction % 10));
+    // Optional places drop their trailing zeros; forced ones stay.
+    int shown = places;
+    while (shown > forced && fraction % 10 == 0 && shown > 0) {
+        fraction /= 10;
+        --shown;
+    }
+    QString fractionPart;
+    if (shown > 0) {
+        fractionPart = QString::number(fraction).rightJustified(shown, QLatin1Char('0'));
+        fractionPart.prepend(locale.decimalPoint());
+    }
+    if (integerPart.isEmpty() && fractionPart.isEmpty())
+        return QStringLiteral("0");
+    const QString sign = value < 0 && scaled > 0 ? locale.negativeSign() : QString();
+    return sign + integerPart + fractionPart;
 }
 
 QString FormatTwoDecimals(double value, const QLocale &locale) {

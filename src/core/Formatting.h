@@ -46,6 +46,11 @@ QString GetVPartnerFromAB(const QString &uid);
 // A number in the mask "###,###.00": rounded to two decimals, the locale's group separator every
 // three digits, its decimal separator, and no digit before it when the whole part is zero.
 QString FormatMask(double value, const QLocale &locale = QLocale());
+// A number in a mask of the "###,###.00" family: a "," in the whole part groups it by threes,
+// each "0" after the "." is a decimal always shown, each "#" one shown only when it is not a
+// trailing zero (no separator without decimals). No digit before the separator for a whole part
+// of zero; "0" when the mask would show nothing at all.
+QString FormatMask(double value, QStringView mask, const QLocale &locale = QLocale());
 // What locale.toString(value, 'f', 2) writes, without its general double conversion for the
 // usual amounts: the whole part through the locale's integer form, then two rounded decimals.
 QString FormatTwoDecimals(double value, const QLocale &locale);

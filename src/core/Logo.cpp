@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
 
 #include "controls/media/ProjectMedia.h"
 #include "core/Failure.h"
@@ -51,6 +55,52 @@ void Check4CustomLogo() {
         picture.load(path);
     // A logo that cannot be read prints as the application picture.
     LogoPicture = picture.isNull() ? Pactilo1024() : picture;
+}
+
+}  // namespace PrintingModule
+
+namespace PrintingModule {
+
+QRectF LogoFit(const QSizeF &canvas, const QSizeF &picture) {
+    const double cw = canvas.width();
+    const double ch = canvas.height();
+    const double pw = picture.width();
+    const double ph = picture.height();
+    if (pw <= 0 || ph <= 0)
+        return {};
+    if (pw <= cw && ph <= ch)
+        return QRectF(std::trunc((cw - pw) / 2), std::trunc((ch - ph) / 2), pw, ph);
+    const double s = std::min(cw / pw, ch / ph);
+    return QRectF(std::trunc((cw - pw * s) / 2), std::trunc((ch - ph * s) / 2), pw * s, ph * s);
+}
+
+QString CustomLogoPath() {
+    if (Module1::PictureFolder.isEmpty())
+        throw PactiloError(QStringLiteral("The data folder is not set"));
+    return Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
+}
+
+bool WriteCustomLogo(const QImage &picture, QString *error) {
+    const QString path = CustomLogoPath();
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    QSaveFile file(path);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+    } else {
+        QImageWriter writer(&file, "png");
+        if (!writer.write(rgb)) {
+            reason = writer.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            reason = file.errorString();
+        }
+    }
+    if (reason.isEmpty())
+        return true;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 }  // namespace PrintingModule

@@ -1,10 +1,30 @@
 #pragma once
 
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
 namespace PrintingModule {
 
 // Chooses LogoPicture: the custom logo file named by CustomLogo in the data folder, else the
 // application picture. A missing data folder keeps the current logo. UseDefaultLogo is the
 // caller's business.
 void Check4CustomLogo();
+
+}  // namespace PrintingModule
+
+namespace PrintingModule {
+
+// Where a logo is drawn on a canvas: at its own size when it fits, else scaled down to fit with
+// its aspect kept; centred, the origin cut toward zero, the size kept unrounded.
+QRectF LogoFit(const QSizeF &canvas, const QSizeF &picture);
+
+// The custom logo's file in the data folder; a failure when the data folder is not set.
+QString CustomLogoPath();
+// Writes the picture as the custom logo: RGB, 8 bits per sample, no alpha, not interlaced, its
+// own size. Through a temporary file, so a failed write leaves the old file whole. False and
+// the reason in *error on failure.
+bool WriteCustomLogo(const QImage &picture, QString *error);
 
 }  // namespace PrintingModule

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QAction>
 #include <QDateTime>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
 
+#include "core/ReportSort.h"
 #include "platform/Database.h"
 
 class Contract;
@@ -86,7 +89,8 @@ inline QString FilterVPerson;
 inline QString FilterType;
 inline SqlFragment SearchFilter;
 inline QString SQLOrderString = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
-inline QString SQLsort;
+// Written only by a heading press of the overview table; read by the all-contracts report.
+inline ReportSort SQLsort;
 inline QString ContractType = QStringLiteral("Ausgaben");
 
 // Contract list appearance
@@ -146,6 +150,8 @@ inline double SummeJahr = 0.0;
 inline QString SummeString;
 inline double SummeListe = 0.0;
 inline QString ExportFileName;
+// The type button a window toolbar pushes last; nothing else reads it.
+inline QPointer<QAction> MyTB;
 
 // Scratch values shared between the steps of one handler
 inline QString InfoText;

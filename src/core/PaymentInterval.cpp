@@ -5,9 +5,10 @@
 namespace Module1 {
 
 namespace {
+// Whole-text equality: a stored text with other letter case or blanks is no interval name.
 bool among(const QString &text, std::initializer_list<const char *> names) {
     for (const char *name : names)
-        if (text.compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0)
+        if (text == QString::fromUtf8(name))
             return true;
     return false;
 }
@@ -27,6 +28,12 @@ int GetYearFactor(const QString &interval) {
 
 double GetYearlyAmount(double fee, const QString &interval) {
     return fee * GetYearFactor(interval);
+}
+
+double StoredFee(const QString &text) {
+    bool ok = false;
+    const double fee = text.toDouble(&ok);
+    return ok ? fee : 0.0;
 }
 
 double GetIntervalAmount(double yearlyTotal, const QString &interval) {

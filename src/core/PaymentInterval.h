@@ -12,5 +12,7 @@ double GetYearlyAmount(double fee, const QString &interval);
 // A yearly total per the interval chosen in a popup (more languages): ÷ 12, 4, 2, the total
 // itself for a year, 0 when the text is unknown.
 double GetIntervalAmount(double yearlyTotal, const QString &interval);
+// A stored fee text read with a period as decimal mark; empty or no number: 0.
+double StoredFee(const QString &text);
 
 }  // namespace Module1

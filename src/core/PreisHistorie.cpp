@@ -39,11 +39,15 @@ bool PreisHistorie::Add() {
 }
 
 bool PreisHistorie::Save() {
-    requireDate(datum);
     platform::Database &db = Module1::db();
-    db.execute(QStringLiteral("UPDATE preise SET vertrag_id = ?, preis = ?, datum = ? "
-                              "WHERE serial = ?"),
-               {vertrag_id, preis, dateText(datum), serial});
+    // An entry read without a valid date keeps the stored text until a date is given.
+    if (datum.isValid())
+        db.execute(QStringLiteral("UPDATE preise SET vertrag_id = ?, preis = ?, datum = ? "
+                                  "WHERE serial = ?"),
+                   {vertrag_id, preis, dateText(datum), serial});
+    else
+        db.execute(QStringLiteral("UPDATE preise SET vertrag_id = ?, preis = ? WHERE serial = ?"),
+                   {vertrag_id, preis, serial});
     return !reportFailure(db, "Error on database save record: ");
 }
 

@@ -13,8 +13,9 @@ public:
     QString vertrag_name;  // for display only, never written
 
     // Inserts the entry and sets serial to the new row's (0 after a failed insert). Each
-    // operation shows its message box and returns false when its statement fails; Add and
-    // Save raise a PactiloError before any statement when the entry has no date.
+    // operation shows its message box and returns false when its statement fails; Add raises a
+    // PactiloError before any statement when the entry has no date, and Save of an entry
+    // without a date leaves the stored date as it is.
     bool Add();
     bool Save();
     bool Delete();

@@ -1,5 +1,6 @@
 #include "core/SupportMail.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -108,7 +109,8 @@ bool isPlainMailAddress(const QString &address) {
     return pattern.match(address).hasMatch();
 }
 
-QUrl mailtoUrl(const QString &address, const QString &subject, const QString &body) {
+QUrl mailtoUrl(const QString &address, const QString &subject, const QString &body,
+               const QString &subjectKey) {
     if (!isPlainMailAddress(address))
         throw PactiloError(QStringLiteral("Not a mail address: ") + address);
     // Values go in already encoded, so "&", "=", "+", "#" and "%" stay part of them.
@@ -116,7 +118,7 @@ QUrl mailtoUrl(const QString &address, const QString &subject, const QString &bo
         return QString::fromLatin1(QUrl::toPercentEncoding(value));
     };
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), encoded(subject));
+    query.addQueryItem(subjectKey, encoded(subject));
     query.addQueryItem(QStringLiteral("body"), encoded(body));
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
@@ -138,6 +140,12 @@ bool isCheckedRecipient(const QString &address) {
             return false;
     }
     return true;
+}
+
+QUrl mailtoUrl(const QString &address) {
+    if (!isCheckedRecipient(address))
+        return {};
+    return QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(address, "@+"), QUrl::StrictMode);
 }
 
 QUrl mailtoUrl(const QStringList &recipients, const QString &subject,
@@ -171,6 +179,16 @@ void setUrlOpener(UrlOpener newOpener) {
 
 void openMailUrl(const QUrl &url) {
     openUrl(url);
+}
+
+bool handOverMailUrl(const QUrl &url) {
+    if (url.toEncoded().size() > MaxMailUrlBytes)
+        return false;
+    if (opener()) {
+        opener()(url);
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace SupportMail

@@ -36,12 +36,16 @@ QString HardwareReport(const QList<ScreenFacts> &screens, const platform::Hardwa
 
 // A mailto link to one checked address with the subject and body percent-encoded; a failure
 // when the address is not one plain mail address.
-QUrl mailtoUrl(const QString &address, const QString &subject, const QString &body);
+QUrl mailtoUrl(const QString &address, const QString &subject, const QString &body,
+               const QString &subjectKey = QStringLiteral("subject"));
 bool isPlainMailAddress(const QString &address);
 
 // One address as a mailto link may carry it: one "@" with text on both sides, and no blank,
 // control character or any of ? & # % , ; < > ".
 bool isCheckedRecipient(const QString &address);
+// A bare mailto link to one address that passes isCheckedRecipient, without subject or body;
+// an invalid URL for any other text.
+QUrl mailtoUrl(const QString &address);
 // A mailto link to the recipients that pass isCheckedRecipient (the others are left out), each
 // percent-encoded and joined by ","; subject and body encoded as RFC 6068 asks, every line break
 // as CR LF. Without a body the link has no body field.
@@ -57,5 +61,9 @@ using UrlOpener = std::function<void(const QUrl &url)>;
 void setUrlOpener(UrlOpener opener);
 // Hands a mail link to the opener; its outcome is not looked at.
 void openMailUrl(const QUrl &url);
+// Hands a mail link to the opener and says whether it was taken: a link longer than one program
+// argument may be (128 KiB) is refused, and so is one the desktop has no handler for.
+bool handOverMailUrl(const QUrl &url);
+inline constexpr qsizetype MaxMailUrlBytes = 128 * 1024;
 
 }  // namespace SupportMail

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "contracts/ContMenu.h"
+#include "about/wAbout.h"
 #include "controls/Appearance.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Backup.h"
@@ -24,7 +25,14 @@
 #include "importexport/wExport.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "overview/WindowOverview.h"
 #include "mainwindow/StandInWindows.h"
+#include "partners/wAccessInfo.h"
+#include "reports/ReportPreviewWindow.h"
+#include "prices/wPreisHistory.h"
+#include "partners/WindowVPartner.h"
+#include "partners/wABDetails.h"
+#include "partners/wVPartnerAB.h"
 #include "reports/WindowReport.h"
 #include "mainwindow/Window2.h"
 #include "settings/WindowSettings.h"
@@ -157,6 +165,7 @@ bool _MnuPrnSichbarListe_Action(Window2 &w) {
         return true;
     }
     winPrintAllContracts *preview = winPrintAllContracts::existing();
+    preview->UpdateTitelAndSubTitle();
     preview->setWindowTitle(LanguageModule::langMnuVisibleContractsAsList());
     preview->tmrStartReport->start();
     preview->update();

@@ -9,12 +9,12 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
-#include "controls/DateControl.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "core/WebLinks.h"
+#include "overview/OverviewTable.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -235,86 +235,19 @@ void XlsxExportWorkbook::Export() const {
 namespace XlsxExport {
 
 bool ContractRows(QList<QStringList> &rows) {
-    if (!Module1::CheckConnection())
+    QList<OverviewRow> read;
+    if (Overview::readRows(QString(), read) != Overview::ReadResult::Read)
         return false;
-    platform::Database &db = Module1::db();
-    platform::Statement st = db.prepare(QStringLiteral(
-        "SELECT vertrag.vID, vpartner_id, vertrag.vbezeichnung, vertrag.vnummer, "
-        "vertrag.vperson, vertrag.beginn, vertrag.laufzeit, vertrag.beitrag, "
-        "vertrag.kuendigungsfrist, vertrag.benutzer, vertrag.abuid, vertrag.laufzeit_units, "
-        "vertrag.selbstbeteiligung, vertrag.kennwort, vertrag.bemerkung, "
-        "vertrag.auto_verlaengerung, vertrag.kfrist_units, vertrag.zahlungsweise, "
-        "vertrag.kunden_nr, vertrag.k_termin, kategorie.kat_name FROM vertrag LEFT JOIN "
-        "kategorie ON vertrag.kategorie_id = kategorie.kat_id WHERE isinactive IS NOT '1' "
-        "ORDER BY vertrag.vbezeichnung ASC"));
-    if (!st.isValid())
-        return false;
-    const bool fromBook = Module1::AllowContactsAccess && Module1::UsemacOSContacts;
-    const QHash<qint64, QString> names = fromBook ? QHash<qint64, QString>() : Module1::VPartnerNames();
-    const QLocale locale;
-    const QString dateFormat = Texts::shortDateFormat(locale);
-    const QString currency = Module1::DefaultCurrency;
-    const QString notice = Texts::withoutFirstColon(LanguageModule::langKuendigungAm());
-    QHash<qint64, QString> units;
-    const auto unit = [&](qint64 index) {
-        auto it = units.find(index);
-        if (it == units.end())
-            it = units.insert(index, Module1::GetLaufzeitUnits(index));
-        return *it;
-    };
-    const auto dateText = [&](const QString &stored, const QString &field, const QString &gap) {
-        if (stored.size() != 10)
-            return stored;
-        QDate day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
-        if (!day.isValid())
-            day = DateControl::parseDate(stored);
-        if (day.isValid())
-            return locale.toString(day, dateFormat);
-        Dialogs::showMessage(Texts::fillXX(LanguageModule::langIncorrectDateValue(), field) + gap +
-                             stored);
-        return stored;
-    };
-    const QString check = QStringLiteral("\u2713\uFE0E");
-    while (st.step()) {
-        const QString partner = fromBook ? Module1::GetVPartnerFromAB(st.text(10))
-                                         : names.value(st.int64(1));
-        rows.append({
-            st.text(2),
-            st.text(3),
-            st.text(20),
-            partner,
-            st.text(4),
-            st.text(18),
-            dateText(st.text(5), LanguageModule::langBeginn(), QString()),
-            st.text(6) + QLatin1Char(' ') + unit(st.int64(11)),
-            st.text(8) + QLatin1Char(' ') + unit(st.int64(16)),
-            dateText(st.text(19), notice, QStringLiteral(" ")),
-            Module1::readFlag(st, 15) == 1 ? check : QString(),
-            Module1::FormatMask(st.real(7), locale) + QLatin1Char(' ') + currency,
-            Module1::FormatMask(st.real(12), locale) + QLatin1Char(' ') + currency,
-            st.text(17),
-        });
-    }
-    return !db.hasError();
+    rows.reserve(rows.size() + read.size());
+    for (const OverviewRow &row : read)
+        rows.append(QStringList(row.cells.begin(), row.cells.end()));
+    return !Module1::db().hasError();
 }
 
 void ExportContracts() {
     XlsxExportWorkbook book = XlsxExportWorkbook::forContracts();
     book.autofilter = true;
-    book.headings = {LanguageModule::langVertrag(),
-                     LanguageModule::langVertragNr(),
-                     LanguageModule::langKategorie(),
-                     LanguageModule::langVertragspartner(),
-                     LanguageModule::langVertragsPerson(),
-                     LanguageModule::langKundenNR(),
-                     LanguageModule::langBeginn(),
-                     LanguageModule::langLaufzeit(),
-                     LanguageModule::langKuendigung(),
-                     Texts::withoutFirstColon(LanguageModule::langKuendigungAm()),
-                     QStringLiteral("AV"),
-                     LanguageModule::langBeitrag(),
-                     LanguageModule::langSelbstbeteiligung(),
-                     LanguageModule::langZahlungsweise()};
+    book.headings = Overview::headings();
     Dialogs::FileRequest request;
     request.kind = Dialogs::FileRequest::Kind::Save;
     request.start = book.defaultFileName;

@@ -37,7 +37,7 @@ void ReportJob::build() {
         result = {};
         result.error = failure;
         if (auto *application = qobject_cast<App *>(QCoreApplication::instance()))
-            application->Event_UnhandledException(failure);
+            application->Event_UnhandledException(RuntimeFailure{0, failure, {}});
     }
     auto document = std::make_shared<reportkit::Document>();
     for (const reportkit::PagePtr &page : result.pages)

@@ -6,7 +6,7 @@ ReportSettings ReportSettings::current() {
     ReportSettings s;
     s.printVisibleItems = PrintingModule::PrintVisibleItems;
     s.filter = PrintingModule::SQLFilter;
-    s.sort = Module1::SQLsort;
+    s.sort = Module1::SQLsort.text();
     s.pageTitle = PrintingModule::PageTitel;
     s.pageSubTitle = PrintingModule::PageSubTitel;
     s.printLogo = PrintingModule::PrintLogo;

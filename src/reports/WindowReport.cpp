@@ -1,6 +1,7 @@
 #include "reports/WindowReport.h"
 
 #include "importexport/wExport.h"
+#include "prices/wChartYear.h"
 
 #include "controls/InfoStrip.h"
 
@@ -22,6 +23,7 @@
 #include "controls/ARListBox.h"
 #include "controls/StatusLine.h"
 #include "controls/media/ProjectPictures.h"
+#include "core/ClipboardTable.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/PaymentInterval.h"
@@ -29,11 +31,13 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "overview/WindowOverview.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
 #include "overview/XlsxExportWorkbook.h"
 #include "platform/addressbook/AddressBook.h"
 #include "reports/ReportBuilders.h"
+#include "reports/ReportPreviewWindow.h"
 #include "reports/ReportSettings.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -388,17 +392,17 @@ void WindowReport::ToolbarReport1_Action(QAction *item) {
 }
 
 QString WindowReport::ClipboardTable() const {
-    const QChar tab = QLatin1Char('\t');
-    const QChar end = QLatin1Char('\n');
-    QString text = LanguageModule::langVertrag() + tab + LanguageModule::langVertragNr() + tab +
-                   LanguageModule::langVertragspartner() + tab + LanguageModule::langBeitrag() +
-                   QLatin1Char('/') + LanguageModule::langJahr() + end;
-    for (int row = 0; row < rowCount(); ++row)
-        text += cell(row, 0) + tab + cell(row, 1) + tab + cell(row, 2) + tab + cell(row, 3) + end;
-    text += QString(tab) + tab + Texts::withoutFirstColon(LanguageModule::langSumme()) +
-            QLatin1Char('/') + m_interval->currentText() + QStringLiteral(": ") + tab +
-            Module1::FormatMask(Summe) + QLatin1Char(' ') + Module1::CurrencySymbol + end;
-    return text;
+    ::ClipboardTable table;
+    table.headings = {LanguageModule::langVertrag(), LanguageModule::langVertragNr(),
+                      LanguageModule::langVertragspartner(),
+                      LanguageModule::langBeitrag() + QLatin1Char('/') + LanguageModule::langJahr()};
+    table.rowCount = rowCount();
+    table.field = [this](int row, int column) { return cell(row, column); };
+    table.totalLine = {QString(), QString(),
+                       Texts::withoutFirstColon(LanguageModule::langSumme()) + QLatin1Char('/') +
+                           m_interval->currentText() + QStringLiteral(": "),
+                       Module1::FormatMask(Summe) + QLatin1Char(' ') + Module1::CurrencySymbol};
+    return table.text();
 }
 
 void WindowReport::CopyAll2Clipboard() {
@@ -429,7 +433,3 @@ void WindowReport::ExportXLSX() {
         book.rows.append({cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3)});
     book.Export();
 }
-
-wChartYear::wChartYear()
-    : StandIn(QStringLiteral("wChartYear"), LanguageModule::langYearOverview(), {700, 500},
-              Listed::InWindowMenu) {}

@@ -115,10 +115,3 @@ private:
     bool m_fitting = false;
     bool m_systemMove = false;
 };
-
-// The year chart window; its chart comes with the price history.
-class wChartYear : public StandIn<wChartYear> {
-    Q_OBJECT
-    friend class SingleWindow<wChartYear>;
-    wChartYear();
-};

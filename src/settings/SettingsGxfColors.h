@@ -2,9 +2,24 @@
 
 #include "settings/SettingsPane.h"
 
-// The settings window's the chart colour pane: chart background colour, opening a saved chart.
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+
+// The settings window's chart pane: the charts' background and opening a saved chart file.
 class SettingsGxfColors : public SettingsPane {
     Q_OBJECT
 public:
-    using SettingsPane::SettingsPane;
+    explicit SettingsGxfColors(QWidget *parent = nullptr);
+    void Open() override;
+
+    QGroupBox *gbBackColor = nullptr;
+    QComboBox *pmSelectBackground = nullptr;
+    QGroupBox *gbGFX = nullptr;
+    QCheckBox *cbLaunchAfterSaving = nullptr;
+
+private:
+    void CreateControls();
+    void pmSelectBackground_Change(int row);
+    void cbLaunchAfterSaving_Action(bool checked);
 };

@@ -1,22 +1,35 @@
 #pragma once
 
-#include "controls/StatusStrip.h"
 #include "settings/SettingsPane.h"
 
-// The settings window's sound pane: sounds on or off, volume.
+class IconCanvas;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QSlider;
+
+// The settings window's sound pane: sounds on or off with a speaker picture, and their volume
+// with a sample.
 class SettingsSound : public SettingsPane {
     Q_OBJECT
 public:
-    explicit SettingsSound(QWidget *parent = nullptr) : SettingsPane(parent) {
-        m_on = new Canvas(this);
-        m_on->setObjectName(QStringLiteral("cvON"));
-        m_on->setGeometry(20, 20, 32, 32);
-    }
-    // The canvas whose backdrop shows the sounds-on or sounds-off picture.
-    Canvas *cvON() const { return m_on; }
-    // Set once the volume slider has opened; its value handler acts only then.
+    explicit SettingsSound(QWidget *parent = nullptr);
+    void Open() override;
+
+    // The speaker picture; the settings window also sets it.
+    IconCanvas *cvON() const { return m_on; }
+    // Set once the volume slider holds the stored volume; its value handler acts only then.
     bool SliderLoaded = false;
 
+    QGroupBox *GroupBoxVertrag = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QGroupBox *GroupBoxVertrag1 = nullptr;
+    QSlider *SliderVolume = nullptr;
+    QLabel *LabelVolume = nullptr;
+
 private:
-    Canvas *m_on = nullptr;
+    void CreateControls();
+    void CheckBox1_Action(bool checked);
+    void SliderVolume_ValueChanged(int value);
+    IconCanvas *m_on = nullptr;
 };

@@ -2,10 +2,27 @@
 
 #include "settings/SettingsPane.h"
 
-// The settings window's the general pane: contract partner on copy, contacts access, partner
-// source.
+class QCheckBox;
+class QGroupBox;
+class SegmentedControl;
+
+// The settings window's general pane: the address-book person on a duplicate, contacts access
+// and the partner source.
 class SettingsVertrag : public SettingsPane {
     Q_OBJECT
 public:
-    using SettingsPane::SettingsPane;
+    explicit SettingsVertrag(QWidget *parent = nullptr);
+    void Open() override;
+
+    QGroupBox *GroupBoxVertrag = nullptr;
+    QCheckBox *CheckBoxTakeOverContractor = nullptr;
+    QGroupBox *GroupBoxContacts = nullptr;
+    QCheckBox *CheckBoxAllowContacts = nullptr;
+    SegmentedControl *SegmentedControl1 = nullptr;
+
+private:
+    void CreateControls();
+    void CheckBoxTakeOverContractor_Action(bool checked);
+    void CheckBoxAllowContacts_Action(bool checked);
+    void SegmentedControl1_Action(int index);
 };

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QToolBar>
+#include "mainwindow/WindowToolbar.h"
 
 class QAction;
-class QActionGroup;
 
-// The settings window's toolbar: six page buttons, one pushed at a time, each named like the
+// The settings window's toolbar: six page toggles, one pushed at a time, each named like the
 // property that holds it.
-class ToolbarSetup : public QToolBar {
+class ToolbarSetup : public WindowToolbar {
     Q_OBJECT
 public:
     explicit ToolbarSetup(QWidget *parent = nullptr);
@@ -19,6 +18,9 @@ public:
     QAction *tbPrint = nullptr;
     QAction *tbSound = nullptr;
 
-private:
-    QActionGroup *m_pages = nullptr;
+Q_SIGNALS:
+    void Action(QAction *item);
+
+protected:
+    void itemClicked(QAction *item) override { Q_EMIT Action(item); }
 };

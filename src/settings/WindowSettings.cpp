@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "controls/StatusLine.h"
+#include "controls/IconCanvas.h"
 #include "controls/InfoStrip.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Module1.h"
@@ -66,7 +67,7 @@ WindowSettings::WindowSettings() {
 
     ToolbarSetup1 = new ToolbarSetup(this);
     addToolBar(ToolbarSetup1);
-    connect(ToolbarSetup1, &QToolBar::actionTriggered, this, &WindowSettings::ToolbarSetup1_Action);
+    connect(ToolbarSetup1, &ToolbarSetup::Action, this, &WindowSettings::ToolbarSetup1_Action);
 
     TimerInfoLine = StatusLine::installTimer(this, InfoLine);
     TimerSettingsWindowLoading = new QTimer(this);
@@ -84,20 +85,20 @@ WindowSettings::~WindowSettings() {
 // gets this one.
 void WindowSettings::Open() {
     QWidget *content = centralWidget();
-    // Made in stacking order; each pane as large as the larger of its own and its place's
-    // height, so none of its controls is cut off.
+    // Made in stacking order; each pane as high as its controls need, all above the status
+    // strip.
     SettingsAllgemein1 =
-        makePane<SettingsAllgemein>(content, "SettingsAllgemein1", {20, 14, 500, 498}, false);
+        makePane<SettingsAllgemein>(content, "SettingsAllgemein1", {20, 14, 500, 469}, false);
     SettingsPrinting1 =
         makePane<SettingsPrinting>(content, "SettingsPrinting1", {20, 607, 500, 406}, false);
     SettingsCalendar1 =
-        makePane<SettingsCalendar>(content, "SettingsCalendar1", {563, 509, 500, 474}, false);
+        makePane<SettingsCalendar>(content, "SettingsCalendar1", {563, 509, 500, 454}, false);
     SettingsVertrag1 =
-        makePane<SettingsVertrag>(content, "SettingsVertrag1", {585, 43, 500, 300}, true);
+        makePane<SettingsVertrag>(content, "SettingsVertrag1", {585, 43, 500, 223}, true);
     SettingsGxfColors1 =
-        makePane<SettingsGxfColors>(content, "SettingsGxfColors1", {20, 938, 500, 300}, false);
+        makePane<SettingsGxfColors>(content, "SettingsGxfColors1", {20, 938, 500, 142}, false);
     SettingsSound1 =
-        makePane<SettingsSound>(content, "SettingsSound1", {563, 1016, 500, 300}, false);
+        makePane<SettingsSound>(content, "SettingsSound1", {563, 1016, 500, 142}, false);
     SettingsSound1->SliderLoaded = false;
 
     connect(SettingsAllgemein1, &SettingsPane::opened, this,
@@ -133,8 +134,7 @@ void WindowSettings::SettingsAllgemein1_Open() {
 void WindowSettings::SettingsSound1_Open() {
     placePane(SettingsSound1);
     // The light pictures whatever the appearance; the sound page sets the fitting one.
-    SettingsSound1->cvON()->Backdrop = soundPicture(Module1::PlaySound, false);
-    SettingsSound1->cvON()->update();
+    SettingsSound1->cvON()->setPicture(soundPicture(Module1::PlaySound, false));
     Module1::DataLoaded = true;
 }
 
@@ -169,9 +169,8 @@ void WindowSettings::ToolbarSetup1_Action(QAction *item) {
     for (const auto &[page, pane] : pages)
         pane->setVisible(pane == shown);
     if (shown == SettingsSound1) {
-        SettingsSound1->cvON()->Backdrop =
-            soundPicture(Module1::PlaySound, Window2::isDarkAppearance());
-        SettingsSound1->cvON()->update();
+        SettingsSound1->cvON()->setPicture(
+            soundPicture(Module1::PlaySound, Window2::isDarkAppearance()));
     }
 }
 

@@ -7,13 +7,14 @@
 #include "texts/TextsCommandsUnits.h"
 #include "texts/TextsContractsMenus.h"
 #include "texts/TextsCore.h"
+#include "texts/TextsErrorReport.h"
 #include "texts/TextsExport.h"
 #include "texts/TextsImport.h"
 #include "texts/TextsMailPricesCharts.h"
 #include "texts/TextsPartnersSettings.h"
 #include "texts/TextsPrinting.h"
 
-#define PACTILO_TEXTS(X)                                                                      \
+#define PACTILO_TEXTS_GETTERS(X)                                                                    \
     PACTILO_TEXTS_CORE(X)                                                                     \
     PACTILO_TEXTS_IMPORT(X)                                                                   \
     PACTILO_TEXTS_EXPORT(X)                                                                   \
@@ -22,3 +23,8 @@
     PACTILO_TEXTS_CONTRACTSMENUS(X)                                                           \
     PACTILO_TEXTS_COMMANDSUNITS(X)                                                            \
     PACTILO_TEXTS_PARTNERSSETTINGS(X)
+
+// The error-report dialog's texts are functions of its class, not of a module namespace.
+#define PACTILO_TEXTS(X)      \
+    PACTILO_TEXTS_GETTERS(X) \
+    PACTILO_TEXTS_ERRORREPORT(X)

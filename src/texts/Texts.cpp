@@ -201,7 +201,7 @@ QString english(Id id) {
     QString module::getter(const QString &language) {               \
         return Texts::text(Texts::Id::module##_##getter, language); \
     }
-PACTILO_TEXTS(PACTILO_DEFINE_TEXT)
+PACTILO_TEXTS_GETTERS(PACTILO_DEFINE_TEXT)
 #undef PACTILO_DEFINE_TEXT
 
 QString LanguageModule::langAppURLShort(const QString &) {

@@ -69,7 +69,7 @@ const TableSet &shippedTables();
     namespace module {                                \
     QString getter(const QString &language = {});     \
     }
-PACTILO_TEXTS(PACTILO_DECLARE_TEXT)
+PACTILO_TEXTS_GETTERS(PACTILO_DECLARE_TEXT)
 #undef PACTILO_DECLARE_TEXT
 
 // Addresses of the maker's pages. They are settings of the build, never translated.

@@ -119,4 +119,8 @@
       "Quarter\n"                                                                         \
       "Half-year\n"                                                                       \
       "Year")                                                                             \
-    X(LanguageModule, langZahlungsweise, "Payment")
+    X(LanguageModule, langZahlungsweise, "Payment")                                       \
+    X(LanguageModule, langAttachmentNotSaved, "The attachment could not be saved: ")     \
+    X(LanguageModule, langAttachmentNotDeleted, "The attachment file 'XX' could not be deleted") \
+    X(LanguageModule, langAttachmentNotRenamed, "The attachment could not be renamed: ") \
+    X(LanguageModule, langOpenWithDefault, "Open with the default application")

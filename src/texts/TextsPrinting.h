@@ -21,4 +21,5 @@
     X(PrintingLanguage, langShowGrid, "Show Grid")                                   \
     X(PrintingLanguage, langSubTitel, "Subtitle")                                    \
     X(PrintingLanguage, langTitel, "Title")                                          \
-    X(PrintingLanguage, langType, "Description")
+    X(PrintingLanguage, langType, "Description")                                     \
+    X(mStrings, Save_PDF, "Save PDF")

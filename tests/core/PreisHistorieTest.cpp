@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
-    void entryWithoutDateStoresNothing() {
+    void entryWithoutDateKeepsStoredDate() {
         testsupport::DialogCatcher dialogs;
         PreisHistorie stored = entry(1, 5.0, May3);
         QVERIFY(stored.Add());
@@ -146,11 +146,17 @@ private Q_SLOTS:
         PreisHistorie undated = entry(1, 7.0, QDateTime());
         QVERIFY_THROWS_EXCEPTION(PactiloError, undated.Add());
         QCOMPARE(undated.serial, 0);
-        stored.datum = QDateTime();
-        stored.preis = 99.0;
-        QVERIFY_THROWS_EXCEPTION(PactiloError, stored.Save());
         QCOMPARE(serials(), QList<qint64>{stored.serial});
         QCOMPARE(rowOf(stored.serial), before);
+
+        // A fee saved for an entry read without a date leaves the stored date text alone.
+        stored.datum = QDateTime();
+        stored.preis = 99.0;
+        QVERIFY(stored.Save());
+        Row after = rowOf(stored.serial);
+        QCOMPARE(after.preis, 99.0);
+        after.preis = before.preis;
+        QCOMPARE(after, before);
         QVERIFY(dialogs.messages.isEmpty());
     }
 

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
 #include <unistd.h>
+#include <QDirIterator>
+#include <QImage>
+#include <QProcess>
 #include <QtTest/QtTest>
 #include <thread>
 
@@ -226,7 +230,7 @@ private Q_SLOTS:
     void brokenFileIsSkipped() {
         AddressBook book(fixtureFolder());
         QVERIFY(!book.open().book->find(QStringLiteral("broken-1")));
-        QCOMPARE(book.cards().size(), 7);
+        QCOMPARE(book.cards().size(), 24);
     }
 
     void displayText_data() {
@@ -350,15 +354,246 @@ private Q_SLOTS:
         QCOMPARE(found.load(), 200);
     }
 
+    void primaryMailInEachForm_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QStringList>("emails");
+        QTest::newRow("3.0 TYPE=pref")
+            << "pref-30"
+            << "pia@work.example" << QStringList{"pia@home.example", "pia@work.example"};
+        QTest::newRow("4.0 PREF=1")
+            << "pref-40"
+            << "paul@work.example" << QStringList{"paul@home.example", "paul@work.example"};
+        QTest::newRow("2.1 bare PREF")
+            << "pref-21"
+            << "otto@two.example" << QStringList{"otto@one.example", "otto@two.example"};
+        QTest::newRow("none marked, an empty EMAIL")
+            << "pref-none"
+            << "nina@first.example" << QStringList{"nina@first.example", "nina@second.example"};
+    }
+    void primaryMailInEachForm() {
+        QFETCH(QString, id);
+        QFETCH(QStringList, emails);
+        AddressBook book(fixtureFolder());
+        const std::optional<ContactCard> card = book.cardByUid(id);
+        QVERIFY(card);
+        QTEST(platform::primaryEmail(*card), "primary");
+        QStringList values;
+        for (const ContactCard::Value &v : card->emails)
+            values << v.value;
+        QCOMPARE(values, emails);
+    }
+
+    void everyPersonFieldWithItsLabel() {
+        AddressBook book(fixtureFolder());
+        const std::optional<ContactCard> c = book.cardByUid(QStringLiteral("labels-1"));
+        QVERIFY(c);
+        QCOMPARE(c->title, QStringLiteral("Head of Purchasing"));
+        QCOMPARE(c->role, QStringLiteral("Buyer"));
+        QCOMPARE(c->organization, QStringLiteral("Label & Sons"));
+        QCOMPARE(c->organizationUnits, (QStringList{"Purchasing", "Europe"}));
+        QCOMPARE(c->honorificPrefixes, QStringLiteral("Dr."));
+        QCOMPARE(c->additionalNames, QStringLiteral("Maria"));
+        // X-ABLabel of the line's group, the built-in form unwrapped.
+        QCOMPARE(c->emails.size(), 2);
+        QCOMPARE(c->emails.at(0).label, QStringLiteral("Home"));
+        QCOMPARE(c->emails.at(1).label, QStringLiteral("Tennis club"));
+        QCOMPARE(c->phones.size(), 3);
+        QCOMPARE(c->phones.at(0).types, QStringList{"cell"});
+        QCOMPARE(c->phones.at(0).label, QString());
+        QCOMPARE(c->phones.at(1).label, QStringLiteral("Main"));
+        QCOMPARE(c->phones.at(2).types, (QStringList{"work", "fax"}));
+        QCOMPARE(c->addresses.size(), 1);
+        const ContactCard::Address &a = c->addresses.first();
+        QCOMPARE(QStringList({a.poBox, a.extended, a.street, a.locality, a.region, a.postalCode,
+                              a.country}),
+                 (QStringList{"PO Box 7", "Building B", "Hauptstrasse 1", "Berlin", "BE", "10115",
+                              "Germany"}));
+        QCOMPARE(c->urls.size(), 1);
+        QCOMPARE(c->urls.first().value, QStringLiteral("https://label.example"));
+        QCOMPARE(c->urls.first().label, QStringLiteral("HomePage"));
+        QCOMPARE(c->impps.size(), 1);
+        QCOMPARE(c->impps.first().value, QStringLiteral("xmpp:lena@chat.example"));
+        QCOMPARE(c->birthday, QStringLiteral("1980-04-12"));
+        QCOMPARE(c->anniversary, QStringLiteral("2005-06-30"));
+        QCOMPARE(c->related.size(), 1);
+        QCOMPARE(c->related.first().value, QStringLiteral("Max Label"));
+        QCOMPARE(c->related.first().label, QStringLiteral("Spouse"));
+        // The note as written: markup is text.
+        QCOMPARE(c->note, QStringLiteral("<b>Bold</b> & <i>not</i> markup\nsecond line"));
+    }
+
+    void idsOrderAndLookups() {
+        AddressBook book(fixtureFolder());
+        const AddressBook::Opened opened = book.open();
+        QStringList multi;
+        QStringList paths;
+        for (const ContactCard &c : opened.book->cards) {
+            if (c.filePath.endsWith(QLatin1String("/multi.vcf")))
+                multi << c.personId;
+            paths << c.filePath;
+        }
+        // Cards in file order; the second card without UID takes "-2"; the UID trimmed; a "|"
+        // cannot split a drag text.
+        QCOMPARE(multi, (QStringList{"multi:ABPerson", "multi%7Cpipe:ABPerson", "multi-2:ABPerson",
+                                     "spaced-uid:ABPerson"}));
+        // Files in path order.
+        QStringList sorted = paths;
+        std::stable_sort(sorted.begin(), sorted.end());
+        QCOMPARE(paths, sorted);
+        // One UID in two files: the first in book order answers.
+        QCOMPARE(book.cardByUid(QStringLiteral("dup-1"))->formattedName, QStringLiteral("Dup A"));
+        QCOMPARE(book.cardByUid(QStringLiteral("dup-1:ABPerson"))->formattedName,
+                 QStringLiteral("Dup A"));
+        // By the bare UID and by the id.
+        QCOMPARE(book.cardByUid(QStringLiteral("multi|pipe"))->formattedName,
+                 QStringLiteral("Piper"));
+        QCOMPARE(book.cardByUid(QStringLiteral("multi%7Cpipe:ABPerson"))->formattedName,
+                 QStringLiteral("Piper"));
+        for (const char *owner : {"multi|pipe", "multi%7Cpipe:ABPerson"}) {
+            writeSetting(QStringLiteral("OwnerCardUID"), QString::fromUtf8(owner));
+            QVERIFY(book.ownerCard());
+            QCOMPARE(book.ownerCard()->formattedName, QStringLiteral("Piper"));
+        }
+    }
+
+    void personIds_data() {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("plain") << "abc"
+                               << "abc:ABPerson";
+        QTest::newRow("trimmed") << " abc	"
+                                 << "abc:ABPerson";
+        QTest::newRow("pipe and percent") << "a|b%c"
+                                          << "a%7Cb%25c:ABPerson";
+        QTest::newRow("control character") << QStringLiteral("ab") << "a%01b:ABPerson";
+        QTest::newRow("already an id") << "x%7C:ABPerson"
+                                       << "x%7C:ABPerson";
+        QTest::newRow("empty") << "  "
+                               << "";
+    }
+    void personIds() {
+        QFETCH(QString, uid);
+        QTEST(platform::personIdFor(uid), "id");
+    }
+
+    void photosDecodedNeverFetched() {
+        AddressBook book(fixtureFolder());
+        for (const char *id : {"photo-inline", "photo-data"}) {
+            const std::optional<ContactCard> c = book.cardByUid(QString::fromUtf8(id));
+            QVERIFY(c);
+            const QImage image = QImage::fromData(c->photo);
+            QCOMPARE(image.size(), QSize(8, 8));
+        }
+        const std::optional<ContactCard> uri = book.cardByUid(QStringLiteral("photo-uri"));
+        QVERIFY(uri);
+        QVERIFY(uri->photo.isEmpty());
+        QCOMPARE(uri->photoUri, QStringLiteral("https://photos.example/uri.jpg"));
+        // A photo above the bound is left out; the card is read.
+        const QByteArray big = QByteArray(platform::MaxPhotoSize + 3, 'x').toBase64();
+        const QList<ContactCard> cards = platform::parseVCards(
+            "BEGIN:VCARD\nVERSION:3.0\nUID:big\nPHOTO;ENCODING=b:" + big + "\nEND:VCARD\n");
+        QCOMPARE(cards.size(), 1);
+        QVERIFY(cards.first().photo.isEmpty());
+    }
+
+    void charsetsAndNesting() {
+        AddressBook book(fixtureFolder());
+        const std::optional<ContactCard> qp = book.cardByUid(QStringLiteral("qp-utf8"));
+        QVERIFY(qp);
+        QCOMPARE(qp->organization, QStringLiteral("Café Straße GmbH"));
+        QCOMPARE(qp->familyName, QStringLiteral("Straße"));
+        QCOMPARE(qp->givenName, QStringLiteral("Zoë"));
+        // A nested AGENT card is skipped whole; its END ends nothing.
+        const std::optional<ContactCard> boss = book.cardByUid(QStringLiteral("agent-owner"));
+        QVERIFY(boss);
+        QCOMPARE(boss->emails.size(), 1);
+        QCOMPARE(boss->emails.first().value, QStringLiteral("bea@boss.example"));
+        QVERIFY(!book.cardByUid(QStringLiteral("agent-inner")));
+        // Bytes that are no UTF-8, and an unknown charset, read as Latin-1.
+        QCOMPARE(platform::parseVCards("BEGIN:VCARD\nN:M\xFC"
+                                       "ller;\nEND:VCARD\n")
+                     .first()
+                     .familyName,
+                 QStringLiteral("Müller"));
+        QCOMPARE(platform::parseVCards("BEGIN:VCARD\nORG;CHARSET=X-UNKNOWN;ENCODING=QUOTED-"
+                                       "PRINTABLE:B=E4r\nEND:VCARD\n")
+                     .first()
+                     .organization,
+                 QStringLiteral("Bär"));
+        // Quoted parameter values keep their separators.
+        const QList<ContactCard> quoted = platform::parseVCards(
+            "BEGIN:VCARD\nEMAIL;X-NOTE=\"a;b,c\";TYPE=\"home,work\":q@x.example\nEND:VCARD\n");
+        QCOMPARE(quoted.first().emails.first().types, (QStringList{"home", "work"}));
+    }
+
+    void subFoldersHiddenAndOtherFiles() {
+        AddressBook book(fixtureFolder());
+        QCOMPARE(book.cardByUid(QStringLiteral("colleague-1"))->organization,
+                 QStringLiteral("Acme"));
+        for (const char *id : {"hidden-1", "hidden-2", "not-a-card-file"})
+            QVERIFY2(!book.cardByUid(QString::fromUtf8(id)), id);
+    }
+
+    void fifoAndOversizedFile() {
+        const QString folder = testsupport::freshDir(QStringLiteral("special"));
+        testsupport::writeFile(folder + QStringLiteral("/ok.vcf"), simpleCard("ok", "Ok"));
+        QCOMPARE(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.vcf")).constData(), 0600),
+                 0);
+        QByteArray big = simpleCard("big", "Big");
+        big.append(QByteArray(platform::MaxCardFileSize, '\n'));
+        testsupport::writeFile(folder + QStringLiteral("/big.vcf"), big);
+        // A card with a photo well inside the bound is read.
+        testsupport::writeFile(folder + QStringLiteral("/photo.vcf"),
+                               "BEGIN:VCARD\nVERSION:3.0\nUID:large\nPHOTO;ENCODING=b:" +
+                                   QByteArray(3 * 1024 * 1024, 'A').toBase64() + "\nEND:VCARD\n");
+        QStringList found = uids(AddressBook(folder).cards());
+        found.sort();
+        QCOMPARE(found, (QStringList{"large", "ok"}));
+    }
+
+    void fixturesParseWithAnotherReader() {
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                              {QStringLiteral("-c"), QStringLiteral("import vobject")}) != 0)
+            QSKIP("python3-vobject is not installed");
+        // broken.vcf has a line without colon; quoted-printable-21.vcf breaks a value softly
+        // onto an unindented line, which that reader does not join.
+        const QString script = QStringLiteral(
+            "import sys, glob, os, vobject\n"
+            "bad = []\n"
+            "for f in sorted(glob.glob(sys.argv[1] + '/**/*.vcf', recursive=True)):\n"
+            "    if os.path.basename(f) in ('broken.vcf', 'quoted-printable-21.vcf'): continue\n"
+            "    try:\n"
+            "        n = len(list(vobject.readComponents(open(f, encoding='utf-8-sig').read())))\n"
+            "        if n == 0: bad.append(f)\n"
+            "    except Exception as e: bad.append(f + ': ' + str(e))\n"
+            "print('\\n'.join(bad))\n"
+            "sys.exit(1 if bad else 0)\n");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), script, fixtureSource()});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardOutput().constData());
+    }
+
 private:
+    static QString fixtureSource() {
+        return QDir(QStringLiteral(PACTILO_SOURCE_DIR "/tests/fixtures/contacts")).absolutePath();
+    }
+
     // The fixtures, copied into the temporary data folder.
     static QString fixtureFolder() {
         const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/contacts");
         if (!QFileInfo::exists(folder)) {
             QDir().mkpath(folder);
-            const QDir source(QStringLiteral(PACTILO_SOURCE_DIR "/tests/fixtures/contacts"));
-            for (const QString &name : source.entryList(QDir::Files))
-                QFile::copy(source.filePath(name), folder + QLatin1Char('/') + name);
+            const QString source = fixtureSource();
+            QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString from = it.next();
+                const QString to = folder + from.mid(source.size());
+                QDir().mkpath(QFileInfo(to).absolutePath());
+                QFile::copy(from, to);
+            }
         }
         return folder;
     }
@@ -369,11 +604,13 @@ private:
         QTest::addColumn<int>("kept");
         QTest::newRow("none marked: the first")
             << QByteArray("EMAIL:a@x.example\nEMAIL:b@x.example\n") << "a@x.example" << 2;
-        QTest::newRow("lowest PREF") << QByteArray("EMAIL;PREF=3:a@x.example\nEMAIL;PREF=2:b@x.example\n"
-                                                   "EMAIL:c@x.example\n")
+        QTest::newRow("lowest PREF") << QByteArray(
+                                            "EMAIL;PREF=3:a@x.example\nEMAIL;PREF=2:b@x.example\n"
+                                            "EMAIL:c@x.example\n")
                                      << "b@x.example" << 3;
         QTest::newRow("ties to the first")
-            << QByteArray("EMAIL;PREF=2:a@x.example\nEMAIL;PREF=2:b@x.example\n") << "a@x.example" << 2;
+            << QByteArray("EMAIL;PREF=2:a@x.example\nEMAIL;PREF=2:b@x.example\n") << "a@x.example"
+            << 2;
         QTest::newRow("TYPE=pref counts as 1")
             << QByteArray("EMAIL;PREF=2:a@x.example\nEMAIL;TYPE=INTERNET,pref:b@x.example\n")
             << "b@x.example" << 2;

@@ -1,11 +1,13 @@
 #include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 #include <QtTest/QtTest>
 
 #include "core/Failure.h"
 #include "mainwindow/StandInWindows.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "reports/ReportJob.h"
-#include "reports/ReportPreview.h"
+#include "reports/ReportPreviewWindow.h"
 #include "ReportFixture.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
@@ -126,19 +128,24 @@ private Q_SLOTS:
         PrintingModule::PrintVisibleItems = !filter.isEmpty();
         PrintingModule::SQLFilter = {filter, {}};
         winPrintVertragDetail *preview = winPrintVertragDetail::instance();
-        ReportPreviewPart *part = preview->preview;
-        QVERIFY(part->tmrStartReport->isActive());
-        QCOMPARE(part->tmrStartReport->interval(), 100);
+        QVERIFY(preview->tmrStartReport->isActive());
+        QCOMPARE(preview->tmrStartReport->interval(), 100);
         QTRY_COMPARE(preview->builds(), 1);
-        QVERIFY(part->cvsMessage->isVisible() || fails);
+        QVERIFY(preview->cvsMessage->isVisible() || fails);
         if (fails) {
-            QTRY_VERIFY(part->cvsMessage->text().contains(QStringLiteral("nothing_here")));
-            QVERIFY(!part->ctlViewer->isVisible());
+            QTRY_VERIFY(preview->Label2->toolTip().contains(QStringLiteral("nothing_here")));
+            QVERIFY(!preview->ProgressWheel1->isVisible());
+            // The failure stays past the done ticks, until the next run.
+            QTest::qWait(1200);
+            QVERIFY(preview->cvsMessage->isVisible());
+            QVERIFY(!preview->ctlViewer->isVisible());
+            QCOMPARE(preview->stPage->text(), QStringLiteral("1/0"));
         } else {
-            QCOMPARE(part->cvsMessage->text(), PrintingLanguage::langGeneratingReport());
-            QTRY_VERIFY_WITH_TIMEOUT(part->ctlViewer->isVisible(), 3000);
-            QVERIFY(!part->cvsMessage->isVisible());
-            QCOMPARE(part->ctlViewer->PageCount(), 1);
+            QCOMPARE(preview->Label2->text(), PrintingLanguage::langGeneratingReport());
+            QTRY_VERIFY_WITH_TIMEOUT(preview->ctlViewer->isVisible(), 3000);
+            QVERIFY(!preview->cvsMessage->isVisible());
+            QCOMPARE(preview->ctlViewer->PageCount(), 1);
+            QCOMPARE(preview->stPage->text(), QStringLiteral("1/1"));
         }
         PrintingModule::SQLFilter.clear();
     }

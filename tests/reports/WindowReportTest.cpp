@@ -12,10 +12,12 @@
 #include "importexport/wExport.h"
 #include "core/Module1.h"
 #include "mainwindow/MainMenuBar.h"
+#include "overview/WindowOverview.h"
 #include "mainwindow/StandInWindows.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
+#include "prices/wChartYear.h"
 #include "reports/ReportJob.h"
-#include "reports/ReportPreview.h"
+#include "reports/ReportPreviewWindow.h"
 #include "reports/WindowReport.h"
 #include "ReportFixture.h"
 #include "support/TestSupport.h"
@@ -211,8 +213,8 @@ private Q_SLOTS:
         QVERIFY(preview);
         QCOMPARE(preview->windowTitle(), QStringLiteral("Pactilo - Print: All contracts"));
         QCOMPARE(PrintingModule::PageTitel, LanguageModule::langVertragAlle());
-        QVERIFY(preview->preview->chkShowGrid->isVisibleTo(preview));
-        QTRY_COMPARE(preview->preview->ctlViewer->PageCount(), 1);
+        QVERIFY(preview->chkShowGrid->isVisibleTo(preview));
+        QTRY_COMPARE(preview->ctlViewer->PageCount(), 1);
         QCOMPARE(preview->Thread1->settings.summeString, QStringLiteral("Total/Month: 10.75 €"));
         QCOMPARE(preview->Thread1->settings.costListing.type, QStringLiteral("Ausgaben"));
     }

@@ -51,7 +51,12 @@ DialogCatcher::DialogCatcher() {
     });
     Dialogs::setFileChooser([this](const Dialogs::FileRequest &request) {
         fileRequests << request;
-        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        if (answer.isEmpty())
+            return QStringList();
+        return request.kind == Dialogs::FileRequest::Kind::OpenSeveral
+                   ? answer.split(QLatin1Char('\n'))
+                   : QStringList{answer};
     });
 }
 

@@ -40,7 +40,9 @@ public:
     QList<Dialogs::Answer> answers;  // taken in order; No when empty
     QString folderAnswer;            // "" cancels
     QList<Dialogs::FileRequest> fileRequests;
-    QStringList fileAnswers;  // taken in order; "" (or none left) cancels
+    // Taken in order; "" (or none left) cancels. For a choice of several files, the files of
+    // one answer are separated by "\n".
+    QStringList fileAnswers;
 };
 
 }  // namespace testsupport

@@ -22,6 +22,7 @@
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "core/WebLinks.h"
+#include "attachments/WindowAttachments.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
 #include "platform/Blowfish.h"
@@ -592,7 +593,7 @@ private Q_SLOTS:
         QCOMPARE(stored(QStringLiteral("SELECT count(*) FROM preise")).toInt(), 1);
         QCOMPARE(QFileInfo::exists(folder), withFiles && !folderGone);
         WindowAttachments *attachments = WindowAttachments::existing();
-        QCOMPARE(attachments ? attachments->ListboxAnlagen()->topLevelItemCount() : -1,
+        QCOMPARE(attachments ? attachments->ListboxAnlagen()->model()->rowCount() : -1,
                  attachmentRows);
         QCOMPARE(Module1::WindowAttachmentsOpen, attachmentRows >= 0);
         if (rowGone) {

@@ -25,6 +25,7 @@
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "attachments/WindowAttachments.h"
 #include "mainwindow/StandInWindows.h"
 #include "mainwindow/Window2.h"
 #include "platform/Database.h"

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QtTest/QtTest>
 
+#include "about/wAbout.h"
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "controls/VariableListBox.h"

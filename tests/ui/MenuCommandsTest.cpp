@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 #include <QtTest/QtTest>
 
+#include "about/wAbout.h"
 #include "categories/WindowKategorien.h"
 #include "categories/wNotify.h"
 #include "contracts/ContMenu.h"
@@ -27,8 +28,14 @@
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainMenuBar.h"
 #include "importexport/wCSVImporter.h"
+#include "overview/WindowOverview.h"
 #include "importexport/wExport.h"
 #include "mainwindow/StandInWindows.h"
+#include "partners/wAccessInfo.h"
+#include "reports/ReportPreviewWindow.h"
+#include "partners/WindowVPartner.h"
+#include "partners/wABDetails.h"
+#include "partners/wVPartnerAB.h"
 #include "settings/WindowSettings.h"
 #include "reports/ReportJob.h"
 #include "reports/WindowReport.h"
@@ -541,10 +548,11 @@ private Q_SLOTS:
         QPointer<winPrintAllContracts> first = winPrintAllContracts::existing();
         QVERIFY(first);
         QVERIFY(Module1::winPrintAppContractsVisible);
-        QCOMPARE(first->windowTitle(), LanguageModule::langMnuAllContractsAsList());
+        const QString opened = QStringLiteral("Print: All contracts");
+        QCOMPARE(first->windowTitle(), opened);
         WindowVPartner::instance();
-        QCOMPARE(entryTexts().mid(1), (QStringList{LanguageModule::langMnuAllContractsAsList(),
-                                                   LanguageModule::langMnuManageVPartner()}));
+        QCOMPARE(entryTexts().mid(1),
+                 (QStringList{opened, LanguageModule::langMnuManageVPartner()}));
 
         // The visible-only list keeps the open preview and builds it anew.
         QVERIFY(QTest::qWaitFor([&] { return first->builds() == 1; }));
@@ -564,8 +572,9 @@ private Q_SLOTS:
         QVERIFY(fresh);
         QVERIFY(Module1::winPrintAppContractsVisible);
         QCOMPARE(fresh->windowTitle(), LanguageModule::langMnuAllContractsAsList());
-        QCOMPARE(entryTexts().mid(1), (QStringList{LanguageModule::langMnuManageVPartner(),
-                                                   LanguageModule::langMnuAllContractsAsList()}));
+        // The entry keeps the title of the opening.
+        QCOMPARE(entryTexts().mid(1),
+                 (QStringList{LanguageModule::langMnuManageVPartner(), opened}));
         QVERIFY(QTest::qWaitFor([&] { return fresh->builds() >= 1; }));
         QVERIFY(!fresh->Thread1->settings.printVisibleItems);
 
@@ -578,7 +587,7 @@ private Q_SLOTS:
         QVERIFY(bar().dispatch("DruckenEinVertragproSeiten", Window2::existing()));
         winPrintVertragDetail *preview = winPrintVertragDetail::existing();
         QVERIFY(preview);
-        QCOMPARE(preview->windowTitle(), LanguageModule::langMnuAllContractsDetails());
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Pactilo - Print: Contracts details"));
         QVERIFY(QTest::qWaitFor([&] { return preview->builds() == 1; }));
         QVERIFY(!preview->Thread1->settings.printVisibleItems);
 
@@ -587,7 +596,7 @@ private Q_SLOTS:
         QVERIFY(PrintingModule::PrintVisibleItems);
         QTest::qWait(150);
         QCOMPARE(preview->builds(), 1);
-        QCOMPARE(preview->windowTitle(), LanguageModule::langMnuAllContractsDetails());
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Pactilo - Print: Contracts details"));
     }
 
     void visibleOnlyPrintsTakeBackTheListFilter_data() {
@@ -658,10 +667,10 @@ private Q_SLOTS:
         Window2 *main = mainWindow();
         const int entries = int(bar().windowEntries().size());
         QVERIFY(bar().dispatch(item, main));
-        QMainWindow *shown = nullptr;
+        QWidget *shown = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == window && w->isVisible())
-                shown = qobject_cast<QMainWindow *>(w);
+                shown = w;
         QVERIFY(shown);
         QCOMPARE(int(bar().windowEntries().size()), entries + (listed ? 1 : 0));
         shown->hide();

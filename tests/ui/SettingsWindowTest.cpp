@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <QtTest/QtTest>
 
+#include "controls/IconCanvas.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Module1.h"
 #include "core/Preferences.h"
@@ -86,9 +87,9 @@ private Q_SLOTS:
         for (QWidget *pane : panesOf(w)) {
             QCOMPARE(pane->pos(), QPoint(20, 14));
             QCOMPARE(pane->width(), 500);
-            QVERIFY(pane->geometry().bottom() < 508 + 14);
+            QVERIFY(pane->geometry().bottom() < 483);
         }
-        QCOMPARE(w->SettingsAllgemein1->height(), 498);
+        QCOMPARE(w->SettingsAllgemein1->height(), 469);
         QCOMPARE(visiblePanes(w), QStringList{"SettingsVertrag1"});
         QVERIFY(w->ToolbarSetup1->tbContract->isChecked());
         QVERIFY(w->menuBar() && MainMenuBar::findItem(w->menuBar(), "MnuSettings"));
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(Module1::DataLoaded);
         QVERIFY(w->TimerSettingsWindowLoading->isActive());
         QCOMPARE(w->TimerSettingsWindowLoading->interval(), 1500);
-        QVERIFY(!w->SettingsSound1->SliderLoaded);
+        QVERIFY(w->SettingsSound1->SliderLoaded);
         QCOMPARE(w->InfoLine->text(), QString());
         QCOMPARE(w->InfoLine->geometry(), QRect(12, 4, 514, 20));
         QCOMPARE(w->cvInfoLine->geometry(), QRect(0, 483, 540, 25));
@@ -214,9 +215,9 @@ private Q_SLOTS:
         Module1::PlaySound = playSound;
         Window2::setDarkAppearanceOverride(dark);
         WindowSettings *w = WindowSettings::instance();
-        QCOMPARE(imageOf(w->SettingsSound1->cvON()->Backdrop), imageOf(atOpen));
+        QCOMPARE(imageOf(w->SettingsSound1->cvON()->picture()), imageOf(atOpen));
         click(w, w->ToolbarSetup1->tbSound);
-        QCOMPARE(imageOf(w->SettingsSound1->cvON()->Backdrop), imageOf(onClick));
+        QCOMPARE(imageOf(w->SettingsSound1->cvON()->picture()), imageOf(onClick));
         QVERIFY(Module1::PlaySound == playSound);  // read, never written
     }
 

@@ -14,9 +14,11 @@ namespace platform {
 namespace {
 
 struct ContentLine {
+    QString group;                                  // as written, without the dot
     QString name;                                   // upper case, group prefix removed
     QList<std::pair<QString, QStringList>> params;  // name upper case, values as written
     QString value;                                  // still escaped
+    bool base64 = false;                            // ENCODING=b or BASE64
 };
 
 bool isQuotedPrintable(QStringView line) {
@@ -27,7 +29,12 @@ bool isQuotedPrintable(QStringView line) {
 
 QStringList unfoldedLines(const QByteArray &data) {
     const bool bom = data.startsWith("\xEF\xBB\xBF");
-    QString text = QString::fromUtf8(bom ? data.mid(3) : data);
+    const QByteArray bytes = bom ? data.mid(3) : data;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    // Old cards are often written in a Western code page.
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines;
@@ -68,16 +75,34 @@ QByteArray decodeQuotedPrintable(const QByteArray &in) {
 }
 
 QString decodeCharset(const QByteArray &bytes, const QString &charset) {
-    if (charset.isEmpty())
-        return QString::fromUtf8(bytes);
-    if (const auto encoding = QStringConverter::encodingForName(charset.toLatin1().constData()))
-        return QStringDecoder(*encoding).decode(bytes);
-    // The Western code pages read close enough as Latin-1.
-    if (charset.contains(QLatin1String("8859"), Qt::CaseInsensitive) ||
-        charset.contains(QLatin1String("1252"), Qt::CaseInsensitive) ||
-        charset.contains(QLatin1String("latin"), Qt::CaseInsensitive))
-        return QString::fromLatin1(bytes);
-    return QString::fromUtf8(bytes);
+    if (const auto encoding =
+            charset.isEmpty() ? std::optional(QStringConverter::Utf8)
+                              : QStringConverter::encodingForName(charset.toLatin1().constData())) {
+        QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        if (!decoder.hasError())
+            return text;
+    }
+    // Unknown charsets and broken UTF-8: the Western code pages read close enough as Latin-1.
+    return QString::fromLatin1(bytes);
+}
+
+// Splits at the separator where it stands outside a quoted value; the quotes stay.
+QStringList splitOutsideQuotes(const QString &text, QChar separator) {
+    QStringList out;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == separator && !quoted) {
+            out << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    out << text.mid(start);
+    return out;
 }
 
 std::optional<ContentLine> parseLine(const QString &line) {
@@ -98,18 +123,32 @@ std::optional<ContentLine> parseLine(const QString &line) {
 
     ContentLine out;
     out.value = line.mid(colon + 1);
-    const QStringList parts = line.left(colon).split(QLatin1Char(';'));
+    const QStringList parts = splitOutsideQuotes(line.left(colon), QLatin1Char(';'));
     QString name = parts.first();
-    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
+    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0) {
+        out.group = name.left(dot).trimmed();
         name = name.mid(dot + 1);
+    }
     out.name = name.trimmed().toUpper();
+    static const QStringList bareEncodings{QStringLiteral("QUOTED-PRINTABLE"),
+                                           QStringLiteral("BASE64"), QStringLiteral("8BIT"),
+                                           QStringLiteral("7BIT"), QStringLiteral("B")};
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString &param = parts.at(i);
         const qsizetype eq = param.indexOf(QLatin1Char('='));
-        QString pname = eq < 0 ? QStringLiteral("TYPE") : param.left(eq).trimmed().toUpper();
-        QString pvalue = eq < 0 ? param : param.mid(eq + 1);
-        pvalue.remove(QLatin1Char('"'));
-        out.params.append({pname, pvalue.split(QLatin1Char(','), Qt::SkipEmptyParts)});
+        // Version 2.1 writes bare values: "TEL;HOME;VOICE", "PHOTO;BASE64".
+        QString pname = eq < 0 ? (bareEncodings.contains(param.trimmed(), Qt::CaseInsensitive)
+                                      ? QStringLiteral("ENCODING")
+                                      : QStringLiteral("TYPE"))
+                               : param.left(eq).trimmed().toUpper();
+        const QString pvalue = eq < 0 ? param : param.mid(eq + 1);
+        QStringList values;
+        // TYPE="cell,voice" and TYPE=cell,voice are the same list.
+        QString unquoted = pvalue;
+        unquoted.remove(QLatin1Char('"'));
+        for (const QString &v : unquoted.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            values << v;
+        out.params.append({pname, values});
     }
     bool quotedPrintable = false;
     QString charset;
@@ -118,6 +157,10 @@ std::optional<ContentLine> parseLine(const QString &line) {
             if ((pname == QLatin1String("ENCODING") || pname == QLatin1String("TYPE")) &&
                 v.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
                 quotedPrintable = true;
+            if (pname == QLatin1String("ENCODING") &&
+                (v.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0 ||
+                 v.compare(QLatin1String("BASE64"), Qt::CaseInsensitive) == 0))
+                out.base64 = true;
             if (pname == QLatin1String("CHARSET"))
                 charset = v.trimmed();
         }
@@ -189,6 +232,52 @@ int prefOf(const ContentLine &line) {
     return pref;
 }
 
+// An inline photo is decoded; an address is kept as text and never fetched.
+void applyPhoto(ContactCard &card, const ContentLine &line) {
+    const QString value = line.value.trimmed();
+    QByteArray encoded;
+    if (line.base64) {
+        encoded = value.toLatin1();
+    } else if (value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+        const qsizetype comma = value.indexOf(QLatin1Char(','));
+        if (comma < 0 || !value.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+            return;
+        encoded = value.mid(comma + 1).toLatin1();
+    } else {
+        card.photoUri = value;
+        return;
+    }
+    // Base64 grows by a third: anything longer cannot decode within the bound.
+    if (encoded.size() > MaxPhotoSize / 3 * 4 + 8)
+        return;
+    encoded.replace(' ', QByteArray());
+    auto decoded = QByteArray::fromBase64Encoding(encoded);
+    if (decoded && decoded.decoded.size() <= MaxPhotoSize)
+        card.photo = std::move(decoded.decoded);
+}
+
+// "_$!<HomePage>!$_" names a built-in label; other labels are the user's own text.
+QString unwrappedLabel(QString label) {
+    if (label.startsWith(QLatin1String("_$!<")) && label.endsWith(QLatin1String(">!$_")))
+        label = label.mid(4, label.size() - 8);
+    return label;
+}
+
+void applyGroupLabels(ContactCard &card, const QHash<QString, QString> &labels) {
+    if (labels.isEmpty())
+        return;
+    const auto label = [&labels](const QString &group) {
+        return group.isEmpty() ? QString() : labels.value(group.toLower());
+    };
+    for (QList<ContactCard::Value> *list :
+         {&card.emails, &card.phones, &card.urls, &card.impps, &card.related}) {
+        for (ContactCard::Value &v : *list)
+            v.label = label(v.group);
+    }
+    for (ContactCard::Address &a : card.addresses)
+        a.label = label(a.group);
+}
+
 void applyLine(ContactCard &card, const ContentLine &line) {
     const QString &name = line.name;
     if (name == QLatin1String("UID")) {
@@ -203,19 +292,54 @@ void applyLine(ContactCard &card, const ContentLine &line) {
         card.honorificPrefixes = n.at(3);
         card.honorificSuffixes = n.at(4);
     } else if (name == QLatin1String("ORG")) {
-        card.organization = components(line.value, 1).at(0);
+        const QStringList units = components(line.value, 1);
+        card.organization = units.at(0);
+        card.organizationUnits.clear();
+        for (qsizetype i = 1; i < units.size(); ++i) {
+            if (!units.at(i).isEmpty())
+                card.organizationUnits << units.at(i);
+        }
+    } else if (name == QLatin1String("TITLE")) {
+        card.title = unescape(line.value);
+    } else if (name == QLatin1String("ROLE")) {
+        card.role = unescape(line.value);
+    } else if (name == QLatin1String("NOTE")) {
+        card.note = unescape(line.value);
+    } else if (name == QLatin1String("BDAY")) {
+        card.birthday = unescape(line.value).trimmed();
+    } else if (name == QLatin1String("ANNIVERSARY") || name == QLatin1String("X-ANNIVERSARY")) {
+        card.anniversary = unescape(line.value).trimmed();
+    } else if (name == QLatin1String("URL") || name == QLatin1String("IMPP") ||
+               name == QLatin1String("RELATED") || name == QLatin1String("X-ABRELATEDNAMES")) {
+        const QString value = unescape(line.value).trimmed();
+        QList<ContactCard::Value> &list = name == QLatin1String("URL")    ? card.urls
+                                          : name == QLatin1String("IMPP") ? card.impps
+                                                                          : card.related;
+        if (!value.isEmpty())
+            list.append({value, typesOf(line), prefOf(line), line.group, {}});
+    } else if (name == QLatin1String("PHOTO")) {
+        applyPhoto(card, line);
     } else if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND")) {
         card.kind = unescape(line.value).trimmed().toLower();
     } else if (name == QLatin1String("EMAIL")) {
         const QString address = unescape(line.value).trimmed();
         if (!address.isEmpty())
-            card.emails.append({address, typesOf(line), prefOf(line)});
+            card.emails.append({address, typesOf(line), prefOf(line), line.group, {}});
     } else if (name == QLatin1String("TEL")) {
-        card.phones.append({unescape(line.value).trimmed(), typesOf(line)});
+        card.phones.append(
+            {unescape(line.value).trimmed(), typesOf(line), prefOf(line), line.group, {}});
     } else if (name == QLatin1String("ADR")) {
         const QStringList a = components(line.value, 7);
-        card.addresses.append(
-            {typesOf(line), a.at(0), a.at(1), a.at(2), a.at(3), a.at(4), a.at(5), a.at(6)});
+        card.addresses.append({typesOf(line),
+                               line.group,
+                               {},
+                               a.at(0),
+                               a.at(1),
+                               a.at(2),
+                               a.at(3),
+                               a.at(4),
+                               a.at(5),
+                               a.at(6)});
     }
 }
 
@@ -242,18 +366,36 @@ QList<QFileInfo> cardFiles(const QList<QFileInfo> &folders) {
 QList<ContactCard> parseVCards(const QByteArray &data) {
     QList<ContactCard> cards;
     std::optional<ContactCard> current;
+    QHash<QString, QString> labels;  // group (lower case) to its X-ABLabel
+    int nested = 0;                  // depth of a card inside the current one
+    const auto isVCard = [](const ContentLine &line) {
+        return line.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
+    };
     for (const QString &raw : unfoldedLines(data)) {
         const auto line = parseLine(raw);
         if (!line)
             continue;
-        if (line->name == QLatin1String("BEGIN") &&
-            line->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
-            current = ContactCard();
-        } else if (line->name == QLatin1String("END") && current) {
+        const bool begin = line->name == QLatin1String("BEGIN") && isVCard(*line);
+        const bool end = line->name == QLatin1String("END") && isVCard(*line);
+        if (current && nested > 0) {
+            // An AGENT's own card: its END ends nothing of ours.
+            nested += begin ? 1 : end ? -1 : 0;
+        } else if (begin) {
+            if (current)
+                nested = 1;
+            else {
+                current = ContactCard();
+                labels.clear();
+            }
+        } else if (end && current) {
+            applyGroupLabels(*current, labels);
             cards << *current;
             current.reset();
         } else if (current) {
-            applyLine(*current, *line);
+            if (line->name == QLatin1String("X-ABLABEL") && !line->group.isEmpty())
+                labels.insert(line->group.toLower(), unwrappedLabel(unescape(line->value)));
+            else
+                applyLine(*current, *line);
         }
     }
     return cards;
@@ -272,9 +414,21 @@ QString primaryEmail(const ContactCard &card) {
 
 QString personIdFor(const QString &uid) {
     static const QString suffix = QStringLiteral(":ABPerson");
-    if (uid.isEmpty() || uid.endsWith(suffix))
+    if (uid.endsWith(suffix))
         return uid;
-    return uid + suffix;
+    const QString trimmed = uid.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    QString id;
+    id.reserve(trimmed.size() + suffix.size());
+    for (const QChar c : trimmed) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('|') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7F || c.category() == QChar::Other_Control)
+            id += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            id += c;
+    }
+    return id + suffix;
 }
 
 QString personDisplayText(const ContactCard &card) {
@@ -398,9 +552,18 @@ AddressBook::Opened AddressBook::openLocked() {
         QFile file(path);
         if (fi.size() <= MaxCardFileSize && file.open(QIODevice::ReadOnly)) {
             entry.cards = parseVCards(file.readAll());
+            int withoutUid = 0;
             for (ContactCard &card : entry.cards) {
                 card.filePath = path;
-                card.personId = personIdFor(card.uid.isEmpty() ? fi.completeBaseName() : card.uid);
+                // The second card without UID in a file is "name-2", and so on.
+                QString key = card.uid;
+                if (key.isEmpty()) {
+                    ++withoutUid;
+                    key = fi.completeBaseName();
+                    if (withoutUid >= 2)
+                        key += QLatin1Char('-') + QString::number(withoutUid);
+                }
+                card.personId = personIdFor(key);
             }
         }
         files.insert(path, std::move(entry));

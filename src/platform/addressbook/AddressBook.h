@@ -18,9 +18,13 @@ struct ContactCard {
         QString value;
         QStringList types;  // lower case, e.g. "home", "work", "cell"
         int pref = 0;       // PREF=n; TYPE=pref or a bare PREF is 1; 0 when not marked
+        QString group;      // the line's group ("item1"), as written
+        QString label;      // the group's X-ABLabel, "_$!<Home>!$_" unwrapped to "Home"
     };
     struct Address {
         QStringList types;
+        QString group;
+        QString label;
         QString poBox;
         QString extended;
         QString street;
@@ -38,11 +42,22 @@ struct ContactCard {
     QString additionalNames;
     QString honorificPrefixes;
     QString honorificSuffixes;
-    QString organization;  // ORG, first component
-    QString kind;          // KIND in lower case; empty for an individual
-    QList<Value> emails;
+    QString organization;           // ORG, first component
+    QStringList organizationUnits;  // ORG, the further components
+    QString title;                  // TITLE
+    QString role;                   // ROLE
+    QString kind;                   // KIND in lower case; empty for an individual
+    QList<Value> emails;            // in file order, no empty values
     QList<Value> phones;
     QList<Address> addresses;
+    QList<Value> urls;
+    QList<Value> impps;
+    QList<Value> related;
+    QString birthday;     // BDAY as written
+    QString anniversary;  // ANNIVERSARY (or X-ANNIVERSARY) as written
+    QString note;         // NOTE, plain text
+    QByteArray photo;     // an inline PHOTO (base64 or data: URI), decoded
+    QString photoUri;     // a PHOTO that names an address; never fetched
     QString filePath;
 
     // Group cards are no persons; organisations are.
@@ -55,19 +70,25 @@ QString primaryEmail(const ContactCard &card);
 
 // Reads the cards of vCard text (one or more BEGIN:VCARD ... END:VCARD blocks): unfolds
 // continuation lines and resolves the escapes \\ \; \, \n; values of version 2.1 may be
-// quoted-printable in their CHARSET. A card without END is dropped.
+// quoted-printable in their CHARSET. Text that is not UTF-8, and an unknown charset, read as
+// Latin-1. A card nested in another (a 2.1 AGENT) is skipped whole. A card without END is
+// dropped.
 QList<ContactCard> parseVCards(const QByteArray &data);
 
-// The id the program stores for a person: the text with ":ABPerson" appended unless it already
-// ends so; empty for an empty text.
+// The id the program stores for a person: the UID, trimmed, with "%", "|" and control
+// characters written as %XX (a "|" would split the drag text), and ":ABPerson" appended. A text
+// that already ends in ":ABPerson" is an id and passes unchanged; empty for an empty text.
 QString personIdFor(const QString &uid);
+
+// Photos larger than this are left out.
+constexpr qsizetype MaxPhotoSize = 4 * 1024 * 1024;
 
 // What the program shows for a person: "first last", the company alone, or
 // "company • first last". Nothing is trimmed.
 QString personDisplayText(const ContactCard &card);
 
-// Cards larger than this are not read.
-constexpr qint64 MaxCardFileSize = 4 * 1024 * 1024;
+// Card files larger than this are not read (cards with photos are large).
+constexpr qint64 MaxCardFileSize = 16 * 1024 * 1024;
 
 // A read-only address book over a folder of vCard files: *.vcf files in the folder and in its
 // sub-folders one level down, hidden ones skipped. Every open re-stats the folders and

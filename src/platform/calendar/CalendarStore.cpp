@@ -2,10 +2,15 @@
 
 #include <libical/ical.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QTimer>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -14,6 +19,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 #include "platform/PrefsStore.h"
 
@@ -650,11 +656,204 @@ bool fail(CalendarError *error, CalendarError code) {
     return false;
 }
 
+
+// The one folder watcher of the process: the root and each calendar folder (never one watch per
+// file). Folder signals are coalesced, then one revalidation through the index and a diff with
+// the last snapshot tell the subscribed stores what changed. A file rewritten in place shows
+// with the next change of its folder.
+class ChangeWatcher {
+public:
+    static ChangeWatcher &instance() {
+        static ChangeWatcher watcher;
+        return watcher;
+    }
+
+    void subscribe(CalendarStore *store) {
+        subscribers.removeAll(nullptr);
+        // Unwatched until now, the last snapshot may be stale: the first subscriber takes one.
+        const bool first = subscribers.isEmpty();
+        subscribers.append(store);
+        if (first || !watcher || store->root() != root)
+            arm(store->root());
+    }
+    void unsubscribe(CalendarStore *store) {
+        subscribers.removeAll(store);
+        subscribers.removeAll(nullptr);
+        if (subscribers.isEmpty() && watcher) {
+            if (!watcher->directories().isEmpty())
+                watcher->removePaths(watcher->directories());
+            settle->stop();
+            snapshot.clear();
+        }
+    }
+    int count() const {
+        int n = 0;
+        for (const QPointer<CalendarStore> &store : subscribers)
+            n += store ? 1 : 0;
+        return n;
+    }
+    QStringList folders() const { return watcher ? watcher->directories() : QStringList(); }
+
+private:
+    struct Stamp {
+        QString uid;
+        qint64 modified = 0;
+        qint64 size = -1;
+    };
+    using Calendar = QMap<QString, Stamp>;  // by file name
+    using Snapshot = QMap<QString, Calendar>;  // by calendar id
+
+    void arm(const QString &newRoot) {
+        root = newRoot;
+        if (!watcher) {
+            // Owned by the application, so they go before it does.
+            watcher = new QFileSystemWatcher(QCoreApplication::instance());
+            settle = new QTimer(watcher);
+            settle->setSingleShot(true);
+            settle->setInterval(250);
+            QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, settle,
+                             [this] { settle->start(); });
+            QObject::connect(settle, &QTimer::timeout, settle, [this] { revalidateAll(); });
+        }
+        rootId = identity(root);
+        snapshot = take();
+        rewatch();
+    }
+
+    static std::pair<quint64, quint64> identity(const QString &path) {
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return {0, 0};
+        return {quint64(st.st_dev), quint64(st.st_ino)};
+    }
+
+    Snapshot take() const {
+        Snapshot out;
+        const QString rootCanonical = canonicalRoot(root);
+        for (const QFileInfo &dir : calendarFolders(root)) {
+            Calendar &calendar = out[dir.fileName()];
+            const CalendarIndex &index = revalidate(dir.absoluteFilePath(), rootCanonical);
+            for (auto it = index.files.cbegin(); it != index.files.cend(); ++it)
+                if (it->item && !it->item->uid.isEmpty())
+                    calendar.insert(it.key(), Stamp{it->item->uid, it->modified, it->size});
+        }
+        return out;
+    }
+
+    void rewatch() {
+        QStringList wanted;
+        if (QFileInfo(root).isDir())
+            wanted << root;
+        for (const QString &id : snapshot.keys())
+            wanted << root + QLatin1Char('/') + id;
+        const QStringList current = watcher->directories();
+        QStringList gone;
+        for (const QString &path : current)
+            if (!wanted.contains(path))
+                gone << path;
+        if (!gone.isEmpty())
+            watcher->removePaths(gone);
+        QStringList added;
+        for (const QString &path : wanted)
+            if (!current.contains(path))
+                added << path;
+        if (!added.isEmpty())
+            watcher->addPaths(added);
+    }
+
+    void revalidateAll() {
+        const auto nowId = identity(root);
+        if (nowId != rootId) {
+            // The root itself was replaced or removed: no diff can say what it held.
+            rootId = nowId;
+            snapshot = take();
+            rewatch();
+            emitAll(&CalendarStore::calendarsChanged, true, {}, {}, {});
+            emitAll(&CalendarStore::eventsChanged, true, {}, {}, {});
+            return;
+        }
+        Snapshot next = take();
+        QStringList calIn, calOut, evIn, evUp, evOut;
+        for (auto it = next.cbegin(); it != next.cend(); ++it)
+            if (!snapshot.contains(it.key()))
+                calIn << it.key();
+        for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
+            if (!next.contains(it.key()))
+                calOut << it.key();
+        QStringList ids = next.keys();
+        for (const QString &id : snapshot.keys())
+            if (!next.contains(id))
+                ids << id;
+        std::sort(ids.begin(), ids.end());
+        const Calendar none;
+        for (const QString &id : ids) {
+            const Calendar &before = snapshot.contains(id) ? snapshot[id] : none;
+            const Calendar &after = next.contains(id) ? next[id] : none;
+            for (auto it = after.cbegin(); it != after.cend(); ++it) {
+                const auto old = before.constFind(it.key());
+                if (old == before.cend()) {
+                    evIn << it->uid;
+                } else if (old->uid != it->uid) {
+                    evOut << old->uid;
+                    evIn << it->uid;
+                } else if (old->modified != it->modified || old->size != it->size) {
+                    evUp << it->uid;
+                }
+            }
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                if (!after.contains(it.key()))
+                    evOut << it->uid;
+        }
+        snapshot = std::move(next);
+        rewatch();
+        if (!calIn.isEmpty() || !calOut.isEmpty())
+            emitAll(&CalendarStore::calendarsChanged, false, calIn, {}, calOut);
+        if (!evIn.isEmpty() || !evUp.isEmpty() || !evOut.isEmpty())
+            emitAll(&CalendarStore::eventsChanged, false, evIn, evUp, evOut);
+    }
+
+    using Signal = void (CalendarStore::*)(bool, const QStringList &, const QStringList &,
+                                           const QStringList &);
+    void emitAll(Signal signal, bool all, const QStringList &inserted,
+                 const QStringList &updated, const QStringList &deleted) {
+        // A handler may make or drop stores.
+        const QList<QPointer<CalendarStore>> stores = subscribers;
+        for (const QPointer<CalendarStore> &store : stores)
+            if (store && store->root() == root)
+                (store.data()->*signal)(all, inserted, updated, deleted);
+    }
+
+    QString root;
+    std::pair<quint64, quint64> rootId{0, 0};
+    Snapshot snapshot;
+    QPointer<QFileSystemWatcher> watcher;
+    QPointer<QTimer> settle;
+    QList<QPointer<CalendarStore>> subscribers;
+};
+
 }  // namespace
 
 CalendarStore::CalendarStore(QObject *parent) : QObject(parent), m_root(calendarsFolder()) {}
 
-CalendarStore::~CalendarStore() = default;
+CalendarStore::~CalendarStore() {
+    if (m_watching)
+        ChangeWatcher::instance().unsubscribe(this);
+}
+
+void CalendarStore::watchChanges() {
+    if (m_watching)
+        return;
+    m_watching = true;
+    ChangeWatcher::instance().subscribe(this);
+}
+
+int CalendarStore::changeWatchers() {
+    return ChangeWatcher::instance().count();
+}
+
+QStringList CalendarStore::watchedFolders() {
+    return ChangeWatcher::instance().folders();
+}
 
 QString CalendarStore::calendarsFolder() {
     const QString fromEnv = qEnvironmentVariable("PACTILO_CALENDARS_DIR");

@@ -101,13 +101,31 @@ public:
     // Uids the layer makes: upper-case hexadecimal digits and hyphens.
     static bool isOwnUidForm(const QString &uid);
 
+    // How many stores watch for changes, and the folders the one watcher of the process holds
+    // (tests, benchmarks).
+    static int changeWatchers();
+    static QStringList watchedFolders();
+
 Q_SIGNALS:
-    void calendarsChanged();
-    void eventsChanged();
-    void tasksChanged();
+    // Raised only for stores that watch (watchChanges). `all` with empty lists: everything may
+    // have changed (the root was replaced). Calendars are named by id, events by uid, each list
+    // ordered by calendar, then file name.
+    void calendarsChanged(bool all, const QStringList &inserted, const QStringList &updated,
+                          const QStringList &deleted);
+    void eventsChanged(bool all, const QStringList &inserted, const QStringList &updated,
+                       const QStringList &deleted);
+    // Never raised: the store keeps no tasks.
+    void tasksChanged(bool all, const QStringList &inserted, const QStringList &updated,
+                      const QStringList &deleted);
+
+protected:
+    // Subscribes this store to the process's one folder watcher, armed by the first subscriber;
+    // the store leaves it when it goes.
+    void watchChanges();
 
 private:
     QString m_root;
+    bool m_watching = false;
 };
 
 }  // namespace platform

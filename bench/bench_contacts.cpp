@@ -1,0 +1,122 @@
+// Times the contacts window's full load and its searches over 5,000 generated cards (some with
+// photos, cache warm) against a bare loop over the same snapshot with the same test into a bare
+// model, and the book's open() of an unchanged folder after the one-second window against a bare
+// listing with stat. Run on demand, offscreen:
+//   cmake --build <build> --target bench_contacts && QT_QPA_PLATFORM=offscreen
+//   <build>/bench/bench_contacts
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+
+#include "core/Module1.h"
+#include "partners/wVPartnerAB.h"
+#include "platform/addressbook/AddressBook.h"
+
+namespace {
+
+constexpr int Cards = 5000;
+constexpr int Runs = 7;
+
+double millis(const std::function<void()> &work, const std::function<void()> &before = {}) {
+    double best = 1e300;
+    for (int i = 0; i < Runs; ++i) {
+        if (before)
+            before();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+void report(const char *what, double ours, double baseline) {
+    const double ratio = ours / baseline;
+    std::printf("%-36s %8.2f ms   baseline %8.2f ms   ratio %.2f %s\n", what, ours, baseline, ratio,
+                ratio <= 2.0 ? "ok" : "TOO SLOW");
+}
+
+void makeCards(const QString &folder) {
+    const QByteArray photo = QByteArray(6000, '\x7f').toBase64();
+    for (int i = 0; i < Cards; ++i) {
+        const QString sub = folder + (i % 4 == 0 ? QStringLiteral("/work") : QString());
+        QDir().mkpath(sub);
+        QFile file(sub + QStringLiteral("/card-%1.vcf").arg(i));
+        file.open(QIODevice::WriteOnly);
+        QByteArray card = QStringLiteral(
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nN:Family "
+                              "%1;Given %2;;;\r\nORG:Company %3\r\nEMAIL;TYPE=pref:"
+                              "mail%1@x%4.example\r\nTEL:030 %1\r\n")
+                              .arg(i)
+                              .arg(i % 97)
+                              .arg(i % 50)
+                              .arg(i % 7)
+                              .toUtf8();
+        if (i % 10 == 0)
+            card += "PHOTO;ENCODING=b;TYPE=JPEG:" + photo + "\r\n";
+        card += "END:VCARD\r\n";
+        file.write(card);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    makeCards(folder.path());
+    qputenv("PACTILO_CONTACTS_DIR", QFile::encodeName(folder.path()));
+    Module1::AllowContactsAccess = true;
+    Module1::UsemacOSContacts = true;
+    Module1::PlaySound = false;
+    QThread::msleep(1100);
+    platform::AddressBook &book = platform::AddressBook::shared();
+    book.open();  // warm
+
+    wVPartnerAB *w = wVPartnerAB::instance();
+    const auto bare = [&](const QString *filter) {
+        const auto snapshot = book.open().book;
+        ContactListModel model;
+        QList<ContactListModel::Row> rows;
+        for (const platform::ContactCard &c : snapshot->cards) {
+            if (!c.isPerson())
+                continue;
+            const QString mail = platform::primaryEmail(c);
+            if (filter && !c.organization.contains(*filter, Qt::CaseInsensitive) &&
+                !c.givenName.contains(*filter, Qt::CaseInsensitive) &&
+                !mail.contains(*filter, Qt::CaseInsensitive))
+                continue;
+            rows.append(ContactListModel::Row{{c.organization, c.givenName, c.familyName, mail},
+                                              c.personId});
+        }
+        model.setRows(std::move(rows));
+    };
+    report("LoadAB", millis([w] { w->LoadAB(); }), millis([&] { bare(nullptr); }));
+    for (const QString &text : {QStringLiteral("y"), QStringLiteral("n 1")}) {
+        const QByteArray what = "FilterAB '" + text.toUtf8() + "'";
+        report(what.constData(), millis([w, &text] { w->FilterAB(text); }),
+               millis([&] { bare(&text); }));
+    }
+
+    // An unchanged folder, each time once the one-second window has passed.
+    const double open = millis([&] { book.open(); }, [] { QThread::msleep(1100); });
+    const double listing = millis([&] {
+        qint64 sum = 0;
+        QList<QFileInfo> dirs{QFileInfo(folder.path())};
+        dirs += QDir(folder.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QFileInfo &d : dirs) {
+            sum += d.lastModified().toMSecsSinceEpoch();
+            for (const QFileInfo &f :
+                 QDir(d.absoluteFilePath()).entryInfoList({QStringLiteral("*.vcf")}, QDir::Files))
+                sum += f.size() + f.lastModified().toMSecsSinceEpoch();
+        }
+        if (sum == 42)
+            std::puts("");
+    });
+    report("open() of an unchanged folder", open, listing);
+    return 0;
+}

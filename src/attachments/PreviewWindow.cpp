@@ -1,0 +1,232 @@
+#include "attachments/PreviewWindow.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+#include "core/WebLinks.h"
+#include "mainwindow/StandInWindows.h"
+#include "texts/TextFunctions.h"
+#include "texts/Texts.h"
+
+namespace {
+QPointer<PreviewWindow> &slot() {
+    static QPointer<PreviewWindow> window;
+    return window;
+}
+}  // namespace
+
+PreviewWindow *PreviewWindow::instance() {
+    if (!slot())
+        slot() = new PreviewWindow;
+    return slot();
+}
+
+PreviewWindow *PreviewWindow::existing() {
+    return slot();
+}
+
+PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(720, 800);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(10, 4, 10, 4);
+    m_title = new QLabel(bar);
+    m_title->setObjectName(QStringLiteral("lbTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_position = new QLabel(bar);
+    m_position->setObjectName(QStringLiteral("lbPosition"));
+    barLayout->addWidget(m_title, 1);
+    barLayout->addWidget(m_position);
+    layout->addWidget(bar);
+
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages, 1);
+
+    m_pdf = new QPdfDocument(this);
+    m_pdfView = new QPdfView(m_pages);
+    m_pdfView->setObjectName(QStringLiteral("PdfView"));
+    m_pdfView->setDocument(m_pdf);
+    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_pages->addWidget(m_pdfView);
+
+    m_picture = new QLabel(m_pages);
+    m_picture->setObjectName(QStringLiteral("Picture"));
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setMinimumSize(1, 1);
+    m_pages->addWidget(m_picture);
+
+    m_text = new QPlainTextEdit(m_pages);
+    m_text->setObjectName(QStringLiteral("Text"));
+    m_text->setReadOnly(true);
+    m_pages->addWidget(m_text);
+
+    m_other = new QWidget(m_pages);
+    auto *otherLayout = new QVBoxLayout(m_other);
+    otherLayout->addStretch();
+    m_otherName = new QLabel(m_other);
+    m_otherName->setObjectName(QStringLiteral("lbName"));
+    m_otherName->setTextFormat(Qt::PlainText);
+    m_otherName->setAlignment(Qt::AlignCenter);
+    m_otherSize = new QLabel(m_other);
+    m_otherSize->setObjectName(QStringLiteral("lbSize"));
+    m_otherSize->setAlignment(Qt::AlignCenter);
+    m_open = new QPushButton(Texts::mnemonicForm(LanguageModule::langOpenWithDefault()), m_other);
+    m_open->setObjectName(QStringLiteral("pbOpen"));
+    m_open->setFocusPolicy(Qt::NoFocus);
+    otherLayout->addWidget(m_otherName);
+    otherLayout->addWidget(m_otherSize);
+    otherLayout->addWidget(m_open, 0, Qt::AlignCenter);
+    otherLayout->addStretch();
+    m_pages->addWidget(m_other);
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        if (m_panel)
+            Module1::OpenOwnFile(m_panel->Event_previewItemAtIndex(m_index));
+    });
+
+    m_missing = new QLabel(LanguageModule::langFileNotFound(), m_pages);
+    m_missing->setObjectName(QStringLiteral("lbMissing"));
+    m_missing->setAlignment(Qt::AlignCenter);
+    m_pages->addWidget(m_missing);
+
+    // Keys come to the window, whichever page shows.
+    for (QWidget *w : {static_cast<QWidget *>(m_pdfView), static_cast<QWidget *>(m_text)})
+        w->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PreviewWindow::showPanel(std::shared_ptr<MyPreviewPanel> panel) {
+    m_panel = std::move(panel);
+    showItem(0);
+    showInFront(this);
+    setFocus();
+}
+
+void PreviewWindow::showItem(int index) {
+    const int count = m_panel ? m_panel->Event_numberOfPreviewItems() : 0;
+    m_pdf->close();
+    m_image = QImage();
+    m_picture->clear();
+    m_text->clear();
+    if (count == 0) {
+        m_index = -1;
+        m_kind = MyPreviewPanel::Kind::Missing;
+        m_position->setText(QStringLiteral("0 / 0"));
+        m_title->clear();
+        setWindowTitle(QString());
+        m_pages->setCurrentWidget(m_missing);
+        return;
+    }
+    m_index = qBound(0, index, count - 1);
+    const QString path = m_panel->Event_previewItemAtIndex(m_index);
+    const QFileInfo file(path);
+    m_title->setText(file.fileName());
+    setWindowTitle(file.fileName());
+    m_position->setText(QStringLiteral("%1 / %2").arg(m_index + 1).arg(count));
+    m_kind = MyPreviewPanel::kindOf(path);
+    switch (m_kind) {
+        case MyPreviewPanel::Kind::Pdf:
+            if (m_pdf->load(path) == QPdfDocument::Error::None) {
+                m_pages->setCurrentWidget(m_pdfView);
+                return;
+            }
+            m_kind = MyPreviewPanel::Kind::Other;
+            break;
+        case MyPreviewPanel::Kind::Picture: {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            m_image = reader.read();
+            if (!m_image.isNull()) {
+                m_pages->setCurrentWidget(m_picture);
+                showPicture();
+                return;
+            }
+            m_kind = MyPreviewPanel::Kind::Other;
+            break;
+        }
+        case MyPreviewPanel::Kind::Text: {
+            QFile text(path);
+            if (text.open(QIODevice::ReadOnly)) {
+                QStringDecoder decode(QStringDecoder::Utf8);
+                m_text->setPlainText(decode(text.read(MyPreviewPanel::TextLimit)));
+                m_pages->setCurrentWidget(m_text);
+                return;
+            }
+            m_kind = MyPreviewPanel::Kind::Missing;
+            break;
+        }
+        case MyPreviewPanel::Kind::Other:
+        case MyPreviewPanel::Kind::Missing:
+            break;
+    }
+    if (m_kind == MyPreviewPanel::Kind::Missing) {
+        m_pages->setCurrentWidget(m_missing);
+        return;
+    }
+    m_otherName->setText(file.fileName());
+    m_otherSize->setText(QLocale().formattedDataSize(file.size()));
+    m_pages->setCurrentWidget(m_other);
+}
+
+void PreviewWindow::showPicture() {
+    if (m_image.isNull())
+        return;
+    const QSize room = m_pages->size();
+    const QImage shown = m_image.width() > room.width() || m_image.height() > room.height()
+                             ? m_image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             : m_image;
+    m_picture->setPixmap(QPixmap::fromImage(shown));
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_kind == MyPreviewPanel::Kind::Picture)
+        showPicture();
+}
+
+bool PreviewWindow::handleKey(int key) {
+    switch (key) {
+        case Qt::Key_Space:
+        case Qt::Key_Escape:
+            close();
+            return true;
+        case Qt::Key_Left:
+            showItem(m_index - 1);
+            return true;
+        case Qt::Key_Right:
+            showItem(m_index + 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event) {
+    if (!handleKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress &&
+        handleKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}

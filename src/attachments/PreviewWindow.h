@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/preview/MyPreviewPanel.h"
+
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+// The quick-look window: one reused window that shows item i of its panel's n files (Left and
+// Right step, "i / n" in its bar) and closes with Space or Escape. PDF pages by QtPdf, pictures
+// by QImageReader, plain text read-only, any other file by name and size with a button that
+// opens it; a vanished file says "File not found".
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    static PreviewWindow *instance();
+    static PreviewWindow *existing();
+    // Shows the panel's first item; an empty panel shows an empty window.
+    void showPanel(std::shared_ptr<MyPreviewPanel> panel);
+    void showItem(int index);
+    int currentIndex() const { return m_index; }
+    MyPreviewPanel::Kind currentKind() const { return m_kind; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PreviewWindow();
+    void showPicture();
+    bool handleKey(int key);
+    std::shared_ptr<MyPreviewPanel> m_panel;
+    int m_index = -1;
+    MyPreviewPanel::Kind m_kind = MyPreviewPanel::Kind::Missing;
+    QStackedWidget *m_pages = nullptr;
+    QPdfDocument *m_pdf = nullptr;
+    QPdfView *m_pdfView = nullptr;
+    QLabel *m_picture = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+    QWidget *m_other = nullptr;
+    QLabel *m_otherName = nullptr;
+    QLabel *m_otherSize = nullptr;
+    QPushButton *m_open = nullptr;
+    QLabel *m_missing = nullptr;
+    QLabel *m_position = nullptr;
+    QLabel *m_title = nullptr;
+    QImage m_image;
+};

@@ -1,0 +1,177 @@
+#include "core/AttachmentFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "core/ContractEditing.h"
+#include "core/Formatting.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "texts/Texts.h"
+
+namespace AttachmentFiles {
+
+namespace {
+
+constexpr QDir::Filters WalkFilter =
+    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+void walkInto(const QString &folder, Listing &listing, bool withFiles) {
+    const QFileInfoList entries = QDir(folder).entryInfoList(WalkFilter, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() && entry.isDir())
+            continue;
+        if (entry.isDir()) {
+            walkInto(entry.absoluteFilePath(), listing, withFiles);
+            continue;
+        }
+        if (!entry.isSymLink() && entry.isFile())
+            listing.bytes += entry.size();
+        if (!withFiles || !entry.isFile())
+            continue;
+        const QString path = entry.absoluteFilePath();
+        if (path.contains(QLatin1String(".DS_Store"), Qt::CaseInsensitive))
+            continue;
+        listing.files.append({entry.fileName(), path});
+    }
+}
+
+bool isInside(const QString &canonical, const QString &folderCanonical) {
+    return !folderCanonical.isEmpty() && canonical.startsWith(folderCanonical + QLatin1Char('/'));
+}
+
+}  // namespace
+
+QString dataFolder(bool create) {
+    const QString root =
+        Module1::AttachmentFolder.isEmpty() ? Module1::DataFolderPath() : Module1::AttachmentFolder;
+    if (create)
+        QDir().mkpath(root);
+    return root;
+}
+
+std::optional<QString> contractFolder(qint64 id, bool create) {
+    const QString root = dataFolder(create);
+    if (id < 1)
+        return std::nullopt;
+    const QString folder = QDir(root).filePath(QString::number(id));
+    if (create && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return std::nullopt;
+    return folder;
+}
+
+Listing walk(const QString &folder) {
+    Listing listing;
+    walkInto(folder, listing, true);
+    return listing;
+}
+
+qint64 folderBytes(const QString &folder) {
+    Listing listing;
+    walkInto(folder, listing, false);
+    return listing.bytes;
+}
+
+QString summary(int rows, std::optional<qint64> bytes) {
+    if (rows <= 0)
+        return LanguageModule::langAnlagen();
+    QString text = QString::number(rows) +
+                   (rows == 1 ? LanguageModule::langAnlage() : LanguageModule::langAnlagen());
+    if (bytes)
+        text += QStringLiteral(": ") +
+                Module1::FormatMask(double(*bytes) / 1024.0 / 1024.0, u"###,###.##") +
+                QStringLiteral(" MB");
+    return text;
+}
+
+bool isSafeName(const QString &name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QString insideContractFolder(const QString &storedPath, qint64 id, bool mustExist) {
+    const std::optional<QString> folder = contractFolder(id, false);
+    if (!folder || storedPath.isEmpty())
+        return QString();
+    const QFileInfo entry(storedPath);
+    // The entry itself may be a link: its own place counts, not where it points.
+    const QString parent = QFileInfo(entry.absolutePath()).canonicalFilePath();
+    const QString root = QFileInfo(*folder).canonicalFilePath();
+    if (mustExist && !entry.exists() && !entry.isSymLink())
+        return QString();
+    if (parent.isEmpty())
+        return QString();
+    const QString placed = parent + QLatin1Char('/') + entry.fileName();
+    if (parent != root && !isInside(parent, root))
+        return QString();
+    return isSafeName(entry.fileName()) ? placed : QString();
+}
+
+bool isApplication(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    if (info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+        return true;
+    // The x bit alone says nothing: vfat and network mounts set it on every file.
+    if (!info.isExecutable())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
+}
+
+bool isFolder(const QString &path) {
+    return QFileInfo(path).isDir();
+}
+
+Saved saveNewAttachment(const QString &source, qint64 id) {
+    const std::optional<QString> folder = contractFolder(id, true);
+    if (id < 1)
+        return {SaveOutcome::NoContract, {}};
+    if (!folder)
+        return {SaveOutcome::Failed, {}};
+    const QFileInfo item(source);
+    const QString target = QDir(*folder).filePath(item.fileName());
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return {SaveOutcome::NameTaken, {}};
+    if (!item.exists() || !ContractEditing::copyFileOrFolder(source, *folder)) {
+        ContractEditing::deleteAnything(target);
+        return {SaveOutcome::Failed, {}};
+    }
+    return {SaveOutcome::Saved, target};
+}
+
+Renamed renameAttachment(const QString &storedPath, const QString &newName, qint64 id) {
+    const QString path = insideContractFolder(storedPath, id);
+    if (path.isEmpty())
+        return {RenameOutcome::Failed, {}};
+    const QFileInfo entry(path);
+    if (newName == entry.fileName())
+        return {RenameOutcome::Unchanged, path};
+    if (!isSafeName(newName))
+        return {RenameOutcome::Unsafe, {}};
+    const QString target = entry.dir().filePath(newName);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return {RenameOutcome::Taken, {}};
+    // QFile::rename never replaces an existing file.
+    if (!QFile::rename(path, target))
+        return {RenameOutcome::Failed, {}};
+    return {RenameOutcome::Renamed, target};
+}
+
+DeleteOutcome deleteAttachment(const QString &storedPath, qint64 id) {
+    const QFileInfo stored(storedPath);
+    if (!stored.exists() && !stored.isSymLink())
+        return DeleteOutcome::Missing;
+    const QString path = insideContractFolder(storedPath, id);
+    if (path.isEmpty())
+        return DeleteOutcome::Outside;
+    return ContractEditing::deleteAnything(path) ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
+}
+
+}  // namespace AttachmentFiles

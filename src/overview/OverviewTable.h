@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "core/ReportSort.h"
+
+// The 14 columns of the contracts overview.
+namespace OverviewColumn {
+enum : int {
+    Contract,
+    ContractNumber,
+    Category,
+    Partner,
+    Person,
+    CustomerNumber,
+    StartDate,
+    Term,
+    Notice,
+    NoticeDate,
+    Renewal,
+    Fee,
+    Deductible,
+    Payment,
+    Count
+};
+}
+
+// One active contract as the overview shows it, with the keys its columns sort by, made once
+// when the row is read.
+struct OverviewRow {
+    std::array<QString, OverviewColumn::Count> cells;
+    qint64 termDays = 0;    // the tag of the term column
+    qint64 noticeDays = 0;  // the tag of the notice column
+    double fee = 0;         // the amounts as shown, to the cent
+    double deductible = 0;
+    QDate start;  // the dates as shown; invalid sorts as "now"
+    QDate noticeDate;
+    bool renews = false;
+};
+
+namespace Overview {
+
+// The 14 headings in the user's language.
+QStringList headings();
+// The renewal mark of column 10.
+QString renewalMark();
+// The statement of a load: active contracts by name, all, "Einnahmen" or "Ausgaben" only.
+QString statement(const QString &type);
+// The day count of a term or notice period: the stored unit index mapped to the day-count unit.
+qint64 periodDays(qint64 count, qint64 unitIndex);
+
+enum class ReadResult { NoConnection, NoResultSet, Read };
+// Reads the active contracts of the type. Unreadable dates are shown as they are met, one box
+// per field and row. A connection that fails shows its message and reads nothing; a statement
+// that gives no result set leaves the rows as they were. The caller reads the connection's
+// error afterwards.
+ReadResult readRows(const QString &type, QList<OverviewRow> &rows);
+
+// Orders rows by one column in the overview's comparison: texts by the collator (case ignored),
+// amounts less than 1 apart and equal marks or tags as equal, an invalid date as today at the
+// given time of day. Stable: equal rows keep their order. Every key is made once per row and
+// sort, never per comparison.
+void sortRows(QList<OverviewRow> &rows, int column, bool descending, qint64 secondsOfDayNow);
+// The same order as the old row numbers in their new order.
+std::vector<int> sortOrder(const QList<OverviewRow> &rows, int column, bool descending,
+                           qint64 secondsOfDayNow);
+
+// The report order a press on the heading of a column chooses; keeps the current order for the
+// term and notice columns.
+ReportSort reportSortFor(int column, bool descending, const ReportSort &current);
+
+}  // namespace Overview
+
+// The overview's rows; one reset per load, the amounts right-aligned, the day counts of the term
+// and notice columns under Qt::UserRole.
+class OverviewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit OverviewModel(QObject *parent = nullptr);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    void setHeadings(const QStringList &headings);
+    QStringList headings() const { return m_headings; }
+    void setRows(QList<OverviewRow> rows);
+    const QList<OverviewRow> &rows() const { return m_rows; }
+    QString cell(int row, int column) const { return m_rows.at(row).cells[size_t(column)]; }
+    // Reorders the rows in place; selections follow their rows.
+    void sortBy(int column, bool descending);
+
+private:
+    QStringList m_headings;
+    QList<OverviewRow> m_rows;
+};

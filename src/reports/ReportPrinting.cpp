@@ -1,0 +1,155 @@
+#include "reports/ReportPrinting.h"
+
+#include "settings/WOptions.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+
+#include "core/Dialogs.h"
+#include "core/Module1.h"
+#include "core/WebLinks.h"
+#include "platform/reportkit/Renderers.h"
+#include "texts/Texts.h"
+
+namespace reports {
+
+namespace {
+constexpr int MaxPrintResolution = 300;
+
+std::shared_ptr<PrintDialogs> &dialogsSlot() {
+    static std::shared_ptr<PrintDialogs> dialogs = std::make_shared<PrintDialogs>();
+    return dialogs;
+}
+
+// The file the user names in the save chooser, "" when cancelled. No filter, no suffix: the
+// name is kept as typed.
+QString chooseReportFile(const QString &proposed) {
+    Dialogs::FileRequest request;
+    request.kind = Dialogs::FileRequest::Kind::Save;
+    request.start = proposed;
+    return Dialogs::chooseFile(request);
+}
+
+bool finishSave(bool written, const reportkit::Renderer &renderer, const QString &path) {
+    if (!written) {
+        QString text = LanguageExport::langExportFileError();
+        if (!renderer.errorString().isEmpty())
+            text += QStringLiteral("\n") + renderer.errorString();
+        Dialogs::showMessage(text);
+        return false;
+    }
+    Module1::OpenOwnFile(path);
+    return true;
+}
+}  // namespace
+
+bool PrintDialogs::pageSetup(QPrinter &printer) {
+    QPageSetupDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintDialogs::print(QPrinter &printer, int pageCount) {
+    QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrintDialogs::pageOptions(QWidget *parent) {
+    WOptions::instance(parent)->exec();
+}
+
+void setPrintDialogs(std::shared_ptr<PrintDialogs> dialogs) {
+    dialogsSlot() = dialogs ? std::move(dialogs) : std::make_shared<PrintDialogs>();
+}
+
+PrintDialogs &printDialogs() {
+    return *dialogsSlot();
+}
+
+int printDocument(const reportkit::Document &document, QPrinter &printer, int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, document.PageCount() - 1);
+    if (first > last)
+        return 0;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return -1;
+    // The painter's origin is the printable area's corner: nothing falls into the margins.
+    const QRectF area = printer.pageRect(QPrinter::DevicePixel);
+    int drawn = 0;
+    for (int i = first; i <= last; ++i) {
+        const reportkit::PagePtr page = *document.Page(i);
+        reportkit::View view;
+        view.ViewWidth = int(area.width());
+        view.ViewHeight = int(area.height());
+        view.Scale = std::min(area.width() / page->Width(), area.height() / page->Height());
+        reportkit::GraphicsRenderer renderer(painter);
+        page->Render(renderer, view);
+        ++drawn;
+        if (i < last)
+            printer.newPage();
+    }
+    painter.end();
+    return drawn;
+}
+
+void printReport(const std::shared_ptr<const reportkit::Document> &document) {
+    if (!document || document->PageCount() == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(std::min(printer.resolution(), MaxPrintResolution));
+    if (!printDialogs().pageSetup(printer))
+        return;
+    if (!printDialogs().print(printer, document->PageCount()))
+        return;
+    // 0 for both means every page.
+    const int from = printer.fromPage();
+    const int to = printer.toPage();
+    const int first = from > 0 ? from : 1;
+    const int last = to > 0 ? to : document->PageCount();
+    printDocument(*document, printer, first - 1, last - 1);
+}
+
+bool saveReportPdf(const std::function<std::shared_ptr<const reportkit::Document>()> &document) {
+    const QString path = chooseReportFile(QStringLiteral("test.pdf"));
+    if (path.isEmpty())
+        return false;
+    const std::shared_ptr<const reportkit::Document> d = document();
+    if (!d || d->PageCount() == 0)
+        return false;
+    reportkit::View view;
+    view.Scale = 1.0;
+    reportkit::PdfRenderer renderer(path);
+    return finishSave(d->Render(renderer, view), renderer, path);
+}
+
+bool saveReportHtml(const std::function<std::shared_ptr<const reportkit::Document>()> &document,
+                    const std::function<int()> &pageIndex) {
+    const QString path = chooseReportFile(QStringLiteral("test.html"));
+    if (path.isEmpty())
+        return false;
+    const std::shared_ptr<const reportkit::Document> d = document();
+    if (!d)
+        return false;
+    // A page index beyond a shorter document writes nothing.
+    const std::optional<reportkit::PagePtr> page = d->Page(pageIndex());
+    if (!page)
+        return false;
+    reportkit::View view;
+    view.ViewWidth = int((*page)->Width());
+    view.ViewHeight = int((*page)->Height());
+    view.Scale = 1.0;
+    reportkit::HtmlRenderer renderer(path);
+    return finishSave((*page)->Render(renderer, view), renderer, path);
+}
+
+}  // namespace reports

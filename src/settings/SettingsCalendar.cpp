@@ -1,0 +1,218 @@
+#include "settings/SettingsCalendar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimeEdit>
+
+#include "contracts/ContDetails.h"
+#include "core/Module1.h"
+#include "core/Preferences.h"
+#include "mainwindow/Window2.h"
+#include "platform/calendar/CalendarStore.h"
+#include "settings/PaneGeometry.h"
+#include "settings/WindowSettings.h"
+#include "texts/Texts.h"
+
+using settingspanes::place;
+
+namespace {
+
+// The locale's short time format, without seconds.
+QString shortTimeFormat() {
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    format.remove(seconds);
+    return format;
+}
+
+}  // namespace
+
+SettingsCalendar::SettingsCalendar(QWidget *parent) : SettingsPane(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    resize(500, 454);
+    CreateControls();
+}
+
+void SettingsCalendar::CreateControls() {
+    const auto label = [this](QLabel *&member, const char *name, QWidget *parent,
+                              const QRect &at, const QString &text,
+                              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        member = new QLabel(text);
+        member->setTextFormat(Qt::PlainText);
+        member->setTextInteractionFlags(Qt::NoTextInteraction);
+        member->setAlignment(align);
+        place(member, name, parent, this, at);
+    };
+    gbCalendar = settingspanes::makeGroup(this, "gbCalendar", LanguageModule::langCalendar(),
+                                          QRect(0, 77, 500, 92));
+    label(lbCalID, "lbCalID", gbCalendar, {138, 132, 342, 20}, QStringLiteral("Calendar ID"));
+    label(LabelCalendarID, "LabelCalendarID", gbCalendar, {20, 132, 106, 20},
+          LanguageModule::langCalendarID());
+    label(LabelCalendar, "LabelCalendar", gbCalendar, {20, 100, 106, 20},
+          LanguageModule::langCalendar());
+    pmCalendar = new QComboBox;
+    pmCalendar->setIconSize(QSize(16, 16));
+    place(pmCalendar, "pmCalendar", gbCalendar, this, {138, 98, 342, 24});
+
+    gbEvent = settingspanes::makeGroup(this, "gbEvent", LanguageModule::langTermin(),
+                                       QRect(0, 181, 500, 273));
+    label(LabelEventStartTime, "LabelEventStartTime", gbEvent, {20, 242, 193, 20},
+          LanguageModule::langEventStartTime());
+    TimeControlStartTime = new QTimeEdit(QTime(12, 0, 0));
+    TimeControlStartTime->setDisplayFormat(shortTimeFormat());
+    place(TimeControlStartTime, "TimeControlStartTime", gbEvent, this, {20, 262, 97, 23});
+    label(LabelEventDuration, "LabelEventDuration", gbEvent, {20, 297, 460, 20},
+          LanguageModule::langEventDuration());
+    label(LabelEventDays, "LabelEventDays", gbEvent, {20, 375, 460, 20},
+          LanguageModule::langEventHeinweis());
+    cbCreateTerminAuto = new QCheckBox(Texts::mnemonicForm(LanguageModule::langCreateTerminAuto()));
+    place(cbCreateTerminAuto, "cbCreateTerminAuto", gbEvent, this, {20, 211, 460, 20});
+    SliderKTerminHinweis = settingspanes::makeSlider(1, 30, 15, 5);
+    place(SliderKTerminHinweis, "SliderKTerminHinweis", gbEvent, this, {20, 415, 460, 23});
+    SliderEventDuration = settingspanes::makeSlider(1, 60, 30, 10);
+    place(SliderEventDuration, "SliderEventDuration", gbEvent, this, {20, 339, 460, 23});
+    label(LabelEventDurationValue, "LabelEventDurationValue", gbEvent, {20, 317, 460, 20},
+          QStringLiteral("30"), Qt::AlignCenter);
+    label(LabelEventHinweisValue, "LabelEventHinweisValue", gbEvent, {20, 395, 460, 20},
+          QStringLiteral("15"), Qt::AlignCenter);
+
+    GroupBoxCalendar = settingspanes::makeGroup(
+        this, "GroupBoxCalendar", LanguageModule::langAccessCalendar(), QRect(0, 0, 500, 65));
+    CheckBoxAllowCalendar = new QCheckBox(Texts::mnemonicForm(LanguageModule::langActivate()));
+    place(CheckBoxAllowCalendar, "CheckBoxAllowCalendar", GroupBoxCalendar, this,
+          {10, 29, 470, 20});
+
+    // Focus order as laid out: the notice slider before the duration slider, access last.
+    setTabOrder(pmCalendar, cbCreateTerminAuto);
+    setTabOrder(cbCreateTerminAuto, TimeControlStartTime);
+    setTabOrder(TimeControlStartTime, SliderKTerminHinweis);
+    setTabOrder(SliderKTerminHinweis, SliderEventDuration);
+    setTabOrder(SliderEventDuration, CheckBoxAllowCalendar);
+
+    connect(pmCalendar, &QComboBox::currentIndexChanged, this,
+            &SettingsCalendar::pmCalendar_Change);
+    connect(TimeControlStartTime, &QTimeEdit::timeChanged, this,
+            &SettingsCalendar::TimeControlStartTime_ValueChanged);
+    connect(cbCreateTerminAuto, &QCheckBox::toggled, this,
+            &SettingsCalendar::cbCreateTerminAuto_Action);
+    connect(SliderKTerminHinweis, &QSlider::valueChanged, this, [this](int value) {
+        sliderChanged(SliderKTerminHinweis, LabelEventHinweisValue, Module1::KTerminHinweis,
+                      value);
+    });
+    connect(SliderEventDuration, &QSlider::valueChanged, this, [this](int value) {
+        sliderChanged(SliderEventDuration, LabelEventDurationValue, Module1::KTerminDauer, value);
+    });
+    connect(CheckBoxAllowCalendar, &QCheckBox::toggled, this,
+            &SettingsCalendar::CheckBoxAllowCalendar_Action);
+}
+
+void SettingsCalendar::Open() {
+    gbCalendar->setEnabled(Module1::AllowCalendarAccess);
+    if (Module1::AllowCalendarAccess)
+        InitCalendar();
+    gbEvent->setEnabled(Module1::AllowCalendarAccess);
+    TimeControlStartTime->setTime(
+        QTime(int(Module1::KTerminHour), int(Module1::KTerminMinute), 0));
+    cbCreateTerminAuto->setChecked(Module1::CreateTerminAuto);
+    SliderKTerminHinweis->setValue(int(Module1::KTerminHinweis));
+    SliderEventDuration->setValue(int(Module1::KTerminDauer));
+    CheckBoxAllowCalendar->setChecked(Module1::AllowCalendarAccess);
+    Q_EMIT opened();
+}
+
+void SettingsCalendar::pmCalendar_Change(int row) {
+    if (!Module1::AllowCalendarAccess || row < 0)
+        return;
+    Module1::CalendarID = pmCalendar->itemData(row).toString();
+    Module1::CalendarName = pmCalendar->itemText(row);
+    lbCalID->setText(Module1::CalendarID);
+    if (!Module1::SettingsWindowLoading)
+        Module1::writePrefs();
+}
+
+void SettingsCalendar::InitCalendar() {
+    if (!Module1::AllowCalendarAccess)
+        return;
+    platform::CalendarStore store;
+    const QList<platform::CalendarInfo> calendars = store.calendars();
+    const qreal ratio = devicePixelRatioF();
+    int match = -1;
+    {
+        // Emptying and the first row's automatic selection are no choice of the user's.
+        const QSignalBlocker quiet(pmCalendar);
+        pmCalendar->clear();
+        for (const platform::CalendarInfo &calendar : calendars) {
+            pmCalendar->addItem(MakeImage(calendar.color, ratio), calendar.title, calendar.id);
+            // The stored id is compared as text only; it never names a path.
+            if (match < 0 && calendar.id == Module1::CalendarID)
+                match = pmCalendar->count() - 1;
+        }
+        pmCalendar->setCurrentIndex(match);
+    }
+    if (match >= 0)
+        pmCalendar_Change(match);
+}
+
+QIcon SettingsCalendar::MakeImage(const QColor &color, qreal devicePixelRatio) {
+    QPixmap picture(QSize(16, 16) * devicePixelRatio);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(1, 1, 14, 14);
+    g.setPen(Qt::NoPen);
+    g.setBrush(color);
+    g.drawRoundedRect(square, 2.5, 2.5);
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(Qt::black, 1));
+    g.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    g.end();
+    return QIcon(picture);
+}
+
+void SettingsCalendar::TimeControlStartTime_ValueChanged() {
+    if (Module1::SettingsWindowLoading)
+        return;
+    const QTime time = TimeControlStartTime->time();
+    Module1::KTerminHour = time.hour();
+    Module1::KTerminMinute = time.minute();
+    Module1::writePrefs();
+}
+
+void SettingsCalendar::cbCreateTerminAuto_Action(bool checked) {
+    Module1::CreateTerminAuto = checked;
+    if (!Module1::SettingsWindowLoading)
+        Module1::writePrefs();
+}
+
+void SettingsCalendar::sliderChanged(QSlider *, QLabel *label, qint64 &setting, int value) {
+    label->setText(QString::number(value));
+    if (Module1::SettingsWindowLoading)
+        return;
+    setting = value;
+    Module1::writePrefs();
+}
+
+void SettingsCalendar::CheckBoxAllowCalendar_Action(bool checked) {
+    if (Module1::SettingsWindowLoading)
+        return;
+    Module1::AllowCalendarAccess = checked;
+    Window2::instance()->ContDetails1()->CheckAllowedElements();
+    if (checked) {
+        WindowSettings::instance()->SettingsCalendar1->InitCalendar();
+        gbCalendar->setEnabled(true);
+        gbEvent->setEnabled(true);
+    } else {
+        gbCalendar->setEnabled(false);
+        gbEvent->setEnabled(false);
+    }
+    Module1::writePrefs();
+}

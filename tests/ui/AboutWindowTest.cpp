@@ -1,0 +1,218 @@
+// The About window through its controls; its QR code read back by zbarimg.
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QtTest/QtTest>
+
+#include "about/wAbout.h"
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/Module1.h"
+#include "core/SupportMail.h"
+#include "core/SystemLog.h"
+#include "core/VersionText.h"
+#include "core/WebLinks.h"
+#include "mainwindow/Window2.h"
+#include "support/TestSupport.h"
+#include "texts/Texts.h"
+
+namespace {
+
+const QString Shots = QStringLiteral("/tmp/about-shots");
+
+// The code as zbarimg reads it from a PNG, with a white quiet zone around it.
+QString decode(const QImage &code, const QString &name) {
+    QImage padded(code.width() + 40, code.height() + 40, QImage::Format_RGB32);
+    padded.fill(Qt::white);
+    {
+        QPainter p(&padded);
+        p.drawImage(20, 20, code);
+    }
+    const QString path = testsupport::freshDir(QStringLiteral("qr")) + "/" + name + ".png";
+    if (!padded.save(path))
+        return QStringLiteral("<not saved>");
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"),
+               {QStringLiteral("--quiet"), QStringLiteral("--raw"), path});
+    if (!zbar.waitForFinished(30000))
+        return QStringLiteral("<zbarimg did not run>");
+    return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+}
+
+void enter(QWidget *w) {
+    QEnterEvent event(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), w->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(w, &event);
+}
+void leave(QWidget *w) {
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(w, &event);
+}
+void press(QWidget *w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+}  // namespace
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+    QList<QPair<int, QString>> m_log;
+    QList<QUrl> m_web;
+    QList<QUrl> m_mails;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QCoreApplication::setApplicationName(QStringLiteral("Pactilo"));
+        SystemLog::setCatcher([this](SystemLog::Severity s, const QString &line) {
+            m_log.append({int(s), line});
+        });
+        Module1::setUrlOpener([this](const QUrl &url) {
+            m_web << url;
+            return true;
+        });
+        SupportMail::setUrlOpener([this](const QUrl &url) { m_mails << url; });
+        Clock::setNow([] { return QDateTime(QDate(2031, 6, 1), QTime(12, 0)); });
+    }
+    void cleanupTestCase() {
+        SystemLog::setCatcher({});
+        Module1::setUrlOpener({});
+        SupportMail::setUrlOpener({});
+        Clock::setNow({});
+    }
+    void init() {
+        m_log.clear();
+        m_web.clear();
+        m_mails.clear();
+    }
+    void cleanup() {
+        testsupport::closeAllWindows();
+        Window2::setDarkAppearanceOverride(std::nullopt);
+    }
+
+    void opensWithNameVersionAndNotice() {
+        wAbout *w = wAbout::instance();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("About "));
+        QCOMPARE(w->size(), QSize(600, 300));
+        QVERIFY(w->windowFlags() & Qt::Tool);
+        QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(w->ProgTitel->text(), QStringLiteral("Pactilo"));
+        Module1::MakeBuildString(0);
+        QCOMPARE(w->VersionsText->text(), Module1::BuildString);
+        Module1::MakePlatformString();
+        QCOMPARE(w->PlatformLabel->text(), Module1::PlatformString);
+        QCOMPARE(w->CopyrightText->text(), QStringLiteral("© 2014–2031 The Pactilo developers"));
+        QCOMPARE(w->QuorvikHomepage->text(), LanguageModule::langVelmorixURL());
+        QCOMPARE(w->QuorvikMail->toolTip(), QStringLiteral("Send e-mail"));
+        QVERIFY(!w->Rectangle1->isVisible());
+        QVERIFY(!w->ShowBuildInfo);
+    }
+
+    void pressesToggleTheVersionText() {
+        wAbout *w = wAbout::instance();
+        Module1::MakeBuildString(0);
+        const QString shortForm = Module1::BuildString;
+        Module1::MakeBuildString(1);
+        const QString longForm = Module1::BuildString;
+        QStringList shown;
+        for (int i = 0; i < 3; ++i) {
+            press(w->VersionsText);
+            shown << w->VersionsText->text();
+        }
+        QCOMPARE(shown, (QStringList{shortForm, longForm, shortForm}));
+        QCOMPARE(m_log, (QList<QPair<int, QString>>{{6, "show build = true"},
+                                                    {6, "show build = false"},
+                                                    {6, "show build = true"}}));
+        // The long form made last is what the support mail carries.
+        press(w->VersionsText);
+        press(w->QuorvikMail);
+        QCOMPARE(m_mails.size(), 1);
+        QVERIFY(QUrl::fromPercentEncoding(m_mails.at(0).toEncoded()).contains(longForm));
+        // The About command brings the open window to the front unchanged; a new one starts short.
+        QCOMPARE(wAbout::instance(), w);
+        QCOMPARE(w->VersionsText->text(), longForm);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(!wAbout::existing());
+        wAbout *again = wAbout::instance();
+        QCOMPARE(again->VersionsText->text(), shortForm);
+        QVERIFY(!again->ShowBuildInfo);
+    }
+
+    void linksLightUpAndOpen_data() {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("homepage") << "QuorvikHomepage";
+        QTest::newRow("mail") << "QuorvikMail";
+    }
+    void linksLightUpAndOpen() {
+        QFETCH(QString, link);
+        wAbout *w = wAbout::instance();
+        auto *label = w->findChild<QLabel *>(link);
+        QVERIFY(label);
+        enter(label);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x2C, 0xAA, 0xE7));
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        leave(label);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(label->cursor().shape(), Qt::ArrowCursor);
+        press(label);
+        if (link == QLatin1String("QuorvikHomepage")) {
+            QCOMPARE(m_web, QList<QUrl>{QUrl(QString::fromLatin1(Config::HomePageURL))});
+            QVERIFY(m_mails.isEmpty());
+        } else {
+            QCOMPARE(m_mails.size(), 1);
+            QVERIFY(m_mails.at(0).toString().startsWith("mailto:support@pactilo.example"));
+            QVERIFY(m_web.isEmpty());
+        }
+    }
+
+    void theQrCodeReadsBackAndGrows() {
+        QVERIFY2(QFile::exists("/usr/bin/zbarimg"), "zbarimg (zbar-tools) is needed");
+        wAbout *w = wAbout::instance();
+        QCOMPARE(w->cvQR1->geometry(), QRect(524, 180, 64, 64));
+        const QImage small = w->qrPicture();
+        QCOMPARE(small.size(), QSize(64, 64));
+        QDir().mkpath(Shots);
+        QVERIFY(small.save(Shots + "/qr-64.png"));
+        enter(w->cvQR1);
+        QCOMPARE(w->cvQR1->geometry(), QRect(352, 8, 236, 236));
+        const QImage large = w->qrPicture();
+        QCOMPARE(large.size(), QSize(236, 236));
+        // Hard module edges: only the two colours.
+        QSet<QRgb> colours;
+        for (int y = 0; y < large.height(); ++y)
+            for (int x = 0; x < large.width(); ++x)
+                colours.insert(large.pixel(x, y) & 0xFFFFFF);
+        QCOMPARE(colours, (QSet<QRgb>{0x000000, 0xE1E1E1}));
+        QCOMPARE(decode(large, "large"), LanguageModule::langAppInfoURL());
+        QVERIFY(w->grab().save(Shots + "/about-code-enlarged.png"));
+        leave(w->cvQR1);
+        QCOMPARE(w->cvQR1->geometry(), QRect(524, 180, 64, 64));
+        QCOMPARE(w->qrPicture().size(), QSize(64, 64));
+        QCOMPARE(decode(w->qrPicture().scaled(256, 256), "small-enlarged"),
+                 LanguageModule::langAppInfoURL());
+    }
+
+    void theBandFollowsTheAppearance_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("band");
+        QTest::addColumn<QColor>("line");
+        QTest::newRow("light") << false << QColor(0x3E, 0x3E, 0x3E) << QColor(0x66, 0x66, 0x66);
+        QTest::newRow("dark") << true << QColor(0x2A, 0x2A, 0x2A) << QColor(0x4C, 0x4C, 0x4C);
+    }
+    void theBandFollowsTheAppearance() {
+        QFETCH(bool, dark);
+        QFETCH(QColor, band);
+        QFETCH(QColor, line);
+        wAbout *w = wAbout::instance();
+        Window2::setDarkAppearanceOverride(dark);
+        const QImage shot = w->grab().toImage();
+        const qreal r = shot.devicePixelRatio();
+        QCOMPARE(QColor(shot.pixel(int(300 * r), int(298 * r))), band);
+        QCOMPARE(QColor(shot.pixel(int(300 * r), int(250 * r))), line);
+        QDir().mkpath(Shots);
+        QVERIFY(shot.save(Shots + (dark ? "/about-dark.png" : "/about-light.png")));
+    }
+};
+
+PACTILO_TEST_CLASS(AboutWindowTest)
+#include "AboutWindowTest.moc"

@@ -1,0 +1,635 @@
+#include <unistd.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QtTest>
+
+#include "attachments/AttachedWindow.h"
+#include "attachments/PreviewWindow.h"
+#include "attachments/WindowAttachments.h"
+#include "controls/Appearance.h"
+#include "controls/InfoStrip.h"
+#include "controls/SegmentedButtons.h"
+#include "core/ContractEditing.h"
+#include "core/Module1.h"
+#include "core/Paths.h"
+#include "core/WebLinks.h"
+#include "platform/preview/MyPreviewPanel.h"
+#include "support/FakeMainWindow.h"
+#include "support/TestSupport.h"
+#include "texts/Texts.h"
+
+namespace {
+
+using testsupport::DialogCatcher;
+using testsupport::FakeMainWindow;
+
+QString folderOf(qint64 id) {
+    return ContractEditing::contractFolderPath(id);
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+}
+
+std::unique_ptr<QMimeData> fileDrop(const QStringList &paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << (path.startsWith(QLatin1String("http")) ? QUrl(path) : QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+// A PDF of the given number of pages, written by Qt.
+void writePdf(const QString &path, int pages) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QPdfWriter writer(path);
+    QPainter g(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        g.setFont(QFont(QStringLiteral("Sans"), 40));
+        g.drawText(QRect(0, 0, writer.width(), writer.height() / 2), Qt::AlignCenter,
+                   QStringLiteral("Page %1").arg(page + 1));
+    }
+}
+
+void saveShot(QWidget *w, const QString &name) {
+    const QString dir = qEnvironmentVariable("PACTILO_SHOTS_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+class AttachmentsWindowTest : public QObject {
+    Q_OBJECT
+
+    FakeMainWindow *m_main = nullptr;
+    QStringList m_opened;
+
+    WindowAttachments *open(qint64 id) {
+        Module1::VertragID = id;
+        WindowAttachments *w = WindowAttachments::instance();
+        return w;
+    }
+    static QStringList names(WindowAttachments *w) {
+        QStringList rows;
+        for (int r = 0; r < w->rows()->rowCount(); ++r)
+            rows << w->rows()->item(r)->text();
+        return rows;
+    }
+    static void selectRows(WindowAttachments *w, const QList<int> &rows) {
+        QItemSelectionModel *sel = w->ListboxAnlagen()->selectionModel();
+        sel->clearSelection();
+        for (int r : rows)
+            sel->select(w->rows()->index(r, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!rows.isEmpty())
+            sel->setCurrentIndex(w->rows()->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+    }
+    QString status() const { return m_main->lastInfoLine(); }
+
+private Q_SLOTS:
+    void init() {
+        Module1::AttachmentFolder.clear();
+        QDir(Module1::DataFolderPath()).removeRecursively();
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        m_main = new FakeMainWindow;
+        m_opened.clear();
+        Module1::setUrlOpener([this](const QUrl &url) {
+            m_opened << url.toLocalFile();
+            return true;
+        });
+    }
+    void cleanup() {
+        testsupport::closeAllWindows();
+        delete m_main;
+        m_main = nullptr;
+        Module1::setUrlOpener({});
+        Module1::VertragID = 0;
+        setDarkAppearanceOverride(std::nullopt);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void opensWithTheContractsFilesAndItsSummary() {
+        testsupport::writeFile(folderOf(3) + QStringLiteral("/a.pdf"), QByteArray(786432, 'a'));
+        testsupport::writeFile(folderOf(3) + QStringLiteral("/scans/b.pdf"), QByteArray(262144, 'b'));
+        testsupport::writeFile(folderOf(3) + QStringLiteral("/scans/.DS_Store"), "x");
+        WindowAttachments *w = open(3);
+        QVERIFY(Module1::WindowAttachmentsOpen);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Attachments"));
+        QCOMPARE(names(w), (QStringList{"a.pdf", "b.pdf"}));
+        QCOMPARE(w->rowPath(1), folderOf(3) + QStringLiteral("/scans/b.pdf"));
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("2 Attachments: 1 MB"));
+        QCOMPARE(w->rows()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File name"));
+        QCOMPARE(w->currentRow(), 0);
+
+        // Another contract without a folder: emptied, nothing made.
+        Module1::VertragID = 4;
+        QVERIFY(QMetaObject::invokeMethod(w, "GetAnlagen"));
+        QVERIFY(names(w).isEmpty());
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral(" Attachments"));
+        QVERIFY(!QFileInfo::exists(folderOf(4)));
+
+        // The data folder gone: the list is emptied all the same.
+        Module1::VertragID = 3;
+        w->GetAnlagen();
+        QDir(Module1::DataFolderPath()).removeRecursively();
+        w->GetAnlagen();
+        QVERIFY(names(w).isEmpty());
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral(" Attachments"));
+
+        w->close();
+        QVERIFY(!Module1::WindowAttachmentsOpen);
+        QVERIFY(!WindowAttachments::existing());
+    }
+
+    void summaryDropsTheSizeWhenTheFolderVanishes() {
+        testsupport::writeFile(folderOf(3) + QStringLiteral("/a.pdf"), "a");
+        WindowAttachments *w = open(3);
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("1 Attachment: 0 MB"));
+        QDir(folderOf(3)).removeRecursively();
+        w->CheckListboxAnlagen();
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("1 Attachment"));
+    }
+
+    void segmentHelpTexts_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0: none") << 0 << "before";
+        QTest::newRow("1: add") << 1 << "Add attachment";
+        QTest::newRow("27: add") << 27 << "Add attachment";
+        QTest::newRow("28: delete") << 28 << "Delete attachment";
+        QTest::newRow("55: rename") << 55 << "Rename selected attachment";
+    }
+    void segmentHelpTexts() {
+        QFETCH(int, x);
+        QFETCH(QString, text);
+        WindowAttachments *w = open(0);
+        w->SegmentedControlPlusMinus()->resize(82, w->SegmentedControlPlusMinus()->height());
+        w->InfoLine()->setText(QStringLiteral("before"));
+        w->SegmentedControlPlusMinus_MouseMove(x, 5);
+        QCOMPARE(w->InfoLine()->text(), text);
+        w->SegmentedControlPlusMinus_MouseExit();
+        QCOMPARE(w->InfoLine()->text(), QString());
+    }
+
+    void droppedFilesAreCopiedListedAndCounted() {
+        const QString src = testsupport::freshDir(QStringLiteral("drop"));
+        testsupport::writeFile(src + QStringLiteral("/Car & Co.pdf"), "car");
+        testsupport::writeFile(src + QStringLiteral("/b.txt"), "b");
+        QDir(src).mkdir(QStringLiteral("folder"));
+        DialogCatcher catcher;
+        WindowAttachments *w = open(5);
+        auto data = fileDrop({src + QStringLiteral("/Car & Co.pdf"), src + QStringLiteral("/folder"),
+                              QStringLiteral("https://x.example/y.pdf"), src + QStringLiteral("/b.txt")});
+        w->ListboxAnlagen_DropObject(data.get());
+        QCOMPARE(catcher.messages, QStringList{"You can't drop a folder"});
+        QCOMPARE(names(w), (QStringList{"Car & Co.pdf", "b.txt"}));
+        // Rows hold their copies, so no delete can reach the originals.
+        QCOMPARE(w->rowPath(0), folderOf(5) + QStringLiteral("/Car & Co.pdf"));
+        QCOMPARE(readAll(folderOf(5) + QStringLiteral("/b.txt")), QByteArray("b"));
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("1 File(s) added"));
+        QCOMPARE(status(), QStringLiteral("Attachment was saved: b.txt"));
+        QVERIFY(m_main->infoLines.contains(QStringLiteral("Attachment was saved: Car & Co.pdf")));
+        QCOMPARE(w->currentRow(), 0);
+        QVERIFY(!Module1::MyFound);
+    }
+
+    void duplicatesAreRefusedWithTheCallout() {
+        testsupport::writeFile(folderOf(5) + QStringLiteral("/sub/Scan.PDF"), "listed");
+        testsupport::writeFile(folderOf(5) + QStringLiteral("/kept.txt"), "kept");
+        const QString src = testsupport::freshDir(QStringLiteral("dup"));
+        testsupport::writeFile(src + QStringLiteral("/scan.pdf"), "new");
+        testsupport::writeFile(src + QStringLiteral("/other.pdf"), "new");
+        WindowAttachments *w = open(5);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto data = fileDrop({src + QStringLiteral("/scan.pdf")});
+        w->ListboxAnlagen_DropObject(data.get());
+        QCOMPARE(names(w), (QStringList{"kept.txt", "Scan.PDF"}));
+        QVERIFY(!QFileInfo::exists(folderOf(5) + QStringLiteral("/scan.pdf")));
+        QCOMPARE(status(), QStringLiteral(" File 'scan.pdf' already exists and has not been added!"));
+        QVERIFY(w->attachedWindow());
+        QPointer<CalloutBubble> bubble = w->attachedWindow()->bubble();
+        QCOMPARE(bubble->text(), QStringLiteral(" 'scan.pdf' already exists and has not been added!"));
+        QVERIFY(bubble->isVisible());
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("2 Attachments: 0 MB"));
+        // A second refusal keeps the first callout and names itself in the status line.
+        auto again = fileDrop({src + QStringLiteral("/SCAN.pdf")});
+        testsupport::writeFile(src + QStringLiteral("/SCAN.pdf"), "x");
+        w->ListboxAnlagen_DropObject(again.get());
+        QCOMPARE(w->attachedWindow()->bubble()->text(),
+                 QStringLiteral(" 'scan.pdf' already exists and has not been added!"));
+        QVERIFY(status().contains(QStringLiteral("'SCAN.pdf'")));
+        saveShot(w, QStringLiteral("attachments-callout"));
+        w->ListboxAnlagen_MouseExit();
+        QVERIFY(!w->attachedWindow());
+        QTRY_VERIFY(!bubble || !bubble->isVisible());
+        w->ListboxAnlagen_MouseExit();
+
+        // A name already in the folder though not listed: no row, the same refusal.
+        testsupport::writeFile(folderOf(5) + QStringLiteral("/other.pdf"), "there");
+        auto taken = fileDrop({src + QStringLiteral("/other.pdf")});
+        w->ListboxAnlagen_DropObject(taken.get());
+        QCOMPARE(names(w), (QStringList{"kept.txt", "Scan.PDF"}));
+        QCOMPARE(readAll(folderOf(5) + QStringLiteral("/other.pdf")), QByteArray("there"));
+        QCOMPARE(status(), QStringLiteral(" File 'other.pdf' already exists and has not been added!"));
+    }
+
+    void applicationsAreRefused() {
+        const QString src = testsupport::freshDir(QStringLiteral("apps"));
+        testsupport::writeFile(src + QStringLiteral("/tool"), QByteArray("\x7f" "ELF", 4));
+        QFile::setPermissions(src + QStringLiteral("/tool"),
+                              QFile::permissions(src + QStringLiteral("/tool")) | QFileDevice::ExeOwner);
+        testsupport::writeFile(src + QStringLiteral("/x.desktop"), "[Desktop Entry]");
+        DialogCatcher catcher;
+        WindowAttachments *w = open(5);
+        auto data = fileDrop({src + QStringLiteral("/tool"), src + QStringLiteral("/x.desktop")});
+        w->ListboxAnlagen_DropObject(data.get());
+        QCOMPARE(catcher.messages,
+                 (QStringList{"You can't drop an application", "You can't drop an application"}));
+        QVERIFY(names(w).isEmpty());
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral(" Attachments"));
+    }
+
+    void withoutAContractNothingIsAdded() {
+        const QString src = testsupport::freshDir(QStringLiteral("nocontract"));
+        testsupport::writeFile(src + QStringLiteral("/a.pdf"), "a");
+        DialogCatcher catcher;
+        WindowAttachments *w = open(0);
+        auto data = fileDrop({src + QStringLiteral("/a.pdf")});
+        w->ListboxAnlagen_DropObject(data.get());
+        QVERIFY(names(w).isEmpty());
+        QCOMPARE(status(), QStringLiteral("No contract selected"));
+        catcher.fileAnswers << src + QStringLiteral("/a.pdf");
+        w->SegmentedControlPlusMinus_Action(0);
+        QVERIFY(names(w).isEmpty());
+        QCOMPARE(status(), QStringLiteral("No contract selected"));
+        QMimeData promised;
+        promised.setData(QStringLiteral("application/pdf"), "%PDF");
+        promised.setData(QStringLiteral("application/x-moz-file-promise-dest-filename"), "p.pdf");
+        w->ListboxAnlagen_DropObject(&promised);
+        QVERIFY(names(w).isEmpty());
+        QVERIFY(!QFileInfo::exists(folderOf(0)));
+    }
+
+    void promisedDataIsWrittenIntoTheFolder() {
+        testsupport::writeFile(folderOf(6) + QStringLiteral("/a.pdf"), "a");
+        WindowAttachments *w = open(6);
+        const QString before = w->InfoLine()->text();
+        QMimeData promised;
+        promised.setData(QStringLiteral("application/pdf"), "%PDF promised");
+        promised.setData(QStringLiteral("application/x-moz-file-promise-dest-filename"),
+                         "Mail & attachment.pdf");
+        w->ListboxAnlagen_DropObject(&promised);
+        QCOMPARE(names(w), (QStringList{"a.pdf", "Mail & attachment.pdf"}));
+        QCOMPARE(readAll(folderOf(6) + QStringLiteral("/Mail & attachment.pdf")),
+                 QByteArray("%PDF promised"));
+        QCOMPARE(w->InfoLine()->text(), before);
+        // The same name again replaces nothing.
+        promised.setData(QStringLiteral("application/pdf"), "other");
+        w->ListboxAnlagen_DropObject(&promised);
+        QCOMPARE(names(w).size(), 2);
+        QCOMPARE(readAll(folderOf(6) + QStringLiteral("/Mail & attachment.pdf")),
+                 QByteArray("%PDF promised"));
+        QVERIFY(status().endsWith(QStringLiteral(" already exists and has not been added!")));
+        promised.setData(QStringLiteral("application/x-moz-file-promise-dest-filename"), "../up.pdf");
+        w->ListboxAnlagen_DropObject(&promised);
+        QCOMPARE(status(), QStringLiteral("The attachment could not be saved: ../up.pdf"));
+        QVERIFY(!QFileInfo::exists(Module1::DataFolderPath() + QStringLiteral("/up.pdf")));
+    }
+
+    void theDialogAddsOnlyWhatWasCopied() {
+        const QString src = testsupport::freshDir(QStringLiteral("dialog"));
+        for (const char *name : {"one.pdf", "two.pdf", "three.pdf"})
+            testsupport::writeFile(src + QLatin1Char('/') + QLatin1String(name), name);
+        testsupport::writeFile(folderOf(7) + QStringLiteral("/two.pdf"), "there");
+        DialogCatcher catcher;
+        WindowAttachments *w = open(7);
+        const QString info = w->InfoLine()->text();
+        catcher.fileAnswers << QStringList{src + QStringLiteral("/one.pdf"),
+                                           src + QStringLiteral("/two.pdf"),
+                                           src + QStringLiteral("/three.pdf")}
+                                   .join(QLatin1Char('\n'));
+        w->SegmentedControlPlusMinus_Action(0);
+        QCOMPARE(catcher.fileRequests.size(), 1);
+        const Dialogs::FileRequest &request = catcher.fileRequests.first();
+        QCOMPARE(request.kind, Dialogs::FileRequest::Kind::OpenSeveral);
+        QCOMPARE(request.title, QStringLiteral("Select an Attachment"));
+        QCOMPARE(request.prompt, QStringLiteral("Select one or more files:"));
+        QCOMPARE(request.acceptText, QStringLiteral("Add files"));
+        QCOMPARE(request.cancelText, QStringLiteral("Cancel"));
+        QVERIFY(request.showHidden);
+        QCOMPARE(names(w), (QStringList{"two.pdf", "one.pdf", "three.pdf"}));
+        QCOMPARE(readAll(folderOf(7) + QStringLiteral("/two.pdf")), QByteArray("there"));
+        QCOMPARE(w->InfoLine()->text(), info);
+        // Cancelled: nothing.
+        w->SegmentedControlPlusMinus_Action(0);
+        QCOMPARE(names(w).size(), 3);
+    }
+
+    void deletingAsksAndRemovesTheRowsOwnFiles() {
+        const QString folder = folderOf(8);
+        testsupport::writeFile(folder + QStringLiteral("/a.pdf"), "a");
+        testsupport::writeFile(folder + QStringLiteral("/b.pdf"), "b");
+        testsupport::writeFile(folder + QStringLiteral("/c.pdf"), "c");
+        testsupport::writeFile(folder + QStringLiteral("/sub/a.pdf"), "sub a");
+        DialogCatcher catcher;
+        WindowAttachments *w = open(8);
+        QCOMPARE(names(w), (QStringList{"a.pdf", "b.pdf", "c.pdf", "a.pdf"}));
+
+        // The sub-folder's a.pdf: the top-level one stays.
+        selectRows(w, {3});
+        catcher.answers << Dialogs::Answer::No;
+        QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Delete);
+        QCOMPARE(catcher.askedQuestions.size(), 1);
+        Dialogs::Question q = catcher.askedQuestions.first();
+        QCOMPARE(q.title, QStringLiteral("Delete row?"));
+        QCOMPARE(q.text, QStringLiteral("Remove selected attachment?"));
+        QCOMPARE(q.detail, QStringLiteral("a.pdf"));
+        QCOMPARE(q.yesText, QStringLiteral("Yes"));
+        QCOMPARE(q.noText, QStringLiteral("No"));
+        QCOMPARE(q.defaultAnswer, Dialogs::Answer::Yes);
+        QCOMPARE(names(w).size(), 4);
+        catcher.answers << Dialogs::Answer::Yes;
+        QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Backspace);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/sub/a.pdf")));
+        QCOMPARE(readAll(folder + QStringLiteral("/a.pdf")), QByteArray("a"));
+        QCOMPARE(status(), QStringLiteral("1 Line removed from list"));
+        QVERIFY(m_main->infoLines.contains(QStringLiteral("The attachment file 'a.pdf' was deleted")));
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("3 Attachments: 0 MB"));
+
+        // Three rows, one gone outside the program already.
+        QFile::remove(folder + QStringLiteral("/b.pdf"));
+        selectRows(w, {1, 0, 2});
+        catcher.answers << Dialogs::Answer::Yes;
+        w->SegmentedControlPlusMinus_Action(1);
+        QCOMPARE(catcher.askedQuestions.last().text, QStringLiteral("Remove 3 selected attachments? "));
+        QVERIFY(names(w).isEmpty());
+        QCOMPARE(status(), QStringLiteral("3 Line removed from list"));
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral(" Attachments"));
+    }
+
+    void aFileThatStaysKeepsItsRow() {
+        if (::geteuid() == 0)
+            QSKIP("root deletes everywhere");
+        const QString folder = folderOf(9);
+        testsupport::writeFile(folder + QStringLiteral("/locked/a.pdf"), "a");
+        testsupport::writeFile(folder + QStringLiteral("/b.pdf"), "b");
+        DialogCatcher catcher;
+        WindowAttachments *w = open(9);
+        QFile::setPermissions(folder + QStringLiteral("/locked"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        selectRows(w, {0, 1});
+        catcher.answers << Dialogs::Answer::Yes;
+        w->DeleteLineAttachment();
+        QFile::setPermissions(folder + QStringLiteral("/locked"), QFileDevice::ReadOwner |
+                                                                      QFileDevice::WriteOwner |
+                                                                      QFileDevice::ExeOwner);
+        QCOMPARE(names(w), QStringList{"a.pdf"});
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/locked/a.pdf")));
+        QVERIFY(m_main->infoLines.contains(QStringLiteral("1 Line removed from list")));
+        QCOMPARE(status(), QStringLiteral("The attachment file 'a.pdf' could not be deleted"));
+    }
+
+    void keysWithoutASelectionDoNothing() {
+        testsupport::writeFile(folderOf(10) + QStringLiteral("/a.pdf"), "a");
+        DialogCatcher catcher;
+        WindowAttachments *w = open(10);
+        w->ListboxAnlagen()->selectionModel()->clearSelection();
+        for (int key : {int(Qt::Key_Delete), int(Qt::Key_Space), int(Qt::Key_Down)})
+            QVERIFY(w->ListboxAnlagen_KeyDown(key));
+        QVERIFY(catcher.askedQuestions.isEmpty());
+        QVERIFY(!PreviewWindow::existing());
+        w->SegmentedControlPlusMinus_Action(2);
+        QVERIFY(!w->ListboxAnlagen()->viewport()->findChild<QLineEdit *>());
+    }
+
+    void doubleClickOpensTheRowsFile() {
+        testsupport::writeFile(folderOf(11) + QStringLiteral("/sub/a.pdf"), "a");
+        WindowAttachments *w = open(11);
+        // Another list wrote the shared row index: the list's own row counts.
+        Module1::SelectedLine = 7;
+        w->ListboxAnlagen_DoubleClick();
+        const QString path = folderOf(11) + QStringLiteral("/sub/a.pdf");
+        QCOMPARE(m_opened, QStringList{path});
+        QCOMPARE(status(), QStringLiteral("Open: ") + path);
+    }
+
+    void renames_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("renamed") << "Contract & scan.pdf" << "Contract & scan.pdf"
+                                 << "Contract & scan.pdf" << "";
+        QTest::newRow("unchanged") << "a.pdf" << "a.pdf" << "a.pdf" << "";
+        QTest::newRow("taken") << "b.pdf" << "a.pdf" << "a.pdf"
+                               << "The attachment could not be renamed: b.pdf";
+        QTest::newRow("empty") << "" << "a.pdf" << "a.pdf"
+                               << "The attachment could not be renamed: ";
+        QTest::newRow("path") << "../x.pdf" << "a.pdf" << "a.pdf"
+                              << "The attachment could not be renamed: ../x.pdf";
+    }
+    void renames() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, onDisk);
+        QFETCH(QString, message);
+        const QString folder = folderOf(12);
+        testsupport::writeFile(folder + QStringLiteral("/sub/a.pdf"), "mine");
+        testsupport::writeFile(folder + QStringLiteral("/sub/b.pdf"), "other");
+        testsupport::writeFile(folder + QStringLiteral("/a.pdf"), "top");
+        WindowAttachments *w = open(12);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        selectRows(w, {1});  // sub/a.pdf
+        QMenu *menu = w->ListboxAnlagen_ConstructContextualMenu(w);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("Rename"));
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Rename selected attachment"));
+        menu->actions().first()->trigger();
+        delete menu;
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY((editor = w->ListboxAnlagen()->viewport()->findChild<QLineEdit *>()));
+        QCOMPARE(editor->text(), QStringLiteral("a.pdf"));
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits by a queued call.
+        QTRY_VERIFY(!w->rows()->item(1)->isEditable());
+        QCOMPARE(w->rows()->item(1)->text(), shown);
+        QCOMPARE(readAll(folder + QStringLiteral("/sub/") + onDisk), QByteArray("mine"));
+        QCOMPARE(readAll(folder + QStringLiteral("/a.pdf")), QByteArray("top"));
+        QCOMPARE(readAll(folder + QStringLiteral("/sub/b.pdf")), QByteArray("other"));
+        QCOMPARE(w->rowPath(1), folder + QStringLiteral("/sub/") + onDisk);
+        QCOMPARE(Module1::CurrentAttachment, shown);
+        if (!message.isEmpty())
+            QCOMPARE(status(), message);
+        QVERIFY(!w->rows()->item(1)->isEditable());
+        // The renamed row opens under its new name.
+        w->ListboxAnlagen_DoubleClick();
+        QCOMPARE(m_opened.last(), folder + QStringLiteral("/sub/") + onDisk);
+    }
+
+    void escapeCancelsTheRename() {
+        testsupport::writeFile(folderOf(12) + QStringLiteral("/a.pdf"), "a");
+        WindowAttachments *w = open(12);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->SegmentedControlPlusMinus_Action(2);
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY((editor = w->ListboxAnlagen()->viewport()->findChild<QLineEdit *>()));
+        editor->setText(QStringLiteral("b.pdf"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!w->rows()->item(0)->isEditable());
+        QCOMPARE(names(w), QStringList{"a.pdf"});
+        QVERIFY(QFileInfo::exists(folderOf(12) + QStringLiteral("/a.pdf")));
+        QVERIFY(!w->rows()->item(0)->isEditable());
+    }
+
+    void spacePreviewsPdfPicturesAndText() {
+        const QString folder = folderOf(13);
+        writePdf(folder + QStringLiteral("/pages.pdf"), 3);
+        QImage picture(320, 200, QImage::Format_RGB32);
+        picture.fill(QColor(0x2E7D32));
+        QPainter(&picture).fillRect(40, 40, 100, 60, Qt::yellow);
+        QVERIFY(picture.save(folder + QStringLiteral("/photo.png")));
+        testsupport::writeFile(folder + QStringLiteral("/notes.txt"), "hello notes");
+        testsupport::writeFile(folder + QStringLiteral("/z.bin"), QByteArray(10, '\0'));
+        WindowAttachments *w = open(13);
+        QCOMPARE(names(w), (QStringList{"notes.txt", "pages.pdf", "photo.png", "z.bin"}));
+
+        selectRows(w, {1});
+        QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Space);
+        PreviewWindow *preview = PreviewWindow::existing();
+        QVERIFY(preview);
+        QCOMPARE(status(), QStringLiteral("Starting QuickLook with file: ") + folder +
+                               QStringLiteral("/pages.pdf"));
+        QCOMPARE(w->previewPanel()->files, QStringList{folder + QStringLiteral("/pages.pdf")});
+        QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Pdf);
+        auto *pdf = preview->findChild<QPdfView *>(QStringLiteral("PdfView"));
+        QCOMPARE(pdf->document()->pageCount(), 3);
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbPosition"))->text(),
+                 QStringLiteral("1 / 1"));
+        saveShot(preview, QStringLiteral("preview-pdf"));
+
+        // Three of four, in list order whatever the order of selecting; the same window.
+        selectRows(w, {3, 0, 2});
+        QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Space);
+        QCOMPARE(PreviewWindow::existing(), preview);
+        QCOMPARE(w->previewPanel()->files,
+                 (QStringList{folder + QStringLiteral("/notes.txt"), folder + QStringLiteral("/photo.png"),
+                              folder + QStringLiteral("/z.bin")}));
+        QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Text);
+        QCOMPARE(preview->findChild<QPlainTextEdit *>(QStringLiteral("Text"))->toPlainText(),
+                 QStringLiteral("hello notes"));
+        QTest::keyClick(preview, Qt::Key_Right);
+        QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Picture);
+        QVERIFY(!preview->findChild<QLabel *>(QStringLiteral("Picture"))->pixmap().isNull());
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbPosition"))->text(),
+                 QStringLiteral("2 / 3"));
+        saveShot(preview, QStringLiteral("preview-picture"));
+        QTest::keyClick(preview, Qt::Key_Right);
+        QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Other);
+        preview->findChild<QPushButton *>(QStringLiteral("pbOpen"))->click();
+        QCOMPARE(m_opened, QStringList{folder + QStringLiteral("/z.bin")});
+        QTest::keyClick(preview, Qt::Key_Right);
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbPosition"))->text(),
+                 QStringLiteral("3 / 3"));
+
+        // A file gone meanwhile.
+        QFile::remove(folder + QStringLiteral("/notes.txt"));
+        selectRows(w, {0});
+        QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Space);
+        QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Missing);
+        QVERIFY(preview->findChild<QLabel *>(QStringLiteral("lbMissing"))->isVisible());
+        QTest::keyClick(preview, Qt::Key_Escape);
+        QTRY_VERIFY(!PreviewWindow::existing());
+    }
+
+    void calloutPointsBelowTheControl() {
+        QWidget window;
+        window.resize(300, 300);
+        auto *box = new QWidget(&window);
+        box->setGeometry(20, 30, 200, 100);
+        auto *control = new QWidget(box);
+        control->setGeometry(10, 10, 51, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPointF anchor = AttachedWindow::anchorPoint(control);
+        QCOMPARE(anchor, QPointF(20 + 10 + 25.5, 30 + 10 + 20));
+        AttachedWindow callout(&window, control,
+                               QStringLiteral("A long text that wraps at two hundred points, "
+                                              "more than once, so the bubble grows taller."));
+        CalloutBubble *bubble = callout.bubble();
+        QVERIFY(bubble->isVisible());
+        QCOMPARE(bubble->width(), 220);
+        QVERIFY(bubble->height() > QFontMetrics(bubble->font()).height() * 2 + 30);
+        QVERIFY(bubble->arrowAtTop());
+        QCOMPARE(bubble->y(), window.mapToGlobal(anchor.toPoint()).y());
+        window.move(window.pos() + QPoint(40, 25));
+        QTRY_COMPARE(bubble->y(), window.mapToGlobal(anchor.toPoint()).y());
+        callout.Hide();
+        callout.Hide();
+        QVERIFY(!callout.bubble());
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void screenshots() {
+        QFETCH(bool, dark);
+        if (qEnvironmentVariableIsEmpty("PACTILO_SHOTS_DIR"))
+            QSKIP("screenshots only on request");
+        setDarkAppearanceOverride(dark);
+        if (dark) {
+            QPalette palette;
+            palette.setColor(QPalette::Window, QColor(0x2B2B2B));
+            palette.setColor(QPalette::WindowText, Qt::white);
+            palette.setColor(QPalette::Base, QColor(0x1E1E1E));
+            palette.setColor(QPalette::Text, Qt::white);
+            QApplication::setPalette(palette);
+        }
+        for (const char *name : {"Car & Co contract.pdf", "invoice 2026.pdf", "photo.jpg"})
+            testsupport::writeFile(folderOf(14) + QLatin1Char('/') + QLatin1String(name),
+                                   QByteArray(300000, 'x'));
+        WindowAttachments *w = open(14);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString src = testsupport::freshDir(QStringLiteral("shot"));
+        testsupport::writeFile(src + QStringLiteral("/photo.jpg"), "x");
+        auto data = fileDrop({src + QStringLiteral("/photo.jpg")});
+        w->ListboxAnlagen_DropObject(data.get());
+        QTest::qWait(50);
+        QImage shot(w->width(), w->height() + 140, QImage::Format_ARGB32);
+        shot.fill(dark ? QColor(0x202020) : QColor(0xDDDDDD));
+        {
+            QPainter g(&shot);
+            g.drawPixmap(0, 0, w->grab());
+            CalloutBubble *bubble = w->attachedWindow()->bubble();
+            g.drawPixmap(w->mapFromGlobal(bubble->pos()), bubble->grab());
+        }
+        shot.save(qEnvironmentVariable("PACTILO_SHOTS_DIR") +
+                  (dark ? QStringLiteral("/attachments-dark.png")
+                        : QStringLiteral("/attachments-light.png")));
+        QApplication::setPalette(QPalette());
+    }
+};
+
+PACTILO_TEST_CLASS(AttachmentsWindowTest)
+#include "AttachmentsWindowTest.moc"
