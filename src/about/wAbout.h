@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class QLabel;
 

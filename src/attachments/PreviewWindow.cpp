@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/WebLinks.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 

@@ -10,7 +10,7 @@
 #include "attachments/AttachedWindow.h"
 #include "controls/ARListBox.h"
 #include "core/AttachmentFiles.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class InfoStrip;
 class MyPreviewPanel;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "controls/ARListBox.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class InfoStrip;
 class QLabel;

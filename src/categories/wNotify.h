@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class QGroupBox;
 class QPlainTextEdit;

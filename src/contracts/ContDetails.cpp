@@ -29,7 +29,7 @@
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
 #include "attachments/WindowAttachments.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

@@ -16,7 +16,7 @@
 #include "core/StatusLine.h"
 #include "core/WebLinks.h"
 #include "attachments/WindowAttachments.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "prices/wPreisHistory.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"

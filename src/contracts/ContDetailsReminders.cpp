@@ -14,7 +14,7 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "core/SupportMail.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "partners/WindowVPartner.h"
 #include "partners/wABDetails.h"
 #include "partners/wVPartnerAB.h"

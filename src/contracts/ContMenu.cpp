@@ -33,7 +33,7 @@
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
 #include "attachments/WindowAttachments.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "platform/addressbook/AddressBook.h"
 #include "texts/Texts.h"

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 
 #include "importexport/CsvImportReader.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class ARListBoxCSVFit;
 class CsvTableModel;

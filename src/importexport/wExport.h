@@ -7,7 +7,7 @@
 #include "controls/ARListBox.h"
 #include "core/ModuleCSV.h"
 #include "importexport/ExportRows.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class QCheckBox;
 class QComboBox;

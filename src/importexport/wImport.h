@@ -3,7 +3,7 @@
 #include <QMainWindow>
 
 #include "controls/ARListBox.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class QLabel;
 class QListWidget;

@@ -11,7 +11,7 @@
 #include "core/WebLinks.h"
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/MainMenuBar.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/TouchBarItems.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowMenuItem.h"

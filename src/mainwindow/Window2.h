@@ -10,7 +10,7 @@
 #include "controls/InfoStrip.h"
 #include "core/MainWindowHost.h"
 #include "core/Preferences.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class ContDetails;
 class ContMenu;

@@ -26,7 +26,7 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "overview/WindowOverview.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "partners/wAccessInfo.h"
 #include "reports/ReportPreviewWindow.h"
 #include "prices/wPreisHistory.h"

@@ -22,6 +22,7 @@
 #include "mainwindow/WindowState.h"
 #include "mainwindow/WindowToolbar.h"
 #include "overview/XlsxExportWorkbook.h"
+#include "reports/ReportPreviewWindow.h"
 #include "reports/WindowReport.h"
 #include "texts/Texts.h"
 

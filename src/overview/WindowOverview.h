@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <array>
 
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "overview/OverviewTable.h"
 
 class ARListBox;

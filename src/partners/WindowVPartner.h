@@ -9,7 +9,7 @@
 #include "controls/ARListBox.h"
 #include "controls/TextFieldChangeVPartner.h"
 #include "core/VPartner.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "partners/PartnerControls.h"
 
 class Canvas;

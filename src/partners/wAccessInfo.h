@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class QCheckBox;
 class QPushButton;

@@ -8,7 +8,7 @@
 
 #include "controls/ARListBox.h"
 #include "controls/HeaderSearchField.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "platform/addressbook/AddressBook.h"
 
 class InfoStrip;

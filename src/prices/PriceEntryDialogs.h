@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/PreisHistorie.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class DateControl;
 class QComboBox;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "prices/ChartWindow.h"
 
 // The year chart: a bar per active contract of Module1::ContractType with its yearly amount,

@@ -6,7 +6,7 @@
 
 #include "controls/ARListBox.h"
 #include "core/PreisHistorie.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class QAction;
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "platform/reportkit/ReportKit.h"
 
 class QCheckBox;

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QToolBar>
 
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/WindowToolbar.h"
 
 class InfoStrip;

@@ -5,7 +5,7 @@
 
 #include "controls/InfoStrip.h"
 #include "controls/StatusStrip.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 
 class QAction;
 class QLabel;

@@ -402,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.fileRequests.size(), 1);
         const Dialogs::FileRequest asked = dialogs.fileRequests.first();
         QCOMPARE(asked.title, QStringLiteral("Save graphics as..."));
-        QCOMPARE(asked.label, QStringLiteral("Enter a file name or select a file"));
+        QCOMPARE(asked.prompt, QStringLiteral("Enter a file name or select a file"));
         QCOMPARE(QFileInfo(asked.start).fileName(), QStringLiteral("Gas-Oil"));
         QCOMPARE(asked.defaultSuffix, suffix);
         QVERIFY(!asked.nameFilters.isEmpty());

@@ -4,7 +4,7 @@
 #include <QtTest/QtTest>
 
 #include "core/Failure.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"

@@ -13,7 +13,7 @@
 #include "core/Module1.h"
 #include "mainwindow/MainMenuBar.h"
 #include "overview/WindowOverview.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "prices/wChartYear.h"
 #include "reports/ReportJob.h"

@@ -23,7 +23,7 @@
 #include "core/StatusLine.h"
 #include "core/WebLinks.h"
 #include "attachments/WindowAttachments.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "platform/Blowfish.h"
 #include "support/TestSupport.h"

@@ -26,7 +26,7 @@
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "attachments/WindowAttachments.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "platform/Database.h"
 #include "support/FakeMainWindow.h"

@@ -16,7 +16,7 @@
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "mainwindow/MainMenuBar.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/Window2.h"
 #include "support/TestSupport.h"

@@ -21,7 +21,7 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "importexport/wExport.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "settings/WindowSettings.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowMenuItem.h"

@@ -30,7 +30,7 @@
 #include "importexport/wCSVImporter.h"
 #include "overview/WindowOverview.h"
 #include "importexport/wExport.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "partners/wAccessInfo.h"
 #include "reports/ReportPreviewWindow.h"
 #include "partners/WindowVPartner.h"
@@ -543,6 +543,7 @@ private Q_SLOTS:
     // Print commands
 
     void listPreviewOpensOrRenews() {
+        freshDatabase({{QStringLiteral("Rent"), false}});  // the partners window reads its list
         mainWindow();
         QVERIFY(bar().dispatch("DruckenAlleVerträge", Window2::existing()));
         QPointer<winPrintAllContracts> first = winPrintAllContracts::existing();
@@ -550,9 +551,8 @@ private Q_SLOTS:
         QVERIFY(Module1::winPrintAppContractsVisible);
         const QString opened = QStringLiteral("Print: All contracts");
         QCOMPARE(first->windowTitle(), opened);
-        WindowVPartner::instance();
-        QCOMPARE(entryTexts().mid(1),
-                 (QStringList{opened, LanguageModule::langMnuManageVPartner()}));
+        const QString partners = WindowVPartner::instance()->windowTitle();
+        QCOMPARE(entryTexts().mid(1), (QStringList{opened, partners}));
 
         // The visible-only list keeps the open preview and builds it anew.
         QVERIFY(QTest::qWaitFor([&] { return first->builds() == 1; }));
@@ -574,7 +574,7 @@ private Q_SLOTS:
         QCOMPARE(fresh->windowTitle(), LanguageModule::langMnuAllContractsAsList());
         // The entry keeps the title of the opening.
         QCOMPARE(entryTexts().mid(1),
-                 (QStringList{LanguageModule::langMnuManageVPartner(), opened}));
+                 (QStringList{partners, opened}));
         QVERIFY(QTest::qWaitFor([&] { return fresh->builds() >= 1; }));
         QVERIFY(!fresh->Thread1->settings.printVisibleItems);
 
@@ -664,6 +664,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QString, window);
         QFETCH(bool, listed);
+        freshDatabase({{QStringLiteral("Rent"), false}});  // the real windows read their lists
         Window2 *main = mainWindow();
         const int entries = int(bar().windowEntries().size());
         QVERIFY(bar().dispatch(item, main));

@@ -10,7 +10,7 @@
 #include "core/Preferences.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
-#include "mainwindow/StandInWindows.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/Window2Menu.h"
 #include "settings/SettingsAllgemein.h"
