@@ -3,6 +3,7 @@
 // same work done raw: the statements through prepare/bind/step, the preference writes as bare
 // QSaveFile writes. Run on demand, offscreen:
 //   cmake --build <build> --target bench_menus && QT_QPA_PLATFORM=offscreen <build>/bin/bench_menus
+#include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -118,16 +119,38 @@ int main(int argc, char **argv) {
                millis([&] { readAll(head + order); }));
     }
 
-    // The categories window
+    // The categories window. Its baseline is the statements an open and close really run,
+    // caught once and run again raw; building the window's widgets has no raw counterpart.
     const QString load = QStringLiteral("SELECT * FROM kategorie ORDER BY kat_name");
     {
-        const double ours = millis([] {
+        const auto openAndClose = [] {
             WindowKategorien::instance();
             WindowKategorien::existing()->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        QStringList statements;
+        sqlite3_trace_v2(
+            Module1::db().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *into, void *statement, void *) {
+                char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+                static_cast<QStringList *>(into)->append(QString::fromUtf8(sql));
+                sqlite3_free(sql);
+                return 0;
+            },
+            &statements);
+        openAndClose();
+        sqlite3_trace_v2(Module1::db().handle(), 0, nullptr, nullptr);
+        const double ours = millis(openAndClose);
+        const double raw = millis([&] {
+            for (const QString &sql : std::as_const(statements))
+                readAll(sql);
         });
-        report(QStringLiteral("categories window open and close"), ours,
-               millis([&] { readAll(load); }));
+        std::printf("categories window open and close runs %lld statement(s):\n",
+                    qlonglong(statements.size()));
+        for (const QString &sql : std::as_const(statements))
+            std::printf("    %s\n", qPrintable(sql));
+        std::printf("%-44s %9.2f ms   baseline %9.2f ms   ratio %.0f (widgets built: no bound)\n",
+                    "categories window open and close", ours, raw, ours / raw);
     }
     WindowKategorien *w = WindowKategorien::instance();
     {

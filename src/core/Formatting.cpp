@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 #include "core/Module1.h"
@@ -204,6 +205,35 @@ QString FormatMask(double value, QStringView mask, const QLocale &locale) {
         return QStringLiteral("0");
     const QString sign = value < 0 && scaled > 0 ? locale.negativeSign() : QString();
     return sign + integerPart + fractionPart;
+}
+
+QString FormatTwoDecimals(double value, const QLocale &locale) {
+    // Exact halves (multiples of 1/8) and anything unusual keep QLocale's own rounding.
+    const double eighths = value * 8;
+    const double hundredths = value * 100;
+    if (!std::isfinite(value) || std::abs(value) >= 1e12 || locale.zeroDigit() != u'0' ||
+        (eighths == std::floor(eighths) && hundredths - std::floor(hundredths) == 0.5))
+        return locale.toString(value, 'f', 2);
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
+                                            std::chars_format::fixed, 2);
+    if (error != std::errc() || end - buffer < 4)
+        return locale.toString(value, 'f', 2);
+    const std::string_view digits(buffer, size_t(end - buffer));
+    qlonglong whole = 0;
+    for (const char c : digits.substr(0, digits.size() - 3))
+        whole = whole * 10 + (c - '0');
+    const bool zero = whole == 0 && digits.substr(digits.size() - 2) == "00";
+    if (zero && std::signbit(value))
+        return locale.toString(value, 'f', 2);  // QLocale decides how a negative zero reads
+    QString text;
+    if (std::signbit(value))
+        text = locale.negativeSign();
+    text += locale.toString(whole);
+    text += locale.decimalPoint();
+    text += QLatin1Char(digits[digits.size() - 2]);
+    text += QLatin1Char(digits[digits.size() - 1]);
+    return text;
 }
 
 QString FormatAmount(double value, const QString &currencySymbol) {

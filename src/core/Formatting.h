@@ -51,6 +51,9 @@ QString FormatMask(double value, const QLocale &locale = QLocale());
 // trailing zero (no separator without decimals). No digit before the separator for a whole part
 // of zero; "0" when the mask would show nothing at all.
 QString FormatMask(double value, QStringView mask, const QLocale &locale = QLocale());
+// What locale.toString(value, 'f', 2) writes, without its general double conversion for the
+// usual amounts: the whole part through the locale's integer form, then two rounded decimals.
+QString FormatTwoDecimals(double value, const QLocale &locale);
 // An amount as reports and lists show it: the mask, a blank and the currency symbol.
 QString FormatAmount(double value, const QString &currencySymbol);
 

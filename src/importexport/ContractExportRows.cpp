@@ -47,13 +47,13 @@ const char *const Select =
 struct Run {
     QLocale locale;
     QLocale amounts;
-    QString dateFormat;
+    Texts::ShortDateFormatter dates{locale};
     QString yes = LanguageImport::langTrue();
     QString no = LanguageImport::langFalse();
     QStringList termUnits;  // index 0 unused: unit 0 has no name
     QStringList noticeUnits;
 
-    Run() : dateFormat(Texts::shortDateFormat(locale)) {
+    Run() {
         amounts = locale;
         amounts.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
         const QStringList names{QString(),
@@ -69,10 +69,10 @@ struct Run {
     }
 
     QString shortDate(const QDate &date) const {
-        return date.isValid() ? locale.toString(date, dateFormat) : QString();
+        return dates.format(date);
     }
     QDate typedDate(const QString &text) const {
-        return Texts::parseDate(text, locale, dateFormat);
+        return Texts::parseDate(text, locale, dates.pattern());
     }
 
     QString beginDate(const QString &text) const {
@@ -99,7 +99,7 @@ struct Run {
         return st.text(count) + QLatin1Char(' ') + units.at(index);
     }
     QString amount(const platform::Statement &st, int column) const {
-        return amounts.toString(st.real(column), 'f', 2);
+        return Module1::FormatTwoDecimals(st.real(column), amounts);
     }
     QString flag(const platform::Statement &st, int column) const {
         return SqlValues::readFlag(st, column) == 1 ? yes : no;

@@ -81,7 +81,8 @@ QString ValueRules::dateText(const QString &cell) const {
     const QDate d = date(cell);
     if (!d.isValid())
         return {};
-    const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
+    // Qt's own ISO form: "yyyy-MM-dd" for the years 0 to 9999, without a pattern to read.
+    const QString text = d.toString(Qt::ISODate);
     return text.size() == 10 ? text : QString();
 }
 

@@ -1,5 +1,8 @@
 #include "mainwindow/Window2.h"
 
+#include <QHash>
+#include <QPointer>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -334,10 +337,29 @@ void Window2::_CreateControls0() {
     resize(sizeHint());
 }
 
+namespace {
+// Controls found once: the status line asks for its label on every message, and a search of the
+// whole window costs more than the message. A control gone or renamed is searched again.
+QObject *cachedControl(const QObject *window, const QString &name) {
+    static QHash<std::pair<const QObject *, QString>, QPointer<QObject>> found;
+    const auto key = std::make_pair(window, name);
+    QObject *control = found.value(key);
+    if (control && control->objectName() == name) {
+        for (QObject *up = control->parent(); up; up = up->parent())
+            if (up == window)
+                return control;
+    }
+    control = window->findChild<QObject *>(name);
+    if (control)
+        found.insert(key, control);
+    return control;
+}
+}  // namespace
+
 template <class T>
 T *Window2::control(const char *name) const {
     const QString objectName = QString::fromLatin1(name);
-    QObject *found = findChild<QObject *>(objectName);
+    QObject *found = cachedControl(this, objectName);
     if (!found)
         throw PactiloError(QStringLiteral("The main window has no control \"%1\"").arg(objectName));
     T *typed = qobject_cast<T *>(found);

@@ -7,6 +7,7 @@
 #include "controls/DateControl.h"
 #include "core/Formatting.h"
 #include "core/PaymentInterval.h"
+#include "core/SqlValues.h"
 #include "platform/addressbook/AddressBook.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -35,7 +36,7 @@ std::shared_ptr<StyleSet> style() {
 class Formats {
 public:
     explicit Formats(const ReportSettings &s)
-        : m_currency(s.currencySymbol), m_dateFormat(Texts::shortDateFormat(m_locale)) {
+        : m_currency(s.currencySymbol), m_dates(m_locale) {
         if (s.partnersFromAddressBook)
             m_book = platform::AddressBook::shared().open().book;
     }
@@ -45,12 +46,10 @@ public:
     QString date(const QString &stored) const {
         if (stored.isEmpty())
             return {};
-        QDate day;
-        if (stored.size() == 10)
-            day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        QDate day = SqlValues::dateFromSqlText(stored);
         if (!day.isValid())
-            day = DateControl::parseDate(stored);
-        return day.isValid() ? m_locale.toString(day, m_dateFormat) : stored;
+            day = Texts::parseDate(stored, m_locale, m_dates.pattern());
+        return day.isValid() ? m_dates.format(day) : stored;
     }
     QString unit(qint64 index) {
         auto it = m_units.find(index);
@@ -73,7 +72,7 @@ public:
 private:
     QLocale m_locale;
     QString m_currency;
-    QString m_dateFormat;
+    Texts::ShortDateFormatter m_dates;
     QHash<qint64, QString> m_units;
     std::shared_ptr<const platform::AddressBook::Snapshot> m_book;
 };
@@ -104,6 +103,7 @@ public:
         oSubtitleStyle->TextBold = true;
         oRowStyle = style();
         oRowStyle->TextSize = 9;
+        oCellStyle = style();
         oRightColumnStyle = style();
         oRightColumnStyle->TextAlign = AlignRight;
         oFooterStyle = style();
@@ -182,6 +182,7 @@ public:
             AppendPageFooter(*aroPage[size_t(i)], i + 1, count, stamp);
     }
 
+    StylePtr oCellStyle;  // a table cell's own style: empty, shared by all left-aligned cells
     StylePtr oDefaultStyle, oTitleStyle, oDetailTitleStyle, oSubtitleStyle, oRowStyle,
         oRightColumnStyle, oFooterStyle, oFooterPageStyle, oSumStyle;
     std::vector<PagePtr> aroPage;
@@ -211,17 +212,23 @@ constexpr double RowArea(double pageHeight) {
 std::shared_ptr<GroupItem> CreateRow(const Frame &frame, const QStringList &cells,
                                      const QList<Column> &columns) {
     auto row = std::make_shared<GroupItem>(frame.oRowStyle);
+    // A report has tens of thousands of cells: one block holds a row's cells, each handed out
+    // as a pointer sharing it.
+    const qsizetype count = columns.size();
+    const auto block = std::make_shared<std::vector<TextItem>>();
+    block->reserve(size_t(count));  // never grows after: the pointers into it stay valid
+    row->Items.reserve(size_t(count));
     double x = 0;
-    const qsizetype last = columns.size() - 1;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        auto cell = columns[i].right ? std::make_shared<TextItem>(frame.oRightColumnStyle)
-                                     : std::make_shared<TextItem>();
-        cell->Text = cells.value(i).trimmed();
-        cell->Left = 4 + x;
-        cell->Top = 4;
-        cell->Height = RowHeight;
-        cell->Width = columns[i].width - 8 - (i < last ? 4 : 0);
-        row->Append(cell);
+    const qsizetype last = count - 1;
+    for (qsizetype i = 0; i < count; ++i) {
+        TextItem &cell = block->emplace_back(columns[i].right ? frame.oRightColumnStyle
+                                                              : frame.oCellStyle);
+        cell.Text = cells.value(i).trimmed();
+        cell.Left = 4 + x;
+        cell.Top = 4;
+        cell.Height = RowHeight;
+        cell.Width = columns[i].width - 8 - (i < last ? 4 : 0);
+        row->Items.push_back(ItemPtr(block, &cell));
         x += columns[i].width;
     }
     return row;

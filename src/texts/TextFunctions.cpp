@@ -77,6 +77,105 @@ QString shortDate(const QDate &date, const QLocale &locale) {
     return locale.toString(date, shortDateFormat(locale));
 }
 
+ShortDateFormatter::ShortDateFormatter(const QLocale &locale)
+    : m_locale(locale), m_pattern(shortDateFormat(locale)) {
+    // Anything but days, months and yyyy between plain separators goes through QLocale.
+    m_fast = m_locale.zeroDigit() == QLatin1Char('0');
+    QString between;
+    for (qsizetype i = 0; m_fast && i < m_pattern.size();) {
+        const QChar c = m_pattern[i];
+        if (c != u'd' && c != u'M' && c != u'y') {
+            if (c.isLetter() || c == u'\'' || c.isDigit())
+                m_fast = false;
+            between.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < m_pattern.size() && m_pattern[i + run] == c)
+            ++run;
+        i += run;
+        Piece piece;
+        if (c == u'y' && run == 4)
+            piece = Piece::Year4;
+        else if (c == u'd' && run <= 4)
+            piece = Piece(int(Piece::Day) + run - 1);
+        else if (c == u'M' && run <= 4)
+            piece = Piece(int(Piece::Month) + run - 1);
+        else {
+            m_fast = false;
+            break;
+        }
+        // Names as QLocale writes them, one per month or weekday (1 January 2024 was a Monday).
+        const auto names = [&](QStringList &into, int count, const QString &field, bool month) {
+            if (!into.isEmpty())
+                return;
+            into.append(QString());
+            for (int k = 1; k <= count; ++k)
+                into.append(m_locale.toString(month ? QDate(2024, k, 1) : QDate(2024, 1, k), field));
+        };
+        const QString field(run, c);
+        if (piece == Piece::DayShort)
+            names(m_dayShort, 7, field, false);
+        else if (piece == Piece::DayLong)
+            names(m_dayLong, 7, field, false);
+        else if (piece == Piece::MonthShort)
+            names(m_monthShort, 12, field, true);
+        else if (piece == Piece::MonthLong)
+            names(m_monthLong, 12, field, true);
+        m_between.append(between);
+        between.clear();
+        m_fields.append(piece);
+    }
+    m_between.append(between);
+}
+
+QString ShortDateFormatter::format(const QDate &date) const {
+    if (!date.isValid())
+        return {};
+    const int year = date.year();
+    if (!m_fast || year < 1000 || year > 9999)
+        return m_locale.toString(date, m_pattern);
+    QString text;
+    text.reserve(m_pattern.size() + 2);
+    const auto two = [&text](int value, bool padded) {
+        if (padded || value >= 10)
+            text.append(QLatin1Char(char('0' + value / 10)));
+        text.append(QLatin1Char(char('0' + value % 10)));
+    };
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        text.append(m_between.at(i));
+        switch (m_fields.at(i)) {
+            case Piece::Day:
+            case Piece::Day2:
+                two(date.day(), m_fields.at(i) == Piece::Day2);
+                break;
+            case Piece::Month:
+            case Piece::Month2:
+                two(date.month(), m_fields.at(i) == Piece::Month2);
+                break;
+            case Piece::DayShort:
+                text.append(m_dayShort.at(date.dayOfWeek()));
+                break;
+            case Piece::DayLong:
+                text.append(m_dayLong.at(date.dayOfWeek()));
+                break;
+            case Piece::MonthShort:
+                text.append(m_monthShort.at(date.month()));
+                break;
+            case Piece::MonthLong:
+                text.append(m_monthLong.at(date.month()));
+                break;
+            case Piece::Year4:
+                two(year / 100, true);
+                two(year % 100, true);
+                break;
+        }
+    }
+    text.append(m_between.last());
+    return text;
+}
+
 QDate parseDate(const QString &text, const QLocale &locale, const QString &format) {
     const QString typed = text.trimmed();
     if (typed.isEmpty())

@@ -42,4 +42,24 @@ QString shortDate(const QDate &date, const QLocale &locale = QLocale());
 QDate parseDate(const QString &text, const QLocale &locale = QLocale());
 QDate parseDate(const QString &text, const QLocale &locale, const QString &format);
 
+// The short date format of one locale, read once: long lists format thousands of dates, and
+// QLocale parses its format string again for each. Writes what shortDate writes.
+class ShortDateFormatter {
+public:
+    explicit ShortDateFormatter(const QLocale &locale = QLocale());
+    QString format(const QDate &date) const;
+    const QString &pattern() const { return m_pattern; }
+
+private:
+    enum class Piece : char {
+        Day, Day2, DayShort, DayLong, Month, Month2, MonthShort, MonthLong, Year4
+    };
+    QLocale m_locale;
+    QString m_pattern;
+    bool m_fast = false;  // day, month and year fields, plain separators, ASCII digits
+    QStringList m_dayShort, m_dayLong, m_monthShort, m_monthLong;  // [0] unused
+    QList<Piece> m_fields;
+    QStringList m_between;  // m_between[i] comes before m_fields[i]; one more after the last
+};
+
 }  // namespace Texts

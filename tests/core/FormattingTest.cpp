@@ -244,6 +244,34 @@ private Q_SLOTS:
         QCOMPARE(Module1::GetVPartnerFromAB(uid), text);
     }
 
+    // The short path must write QLocale's own text in every locale, halves and signs included.
+    void twoDecimalsAsQLocaleWritesThem_data() {
+        QTest::addColumn<double>("value");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("rounds to zero, negative") << -0.004;
+        QTest::newRow("exact half") << 0.125;
+        QTest::newRow("exact half, negative") << -2.375;
+        QTest::newRow("just below a half") << 1.005;
+        QTest::newRow("rounds up into a group") << 999.995;
+        QTest::newRow("groups") << 1234567.891;
+        QTest::newRow("negative groups") << -12345.678;
+        QTest::newRow("large") << 123456789012.5;
+        QTest::newRow("beyond the short path") << 1e13;
+        QTest::newRow("not a number") << qQNaN();
+    }
+    void twoDecimalsAsQLocaleWritesThem() {
+        QFETCH(double, value);
+        for (QLocale locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                       QLocale::AnyTerritory)) {
+            locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+            const QString ours = Module1::FormatTwoDecimals(value, locale);
+            const QString theirs = locale.toString(value, 'f', 2);
+            QVERIFY2(ours == theirs, qPrintable(locale.name() + QStringLiteral(": ") + ours +
+                                                QStringLiteral(" instead of ") + theirs));
+        }
+    }
+
     void bodyTextOnlyReplacesAnEmptyTemplate() {
         Module1::EmailBody.clear();
         Module1::MakeBodyText();

@@ -318,6 +318,32 @@ private Q_SLOTS:
             QCOMPARE(locale.toDate(text, Texts::shortDateFormat(locale)), date);
     }
 
+    // The formatter reads the pattern once; every locale Qt knows must still get QLocale's text.
+    void shortDateFormatterWritesWhatQLocaleWrites_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("one-digit day and month") << QDate(2024, 3, 5);
+        QTest::newRow("two-digit day and month") << QDate(1999, 12, 31);
+        QTest::newRow("first four-digit year") << QDate(1000, 1, 1);
+        QTest::newRow("three-digit year") << QDate(999, 7, 9);
+        QTest::newRow("last four-digit year") << QDate(9999, 10, 10);
+        QTest::newRow("five-digit year") << QDate(10000, 2, 29);
+        QTest::newRow("invalid") << QDate();
+    }
+    void shortDateFormatterWritesWhatQLocaleWrites() {
+        QFETCH(QDate, date);
+        const QList<QLocale> locales =
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        QVERIFY(locales.size() > 100);
+        for (const QLocale &locale : locales) {
+            const Texts::ShortDateFormatter formatter(locale);
+            QCOMPARE(formatter.pattern(), Texts::shortDateFormat(locale));
+            const QString ours = formatter.format(date);
+            const QString theirs = Texts::shortDate(date, locale);
+            QVERIFY2(ours == theirs, qPrintable(locale.name() + QStringLiteral(": ") + ours +
+                                                QStringLiteral(" instead of ") + theirs));
+        }
+    }
+
     void shortDateFollowsTheDefaultLocale() {
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

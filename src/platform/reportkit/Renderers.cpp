@@ -49,10 +49,12 @@ void GraphicsRenderer::beginPage(double width, double height, const View &view) 
     QPen pen(Qt::black);
     pen.setWidthF(qMax(1.0, 0.5 * view.Scale));
     m_painter.setPen(pen);
+    m_painterFont = nullptr;  // the font of the painter before this page
 }
 
 void GraphicsRenderer::endPage() {
     m_painter.restore();
+    m_painterFont = nullptr;
 }
 
 QRectF GraphicsRenderer::toDevice(const QRectF &box) const {
@@ -61,7 +63,14 @@ QRectF GraphicsRenderer::toDevice(const QRectF &box) const {
                   box.height() * m_view.Scale);
 }
 
+bool GraphicsRenderer::sameFont(const ResolvedStyle &a, const ResolvedStyle &b) {
+    return a.size == b.size && a.bold == b.bold && a.font == b.font;
+}
+
 const QFont &GraphicsRenderer::fontFor(const ResolvedStyle &style) {
+    // Cells in a row mostly share one style: no key is built for them.
+    if (m_lastFont && sameFont(style, m_lastStyle))
+        return *m_lastFont;
     const QString key = style.font + QLatin1Char('/') + QString::number(style.size) +
                         (style.bold ? QLatin1String("/b") : QLatin1String("/n"));
     auto it = m_fonts.find(key);
@@ -70,24 +79,27 @@ const QFont &GraphicsRenderer::fontFor(const ResolvedStyle &style) {
         font.setPointSizeF(qMax(0.01, style.size * m_view.Scale * 72.0 / m_dpiY));
         font.setBold(style.bold);
         font.setHintingPreference(QFont::PreferNoHinting);
-        it = m_fonts.insert(key, font);
+        it = m_fonts.emplace(key, font).first;
     }
-    return *it;
+    m_lastStyle = style;
+    m_lastFont = &it->second;
+    return it->second;
 }
 
 void GraphicsRenderer::text(const QString &text, const QRectF &box, const ResolvedStyle &style) {
     if (text.isEmpty())
         return;
-    const QRectF area = toDevice(box) & m_pageArea;
-    if (area.isEmpty())
+    const QRectF device = toDevice(box);
+    if ((device & m_pageArea).isEmpty())
         return;
-    m_painter.save();
-    m_painter.setClipRect(area, Qt::IntersectClip);
-    m_painter.setFont(fontFor(style));
-    m_painter.setPen(Qt::black);
-    m_painter.drawText(toDevice(box), qtAlign(style.align) | Qt::AlignTop | Qt::TextDontClip,
-                       text);
-    m_painter.restore();
+    const QFont &font = fontFor(style);
+    if (&font != m_painterFont) {
+        m_painter.setFont(font);
+        m_painterFont = &font;
+    }
+    // The page clip is set and the pen is black: Qt clips to the box itself, and only for a
+    // text that runs over it.
+    m_painter.drawText(device, qtAlign(style.align) | Qt::AlignTop, text);
 }
 
 void GraphicsRenderer::line(const QLineF &line) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <map>
 #include <memory>
 
 #include "platform/reportkit/ReportKit.h"
@@ -32,12 +33,16 @@ public:
 private:
     QRectF toDevice(const QRectF &box) const;
     const QFont &fontFor(const ResolvedStyle &style);
+    static bool sameFont(const ResolvedStyle &a, const ResolvedStyle &b);
 
     QPainter &m_painter;
     View m_view;
     QRectF m_pageArea;  // device units
     double m_dpiY = 72;
-    QHash<QString, QFont> m_fonts;
+    std::map<QString, QFont> m_fonts;  // entries stay where they are: pointers below
+    ResolvedStyle m_lastStyle;
+    const QFont *m_lastFont = nullptr;     // m_fonts' entry for m_lastStyle
+    const QFont *m_painterFont = nullptr;  // the entry the painter has, within a page
 };
 
 // One PDF file, one PDF page per rendered page, each of that page's size; written atomically.
