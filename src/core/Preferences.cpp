@@ -203,15 +203,12 @@ void writePrefs() {
     // folders) stay in the file as they were. They are read again only when the file is not the
     // one this program wrote last: a template typed key by key writes on every key.
     struct LastWritten {
-        QString path;
-        QDateTime modified;
-        qint64 size = -1;
+        platform::FileStamp stamp;
         QList<std::pair<QString, QJsonValue>> foreign;
     };
     static LastWritten last;
-    const QFileInfo before(path);
-    if (last.path != path || !before.exists() || before.size() != last.size ||
-        before.lastModified() != last.modified) {
+    const platform::FileStamp before = platform::FileStamp::of(path);
+    if (before.size < 0 || before != last.stamp) {
         platform::PrefsStore previous(path);
         previous.load();
         last.foreign.clear();
@@ -228,10 +225,8 @@ void writePrefs() {
     }
 
     const bool written = store.sync();
-    const QFileInfo after(path);
-    last.path = path;
-    last.size = written ? after.size() : -1;
-    last.modified = after.lastModified();
+    // A failed write leaves no stamp, so the next write reads the file again.
+    last.stamp = written ? platform::FileStamp::of(path) : platform::FileStamp{};
 
     const bool settingsOpen = WindowSettingsOpen;
     const QString message = written ? LanguageModule::langSettingsSaved()

@@ -11,6 +11,11 @@
 
 namespace platform {
 
+FileStamp FileStamp::of(const QString &path) {
+    const QFileInfo file(path);
+    return {path, file.exists() ? file.size() : -1, file.lastModified()};
+}
+
 namespace {
 // One JSON value as compact text; QJsonDocument only writes arrays and objects.
 QByteArray jsonText(const QJsonValue &value) {

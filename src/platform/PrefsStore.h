@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -8,6 +9,17 @@
 #include <utility>
 
 namespace platform {
+
+// What a file was when last looked at: its path, size and modification time. Callers that
+// keep something read from a file use it to read the file again only after it changed.
+struct FileStamp {
+    QString path;
+    qint64 size = -1;  // -1: missing, or not looked at yet
+    QDateTime modified;
+
+    static FileStamp of(const QString &path);
+    bool operator==(const FileStamp &) const = default;
+};
 
 // A small key/value store kept as one JSON object in a file. The keys keep the order in which
 // they were set, and the file is written in that order. Nothing is cached between two stores.

@@ -605,23 +605,17 @@ std::optional<ContactCard> AddressBook::ownerCard() {
     // Every partner mail asks for the owner: the preferences file is parsed again only when
     // it changed since the last look.
     struct Seen {
-        QString path;
-        QDateTime modified;
-        qint64 size = -1;
+        FileStamp stamp;
         QString uid;
     };
     static Seen seen;
     static QMutex seenLock;
     QMutexLocker guard(&seenLock);
-    const QString path = PrefsStore::defaultPath();
-    const QFileInfo file(path);
-    const qint64 size = file.exists() ? file.size() : -1;
-    const QDateTime modified = file.lastModified();
-    if (seen.path != path || seen.size != size || seen.modified != modified) {
-        PrefsStore prefs(path);
+    const FileStamp stamp = FileStamp::of(PrefsStore::defaultPath());
+    if (stamp != seen.stamp) {
+        PrefsStore prefs(stamp.path);
         prefs.load();
-        seen = {path, modified, size,
-                prefs.stringValue(QStringLiteral("OwnerCardUID")).value_or(QString())};
+        seen = {stamp, prefs.stringValue(QStringLiteral("OwnerCardUID")).value_or(QString())};
     }
     const QString uid = seen.uid;
     guard.unlock();
