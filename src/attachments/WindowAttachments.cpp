@@ -17,6 +17,7 @@
 #include "controls/Appearance.h"
 #include "controls/InfoStrip.h"
 #include "controls/SegmentedButtons.h"
+#include "controls/SystemBeep.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
@@ -350,7 +351,7 @@ void WindowAttachments::AddByDialog() {
     for (const QString &file : files) {
         const AttachmentFiles::Saved saved = SaveNewAnlage(file);
         if (saved.outcome == AttachmentFiles::SaveOutcome::NoContract) {
-            QApplication::beep();
+            SystemBeep::beep();
             Module1::ShowInfoLine(LanguageModule::langNoContractSelected());
             return;
         }
@@ -360,7 +361,7 @@ void WindowAttachments::AddByDialog() {
 }
 
 void WindowAttachments::refuseDuplicate(const QString &name) {
-    QApplication::beep();
+    SystemBeep::beep();
     if (!myAttachedWindow)
         myAttachedWindow =
             new AttachedWindow(this, m_list, quoted(name) + LanguageModule::langNotAdded());
@@ -375,7 +376,7 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
     if (filePromises::promisedFilesAvailable(data)) {
         const std::optional<QString> destination = GetAttachmentFolder();
         if (!destination) {
-            QApplication::beep();
+            SystemBeep::beep();
             Module1::ShowInfoLine(LanguageModule::langNoContractSelected());
             return;
         }
@@ -438,7 +439,7 @@ void WindowAttachments::DropElement(const QString &path, QSet<QString> &listed, 
                 refuseDuplicate(name);
                 break;
             case AttachmentFiles::SaveOutcome::NoContract:
-                QApplication::beep();
+                SystemBeep::beep();
                 Module1::ShowInfoLine(LanguageModule::langNoContractSelected());
                 break;
             case AttachmentFiles::SaveOutcome::Failed:
@@ -561,7 +562,7 @@ void WindowAttachments::ListboxAnlagen_CellLostFocus(int row) {
         case AttachmentFiles::RenameOutcome::Taken:
         case AttachmentFiles::RenameOutcome::Failed:
             cell->setText(oldName);
-            QApplication::beep();
+            SystemBeep::beep();
             Module1::ShowInfoLine(LanguageModule::langAttachmentNotRenamed() + typed);
             return;
     }

@@ -22,6 +22,7 @@
 #include "contracts/ContDetails.h"
 #include "controls/Appearance.h"
 #include "controls/DateControl.h"
+#include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
 #include "controls/tfChangeContractBezeichnung.h"
@@ -773,7 +774,7 @@ bool ContMenu::LBVertrag_ContextualMenuAction(QAction *item) {
         if (selectedRowCount() == 1) {
             CopyVertrag();
         } else {
-            QApplication::beep();
+            SystemBeep::beep();
             Module1::ShowInfoLine(LanguageModule::langNoContractorSelected());
         }
     } else if (name == QLatin1String("DeleteVertrag")) {

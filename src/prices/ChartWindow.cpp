@@ -309,7 +309,7 @@ bool ChartWindow::save(const QString &format, const QString &suggestedName) {
             reason = file.errorString();
     }
     if (!ok) {
-        Dialogs::showMessage(QStringLiteral("The chart could not be saved as ") +
+        Dialogs::showMessage(LanguageModule::langChartNotSaved() +
                              QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason);
         return false;
     }

@@ -33,7 +33,7 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent) {
 }
 
 QString notANumber(const QString &text) {
-    return QStringLiteral("The fee is not a number: ") + text;
+    return LanguageModule::langFeeNotANumber() + text;
 }
 
 // The history window's sheet: modal over it, or over the application without it.

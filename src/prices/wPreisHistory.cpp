@@ -18,6 +18,7 @@
 #include "controls/SegmentedButtons.h"
 #include "controls/SystemBeep.h"
 #include "controls/media/ProjectPictures.h"
+#include "core/ClipboardTable.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
@@ -535,16 +536,14 @@ void wPreisHistory::ExportXLSX() {
 }
 
 QString wPreisHistory::ClipboardText() const {
-    const QChar tab = QLatin1Char('\t');
-    const QChar end = QLatin1Char('\n');
-    const QStringList headings = m_rows->headings();
-    QString text = headings.join(tab) + end;
-    for (int r = 0; r < m_rows->rowCount(); ++r)
-        text += m_rows->cell(r, 0) + tab + m_rows->cell(r, 1) + tab + m_rows->cell(r, 2) + end;
-    return text;
+    ClipboardTable table;
+    table.headings = m_rows->headings();
+    table.rowCount = m_rows->rowCount();
+    table.field = [this](int row, int column) { return m_rows->cell(row, column); };
+    return table.text();
 }
 
 void wPreisHistory::CopyAll2Clipboard() {
     QGuiApplication::clipboard()->setText(ClipboardText());
-    Module1::ShowInfoLine(QStringLiteral("Alle Daten wurden in die Zwischenablage kopiert"));
+    Module1::ShowInfoLine(ClipboardTable::copiedMessage());
 }

@@ -17,6 +17,7 @@
 #include "controls/Appearance.h"
 #include "controls/InfoStrip.h"
 #include "controls/SegmentedButtons.h"
+#include "controls/SystemBeep.h"
 #include "core/ContractEditing.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -78,6 +79,7 @@ class AttachmentsWindowTest : public QObject {
 
     FakeMainWindow *m_main = nullptr;
     QStringList m_opened;
+    int m_beeps = 0;
 
     WindowAttachments *open(qint64 id) {
         Module1::VertragID = id;
@@ -108,6 +110,8 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         m_main = new FakeMainWindow;
         m_opened.clear();
+        m_beeps = 0;
+        SystemBeep::setHandler([this] { ++m_beeps; });
         Module1::setUrlOpener([this](const QUrl &url) {
             m_opened << url.toLocalFile();
             return true;
@@ -118,6 +122,7 @@ private Q_SLOTS:
         delete m_main;
         m_main = nullptr;
         Module1::setUrlOpener({});
+        SystemBeep::setHandler({});
         Module1::VertragID = 0;
         setDarkAppearanceOverride(std::nullopt);
         QLocale::setDefault(QLocale::c());
@@ -227,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(bubble->text(), QStringLiteral(" 'scan.pdf' already exists and has not been added!"));
         QVERIFY(bubble->isVisible());
         QCOMPARE(w->InfoLine()->text(), QStringLiteral("2 Attachments: 0 MB"));
+        QCOMPARE(m_beeps, 1);
         // A second refusal keeps the first callout and names itself in the status line.
         auto again = fileDrop({src + QStringLiteral("/SCAN.pdf")});
         testsupport::writeFile(src + QStringLiteral("/SCAN.pdf"), "x");
@@ -234,6 +240,7 @@ private Q_SLOTS:
         QCOMPARE(w->attachedWindow()->bubble()->text(),
                  QStringLiteral(" 'scan.pdf' already exists and has not been added!"));
         QVERIFY(status().contains(QStringLiteral("'SCAN.pdf'")));
+        QCOMPARE(m_beeps, 2);
         saveShot(w, QStringLiteral("attachments-callout"));
         w->ListboxAnlagen_MouseExit();
         QVERIFY(!w->attachedWindow());
@@ -247,6 +254,7 @@ private Q_SLOTS:
         QCOMPARE(names(w), (QStringList{"kept.txt", "Scan.PDF"}));
         QCOMPARE(readAll(folderOf(5) + QStringLiteral("/other.pdf")), QByteArray("there"));
         QCOMPARE(status(), QStringLiteral(" File 'other.pdf' already exists and has not been added!"));
+        QCOMPARE(m_beeps, 3);
     }
 
     void applicationsAreRefused() {
@@ -284,6 +292,7 @@ private Q_SLOTS:
         w->ListboxAnlagen_DropObject(&promised);
         QVERIFY(names(w).isEmpty());
         QVERIFY(!QFileInfo::exists(folderOf(0)));
+        QCOMPARE(m_beeps, 3);
     }
 
     void promisedDataIsWrittenIntoTheFolder() {
@@ -478,6 +487,8 @@ private Q_SLOTS:
         QCOMPARE(Module1::CurrentAttachment, shown);
         if (!message.isEmpty())
             QCOMPARE(status(), message);
+        // Only a refused name beeps.
+        QCOMPARE(m_beeps, message.isEmpty() ? 0 : 1);
         QVERIFY(!w->rows()->item(1)->isEditable());
         // The renamed row opens under its new name.
         w->ListboxAnlagen_DoubleClick();

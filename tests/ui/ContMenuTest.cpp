@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "controls/DateControl.h"
+#include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
 #include "controls/tfChangeContractBezeichnung.h"
 #include "core/Contract.h"
@@ -392,6 +394,9 @@ private Q_SLOTS:
         QCOMPARE(items(), (QStringList{"AddVertrag=Add contract", "CopyVertrag=Duplicate contract",
                                        "DeleteVertrag=Delete contract"}));
 
+        int beeps = 0;
+        SystemBeep::setHandler([&beeps] { ++beeps; });
+        const auto restoreBeep = qScopeGuard([] { SystemBeep::setHandler({}); });
         QAction copy;
         copy.setObjectName(QStringLiteral("CopyVertrag"));
         pane->LBVertrag_ContextualMenuAction(&copy);
@@ -399,6 +404,15 @@ private Q_SLOTS:
                  QStringLiteral("Rent Copy"));
         QCOMPARE(Window2::instance()->ContDetails1()->tfVertrag->text(),
                  QStringLiteral("Rent Copy"));
+        QCOMPARE(beeps, 0);
+
+        // A contract id without a selected row: a beep, and nothing is copied.
+        const int rows = pane->LBVertrag()->RowCount();
+        select(pane, -1);
+        QVERIFY(Module1::VertragID > 0);
+        pane->LBVertrag_ContextualMenuAction(&copy);
+        QCOMPARE(beeps, 1);
+        QCOMPARE(pane->LBVertrag()->RowCount(), rows);
     }
 
     void clickOnTheSelectedRowSetsTheIdOnly() {
