@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
+#include "attachments/WindowAttachments.h"
 #include "contracts/ContDetails.h"
 #include "controls/Appearance.h"
 #include "controls/DateControl.h"
@@ -33,7 +34,6 @@
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
-#include "attachments/WindowAttachments.h"
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "platform/addressbook/AddressBook.h"

@@ -35,7 +35,10 @@ void MyCustomNSSearchFieldMBS::setUp() {
     setClearButtonEnabled(true);
     m_menu = new QMenu(this);
     connect(m_menu, &QMenu::aboutToShow, this, &MyCustomNSSearchFieldMBS::fillMenu);
-    QAction *find = addAction(QIcon(), QLineEdit::LeadingPosition);
+    QAction *find =
+        addAction(SearchMenuTemplate::magnifierIcon(palette().color(QPalette::PlaceholderText)),
+                  QLineEdit::LeadingPosition);
+    find->setObjectName(QStringLiteral("SearchMenuButton"));
     connect(find, &QAction::triggered, this, [this] {
         if (showsMenu())
             m_menu->popup(mapToGlobal(QPoint(0, height())));

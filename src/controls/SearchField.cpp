@@ -16,8 +16,9 @@ namespace {
 constexpr qint64 TagClear = 1;
 constexpr int RecentLimit = 10;
 
-// A magnifier drawn in the text colour, sharp at every scale.
-QIcon magnifierIcon(const QColor &colour) {
+}  // namespace
+
+QIcon SearchMenuTemplate::magnifierIcon(const QColor &colour) {
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
         QPixmap pixmap(QSize(16, 16) * ratio);
@@ -33,8 +34,6 @@ QIcon magnifierIcon(const QColor &colour) {
     }
     return icon;
 }
-
-}  // namespace
 
 NSSearchFieldMenuItem::NSSearchFieldMenuItem(const QString &text, qint64 itemTag, QObject *parent)
     : QAction(text, parent), m_tag(itemTag) {
@@ -113,8 +112,9 @@ NSToolbarSearchField::NSToolbarSearchField(ListActions actions, QWidget *parent)
     m_template = {items.at(0), items.at(1), items.at(2), recentPlace};
     connect(m_menu, &QMenu::aboutToShow, this, &NSToolbarSearchField::fillMenu);
 
-    QAction *find = addAction(magnifierIcon(palette().color(QPalette::PlaceholderText)),
-                              QLineEdit::LeadingPosition);
+    QAction *find =
+        addAction(SearchMenuTemplate::magnifierIcon(palette().color(QPalette::PlaceholderText)),
+                  QLineEdit::LeadingPosition);
     find->setObjectName(QStringLiteral("SearchMenuButton"));
     connect(find, &QAction::triggered, this,
             [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QStringList>
 #include <functional>
@@ -35,6 +36,9 @@ constexpr qint64 ClearRecentsTag = 1002;
 qint64 tagOf(const QAction *item);
 void fill(QMenu *menu, const QList<QAction *> &templateItems, const QStringList &recents,
           const std::function<void(const QString &)> &chosen);
+// The leading button's magnifier, drawn in the colour and sharp at every scale: it shows where
+// the menu of recent searches opens.
+QIcon magnifierIcon(const QColor &colour);
 }  // namespace SearchMenuTemplate
 
 // The toolbar's contract search field. Typing searches after a short pause, Return at once; the

@@ -309,8 +309,8 @@ bool ChartWindow::save(const QString &format, const QString &suggestedName) {
             reason = file.errorString();
     }
     if (!ok) {
-        Dialogs::showMessage(LanguageModule::langChartNotSaved() +
-                             QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason);
+        Dialogs::showMessage(LanguageModule::langChartNotSaved() + QDir::toNativeSeparators(path) +
+                             QStringLiteral(": ") + reason);
         return false;
     }
     if (Module1::LaunchAfterSaving)

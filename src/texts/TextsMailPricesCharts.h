@@ -5,7 +5,7 @@
     X(LanguageModule, landCannotUndo, "This action can not be undone!")                             \
     X(LanguageModule, langAddToPreisHistory, "Add to the price history")                            \
     X(LanguageModule, langBlue, "Blue")                                                             \
-    X(LanguageModule, langChartNotSaved, "The chart could not be saved as ") \
+    X(LanguageModule, langChartNotSaved, "The chart could not be saved as ")                        \
     X(LanguageModule, langCharts, "Charts")                                                         \
     X(LanguageModule, langClickToViewGraphics,                                                      \
       "Double-click opens the graphical \n"                                                         \
@@ -31,7 +31,7 @@
     X(LanguageModule, langEventDuration, "Event duration in minutes")                               \
     X(LanguageModule, langEventHeinweis, "Note prior to the event in days")                         \
     X(LanguageModule, langEventStartTime, "Event start time")                                       \
-    X(LanguageModule, langFeeNotANumber, "The fee is not a number: ") \
+    X(LanguageModule, langFeeNotANumber, "The fee is not a number: ")                               \
     X(LanguageModule, langFieldsToInsert, "Available fields to insert")                             \
     X(LanguageModule, langGreen, "Green")                                                           \
     X(LanguageModule, langGrey, "Grey")                                                             \

@@ -257,6 +257,17 @@ private Q_SLOTS:
         QCOMPARE(WindowState::recents(QStringLiteral("PactiloContacts")).size(), 20);
     }
 
+    // The leading button opens the recent searches, so it must be seen.
+    void searchMenuButtonIsSeenAndOpensTheMenu() {
+        openWindow();
+        auto *button = w->n->findChild<QAction *>(QStringLiteral("SearchMenuButton"));
+        QVERIFY(button);
+        QVERIFY(!button->icon().isNull());
+        button->trigger();
+        QTRY_VERIFY(w->n->shownMenu()->isVisible());
+        w->n->shownMenu()->close();
+    }
+
     void dragText_data() {
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("first");
