@@ -195,7 +195,9 @@ void PersonCardView::setPerson(const std::optional<platform::ContactCard> &card)
     add(PersonCardLanguage::langNote(), c.note);
     outer->addSpacing(12);
     outer->addLayout(grid);
-    outer->addStretch();
+    // The rows stay under the header; only the end takes the free height (the header's own
+    // stretch would share it otherwise).
+    outer->addStretch(1);
     setWidget(page);
 }
 

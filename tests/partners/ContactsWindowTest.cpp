@@ -362,6 +362,25 @@ private Q_SLOTS:
         }
     }
 
+    // A short card keeps its rows under the header, the free height below them.
+    void cardRowsFollowTheHeader() {
+        Module1::ABuidToShow = QStringLiteral("photo-inline:ABPerson");
+        auto *card = new wABDetails();
+        const auto closeCard = qScopeGuard([card] { card->close(); });
+        card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(card));
+        auto *photo = card->m->findChild<QLabel *>(QStringLiteral("Photo"));
+        QVERIFY(photo);
+        QLabel *note = nullptr;
+        for (QLabel *l : card->m->findChildren<QLabel *>(QStringLiteral("Value")))
+            if (l->text() == QLatin1String("Has a photo"))
+                note = l;
+        QVERIFY(note);
+        const int below = note->mapTo(card->m, QPoint()).y() -
+                          photo->mapTo(card->m, QPoint(0, photo->height())).y();
+        QVERIFY2(below >= 0 && below < 40, qPrintable(QString::number(below)));
+    }
+
     void doubleClickOpensACard() {
         openWindow();
         QCOMPARE(cards().size(), 0);
