@@ -263,6 +263,7 @@ private Q_SLOTS:
         auto *button = w->n->findChild<QAction *>(QStringLiteral("SearchMenuButton"));
         QVERIFY(button);
         QVERIFY(!button->icon().isNull());
+        search(QStringLiteral("doe"), true);  // the menu opens once there are recent searches
         button->trigger();
         QTRY_VERIFY(w->n->shownMenu()->isVisible());
         w->n->shownMenu()->close();
@@ -364,6 +365,9 @@ private Q_SLOTS:
 
     // A short card keeps its rows under the header, the free height below them.
     void cardRowsFollowTheHeader() {
+        QVERIFY(QFile::copy(PACTILO_SOURCE_DIR "/tests/fixtures/contacts/photo-inline.vcf",
+                            m_folder + QStringLiteral("/photo.vcf")));
+        platform::AddressBook::shared().reload();
         Module1::ABuidToShow = QStringLiteral("photo-inline:ABPerson");
         auto *card = new wABDetails();
         const auto closeCard = qScopeGuard([card] { card->close(); });
