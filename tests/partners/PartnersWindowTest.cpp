@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QtTest/QtTest>
+#include "controls/Canvas.h"
 #include "controls/SmallSplitter.h"
-#include "controls/StatusStrip.h"
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
