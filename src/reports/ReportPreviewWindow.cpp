@@ -386,6 +386,14 @@ void ReportPreviewWindow::Open() {
         if (over.isValid()) {
             QRect frame(QPoint(), size());
             frame.moveCenter(over.center());
+            // A front window near an edge must not push the title bar off the screen.
+            if (const QScreen *where = front ? front->screen() : screen()) {
+                const QRect area = where->availableGeometry();
+                frame.moveLeft(
+                    qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width())));
+                frame.moveTop(
+                    qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height())));
+            }
             move(frame.topLeft());
         }
     }

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -465,6 +466,35 @@ private Q_SLOTS:
         QCOMPARE(content->size(), QSize(959, 750));
         QCOMPARE(w->cvsMessage->pos(), QPoint(367, 333));
         QCOMPARE(w->ProgressWheel1->geometry(), QRect(95, 10, 32, 32));
+    }
+
+    // Centred over the window in front, yet never pushed off the screen by a front window at
+    // its corner or far edge.
+    void staysOnTheScreen_data() {
+        QTest::addColumn<QString>("corner");
+        QTest::newRow("top left") << QStringLiteral("top left");
+        QTest::newRow("bottom right") << QStringLiteral("bottom right");
+    }
+    void staysOnTheScreen() {
+        QFETCH(QString, corner);
+        QFile::remove(WindowState::StateFilePath());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget front;
+        front.resize(300, 200);
+        front.move(corner == QLatin1String("top left") ? area.topLeft()
+                                                       : area.bottomRight() - QPoint(299, 199));
+        front.show();
+        front.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&front));
+        auto *w = openWith<winPrintAllContractsReport>(&count);
+        const QRect placed(w->pos(), w->size());
+        QVERIFY2(
+            placed.left() >= area.left() && placed.top() >= area.top(),
+            qPrintable(QStringLiteral("placed at %1,%2").arg(placed.left()).arg(placed.top())));
+        if (placed.width() <= area.width())
+            QVERIFY(placed.right() <= area.right());
+        if (placed.height() <= area.height())
+            QVERIFY(placed.bottom() <= area.bottom());
     }
 
     // Pictures to look at, only when a folder is named for them.
