@@ -384,7 +384,11 @@ void ReportPreviewWindow::Open() {
         QRect over = front ? front->frameGeometry()
                            : (screen() ? screen()->availableGeometry() : QRect());
         if (over.isValid()) {
-            QRect frame(QPoint(), size());
+            // With the window manager's frame, read off the front window.
+            QSize outer = size();
+            if (front)
+                outer += front->frameGeometry().size() - front->size();
+            QRect frame(QPoint(), outer);
             frame.moveCenter(over.center());
             // A front window near an edge must not push the title bar off the screen.
             if (const QScreen *where = front ? front->screen() : screen()) {
