@@ -469,14 +469,17 @@ private Q_SLOTS:
     }
 
     // Centred over the window in front, yet never pushed off the screen by a front window at
-    // its corner or far edge.
+    // its corner or far edge, nor larger than the screen.
     void staysOnTheScreen_data() {
         QTest::addColumn<QString>("corner");
-        QTest::newRow("top left") << QStringLiteral("top left");
-        QTest::newRow("bottom right") << QStringLiteral("bottom right");
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("top left") << QStringLiteral("top left") << false;
+        QTest::newRow("bottom right") << QStringLiteral("bottom right") << false;
+        QTest::newRow("detail, taller than the screen") << QStringLiteral("top left") << true;
     }
     void staysOnTheScreen() {
         QFETCH(QString, corner);
+        QFETCH(bool, detail);
         QFile::remove(WindowState::StateFilePath());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget front;
@@ -486,15 +489,16 @@ private Q_SLOTS:
         front.show();
         front.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&front));
-        auto *w = openWith<winPrintAllContractsReport>(&count);
+        QWidget *w = detail ? static_cast<QWidget *>(openWith<winPrintVertragDetail>(&count))
+                            : openWith<winPrintAllContractsReport>(&count);
         const QRect placed(w->pos(), w->size());
-        QVERIFY2(
-            placed.left() >= area.left() && placed.top() >= area.top(),
-            qPrintable(QStringLiteral("placed at %1,%2").arg(placed.left()).arg(placed.top())));
-        if (placed.width() <= area.width())
-            QVERIFY(placed.right() <= area.right());
-        if (placed.height() <= area.height())
-            QVERIFY(placed.bottom() <= area.bottom());
+        QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                       .arg(placed.left())
+                                                       .arg(placed.top())
+                                                       .arg(placed.width())
+                                                       .arg(placed.height())
+                                                       .arg(area.width())
+                                                       .arg(area.height())));
     }
 
     // Pictures to look at, only when a folder is named for them.
