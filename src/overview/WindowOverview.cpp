@@ -89,6 +89,14 @@ WindowOverview::WindowOverview() {
 
 void WindowOverview::LBVertraege_Open() {
     m_rows->setHeadings(Overview::headings());
+    // A heading wider than its column in the desktop's font widens it, with room for the
+    // arrow a heading press adds.
+    QHeaderView *header = m_list->horizontalHeader();
+    const bool arrow = header->isSortIndicatorShown();
+    header->setSortIndicatorShown(true);
+    for (int c = 0; c < OverviewColumn::Count; ++c)
+        header->resizeSection(c, qMax(header->sectionSize(c), header->sectionSizeHint(c)));
+    header->setSortIndicatorShown(arrow);
 }
 
 void WindowOverview::tbOverview1_Open() {

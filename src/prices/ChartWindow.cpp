@@ -270,6 +270,10 @@ void ChartWindow::draw(const QList<double> &values, const QStringList &labels,
     model.axisTitle =
         LanguageModule::langBeitrag() + QStringLiteral(" in ") + Module1::DefaultCurrency;
     m_last = model;
+    // On view the title makes way for the page popup's label; files show no popup.
+    if (!m_label->isHidden())
+        model.titleLeft =
+            m_label->x() + m_label->fontMetrics().horizontalAdvance(m_label->text()) + TitleGap;
     m_canvas->setPicture(chart::render(model, m_canvas->devicePixelRatioF()));
 }
 

@@ -39,6 +39,7 @@ class ChartWindow : public QMainWindow {
 public:
     static constexpr int ChartWidth = 800;
     static constexpr int ChartHeight = 600;
+    static constexpr int TitleGap = 12;  // between the page label's text and the title
 
     int AnzahlBars = 15;
     QString Limit = QStringLiteral("-1");

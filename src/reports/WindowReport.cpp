@@ -150,7 +150,8 @@ WindowReport::WindowReport() {
     m_list->FirstLineColorDark = QColor(0x666666);
     m_list->SecondLineColorDark = QColor(0x3E3E3E);
     anchors->add(m_list, QRect(20, 14, 560, 306), A::All);
-    m_list->installEventFilter(this);
+    // The viewport's own size: it follows the list's after the list's resize event.
+    m_list->viewport()->installEventFilter(this);
     // Only a drag by the user ends the shared widths; resets of the model resize too.
     connect(m_list->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (!m_fitting && QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -242,7 +243,7 @@ void WindowReport::AddMenuHandlers() {
 }
 
 bool WindowReport::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_list && event->type() == QEvent::Resize)
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
         fitColumns();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -338,6 +338,18 @@ private Q_SLOTS:
         QCOMPARE(reports::ReportSettings::current().sort, sort);
     }
 
+    // Every heading is read whole in the desktop's font, also with the arrow of a sort on it.
+    void headingsFitTheirColumns() {
+        WindowOverview *w = WindowOverview::instance();
+        QHeaderView *header = w->LBVertraege()->horizontalHeader();
+        for (int column : {7, 10, 0}) {
+            pressHeading(w, column);
+            for (int c = 0; c < header->count(); ++c)
+                QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                         qPrintable(w->rows()->headings().at(c)));
+        }
+    }
+
     void headingPressesKeepTheirOwnDirections() {
         WindowOverview *w = WindowOverview::instance();
         pressHeading(w, 11);

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -62,6 +63,41 @@ private Q_SLOTS:
         BarChartModel m = model(QStringLiteral("Green"));
         m.size = size;
         QCOMPARE(layoutOf(m).plot, plot);
+    }
+
+    // The title is centred, unless it would run under what the window lays over the chart's
+    // top left: then it starts right of that.
+    void titlePlace_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("titleLeft");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("nothing over the chart")
+            << QStringLiteral("Total spent per year 121,130.49") << 0 << true;
+        QTest::newRow("short title clear of the label") << QStringLiteral("Gas") << 280 << true;
+        QTest::newRow("long title moves right")
+            << QStringLiteral("Total spent per year 121,130.49") << 280 << false;
+    }
+    void titlePlace() {
+        QFETCH(QString, title);
+        QFETCH(int, titleLeft);
+        QFETCH(bool, centred);
+        BarChartModel m = model(QStringLiteral("White"));
+        m.title = title;
+        m.titleLeft = titleLeft;
+        const QRectF box = layoutOf(m).title;
+        QVERIFY(box.left() >= titleLeft);
+        QCOMPARE(qAbs(box.center().x() - 400) < 0.5, centred);
+        QCOMPARE(box.width(), QFontMetricsF(chartFont(18)).horizontalAdvance(title));
+        // Drawn where the layout says: nothing of it left of its box.
+        const QImage image = render(m);
+        int dark = 0;
+        for (int y = 8; y < 31; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 96) {
+                    QVERIFY2(x >= box.left() - 1, qPrintable(QString::number(x)));
+                    ++dark;
+                }
+        QVERIFY(dark > 0);
     }
 
     void backgroundsByWord_data() {
@@ -257,6 +293,13 @@ private Q_SLOTS:
         QSvgRenderer renderer(bytes);
         QVERIFY2(renderer.isValid(), bytes.left(600).constData());
         QCOMPARE(renderer.viewBox(), QRect(0, 0, 800, 600));
+        // A viewer shows it at the chart's size: lengths in millimetres at 96 dots per inch.
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("<svg width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""))
+                .match(QString::fromUtf8(bytes));
+        QVERIFY2(size.hasMatch(), bytes.left(200).constData());
+        QCOMPARE(qRound(size.captured(1).toDouble() / 25.4 * 96), 800);
+        QCOMPARE(qRound(size.captured(2).toDouble() / 25.4 * 96), 600);
         QImage drawn(800, 600, QImage::Format_RGB32);
         drawn.fill(Qt::white);
         QPainter p(&drawn);

@@ -160,6 +160,26 @@ private Q_SLOTS:
         QCOMPARE(::pages(w), pages);
     }
 
+    // A long title never runs under the page popup's label; the saved chart keeps it centred.
+    void titleMakesWayForThePageLabel() {
+        gasPrices(12);
+        setCurrent(7, QStringLiteral("Home & Contents Insurance Premium"));
+        wPreisGrafik *w = wPreisGrafik::open();
+        QVERIFY(w->lbSelektor()->isVisibleTo(w));
+        const QLabel *label = w->lbSelektor();
+        const int textRight = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+        const QImage picture = w->canvas()->picture();
+        const qreal ratio = picture.devicePixelRatio();
+        int underLabel = 0, title = 0;
+        for (int y = int(8 * ratio); y < int(31 * ratio); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 96)
+                    ++(x / ratio < textRight + 2 ? underLabel : title);
+        QCOMPARE(underLabel, 0);
+        QVERIFY(title > 0);
+        QCOMPARE(w->lastChart().titleLeft, 0);
+    }
+
     void fifteenPerPage() {
         gasPrices(31);
         setCurrent(7, QStringLiteral("Gas"));

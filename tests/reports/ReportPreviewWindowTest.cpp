@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -465,6 +466,39 @@ private Q_SLOTS:
         QCOMPARE(content->size(), QSize(959, 750));
         QCOMPARE(w->cvsMessage->pos(), QPoint(367, 333));
         QCOMPARE(w->ProgressWheel1->geometry(), QRect(95, 10, 32, 32));
+    }
+
+    // Centred over the window in front, yet never pushed off the screen by a front window at
+    // its corner or far edge, nor larger than the screen.
+    void staysOnTheScreen_data() {
+        QTest::addColumn<QString>("corner");
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("top left") << QStringLiteral("top left") << false;
+        QTest::newRow("bottom right") << QStringLiteral("bottom right") << false;
+        QTest::newRow("detail, taller than the screen") << QStringLiteral("top left") << true;
+    }
+    void staysOnTheScreen() {
+        QFETCH(QString, corner);
+        QFETCH(bool, detail);
+        QFile::remove(WindowState::StateFilePath());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget front;
+        front.resize(300, 200);
+        front.move(corner == QLatin1String("top left") ? area.topLeft()
+                                                       : area.bottomRight() - QPoint(299, 199));
+        front.show();
+        front.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&front));
+        QWidget *w = detail ? static_cast<QWidget *>(openWith<winPrintVertragDetail>(&count))
+                            : openWith<winPrintAllContractsReport>(&count);
+        const QRect placed(w->pos(), w->size());
+        QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                       .arg(placed.left())
+                                                       .arg(placed.top())
+                                                       .arg(placed.width())
+                                                       .arg(placed.height())
+                                                       .arg(area.width())
+                                                       .arg(area.height())));
     }
 
     // Pictures to look at, only when a folder is named for them.

@@ -238,6 +238,14 @@ private Q_SLOTS:
         w->show();
         QHeaderView *header = w->ARListBoxVertraege()->horizontalHeader();
         QTRY_COMPARE(header->sectionSize(3), 95);
+        // At opening the columns fill the list's width, not the width it had before its layout.
+        const auto filled = [&] {
+            int sum = 0;
+            for (int c = 0; c < 4; ++c)
+                sum += header->sectionSize(c);
+            return w->ARListBoxVertraege()->viewport()->width() - sum;
+        };
+        QVERIFY2(filled() >= 0 && filled() < 3, qPrintable(QString::number(filled())));
         const int before = header->sectionSize(0);
         w->resize(w->width() + 300, w->height() + 100);
         QTRY_VERIFY(header->sectionSize(0) >= before + 90);

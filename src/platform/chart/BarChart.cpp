@@ -2,6 +2,7 @@
 
 #include <gd.h>
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
@@ -69,6 +70,10 @@ BarChartLayout layoutOf(const BarChartModel &model) {
     const double w = model.size.width();
     const double h = model.size.height();
     l.plot = QRectF(PlotLeft, PlotTop, w - 2 * PlotLeft, h - 2 * PlotTop);
+    const double titleWidth = QFontMetricsF(chartFont(18)).horizontalAdvance(model.title);
+    l.title = QRectF((w - titleWidth) / 2, 6, titleWidth, 28);
+    if (l.title.left() < model.titleLeft)
+        l.title.moveLeft(model.titleLeft);
     l.edge = UnfilledLine;
     l.grid = UnfilledLine;
     for (const Backdrop &b : Backdrops) {
@@ -171,8 +176,7 @@ void paint(QPainter &p, const BarChartModel &model) {
 
     p.setPen(TextColour);
     p.setFont(chartFont(18));
-    p.drawText(QRectF(0, 6, w, 28), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip,
-               model.title);
+    p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, model.title);
 
     p.setFont(chartFont(10));
     for (qsizetype i = 0; i < l.bars.size(); ++i) {
@@ -303,6 +307,8 @@ bool encode(const BarChartModel &model, Format format, QByteArray &bytes, QStrin
             QSvgGenerator svg;
             svg.setOutputDevice(&buffer);
             svg.setSize(model.size);
+            // Viewers read lengths at 96 dpi: so the file opens at the chart's own size.
+            svg.setResolution(96);
             svg.setViewBox(QRect(QPoint(0, 0), model.size));
             // The generator writes the title unescaped: a "&" would break the file.
             svg.setTitle(model.title.toHtmlEscaped());

@@ -28,6 +28,7 @@ struct BarChartModel {
     QString currency;    // after every value text, behind a blank
     QString axisTitle;   // both value axes
     QLocale locale;
+    int titleLeft = 0;  // what the window lays over the chart's top left ends here
 };
 
 // Where everything goes and in which colours: what tests check without a window.
@@ -40,6 +41,7 @@ struct BarChartLayout {
     QList<double> ticks;  // from axisMin to axisMax
     QList<QRectF> bars;   // one per value, centred in equal slots
     double zeroY = 0;     // the y of value 0
+    QRectF title;         // centred, unless that would run under what ends at titleLeft
 };
 
 BarChartLayout layoutOf(const BarChartModel &model);
