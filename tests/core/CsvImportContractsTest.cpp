@@ -98,6 +98,9 @@ private Q_SLOTS:
                 .toString(QDate(2022, 7, 4), QLocale::LongFormat),
             "2022-07-04");
         add("en ISO", "en_US", "TRUE", "date", "2025-12-31", "2025-12-31");
+        add("en year 99 written with four digits", "en_US", "TRUE", "date", "1/2/0099",
+            "0099-01-02");
+        add("en last four-digit year", "en_US", "TRUE", "date", "12/31/9999", "9999-12-31");
         add("en no date", "en_US", "TRUE", "date", "soon", "");
         add("en no such day", "en_US", "TRUE", "date", "2/30/2021", "");
         add("en empty date", "en_US", "TRUE", "date", "", "");
