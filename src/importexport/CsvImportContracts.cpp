@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -49,6 +50,15 @@ qint64 ValueRules::flag(const QString &cell) const {
 double ValueRules::number(const QString &cell) const {
     if (cell.isEmpty())
         return 0.0;
+    // Plain digits read as the same whole number in every locale, and exactly up to 15 of
+    // them; QLocale's parse is the slowest step of a row.
+    if (cell.size() <= 15 &&
+        std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qint64 whole = 0;
+        for (const QChar c : cell)
+            whole = whole * 10 + (c.unicode() - u'0');
+        return double(whole);
+    }
     bool ok = false;
     double value = m_locale.toDouble(cell, &ok);
     if (!ok)
