@@ -14,6 +14,7 @@
 #include "about/errorReporter2014r2.h"
 #include "core/Logo.h"
 #include "core/Module1.h"
+#include "core/SupportMail.h"
 #include "core/SystemLog.h"
 
 namespace {
@@ -108,6 +109,15 @@ int main(int argc, char **argv) {
         bareFacts();
     });
     report("reportError with the extended part", ours, baseline, 2.0);
+    // Most of a report is its window shown the first time and its text laid out; the facts it
+    // gathers are what the baseline does bare.
+    myErrorReported probe;
+    const double gathered = best(5, [&] {
+        const QString text = probe.GetHWDetails() + QLatin1Char('\n') + Module1::DatabaseInfo();
+        if (text.isEmpty())
+            std::puts("");
+    });
+    report("  its extended part alone (no window)", gathered, baseline, 2.0);
 
     QImage picture(6000, 4000, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {

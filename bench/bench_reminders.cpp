@@ -5,7 +5,8 @@
 // - a selection with a stale event id against one listing with stat of the calendar folders;
 // - a one-letter search through the real field against ContMenu::SearchInAllContracts alone,
 //   and the statements that ten keystrokes inside the pause run;
-// - a change mail with the address book warm against a bare scan of the snapshot's ids.
+// - a change mail with the address book warm (owner card set) against a bare scan of the
+//   snapshot's ids.
 // Run on demand: cmake --build <build> --target bench_reminders && <build>/bin/bench_reminders
 #include <libical/ical.h>
 #include <sqlite3.h>
@@ -30,6 +31,7 @@
 #include "core/SupportMail.h"
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/Window2.h"
+#include "platform/PrefsStore.h"
 #include "platform/addressbook/AddressBook.h"
 #include "platform/calendar/CalendarStore.h"
 
@@ -240,6 +242,14 @@ int main(int argc, char **argv) {
     Module1::UsemacOSContacts = true;
     Module1::AllowContactsAccess = true;
     Module1::ABid = QStringLiteral("card-4321:ABPerson");
+    {
+        // The mail also writes the owner's address.
+        platform::PrefsStore prefs;
+        prefs.load();
+        prefs.setString(QStringLiteral("OwnerCardUID"), QStringLiteral("card-17"));
+        if (!prefs.sync())
+            qFatal("cannot write the preferences");
+    }
     SupportMail::setUrlOpener([](const QUrl &) {});
     platform::AddressBook::shared().open();
     const double scan = medianMs([] {

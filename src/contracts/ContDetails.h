@@ -362,8 +362,6 @@ private:
     // The first event of the day whose location is the old marker text of the contract.
     std::optional<platform::CalendarEvent> markedEventOn(const QDateTime &date);
     void showEventFile(const platform::CalendarEvent &event);
-    // The partner's mail address text: the linked person's or the partner row's.
-    QString mailRecipient();
     // Opens the mail of that ContractMail::Kind.
     void sendPartnerMail(int kind);
     // The loaded flag is on and there is a record to edit; marks the window changed.

@@ -272,30 +272,47 @@ bool ContDetails::cvEmail_ContextualMenuAction(QAction *item) {
 
 // The partner mails
 
-QString ContDetails::mailRecipient() {
-    if (Module1::AllowContactsAccess && Module1::UsemacOSContacts) {
-        // The last card with this id that has a mail address gives it.
-        const auto book = platform::AddressBook::shared().open().book;
-        QString recipient;
-        for (const platform::ContactCard &card : book->cards) {
-            const bool same = card.personId.compare(Module1::ABid, Qt::CaseInsensitive) == 0 ||
-                              card.uid.compare(Module1::ABid, Qt::CaseInsensitive) == 0;
-            if (!same)
-                continue;
-            if (const QString primary = platform::primaryEmail(card); !primary.isEmpty())
-                recipient = primary;
-        }
-        return recipient;
+namespace {
+
+// The mail address of the linked person: the last card with this id that has one. Texts of
+// another length never compare equal, whatever their letter case, so most cards need no
+// comparison.
+QString linkedPersonMail(const platform::AddressBook::Snapshot &book) {
+    const QString &id = Module1::ABid;
+    const auto same = [&id](const QString &text) {
+        return text.size() == id.size() && text.compare(id, Qt::CaseInsensitive) == 0;
+    };
+    QString recipient;
+    for (const platform::ContactCard &card : book.cards) {
+        if (!same(card.personId) && !same(card.uid))
+            continue;
+        if (const QString primary = platform::primaryEmail(card); !primary.isEmpty())
+            recipient = primary;
     }
-    const qint64 partner = Module1::CurrentContract ? Module1::CurrentContract->vpartner_id : 0;
-    return GetEmailFromVPartner(partner);
+    return recipient;
 }
+
+// The owner card's address as a mail shows it.
+QString ownAddress(const platform::AddressBook::Snapshot &book) {
+    const QString uid = platform::AddressBook::ownerCardUid();
+    const platform::ContactCard *owner = uid.isEmpty() ? nullptr : book.find(uid);
+    if (!owner)
+        return QStringLiteral("me not set.");
+    return ContractMail::OwnAddressText(*owner, Module1::CurrentCountry);
+}
+
+}  // namespace
 
 void ContDetails::sendPartnerMail(int kind) {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract)
         return;
-    const QString recipient = mailRecipient();
+    // One mail reads the address book once, for its recipient and for the owner's address.
+    std::shared_ptr<const platform::AddressBook::Snapshot> book;
+    if (Module1::AllowContactsAccess && Module1::UsemacOSContacts)
+        book = platform::AddressBook::shared().open().book;
+    const qint64 partner = contract->vpartner_id;
+    const QString recipient = book ? linkedPersonMail(*book) : GetEmailFromVPartner(partner);
     const auto mailKind = static_cast<ContractMail::Kind>(kind);
     QString body;
     if (mailKind != ContractMail::Kind::Plain) {
@@ -305,8 +322,8 @@ void ContDetails::sendPartnerMail(int kind) {
                                          ? Module1::EmailBody
                                          : Module1::EmailBodyTermination;
         body = ContractMail::ExpandTemplate(
-            templateText,
-            {contract->kunden_nr, contract->vnummer, contract->vbezeichnung, GetMyAddress()});
+            templateText, {contract->kunden_nr, contract->vnummer, contract->vbezeichnung,
+                           book ? ownAddress(*book) : QString()});
     }
     SupportMail::openMailUrl(
         ContractMail::Url(mailKind, recipient, contract->vbezeichnung, contract->vnummer, body));
@@ -327,10 +344,7 @@ void ContDetails::SendEmailTermination() {
 QString ContDetails::GetMyAddress() {
     if (!Module1::AllowContactsAccess || !Module1::UsemacOSContacts)
         return {};
-    const std::optional<platform::ContactCard> owner = platform::AddressBook::shared().ownerCard();
-    if (!owner)
-        return QStringLiteral("me not set.");
-    return ContractMail::OwnAddressText(*owner, Module1::CurrentCountry);
+    return ownAddress(*platform::AddressBook::shared().open().book);
 }
 
 void ContDetails::cvCalender_MouseExit() {}

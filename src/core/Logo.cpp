@@ -1,5 +1,6 @@
 #include "core/Logo.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -80,9 +81,31 @@ QString CustomLogoPath() {
     return Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
 }
 
+namespace {
+
+// The picture as QImage::convertToFormat(Format_RGB888) has it, for the PNG writer. ARGB32 and
+// RGB32 keep unpremultiplied colours in 32-bit words, so a view of their pixels as RGB32 drops
+// the alpha the same way and the writer stores the same bytes, without a copy: the copy of a
+// large logo is mostly the cost of fresh memory (72 MB at 6000 x 4000).
+QImage opaqueView(const QImage &picture) {
+    if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32)
+        return picture.convertToFormat(QImage::Format_RGB888);
+    QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
+                QImage::Format_RGB32);
+    view.setDotsPerMeterX(picture.dotsPerMeterX());
+    view.setDotsPerMeterY(picture.dotsPerMeterY());
+    view.setOffset(picture.offset());
+    view.setColorSpace(picture.colorSpace());
+    for (const QString &key : picture.textKeys())
+        view.setText(key, picture.text(key));
+    return view;
+}
+
+}  // namespace
+
 bool WriteCustomLogo(const QImage &picture, QString *error) {
     const QString path = CustomLogoPath();
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const QImage rgb = opaqueView(picture);
     QSaveFile file(path);
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {

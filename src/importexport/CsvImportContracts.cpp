@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -49,6 +50,15 @@ qint64 ValueRules::flag(const QString &cell) const {
 double ValueRules::number(const QString &cell) const {
     if (cell.isEmpty())
         return 0.0;
+    // Plain digits read as the same whole number in every locale, and exactly up to 15 of
+    // them; QLocale's parse is the slowest step of a row.
+    if (cell.size() <= 15 &&
+        std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qint64 whole = 0;
+        for (const QChar c : cell)
+            whole = whole * 10 + (c.unicode() - u'0');
+        return double(whole);
+    }
     bool ok = false;
     double value = m_locale.toDouble(cell, &ok);
     if (!ok)
@@ -81,9 +91,25 @@ QString ValueRules::dateText(const QString &cell) const {
     const QDate d = date(cell);
     if (!d.isValid())
         return {};
-    // Qt's own ISO form: "yyyy-MM-dd" for the years 0 to 9999, without a pattern to read.
-    const QString text = d.toString(Qt::ISODate);
-    return text.size() == 10 ? text : QString();
+    // "yyyy-MM-dd" for the years 1 to 9999, written digit by digit: QDate's own ISO form goes
+    // through a printf format, a third of the import's time.
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return {};
+    QString text(10, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto digits = [&out](int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            out[i] = QLatin1Char(char('0' + value % 10));
+        out += count;
+    };
+    digits(year, 4);
+    *out++ = QLatin1Char('-');
+    digits(month, 2);
+    *out++ = QLatin1Char('-');
+    digits(day, 2);
+    return text;
 }
 
 QString ValueRules::amount(const QString &cell) const {

@@ -87,6 +87,7 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
     const QString beginLabel = LanguageModule::langBeginn();
     const QString dateMessage = LanguageModule::langIncorrectDateValue();
     const QString mark = renewalMark();
+    QHash<QString, QString> personTexts;
     QHash<qint64, QString> units;
     const auto unit = [&](qint64 index) {
         auto it = units.find(index);
@@ -123,10 +124,15 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
         c[OverviewColumn::NoticeDate] =
             dateText(st.text(19), noticeLabel, QStringLiteral(" "), row.noticeDate);
         if (book) {
+            // Contracts share their persons: each stored id is looked up once per load.
             const QString uid = st.text(10);
-            const platform::ContactCard *card = uid.isEmpty() ? nullptr : book->find(uid);
-            if (card && card->isPerson())
-                c[OverviewColumn::Partner] = Module1::ABPartnerText(*card);
+            auto known = personTexts.constFind(uid);
+            if (known == personTexts.constEnd()) {
+                const platform::ContactCard *card = uid.isEmpty() ? nullptr : book->find(uid);
+                known = personTexts.insert(
+                    uid, card && card->isPerson() ? Module1::ABPartnerText(*card) : QString());
+            }
+            c[OverviewColumn::Partner] = *known;
         } else {
             c[OverviewColumn::Partner] = names.value(st.int64(1));
         }

@@ -2,12 +2,34 @@
 
 #include <sqlite3.h>
 #include <QFile>
+#include <QStringEncoder>
+#include <cstdlib>
 
 namespace platform {
 
 namespace {
 bool isSuccess(int rc) {
     return rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// The text as UTF-8 in a buffer of its own that SQLite takes over and frees: one allocation
+// per text instead of a converted copy and SQLite's copy of it. Text with a broken surrogate
+// pair goes the way of QString::toUtf8, which writes "?" for it.
+int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    char *utf8 = static_cast<char *>(std::malloc(size_t(encoder.requiredSpace(text.size())) + 1));
+    if (!utf8)
+        return SQLITE_NOMEM;
+    const char *end = encoder.appendToBuffer(utf8, text);
+    if (encoder.hasError()) {
+        std::free(utf8);
+        const QByteArray bytes = text.toUtf8();
+        return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    // SQLite frees the buffer also when the bind fails.
+    return sqlite3_bind_text64(stmt, index, utf8, sqlite3_uint64(end - utf8), std::free,
+                               SQLITE_UTF8);
 }
 }  // namespace
 
@@ -58,11 +80,11 @@ Statement &Statement::bind(int index, const QVariant &value) {
                 break;
             case QMetaType::QByteArray:
                 return bindBlob(index, value.toByteArray());
-            default: {
-                const QByteArray utf8 = value.toString().toUtf8();
-                rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
-                                       SQLITE_TRANSIENT);
-            }
+            case QMetaType::QString:
+                rc = bindText(m_stmt, index, *static_cast<const QString *>(value.constData()));
+                break;
+            default:
+                rc = bindText(m_stmt, index, value.toString());
         }
     }
     if (rc != SQLITE_OK && m_db)

@@ -1,6 +1,7 @@
 #include "platform/SysInfo.h"
 
 #include <QFile>
+#include <QStringTokenizer>
 
 namespace platform {
 
@@ -22,8 +23,9 @@ QString oneLine(const QString &text) {
     return line;
 }
 
-// "key<tabs> : value" lines of cpuinfo and meminfo.
-bool splitField(const QString &line, QString *key, QString *value) {
+// "key<tabs> : value" lines of cpuinfo and meminfo, read in place: cpuinfo has some 30 lines
+// per core, and only three keys matter.
+bool splitField(QStringView line, QStringView *key, QStringView *value) {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return false;
@@ -34,20 +36,20 @@ bool splitField(const QString &line, QString *key, QString *value) {
 
 void readCpuinfo(const QString &path, HardwareFacts *facts) {
     QString fallbackName;
-    const QStringList lines = readSmallFile(path).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        QString key, value;
+    const QString text = readSmallFile(path);
+    for (const QStringView line : QStringTokenizer(text, u'\n')) {
+        QStringView key, value;
         if (!splitField(line, &key, &value))
             continue;
         if (key == QLatin1String("processor")) {
             ++facts->cores;
         } else if (key == QLatin1String("model name")) {
             if (facts->processor.isEmpty())
-                facts->processor = oneLine(value);
+                facts->processor = oneLine(value.toString());
         } else if (key == QLatin1String("Processor")) {
             // Older ARM kernels name the processor here.
             if (fallbackName.isEmpty())
-                fallbackName = oneLine(value);
+                fallbackName = oneLine(value.toString());
         }
     }
     if (facts->processor.isEmpty())
@@ -55,12 +57,12 @@ void readCpuinfo(const QString &path, HardwareFacts *facts) {
 }
 
 void readMeminfo(const QString &path, HardwareFacts *facts) {
-    const QStringList lines = readSmallFile(path).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        QString key, value;
+    const QString text = readSmallFile(path);
+    for (const QStringView line : QStringTokenizer(text, u'\n')) {
+        QStringView key, value;
         if (!splitField(line, &key, &value) || key != QLatin1String("MemTotal"))
             continue;
-        facts->memoryKiB = value.section(QLatin1Char(' '), 0, 0).toLongLong();
+        facts->memoryKiB = value.toString().section(QLatin1Char(' '), 0, 0).toLongLong();
         return;
     }
 }

@@ -1,6 +1,7 @@
 #include "texts/TextFunctions.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <array>
 
 namespace Texts {
 
@@ -176,23 +177,51 @@ QString ShortDateFormatter::format(const QDate &date) const {
     return text;
 }
 
+namespace {
+
+// The three runs of ASCII digits of a text made of digits, other characters, digits, other
+// characters, digits; false for any other text. Without a regular expression: imports read
+// two dates per row.
+bool numericParts(QStringView text, std::array<QStringView, 3> &parts) {
+    const qsizetype size = text.size();
+    const auto digit = [&text](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype i = 0;
+    for (QStringView &part : parts) {
+        if (&part != &parts.front()) {
+            while (i < size && !digit(i))
+                ++i;
+        }
+        const qsizetype start = i;
+        while (i < size && digit(i))
+            ++i;
+        if (i == start)
+            return false;
+        part = text.sliced(start, i - start);
+    }
+    return i == size;
+}
+
+}  // namespace
+
 QDate parseDate(const QString &text, const QLocale &locale, const QString &format) {
     const QString typed = text.trimmed();
     if (typed.isEmpty())
         return {};
     // The order of day, month and year in the format; a numeric format has all three.
-    QString order;
+    std::array<char16_t, 3> order{};
+    int pieces = 0;
     for (const QChar c : format) {
-        if ((c == u'd' || c == u'M' || c == u'y') && !order.contains(c))
-            order.append(c);
+        const char16_t u = c.unicode();
+        if ((u == u'd' || u == u'M' || u == u'y') &&
+            std::find(order.begin(), order.begin() + pieces, u) == order.begin() + pieces)
+            order[size_t(pieces++)] = u;
     }
-    static const QRegularExpression numeric(QStringLiteral("^(\\d+)\\D+(\\d+)\\D+(\\d+)$"));
-    const QRegularExpressionMatch parts = numeric.match(typed);
-    if (order.size() != 3 || format.contains(QLatin1String("MMM")) || !parts.hasMatch())
+    std::array<QStringView, 3> parts;
+    if (pieces != 3 || format.contains(QLatin1String("MMM")) || !numericParts(typed, parts))
         return locale.toDate(typed, format);
     int day = 0, month = 0, year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QString part = parts.captured(i + 1);
+    for (size_t i = 0; i < 3; ++i) {
+        const QStringView part = parts[i];
         const int value = part.toInt();
         if (order[i] == u'd') {
             day = value;

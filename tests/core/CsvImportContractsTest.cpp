@@ -82,6 +82,12 @@ private Q_SLOTS:
         add("de flag TRUE is not the German text", "de_DE", "WAHR", "flag", "TRUE", "0");
         add("en number", "en_US", "TRUE", "number", "1,234.5", "1234.5");
         add("en million without exponent", "en_US", "TRUE", "number", "1000000", "1000000");
+        add("en plain digits with leading zeros", "en_US", "TRUE", "number", "007", "7");
+        add("en fifteen digits", "en_US", "TRUE", "number", "123456789012345", "123456789012345");
+        add("en sixteen digits", "en_US", "TRUE", "number", "1234567890123456", "1234567890123456");
+        add("de plain digits", "de_DE", "WAHR", "number", "100", "100");
+        add("ar plain ASCII digits", "ar_EG", "TRUE", "number", "250", "250");
+        add("en digits and a blank", "en_US", "TRUE", "number", "100 ", "100");
         add("en no number", "en_US", "TRUE", "number", "abc", "0");
         add("en empty number", "en_US", "TRUE", "number", "", "0");
         add("en inf", "en_US", "TRUE", "number", "inf", "0");
@@ -98,6 +104,9 @@ private Q_SLOTS:
                 .toString(QDate(2022, 7, 4), QLocale::LongFormat),
             "2022-07-04");
         add("en ISO", "en_US", "TRUE", "date", "2025-12-31", "2025-12-31");
+        add("en year 99 written with four digits", "en_US", "TRUE", "date", "1/2/0099",
+            "0099-01-02");
+        add("en last four-digit year", "en_US", "TRUE", "date", "12/31/9999", "9999-12-31");
         add("en no date", "en_US", "TRUE", "date", "soon", "");
         add("en no such day", "en_US", "TRUE", "date", "2/30/2021", "");
         add("en empty date", "en_US", "TRUE", "date", "", "");

@@ -1,4 +1,6 @@
 // The logo fit rule and the custom logo file as another program reads it.
+#include <QBuffer>
+#include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
@@ -73,6 +75,46 @@ private Q_SLOTS:
         const QStringList read = readWithPillow(Module1::PictureFolder + "/CustomLogo.png");
         // mode, width, height, r, g, b, bit depth, colour type, interlace
         QCOMPARE(read, (QStringList{"RGB", "300", "170", "10", "200", "30", "8", "2", "0"}));
+    }
+
+    // The file holds what the PNG writer makes of the picture converted to RGB888: colours
+    // kept under any alpha, resolution, offset and texts included.
+    void savedFileIsThePictureConvertedToRgb_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("withMetadata");
+        QTest::newRow("ARGB32") << int(QImage::Format_ARGB32) << false;
+        QTest::newRow("ARGB32 with resolution, offset, text") << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("RGB32 with resolution, offset, text") << int(QImage::Format_RGB32) << true;
+        QTest::newRow("premultiplied ARGB32") << int(QImage::Format_ARGB32_Premultiplied) << false;
+        QTest::newRow("RGBA8888") << int(QImage::Format_RGBA8888) << true;
+    }
+    void savedFileIsThePictureConvertedToRgb() {
+        QFETCH(int, format);
+        QFETCH(bool, withMetadata);
+        QImage source(37, 256, QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y, qRgba(x * 7, 255 - y, (x * y) & 255, y));
+        QImage picture = source.convertToFormat(QImage::Format(format));
+        if (withMetadata) {
+            picture.setDotsPerMeterX(3000);
+            picture.setDotsPerMeterY(4500);
+            picture.setOffset(QPoint(3, 4));
+            picture.setText(QStringLiteral("Description"), QStringLiteral("Logo & more"));
+        }
+        QBuffer expected;
+        expected.open(QIODevice::WriteOnly);
+        QVERIFY(
+            QImageWriter(&expected, "png").write(picture.convertToFormat(QImage::Format_RGB888)));
+        QString error;
+        QVERIFY(PrintingModule::WriteCustomLogo(picture, &error));
+        QCOMPARE(bytesOf(Module1::PictureFolder + "/CustomLogo.png"), expected.data());
+        QImage read(Module1::PictureFolder + "/CustomLogo.png");
+        QVERIFY(!read.hasAlphaChannel());
+        QCOMPARE(read.pixel(10, 100),
+                 picture.convertToFormat(QImage::Format_RGB888).pixel(10, 100));
+        QCOMPARE(read.text(QStringLiteral("Description")),
+                 withMetadata ? QStringLiteral("Logo & more") : QString());
     }
 
     void failedSaveKeepsTheOldFile_data() {

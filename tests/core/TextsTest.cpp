@@ -344,6 +344,46 @@ private Q_SLOTS:
         }
     }
 
+    // Numeric texts are read by the order of the format's pieces; anything else goes to QLocale.
+    void parseDateReadsNumericTextsInTheFormatsOrder_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDate>("date");
+        const QDate march15(2021, 3, 15);
+        const auto add = [](const char *name, const QString &text, const char *format,
+                            const QDate &date) { QTest::newRow(name) << text << format << date; };
+        add("month first", "3/15/2021", "M/d/yyyy", march15);
+        add("day first", "15.03.2021", "dd.MM.yyyy", march15);
+        add("year first", "2021-03-15", "yyyy-MM-dd", march15);
+        add("blanks around", " 15.3.2021\t", "dd.MM.yyyy", march15);
+        add("any separators", "15 / 3 -- 2021", "dd.MM.yyyy", march15);
+        add("separators unlike the format", "15/3/2021", "dd.MM.yyyy", march15);
+        add("leading zeros", "0015.003.2021", "dd.MM.yyyy", march15);
+        add("two-digit year 69", "1.2.69", "d.M.yy", QDate(2069, 2, 1));
+        add("two-digit year 70", "1.2.70", "d.M.yyyy", QDate(1970, 2, 1));
+        add("one-digit year", "1.2.5", "d.M.yyyy", QDate(2005, 2, 1));
+        add("three-digit year", "1.2.205", "d.M.yyyy", QDate());
+        add("five-digit year", "1.2.20205", "d.M.yyyy", QDate());
+        add("ISO against a month-first format", "2021-03-15", "M/d/yyyy", QDate());
+        add("no such day", "2/30/2021", "M/d/yyyy", QDate());
+        add("number too large", "99999999999.3.2021", "d.M.yyyy", QDate());
+        add("two parts", "15.3", "dd.MM.yyyy", QDate());
+        add("four parts", "15.3.2021.1", "dd.MM.yyyy", QDate());
+        add("letters after", "15.3.2021x", "dd.MM.yyyy", QDate());
+        add("separator first", "/15.3.2021", "dd.MM.yyyy", QDate());
+        add("other digits are separators", QString::fromUtf8("15.\u0663.2021"), "dd.MM.yyyy",
+            QDate());
+        add("empty", "", "dd.MM.yyyy", QDate());
+        add("named month, through QLocale", "15 Mar 2021", "d MMM yyyy", march15);
+    }
+
+    void parseDateReadsNumericTextsInTheFormatsOrder() {
+        QFETCH(QString, text);
+        QFETCH(QString, format);
+        QTEST(Texts::parseDate(text, QLocale(QLocale::English, QLocale::UnitedStates), format),
+              "date");
+    }
+
     void shortDateFollowsTheDefaultLocale() {
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -259,11 +259,23 @@ private Q_SLOTS:
         testsupport::writeFile(folder + QStringLiteral("/a.vcf"),
                                "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:p1\r\nN:Huber;Eva;;;\r\nFN:Eva Huber\r\n"
                                "ORG:Acme & Co\r\nEND:VCARD\r\n");
-        QVERIFY(Module1::db().execute(QStringLiteral("UPDATE vertrag SET abuid = 'p1' WHERE vID = 1")));
+        testsupport::writeFile(
+            folder + QStringLiteral("/g.vcf"),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:g1\r\nKIND:group\r\nN:Team;;;;\r\n"
+            "FN:Team\r\nORG:Team Ltd\r\nEND:VCARD\r\n");
+        // Two contracts share a person; an id in other letter case and a group name none.
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("UPDATE vertrag SET abuid = 'p1' WHERE vID IN (1, 2)")));
+        QVERIFY(
+            Module1::db().execute(QStringLiteral("UPDATE vertrag SET abuid = 'P1' WHERE vID = 3")));
+        QVERIFY(
+            Module1::db().execute(QStringLiteral("UPDATE vertrag SET abuid = 'g1' WHERE vID = 5")));
         QVERIFY(Module1::db().execute(QStringLiteral("UPDATE vertrag SET abuid = 'gone', vpartner_id = 1 WHERE vID = 4")));
         Module1::AllowContactsAccess = Module1::UsemacOSContacts = true;
         WindowOverview *w = WindowOverview::instance();
-        QCOMPARE(column(w, 3), (QStringList{"", "", "Acme & Co + Eva Huber", "", ""}));
+        QCOMPARE(column(w, 0), (QStringList{"Club", "Gym", "Phone", "Salary", "car"}));
+        QCOMPARE(column(w, 3),
+                 (QStringList{"", "", "Acme & Co + Eva Huber", "", "Acme & Co + Eva Huber"}));
         qunsetenv("PACTILO_CONTACTS_DIR");
     }
 

@@ -44,6 +44,39 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
     }
 
+    // Texts are bound from temporaries, rebound per row and carried along when the statement
+    // moves; each row keeps its own values, a broken surrogate stored as "?".
+    void boundTextsHoldUntilTheStatementIsDone() {
+        Database db(testsupport::freshDir(QStringLiteral("db4")) + QStringLiteral("/x.rsd"));
+        QVERIFY(db.connect(true));
+        QVERIFY(db.execute(QStringLiteral("CREATE TABLE t (a text, b text)")));
+        platform::Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?)"));
+        const QStringList firsts{QStringLiteral("Müller & Söhne"), QString(),
+                                 QStringLiteral("x") + QChar(0xD800)};
+        for (int i = 0; i < firsts.size(); ++i) {
+            insert.reset();
+            insert.bind(1, QString(firsts.at(i))).bind(2, QString::number(i).repeated(100));
+            QVERIFY(insert.exec());
+        }
+        insert.reset();
+        insert.bind(1, QDate(2024, 2, 29)).bind(2, QStringLiteral("moved"));
+        platform::Statement moved = std::move(insert);
+        QVERIFY(moved.exec());
+        platform::Statement echo = db.prepare(QStringLiteral("SELECT ?, typeof(?)"));
+        echo.bind(1, QStringLiteral("first").repeated(3)).bind(2, QString());
+        echo.bind(1, QStringLiteral("second"));
+        QVERIFY(echo.step());
+        QCOMPARE(echo.text(0), QStringLiteral("second"));
+        QCOMPARE(echo.text(1), QStringLiteral("text"));  // a null QString is an empty text
+
+        platform::Statement rows = db.prepare(QStringLiteral("SELECT a, b FROM t ORDER BY rowid"));
+        QStringList read;
+        while (rows.step())
+            read << rows.text(0) + QLatin1Char('|') + rows.text(1).left(3);
+        QCOMPARE(read, (QStringList{QStringLiteral("Müller & Söhne|000"), QStringLiteral("|111"),
+                                    QStringLiteral("x?|222"), QStringLiteral("2024-02-29|mov")}));
+    }
+
     void fileThatIsNoDatabaseFailsToOpen() {
         const QString path =
             testsupport::freshDir(QStringLiteral("db3")) + QStringLiteral("/x.rsd");

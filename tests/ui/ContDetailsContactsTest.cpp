@@ -340,6 +340,44 @@ private Q_SLOTS:
         QVERIFY(Module1::EmailBodyTermination.isEmpty());
     }
 
+    void mailGoesToTheLinkedPersonsPrimaryAddress_data() {
+        QTest::addColumn<QString>("linked");
+        QTest::addColumn<QByteArray>("laterCard");  // a further file sorted after card-1.vcf
+        QTest::addColumn<QString>("to");
+        QTest::newRow("id as stored") << "card-1:ABPerson" << QByteArray() << "jane@doe.example";
+        QTest::newRow("id in other letter case")
+            << "CARD-1:abperson" << QByteArray() << "jane@doe.example";
+        QTest::newRow("bare uid") << "Card-1" << QByteArray() << "jane@doe.example";
+        QTest::newRow("card without mail") << "me:ABPerson" << QByteArray() << "";
+        QTest::newRow("no such card") << "card-9:ABPerson" << QByteArray() << "";
+        QTest::newRow("longer id with the same start") << "card-1:ABPersons" << QByteArray() << "";
+        QTest::newRow("a later card of the id with a mail")
+            << "card-1:ABPerson"
+            << QByteArray(
+                   "BEGIN:VCARD\nVERSION:3.0\nUID:card-1\nFN:Again\n"
+                   "EMAIL:later@doe.example\nEND:VCARD\n")
+            << "later@doe.example";
+        QTest::newRow("a later card of the id without a mail")
+            << "card-1:ABPerson"
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nUID:CARD-1\nFN:Again\nEND:VCARD\n")
+            << "jane@doe.example";
+    }
+    void mailGoesToTheLinkedPersonsPrimaryAddress() {
+        QFETCH(QString, linked);
+        QFETCH(QByteArray, laterCard);
+        if (!laterCard.isEmpty()) {
+            testsupport::writeFile(m_contacts + "/card-1x.vcf", laterCard);
+            platform::AddressBook::shared().reload();
+        }
+        open(3);
+        useAddressBook();
+        select(3);
+        Module1::ABid = linked;
+        d->SendEmailChange();
+        QCOMPARE(m_mails.size(), 1);
+        QTEST(sent().to, "to");
+    }
+
     void mailsToTheLinkedPersonWithTheOwnAddress() {
         platform::PrefsStore prefs;
         prefs.load();

@@ -601,7 +601,7 @@ QList<ContactCard> AddressBook::cards() {
     return open().book->cards;
 }
 
-std::optional<ContactCard> AddressBook::ownerCard() {
+QString AddressBook::ownerCardUid() {
     // Every partner mail asks for the owner: the preferences file is parsed again only when
     // it changed since the last look.
     struct Seen {
@@ -617,8 +617,11 @@ std::optional<ContactCard> AddressBook::ownerCard() {
         prefs.load();
         seen = {stamp, prefs.stringValue(QStringLiteral("OwnerCardUID")).value_or(QString())};
     }
-    const QString uid = seen.uid;
-    guard.unlock();
+    return seen.uid;
+}
+
+std::optional<ContactCard> AddressBook::ownerCard() {
+    const QString uid = ownerCardUid();
     if (uid.isEmpty())
         return std::nullopt;
     return cardByUid(uid);

@@ -128,6 +128,8 @@ public:
     QList<ContactCard> cards();
     // The card whose UID the setting OwnerCardUID names.
     std::optional<ContactCard> ownerCard();
+    // That setting ("" when not set); the preference file is parsed again only when it changed.
+    static QString ownerCardUid();
 
 private:
     struct FileEntry {
