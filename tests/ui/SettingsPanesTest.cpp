@@ -1014,11 +1014,21 @@ private Q_SLOTS:
 
     void everyPageFits_data() {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<int>("larger");  // points above the default font, as some desktops set
+        QTest::newRow("light") << false << 0;
+        QTest::newRow("dark") << true << 0;
+        QTest::newRow("light, a point larger") << false << 1;
     }
     void everyPageFits() {
         QFETCH(bool, dark);
+        QFETCH(int, larger);
+        const QFont before = QApplication::font();
+        const auto restoreFont = qScopeGuard([before] { QApplication::setFont(before); });
+        if (larger) {
+            QFont font = before;
+            font.setPointSize(font.pointSize() + larger);
+            QApplication::setFont(font);
+        }
         if (dark) {
             QPalette palette;
             palette.setColor(QPalette::Window, QColor(0x2B2B2B));
@@ -1035,7 +1045,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QString folder = qEnvironmentVariable("PACTILO_SCREENSHOTS");
         const QString suffix = (dark ? QStringLiteral("-dark") : QStringLiteral("-light")) +
-                               QStringLiteral("-x%1").arg(w->devicePixelRatioF());
+                               QStringLiteral("-x%1").arg(w->devicePixelRatioF()) +
+                               (larger ? QStringLiteral("-larger") : QString());
         for (QAction *item : w->ToolbarSetup1->actions()) {
             qobject_cast<QAbstractButton *>(w->ToolbarSetup1->widgetForAction(item))->click();
             QWidget *pane = nullptr;
@@ -1054,8 +1065,10 @@ private Q_SLOTS:
                 QVERIFY2(parent->rect().contains(control->geometry()), qPrintable(what));
                 if (auto *box = qobject_cast<QGroupBox *>(parent))
                     QVERIFY2(control->y() >= box->contentsRect().top() - 4, qPrintable(what));
-                if (qobject_cast<QCheckBox *>(control) || qobject_cast<QLabel *>(control))
-                    QVERIFY2(control->sizeHint().width() <= control->width() + 1, qPrintable(what));
+                if (qobject_cast<QCheckBox *>(control) || qobject_cast<QLabel *>(control) ||
+                    qobject_cast<QComboBox *>(control))
+                    QVERIFY2(control->sizeHint().width() <= control->width() + 1,
+                             qPrintable(what));
                 if (qobject_cast<QComboBox *>(control) || qobject_cast<QTimeEdit *>(control) ||
                     qobject_cast<QCheckBox *>(control))
                     QVERIFY2(control->minimumSizeHint().height() <= control->height() + 4,
