@@ -2,11 +2,14 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 
 #include "core/Module1.h"
+#include "core/NumberFormatters.h"
 #include "core/Paths.h"
+#include "core/SqlValues.h"
 #include "platform/addressbook/AddressBook.h"
 #include "texts/Texts.h"
 
@@ -163,55 +166,141 @@ QString FormatMask(double value, const QLocale &locale) {
 }
 
 QString FormatMask(double value, QStringView mask, const QLocale &locale) {
+    return MaskFormatter(mask, locale).format(value);
+}
+
+MaskFormatter::MaskFormatter(QStringView mask, const QLocale &locale) {
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
     const QStringView wholeMask = point < 0 ? mask : mask.left(point);
     const QStringView fractionMask = point < 0 ? QStringView() : mask.mid(point + 1);
-    const bool grouped = wholeMask.contains(QLatin1Char(','));
-    const int places = int(qMin<qsizetype>(fractionMask.size(), 9));
-    int forced = 0;
-    for (int i = 0; i < places; ++i)
+    m_grouped = wholeMask.contains(QLatin1Char(','));
+    m_places = int(qMin<qsizetype>(fractionMask.size(), 9));
+    for (int i = 0; i < m_places; ++i)
         if (fractionMask.at(i) == QLatin1Char('0'))
-            forced = i + 1;
+            m_forced = i + 1;
+    if (m_grouped)
+        m_group = locale.groupSeparator();
+    m_point = locale.decimalPoint();
+    m_minus = locale.negativeSign();
+}
 
+QString MaskFormatter::format(double value, QStringView suffix) const {
     qint64 scale = 1;
-    for (int i = 0; i < places; ++i)
+    for (int i = 0; i < m_places; ++i)
         scale *= 10;
     const qint64 scaled = std::llround(std::abs(value) * double(scale));
     const qint64 whole = scaled / scale;
     qint64 fraction = scaled % scale;
-
-    QString integerPart;
-    if (whole > 0) {
-        const QString digits = QString::number(whole);
-        integerPart.reserve(digits.size() + digits.size() / 3);
-        for (qsizetype i = 0; i < digits.size(); ++i) {
-            if (grouped && i > 0 && (digits.size() - i) % 3 == 0)
-                integerPart += locale.groupSeparator();
-            integerPart += digits.at(i);
-        }
-    }
     // Optional places drop their trailing zeros; forced ones stay.
-    int shown = places;
-    while (shown > forced && fraction % 10 == 0 && shown > 0) {
+    int shown = m_places;
+    while (shown > m_forced && fraction % 10 == 0 && shown > 0) {
         fraction /= 10;
         --shown;
     }
-    QString fractionPart;
-    if (shown > 0) {
-        fractionPart = QString::number(fraction).rightJustified(shown, QLatin1Char('0'));
-        fractionPart.prepend(locale.decimalPoint());
+    if (whole == 0 && shown == 0)
+        return QStringLiteral("0") + suffix;
+
+    char digits[24];
+    const qsizetype count =
+        whole > 0 ? std::to_chars(digits, digits + sizeof digits, whole).ptr - digits : 0;
+    // Written into a buffer first: one allocation per number.
+    QVarLengthArray<QChar, 64> text;
+    const auto append = [&text](QStringView part) { text.append(part.data(), part.size()); };
+    if (value < 0 && scaled > 0)
+        append(m_minus);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (m_grouped && i > 0 && (count - i) % 3 == 0)
+            append(m_group);
+        text.append(QLatin1Char(digits[i]));
     }
-    if (integerPart.isEmpty() && fractionPart.isEmpty())
-        return QStringLiteral("0");
-    const QString sign = value < 0 && scaled > 0 ? locale.negativeSign() : QString();
-    return sign + integerPart + fractionPart;
+    if (shown > 0) {
+        append(m_point);
+        QChar places[9];
+        for (int i = shown - 1; i >= 0; --i) {
+            places[i] = QLatin1Char(char('0' + fraction % 10));
+            fraction /= 10;
+        }
+        text.append(places, shown);
+    }
+    append(suffix);
+    return QString(text.constData(), text.size());
 }
 
 QString FormatTwoDecimals(double value, const QLocale &locale) {
+    return TwoDecimalsFormatter::format(value, locale, nullptr);
+}
+
+TwoDecimalsFormatter::TwoDecimalsFormatter(const QLocale &locale) : m_locale(locale) {
+    if (locale.zeroDigit() != u'0')
+        return;
+    m_group = locale.groupSeparator();
+    m_point = locale.decimalPoint();
+    m_minus = locale.negativeSign();
+    if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
+        if (m_group.isEmpty())
+            return;
+        const QStringList parts = locale.toString(1234567890123456789LL).split(m_group);
+        if (parts.size() < 3)
+            return;
+        m_least = int(parts.last().size());
+        m_higher = int(parts.at(parts.size() - 2).size());
+        if (m_least == 0 || m_higher == 0)
+            return;
+        qlonglong power = 1;
+        for (int digits = 1; digits <= 18; ++digits, power *= 10)
+            if (locale.toString(power).contains(m_group)) {
+                m_first = digits - m_least;
+                break;
+            }
+    }
+    // Kept only when it writes what QLocale writes around every place a separator may go.
+    m_own = true;
+    qlonglong power = 1;
+    for (int digits = 1; digits <= 18; ++digits, power *= 10)
+        for (const qlonglong sample : {power, power * 10 - 1, power * 10 / 9 * 7}) {
+            QString text;
+            appendWhole(text, sample);
+            if (text != locale.toString(sample)) {
+                m_own = false;
+                return;
+            }
+        }
+}
+
+namespace {
+// Digits with a separator before the digit at each place count − least, count − least − higher,
+// … > 0; none when least is 0 or fewer than first digits would stand before the first.
+template <typename Text>
+void appendGrouped(Text &text, qlonglong whole, const QString &group, int first, int least,
+                   int higher) {
+    char digits[24];
+    const qsizetype count = std::to_chars(digits, digits + sizeof digits, whole).ptr - digits;
+    const qsizetype last = least > 0 && count - least >= first ? count - least : 0;
+    qsizetype next = last > 0 ? (last - 1) % higher + 1 : -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i == next) {
+            text.append(group.constData(), group.size());
+            next = next < last ? next + higher : -1;
+        }
+        text.append(QLatin1Char(digits[i]));
+    }
+}
+}  // namespace
+
+void TwoDecimalsFormatter::appendWhole(QString &text, qlonglong whole) const {
+    appendGrouped(text, whole, m_group, m_first, m_least, m_higher);
+}
+
+QString TwoDecimalsFormatter::format(double value) const {
+    return format(value, m_locale, m_own ? this : nullptr);
+}
+
+QString TwoDecimalsFormatter::format(double value, const QLocale &locale,
+                                     const TwoDecimalsFormatter *own) {
     // Exact halves (multiples of 1/8) and anything unusual keep QLocale's own rounding.
     const double eighths = value * 8;
     const double hundredths = value * 100;
-    if (!std::isfinite(value) || std::abs(value) >= 1e12 || locale.zeroDigit() != u'0' ||
+    if (!std::isfinite(value) || std::abs(value) >= 1e12 || (!own && locale.zeroDigit() != u'0') ||
         (eighths == std::floor(eighths) && hundredths - std::floor(hundredths) == 0.5))
         return locale.toString(value, 'f', 2);
     char buffer[32];
@@ -226,11 +315,24 @@ QString FormatTwoDecimals(double value, const QLocale &locale) {
     const bool zero = whole == 0 && digits.substr(digits.size() - 2) == "00";
     if (zero && std::signbit(value))
         return locale.toString(value, 'f', 2);  // QLocale decides how a negative zero reads
+    if (own) {
+        // Written into a buffer first: one allocation per number.
+        QVarLengthArray<QChar, 48> text;
+        if (std::signbit(value))
+            text.append(own->m_minus.constData(), own->m_minus.size());
+        appendGrouped(text, whole, own->m_group, own->m_first, own->m_least, own->m_higher);
+        text.append(own->m_point.constData(), own->m_point.size());
+        text.append(QLatin1Char(digits[digits.size() - 2]));
+        text.append(QLatin1Char(digits[digits.size() - 1]));
+        return QString(text.constData(), text.size());
+    }
     QString text;
-    if (std::signbit(value))
-        text = locale.negativeSign();
-    text += locale.toString(whole);
-    text += locale.decimalPoint();
+    {
+        if (std::signbit(value))
+            text = locale.negativeSign();
+        text += locale.toString(whole);
+        text += locale.decimalPoint();
+    }
     text += QLatin1Char(digits[digits.size() - 2]);
     text += QLatin1Char(digits[digits.size() - 1]);
     return text;
@@ -241,12 +343,7 @@ QString FormatAmount(double value, const QString &currencySymbol) {
 }
 
 qint64 readFlag(const platform::Statement &st, int column) {
-    const QString text = st.text(column).trimmed().toLower();
-    if (text == QLatin1String("true"))
-        return 1;
-    if (text == QLatin1String("false"))
-        return 0;
-    return st.int64(column);
+    return SqlValues::readFlag(st, column);
 }
 
 void MakeBodyText() {

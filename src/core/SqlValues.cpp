@@ -36,8 +36,12 @@ QDateTime dateFromSql(QStringView text) {
 }
 
 qint64 readFlag(const platform::Statement &st, int column) {
-    const QString text = st.text(column);
-    if (text.size() == 1)  // the usual 1 or 0, without a copy
+    // The usual integer 1 or 0 is read without making a text of it.
+    const QVariant value = st.value(column);
+    if (value.typeId() == QMetaType::LongLong)
+        return value.toLongLong();
+    const QString text = value.toString();
+    if (text.size() == 1)
         return st.int64(column);
     const QStringView word = QStringView(text).trimmed();
     if (word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)

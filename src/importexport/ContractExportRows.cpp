@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "core/Formatting.h"
+#include "core/NumberFormatters.h"
 #include "core/SqlValues.h"
 #include "platform/Database.h"
 #include "texts/TextFunctions.h"
@@ -44,9 +45,15 @@ const char *const Select =
     "ON vertrag.kategorie_id = kategorie.kat_id  ORDER BY vertrag.vbezeichnung ASC";
 
 // Everything a cell needs that does not change within one run: looked up once.
+// The locale with its digit grouping always on.
+QLocale grouped(QLocale locale) {
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 struct Run {
     QLocale locale;
-    QLocale amounts;
+    Module1::TwoDecimalsFormatter amounts{grouped(locale)};
     Texts::ShortDateFormatter dates{locale};
     QString yes = LanguageImport::langTrue();
     QString no = LanguageImport::langFalse();
@@ -54,8 +61,6 @@ struct Run {
     QStringList noticeUnits;
 
     Run() {
-        amounts = locale;
-        amounts.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
         const QStringList names{QString(),
                                 LanguageModule::langLaufzeiten1(),
                                 LanguageModule::langLaufzeiten2(),
@@ -99,7 +104,7 @@ struct Run {
         return st.text(count) + QLatin1Char(' ') + units.at(index);
     }
     QString amount(const platform::Statement &st, int column) const {
-        return Module1::FormatTwoDecimals(st.real(column), amounts);
+        return amounts.format(st.real(column));
     }
     QString flag(const platform::Statement &st, int column) const {
         return SqlValues::readFlag(st, column) == 1 ? yes : no;

@@ -159,20 +159,23 @@ bool Statement::isNull(int column) const {
     return !m_stmt || column < 0 || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
+// One library call less per cell than asking for the type first: the column readers give
+// NULL as a null pointer or 0.
 QString Statement::text(int column) const {
-    if (isNull(column))
+    if (!m_stmt || column < 0)
         return QString();
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-    const int size = sqlite3_column_bytes(m_stmt, column);
-    return QString::fromUtf8(data, size);
+    if (!data)
+        return QString();
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
 
 qint64 Statement::int64(int column) const {
-    return isNull(column) ? 0 : sqlite3_column_int64(m_stmt, column);
+    return !m_stmt || column < 0 ? 0 : sqlite3_column_int64(m_stmt, column);
 }
 
 double Statement::real(int column) const {
-    return isNull(column) ? 0.0 : sqlite3_column_double(m_stmt, column);
+    return !m_stmt || column < 0 ? 0.0 : sqlite3_column_double(m_stmt, column);
 }
 
 QByteArray Statement::blob(int column) const {

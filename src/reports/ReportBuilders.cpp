@@ -6,6 +6,7 @@
 
 #include "controls/DateControl.h"
 #include "core/Formatting.h"
+#include "core/NumberFormatters.h"
 #include "core/PaymentInterval.h"
 #include "core/SqlValues.h"
 #include "platform/addressbook/AddressBook.h"
@@ -36,13 +37,13 @@ std::shared_ptr<StyleSet> style() {
 class Formats {
 public:
     explicit Formats(const ReportSettings &s)
-        : m_currency(s.currencySymbol), m_dates(m_locale) {
+        : m_currency(QLatin1Char(' ') + s.currencySymbol),
+          m_mask(u"###,###.00", m_locale),
+          m_dates(m_locale) {
         if (s.partnersFromAddressBook)
             m_book = platform::AddressBook::shared().open().book;
     }
-    QString amount(double value) const {
-        return Module1::FormatMask(value, m_locale) + QLatin1Char(' ') + m_currency;
-    }
+    QString amount(double value) const { return m_mask.format(value, m_currency); }
     QString date(const QString &stored) const {
         if (stored.isEmpty())
             return {};
@@ -51,10 +52,11 @@ public:
             day = Texts::parseDate(stored, m_locale, m_dates.pattern());
         return day.isValid() ? m_dates.format(day) : stored;
     }
-    QString unit(qint64 index) {
-        auto it = m_units.find(index);
-        if (it == m_units.end())
-            it = m_units.insert(index, Module1::GetLaufzeitUnits(index));
+    // The first letter of a term unit's name.
+    const QString &unitLetter(qint64 index) {
+        auto it = m_unitLetters.find(index);
+        if (it == m_unitLetters.end())
+            it = m_unitLetters.insert(index, Module1::GetLaufzeitUnits(index).left(1));
         return *it;
     }
     // The joined partner name, or the address-book person's text in address-book mode.
@@ -71,9 +73,10 @@ public:
 
 private:
     QLocale m_locale;
-    QString m_currency;
+    QString m_currency;  // with its leading blank
+    Module1::MaskFormatter m_mask;
     Texts::ShortDateFormatter m_dates;
-    QHash<qint64, QString> m_units;
+    QHash<qint64, QString> m_unitLetters;
     std::shared_ptr<const platform::AddressBook::Snapshot> m_book;
 };
 
@@ -209,7 +212,7 @@ constexpr double RowArea(double pageHeight) {
     return pageHeight - 156;
 }
 
-std::shared_ptr<GroupItem> CreateRow(const Frame &frame, const QStringList &cells,
+std::shared_ptr<GroupItem> CreateRow(const Frame &frame, QStringList cells,
                                      const QList<Column> &columns) {
     auto row = std::make_shared<GroupItem>(frame.oRowStyle);
     // A report has tens of thousands of cells: one block holds a row's cells, each handed out
@@ -223,7 +226,8 @@ std::shared_ptr<GroupItem> CreateRow(const Frame &frame, const QStringList &cell
     for (qsizetype i = 0; i < count; ++i) {
         TextItem &cell = block->emplace_back(columns[i].right ? frame.oRightColumnStyle
                                                               : frame.oCellStyle);
-        cell.Text = cells.value(i).trimmed();
+        if (i < cells.size())
+            cell.Text = std::move(cells[i]).trimmed();
         cell.Left = 4 + x;
         cell.Top = 4;
         cell.Height = RowHeight;
@@ -425,22 +429,15 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
     };
     const QString check = QStringLiteral("✓");
     const auto cells = [&](const platform::Statement &st) {
-        return QStringList{
-            st.text(1),
-            st.text(2),
-            st.text(0),
-            formats.partner(st, 4, 20),
-            st.text(3),
-            st.text(18),
-            formats.date(st.text(5)),
-            st.text(6) + QLatin1Char(' ') + formats.unit(st.int64(10)).left(1),
-            st.text(8) + QLatin1Char(' ') + formats.unit(st.int64(16)).left(1),
-            formats.date(st.text(19)),
-            Module1::readFlag(st, 15) == 1 ? check : QString(),
-            formats.amount(st.real(7)),
-            formats.amount(st.real(11)),
-            st.text(17),
-        };
+        QStringList row;
+        row.reserve(14);
+        row << st.text(1) << st.text(2) << st.text(0) << formats.partner(st, 4, 20) << st.text(3)
+            << st.text(18) << formats.date(st.text(5))
+            << st.text(6) + QLatin1Char(' ') + formats.unitLetter(st.int64(10))
+            << st.text(8) + QLatin1Char(' ') + formats.unitLetter(st.int64(16))
+            << formats.date(st.text(19)) << (Module1::readFlag(st, 15) == 1 ? check : QString())
+            << formats.amount(st.real(7)) << formats.amount(st.real(11)) << st.text(17);
+        return row;
     };
     double sum = 0;
     const auto kept = [&](const platform::Statement &st) { sum += st.real(7); };

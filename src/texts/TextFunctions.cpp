@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <QVarLengthArray>
 
 namespace Texts {
 
@@ -134,38 +135,42 @@ ShortDateFormatter::ShortDateFormatter(const QLocale &locale)
 QString ShortDateFormatter::format(const QDate &date) const {
     if (!date.isValid())
         return {};
-    const int year = date.year();
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);  // one calendar conversion, not one per field
     if (!m_fast || year < 1000 || year > 9999)
         return m_locale.toString(date, m_pattern);
-    QString text;
-    text.reserve(m_pattern.size() + 2);
+    // Written into a buffer first: one allocation per date.
+    QVarLengthArray<QChar, 48> text;
+    const auto append = [&text](const QString &part) {
+        text.append(part.constData(), part.size());
+    };
     const auto two = [&text](int value, bool padded) {
         if (padded || value >= 10)
             text.append(QLatin1Char(char('0' + value / 10)));
         text.append(QLatin1Char(char('0' + value % 10)));
     };
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        text.append(m_between.at(i));
+        append(m_between.at(i));
         switch (m_fields.at(i)) {
             case Piece::Day:
             case Piece::Day2:
-                two(date.day(), m_fields.at(i) == Piece::Day2);
+                two(day, m_fields.at(i) == Piece::Day2);
                 break;
             case Piece::Month:
             case Piece::Month2:
-                two(date.month(), m_fields.at(i) == Piece::Month2);
+                two(month, m_fields.at(i) == Piece::Month2);
                 break;
             case Piece::DayShort:
-                text.append(m_dayShort.at(date.dayOfWeek()));
+                append(m_dayShort.at(date.dayOfWeek()));
                 break;
             case Piece::DayLong:
-                text.append(m_dayLong.at(date.dayOfWeek()));
+                append(m_dayLong.at(date.dayOfWeek()));
                 break;
             case Piece::MonthShort:
-                text.append(m_monthShort.at(date.month()));
+                append(m_monthShort.at(month));
                 break;
             case Piece::MonthLong:
-                text.append(m_monthLong.at(date.month()));
+                append(m_monthLong.at(month));
                 break;
             case Piece::Year4:
                 two(year / 100, true);
@@ -173,8 +178,8 @@ QString ShortDateFormatter::format(const QDate &date) const {
                 break;
         }
     }
-    text.append(m_between.last());
-    return text;
+    append(m_between.last());
+    return QString(text.constData(), text.size());
 }
 
 namespace {

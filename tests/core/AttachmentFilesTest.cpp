@@ -4,6 +4,7 @@
 #include "core/AttachmentFiles.h"
 #include "core/ContractEditing.h"
 #include "core/Formatting.h"
+#include "core/NumberFormatters.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "support/TestSupport.h"
@@ -62,6 +63,10 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QCOMPARE(Module1::FormatMask(value, mask, QLocale(locale)), text);
+        // The same through a formatter kept for many numbers, with a suffix.
+        const Module1::MaskFormatter formatter(mask, QLocale(locale));
+        QCOMPARE(formatter.format(value, u" €"), text + QStringLiteral(" €"));
+        QCOMPARE(formatter.format(value), text);
     }
 
     void twoDecimalMaskIsTheOldOne() {

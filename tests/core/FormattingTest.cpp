@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "core/Formatting.h"
+#include "core/NumberFormatters.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "platform/addressbook/AddressBook.h"
@@ -256,6 +257,10 @@ private Q_SLOTS:
         QTest::newRow("rounds up into a group") << 999.995;
         QTest::newRow("groups") << 1234567.891;
         QTest::newRow("negative groups") << -12345.678;
+        QTest::newRow("thousand") << 1000.0;
+        QTest::newRow("first group of two digits") << 1234.56;
+        QTest::newRow("ten thousand") << 12345.0;
+        QTest::newRow("lakh") << 123456.78;
         QTest::newRow("large") << 123456789012.5;
         QTest::newRow("beyond the short path") << 1e13;
         QTest::newRow("not a number") << qQNaN();
@@ -265,10 +270,17 @@ private Q_SLOTS:
         for (QLocale locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
                                                        QLocale::AnyTerritory)) {
             locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-            const QString ours = Module1::FormatTwoDecimals(value, locale);
             const QString theirs = locale.toString(value, 'f', 2);
+            const QString ours = Module1::FormatTwoDecimals(value, locale);
             QVERIFY2(ours == theirs, qPrintable(locale.name() + QStringLiteral(": ") + ours +
                                                 QStringLiteral(" instead of ") + theirs));
+            // The formatter that learns the grouping, with grouping on and off.
+            const QString learnt = Module1::TwoDecimalsFormatter(locale).format(value);
+            QVERIFY2(learnt == theirs, qPrintable(locale.name() + QStringLiteral(": ") + learnt +
+                                                  QStringLiteral(" instead of ") + theirs));
+            locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+            QCOMPARE(Module1::TwoDecimalsFormatter(locale).format(value),
+                     locale.toString(value, 'f', 2));
         }
     }
 

@@ -1,5 +1,6 @@
 #include <QtTest/QtTest>
 
+#include "core/SqlValues.h"
 #include "platform/Database.h"
 #include "support/TestSupport.h"
 
@@ -75,6 +76,50 @@ private Q_SLOTS:
             read << rows.text(0) + QLatin1Char('|') + rows.text(1).left(3);
         QCOMPARE(read, (QStringList{QStringLiteral("Müller & Söhne|000"), QStringLiteral("|111"),
                                     QStringLiteral("x?|222"), QStringLiteral("2024-02-29|mov")}));
+    // Each stored kind read back by every column reader, and as a flag.
+    void columnReadersByStoredKind_data() {
+        QTest::addColumn<QString>("stored");  // an SQL literal
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("null");
+        QTest::addColumn<qint64>("int64");
+        QTest::addColumn<double>("real");
+        QTest::addColumn<qint64>("flag");
+        QTest::newRow("NULL") << "NULL" << "" << true << 0LL << 0.0 << 0LL;
+        QTest::newRow("integer 1") << "1" << "1" << false << 1LL << 1.0 << 1LL;
+        QTest::newRow("integer 0") << "0" << "0" << false << 0LL << 0.0 << 0LL;
+        QTest::newRow("integer 12") << "12" << "12" << false << 12LL << 12.0 << 12LL;
+        QTest::newRow("text 1") << "'1'" << "1" << false << 1LL << 1.0 << 1LL;
+        QTest::newRow("empty text") << "''" << "" << false << 0LL << 0.0 << 0LL;
+        QTest::newRow("True") << "'True'" << "True" << false << 0LL << 0.0 << 1LL;
+        QTest::newRow("padded false") << "' FALSE '" << " FALSE " << false << 0LL << 0.0
+                                      << 0LL;
+        QTest::newRow("other word") << "'yes'" << "yes" << false << 0LL << 0.0 << 0LL;
+        QTest::newRow("real") << "19.99" << "19.99" << false << 19LL << 19.99 << 19LL;
+        QTest::newRow("amount text") << "'19.99'" << "19.99" << false << 19LL << 19.99
+                                     << 19LL;
+        QTest::newRow("UTF-8 text") << "'Müller & Söhne'" << "Müller & Söhne" << false << 0LL
+                                    << 0.0 << 0LL;
+    }
+    void columnReadersByStoredKind() {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        QFETCH(bool, null);
+        QFETCH(qint64, int64);
+        QFETCH(double, real);
+        QFETCH(qint64, flag);
+        Database db(testsupport::freshDir(QStringLiteral("db5")) + QStringLiteral("/x.rsd"));
+        QVERIFY(db.connect(true));
+        auto st = db.prepare(QStringLiteral("SELECT %1").arg(stored));
+        QVERIFY(st.step());
+        QCOMPARE(st.text(0), text);
+        QCOMPARE(st.isNull(0), null);
+        QCOMPARE(st.int64(0), int64);
+        QCOMPARE(st.real(0), real);
+        QCOMPARE(SqlValues::readFlag(st, 0), flag);
+        // A missing column (index -1) reads as nothing.
+        QCOMPARE(st.text(-1), QString());
+        QCOMPARE(st.int64(-1), 0);
+        QCOMPARE(st.real(-1), 0.0);
     }
 
     void fileThatIsNoDatabaseFailsToOpen() {
