@@ -193,6 +193,10 @@ int main(int argc, char **argv) {
                                   ++victim;
                                   selectPartner(victim);
                               });
+    // The raw deletes remove real rows too: deleting nothing writes nothing to the file.
+    for (int i = 0; i < Runs; ++i)
+        rawRun(QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (?, ?)"),
+               {Partners + 100 + i, QStringLiteral("Unused %1").arg(i)});
     qint64 rawVictim = Partners + 100;
     const double delRaw = millis([&] {
         rawRun(QStringLiteral("SELECT COUNT(vpartner_id) AS anzahl FROM vertrag WHERE "

@@ -19,9 +19,11 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
+#include "attachments/WindowAttachments.h"
 #include "contracts/ContDetails.h"
 #include "controls/Appearance.h"
 #include "controls/DateControl.h"
+#include "controls/PopupItems.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
 #include "controls/tfChangeContractBezeichnung.h"
@@ -32,7 +34,6 @@
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
-#include "attachments/WindowAttachments.h"
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "platform/addressbook/AddressBook.h"
@@ -560,15 +561,16 @@ void ContMenu::GetVPartner() {
     {
         const QSignalBlocker blocker(m_pmVPartner);
         m_pmVPartner->clear();
-        m_pmVPartner->addItem(LanguageModule::langAll());
+        QList<PopupItem> items{{LanguageModule::langAll(), {}}};
         while (st.step()) {
             if (st.text(cId).isEmpty())
                 continue;
             const qint64 id = st.int64(cId);
             if (wasChosen && id == chosen && again < 0)
-                again = m_pmVPartner->count();
-            m_pmVPartner->addItem(st.text(cName), id);
+                again = int(items.size());
+            items.append({st.text(cName), id});
         }
+        appendPopupItems(m_pmVPartner, items);
     }
     if (again > 0) {
         // The chosen partner stays chosen, and so does its filter value.
