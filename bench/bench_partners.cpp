@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <cstdio>
 #include <functional>
 
@@ -164,7 +165,29 @@ int main(int argc, char **argv) {
         rawRun(popup);
         rawRun(popup);
     });
-    report("full-row save with contract reload", save, saveRaw);
+    report("full-row save, the reloads written out", save, saveRaw);
+    // The same save against the statements it really runs, caught once and replayed raw.
+    QStringList statements;
+    sqlite3_trace_v2(
+        Module1::db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *into, void *statement, void *) {
+            char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+            static_cast<QStringList *>(into)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+            return 0;
+        },
+        &statements);
+    w->taNotes->setPlainText(QStringLiteral("edit %1").arg(++n));
+    w->setContentsChanged(true);
+    w->Save();
+    sqlite3_trace_v2(Module1::db().handle(), 0, nullptr, nullptr);
+    std::printf("the save runs %lld statement(s):\n", qlonglong(statements.size()));
+    for (const QString &sql : std::as_const(statements))
+        std::printf("    %s\n", qPrintable(sql.left(110)));
+    report("full-row save with contract reload", save, millis([&] {
+               for (const QString &sql : std::as_const(statements))
+                   rawRun(sql);
+           }));
 
     const double add = millis([w] { w->AddVPartner(); });
     const double addRaw = millis([&] {
