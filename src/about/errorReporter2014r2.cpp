@@ -21,6 +21,7 @@
 
 #include "app/App.h"
 #include "controls/SpellHighlighter.h"
+#include "controls/SystemBeep.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/SupportMail.h"
@@ -306,7 +307,7 @@ void errorReporter2014r2::reportError(const RuntimeFailure &failure) {
 
     m_icon->update();
     show();
-    QApplication::beep();
+    SystemBeep::beep();
 }
 
 QString errorReporter2014r2::reportFile(QString *error) {
@@ -369,7 +370,7 @@ bool errorReporter2014r2::sendViaMail() {
 void errorReporter2014r2::sendButton_Action() {
     // A refused link keeps the dialog, and with it the user's description.
     if (!sendViaMail()) {
-        QApplication::beep();
+        SystemBeep::beep();
         return;
     }
     close();

@@ -246,7 +246,9 @@ wExport::wExport()
             [](const QString &text) { ModuleCSV::CSVFieldSeperator = text; });
     m_ownSeparatorLabel =
         makeLabel(m_group, QStringLiteral("LabelFS"), LanguageImport::langFieldSeperator());
-    m_ownSeparatorLabel->setGeometry(244, 26, 95, 20);
+    // As wide as the heading switch below it: a wider desktop font cut the text at the field's
+    // width.
+    m_ownSeparatorLabel->setGeometry(244, 26, 182, 20);
     makeLabel(m_group, QStringLiteral("LabelExportFields1"), LanguageImport::langFieldSeperator())
         ->setGeometry(12, 26, 141, 20);
     m_separator = new QComboBox(m_group);

@@ -59,7 +59,9 @@ SettingsPrinting::SettingsPrinting(QWidget *parent) : SettingsPane(parent) {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addItems(PrintingLanguage::langPageFormat().split(QLatin1Char('\n')));
     PopupMenu1->setCurrentIndex(0);
-    PopupMenu1->setGeometry(158, 14, 165, 20);
+    // Wide enough for the longest format in every style; a wider one still ends before the pane's
+    // edge.
+    PopupMenu1->setGeometry(158, 14, qMax(165, PopupMenu1->sizeHint().width()), 20);
     Label1 = label("Label1", PrintingLanguage::langPageSize(), {20, 15, 126, 20});
     Label3 = label("Label3", LanguageModule::langMarginLeft(), {20, 45, 126, 20});
     TextFieldLeft = field("TextFieldLeft", {158, 44, 80, 22});
@@ -104,12 +106,6 @@ void SettingsPrinting::Open() {
     SettingsPane::Open();
 }
 
-QWidget *SettingsPrinting::settingsWindow() const {
-    if (WindowSettings *w = WindowSettings::existing())
-        return w;
-    return window();
-}
-
 void SettingsPrinting::PopupMenu1_Change(int index) {
     const bool inch = index == 0;
     PrintingModule::PrintUnits = inch ? QStringLiteral("inch") : QStringLiteral("mm");
@@ -128,18 +124,19 @@ void SettingsPrinting::PopupMenu1_Change(int index) {
 }
 
 void SettingsPrinting::marginTextChange() {
-    if (!Module1::SettingsWindowLoading)
-        settingsWindow()->setWindowModified(true);
+    WindowSettings *w = WindowSettings::existing();
+    if (w && !Module1::SettingsWindowLoading)
+        w->setContentsChanged(true);
 }
 
 void SettingsPrinting::marginLostFocus(QLineEdit *field, double &margin) {
-    QWidget *w = settingsWindow();
-    if (!w->isWindowModified())
+    WindowSettings *w = WindowSettings::existing();
+    if (!w || !w->ContentsChanged())
         return;
     margin = Module1::units2pt(readNumber(field->text()));
     if (!Module1::SettingsWindowLoading) {
         Module1::writePrefs();
-        w->setWindowModified(false);
+        w->setContentsChanged(false);
     }
 }
 

@@ -39,6 +39,4 @@ private:
     void marginTextChange();
     void marginLostFocus(QLineEdit *field, double &margin);
     void boxAction(bool &property, bool value);
-    // The settings window whose changed mark the margin fields use.
-    QWidget *settingsWindow() const;
 };

@@ -3,8 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "controls/Canvas.h"
 #include "controls/InfoStrip.h"
-#include "controls/StatusStrip.h"
 #include "mainwindow/SingleWindow.h"
 
 class QAction;
@@ -33,6 +33,9 @@ public:
     void Show() { showInFront(this); }
     // Shows the text and starts the clearing timer anew.
     void ShowInfoLine(const QString &text);
+    // The window's changed mark: a typed margin not yet taken. The title carries no "*" for it.
+    bool ContentsChanged() const { return m_contentsChanged; }
+    void setContentsChanged(bool changed) { m_contentsChanged = changed; }
 
     InfoStrip *cvInfoLine = nullptr;
     StatusLabel *InfoLine = nullptr;
@@ -65,4 +68,5 @@ private:
     void Event_Open();
     void release();
     bool m_released = false;
+    bool m_contentsChanged = false;
 };

@@ -96,11 +96,9 @@ private Q_SLOTS:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(log.readAll()).count("/// Error Report written to disk @ "), 2);
 
-        QDir().mkpath("/tmp/about-shots");
-        QVERIFY(first->grab().save("/tmp/about-shots/error-report.png"));
+        // The dialog follows a larger frame.
         first->resize(900, 700);
         QTRY_COMPARE(first->information()->width(), 860);
-        QVERIFY(first->grab().save("/tmp/about-shots/error-report-large.png"));
     }
 
     void anyThrownValueIsReported() {

@@ -403,6 +403,34 @@ private Q_SLOTS:
         QCOMPARE(dialog->InfoLine()->geometry(), QRect(11, 518, 580, 20));
     }
 
+    // A desktop font a point larger than the default must not cut a text, the own field's included.
+    void everyTextShowsWhole_data() {
+        QTest::addColumn<int>("larger");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("one point larger") << 1;
+    }
+    void everyTextShowsWhole() {
+        QFETCH(int, larger);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPointSize(font.pointSize() + larger);
+        QApplication::setFont(font);
+        ModuleCSV::CSVFieldSeperator = QStringLiteral("#");
+        wExport *dialog = openOnExample();
+        dialog->show();
+        QVERIFY(dialog->LabelFS()->isVisible());
+        QStringList cut;
+        for (QWidget *w : dialog->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QCheckBox *>(w) ||
+                                     qobject_cast<QPushButton *>(w)))
+                continue;
+            if (w->sizeHint().width() > w->width())
+                cut << w->objectName();
+        }
+        QApplication::setFont(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
     void aListThatGoesAwayClosesTheDialog() {
         wExport *dialog = openOnExample();
         QTest::mouseClick(dialog->pbMoveAllFields(), Qt::LeftButton);

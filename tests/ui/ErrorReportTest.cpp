@@ -9,6 +9,7 @@
 #include <QtTest/QtTest>
 
 #include "about/errorReporter2014r2.h"
+#include "controls/SystemBeep.h"
 #include "core/Clock.h"
 #include "core/Module1.h"
 #include "core/SupportMail.h"
@@ -48,6 +49,7 @@ class ErrorReportTest : public QObject {
     Q_OBJECT
     QList<QPair<int, QString>> m_log;
     QList<QUrl> m_mails;
+    int m_beeps = 0;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -61,16 +63,19 @@ private Q_SLOTS:
         });
         SupportMail::setUrlOpener([this](const QUrl &url) { m_mails << url; });
         Clock::setTicks([] { return qint64(12345); });
+        SystemBeep::setHandler([this] { ++m_beeps; });
     }
     void cleanupTestCase() {
         SystemLog::setCatcher({});
         SupportMail::setUrlOpener({});
         Clock::setTicks({});
         Clock::setNow({});
+        SystemBeep::setHandler({});
     }
     void init() {
         m_log.clear();
         m_mails.clear();
+        m_beeps = 0;
         QDir(QFileInfo(logPath()).path()).removeRecursively();
         QFile::remove(QFileInfo(logPath()).path());
         Clock::setNow([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone(3600)); });
@@ -148,6 +153,7 @@ private Q_SLOTS:
         auto *d = new myErrorReported;
         d->reportError(Boom);
         QVERIFY(d->isVisible());
+        QCOMPARE(m_beeps, 1);
         QCOMPARE(d->windowTitle(), "Pactilo Error Report [" + tagOf(12345) + "]");
         QCOMPARE(d->message()->text(), QStringLiteral("Pactilo encountered an error"));
         const QString report = "\n" + d->applicationInformationText() +
@@ -252,15 +258,18 @@ private Q_SLOTS:
         // Blanks are %20, never "+"; the user's "&" and "+" stay inside the body.
         QVERIFY(!subject.contains('+') && !body.contains('+') && !body.contains('&'));
         QTRY_VERIFY(!alive);
+        QCOMPARE(m_beeps, 1);
     }
 
     void aRefusedMailKeepsTheDialog() {
         auto *d = new myErrorReported;
         d->reportError(Boom);
         d->taCustomerInformation()->setPlainText(QString(SupportMail::MaxMailUrlBytes, 'x'));
+        QCOMPARE(m_beeps, 1);
         d->sendButton()->click();
         QVERIFY(m_mails.isEmpty());
         QVERIFY(d->isVisible());
+        QCOMPARE(m_beeps, 2);
         QCOMPARE(d->taCustomerInformation()->toPlainText().size(), SupportMail::MaxMailUrlBytes);
     }
 

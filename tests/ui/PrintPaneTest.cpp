@@ -180,10 +180,18 @@ private Q_SLOTS:
         QFETCH(double, points);
         QLocale::setDefault(QLocale(language));
         PrintingModule::PrintUnits = units;
+        // The changed mark is the window's own: Qt's title mark would warn for a title without
+        // "[*]".
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("placeholder")));
         const Pane p = openPane();
+        p.pane->TextFieldLeft->setFocus();
+        QTRY_VERIFY(p.pane->TextFieldLeft->hasFocus());
+        QTest::keyClicks(p.pane->TextFieldLeft, typed.left(1));
+        QVERIFY(p.window->ContentsChanged());
         typeInto(p.pane->TextFieldLeft, typed);
         QCOMPARE(Module1::MarginLeftPt, points);
-        QVERIFY(!p.window->isWindowModified());
+        QVERIFY(!p.window->ContentsChanged());
+        QCOMPARE(p.window->windowTitle(), QStringLiteral("Preferences"));
         QCOMPARE(p.window->InfoLine->text(), QStringLiteral("The settings was saved"));
         QVERIFY(p.pane->TextFieldRight->hasFocus());
         QCOMPARE(Module1::MarginRightPt, 18.0);
