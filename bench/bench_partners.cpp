@@ -4,11 +4,11 @@
 // 10,000 contracts as in bench_list, 2,000 partners. Run on demand, offscreen:
 //   cmake --build <build> --target bench_partners && QT_QPA_PLATFORM=offscreen
 //   <build>/bench/bench_partners
+#include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 #include <cstdio>
 #include <functional>
 

@@ -116,8 +116,8 @@ private Q_SLOTS:
     void storedDatums_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QDateTime>("datum");
-        QTest::newRow("date and time") << "2019-05-03 10:20:30"
-                                       << QDateTime(QDate(2019, 5, 3), QTime(10, 20, 30));
+        QTest::newRow("date and time")
+            << "2019-05-03 10:20:30" << QDateTime(QDate(2019, 5, 3), QTime(10, 20, 30));
         QTest::newRow("fraction of a second after it")
             << "2019-05-03 10:20:30.250" << QDateTime(QDate(2019, 5, 3), QTime(10, 20, 30));
         QTest::newRow("date only") << "2020-02-29" << QDate(2020, 2, 29).startOfDay();
@@ -127,8 +127,8 @@ private Q_SLOTS:
         QTest::newRow("cut time") << "2019-05-03 10:00" << QDateTime();
         QTest::newRow("T between") << "2019-05-03T10:00:00" << QDateTime();
         QTest::newRow("letters") << "2019-05-03 1a:00:00" << QDateTime();
-        QTest::newRow("other digits") << QString::fromUtf8("2019-05-03 \u0661\u0660:00:00")
-                                      << QDateTime();
+        QTest::newRow("other digits")
+            << QString::fromUtf8("2019-05-03 \u0661\u0660:00:00") << QDateTime();
         QTest::newRow("other order") << "03.05.2019" << QDateTime();
     }
     void storedDatums() {
