@@ -15,9 +15,11 @@
 #include <functional>
 
 #include "attachments/WindowAttachments.h"
+#include "core/DatabaseSetup.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/StatusLine.h"
+#include "mainwindow/Window2.h"
 
 namespace {
 
@@ -53,8 +55,16 @@ void write(const QString &path, int size) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
     QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/share")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    QApplication app(argc, argv);
+    // Drops report on the main window's status line.
+    if (!Module1::StartupDatabase())
+        return 1;
+    Window2::registerAsMainWindow();
+    Window2::instance();
     Module1::AttachmentFolder = home.path() + QStringLiteral("/data");
     const QString contract = Module1::AttachmentFolder + QStringLiteral("/1");
     for (int f = 0; f < Folders; ++f) {

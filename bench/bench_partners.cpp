@@ -4,6 +4,7 @@
 // 10,000 contracts as in bench_list, 2,000 partners. Run on demand, offscreen:
 //   cmake --build <build> --target bench_partners && QT_QPA_PLATFORM=offscreen
 //   <build>/bench/bench_partners
+#include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -164,7 +165,29 @@ int main(int argc, char **argv) {
         rawRun(popup);
         rawRun(popup);
     });
-    report("full-row save with contract reload", save, saveRaw);
+    report("full-row save, the reloads written out", save, saveRaw);
+    // The same save against the statements it really runs, caught once and replayed raw.
+    QStringList statements;
+    sqlite3_trace_v2(
+        Module1::db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *into, void *statement, void *) {
+            char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+            static_cast<QStringList *>(into)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+            return 0;
+        },
+        &statements);
+    w->taNotes->setPlainText(QStringLiteral("edit %1").arg(++n));
+    w->setContentsChanged(true);
+    w->Save();
+    sqlite3_trace_v2(Module1::db().handle(), 0, nullptr, nullptr);
+    std::printf("the save runs %lld statement(s):\n", qlonglong(statements.size()));
+    for (const QString &sql : std::as_const(statements))
+        std::printf("    %s\n", qPrintable(sql.left(110)));
+    report("full-row save with contract reload", save, millis([&] {
+               for (const QString &sql : std::as_const(statements))
+                   rawRun(sql);
+           }));
 
     const double add = millis([w] { w->AddVPartner(); });
     const double addRaw = millis([&] {
@@ -193,6 +216,10 @@ int main(int argc, char **argv) {
                                   ++victim;
                                   selectPartner(victim);
                               });
+    // The raw deletes remove real rows too: deleting nothing writes nothing to the file.
+    for (int i = 0; i < Runs; ++i)
+        rawRun(QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (?, ?)"),
+               {Partners + 100 + i, QStringLiteral("Unused %1").arg(i)});
     qint64 rawVictim = Partners + 100;
     const double delRaw = millis([&] {
         rawRun(QStringLiteral("SELECT COUNT(vpartner_id) AS anzahl FROM vertrag WHERE "

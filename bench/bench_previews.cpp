@@ -8,12 +8,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
+#include "core/DatabaseSetup.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/WebLinks.h"
@@ -146,7 +148,7 @@ int main(int argc, char **argv) {
     fill(Module1::db());
     Module1::setUrlOpener([](const QUrl &) { return true; });
     const QString pdfPath = home.path() + QStringLiteral("/report.pdf");
-    Dialogs::setFileChooser([&](const Dialogs::FileRequest &) { return pdfPath; });
+    Dialogs::setFileChooser([&](const Dialogs::FileRequest &) { return QStringList{pdfPath}; });
 
     // List preview: start tick to the first paint of page 1.
     PrintingModule::PrintVisibleItems = false;

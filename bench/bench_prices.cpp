@@ -107,15 +107,20 @@ int main(int argc, char **argv) {
         "FROM preise INNER JOIN vertrag ON preise.vertrag_id = vertrag.vID");
     const QString order = QStringLiteral(" ORDER BY vertrag_id, preise.datum");
 
+    // Each opening timed alone; closing the one before is not part of it.
     wPreisHistory *w = nullptr;
-    const double open = millis(
-        [&] {
-            if (w)
-                w->close();
-            QCoreApplication::processEvents();
-            w = wPreisHistory::instance();
-        },
-        3);
+    double open = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        if (w) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        w = wPreisHistory::instance();
+        open = std::min(open, double(timer.nsecsElapsed()) / 1e6);
+    }
     report(QStringLiteral("open the price window"), open,
            raw(QStringLiteral("SELECT vID, vbezeichnung FROM vertrag ORDER BY vbezeichnung"), {}) +
                raw(common + order, {}),

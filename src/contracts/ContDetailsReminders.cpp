@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "contracts/ContMenu.h"
+#include "controls/PopupItems.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
 #include "core/ContractMail.h"
@@ -15,10 +16,10 @@
 #include "core/StatusLine.h"
 #include "core/SupportMail.h"
 #include "mainwindow/SingleWindow.h"
+#include "mainwindow/Window2.h"
 #include "partners/WindowVPartner.h"
 #include "partners/wABDetails.h"
 #include "partners/wVPartnerAB.h"
-#include "mainwindow/Window2.h"
 #include "platform/addressbook/AddressBook.h"
 #include "texts/Texts.h"
 
@@ -68,19 +69,14 @@ bool ContDetails::cvRemoveContact_MouseDown(int, int) {
 void ContDetails::GetVPartner() {
     if (!ConnectForList())
         return;
-    QStringList names;
-    QList<qint64> ids;
+    QList<PopupItem> items{{LanguageModule::langKeiner(), qint64(0)}};
     platform::Statement st = Module1::db().prepare(
         QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name"));
-    while (st.isValid() && st.step()) {
-        ids.append(st.int64(0));
-        names.append(st.text(1));
-    }
+    while (st.isValid() && st.step())
+        items.append({st.text(1), st.int64(0)});
     const QSignalBlocker blocker(cbVPartner);
     cbVPartner->clear();
-    cbVPartner->addItem(LanguageModule::langKeiner(), qint64(0));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        cbVPartner->addItem(names[i], ids[i]);
+    appendPopupItems(cbVPartner, items);
 }
 
 void ContDetails::UpdateVPartnerList() {

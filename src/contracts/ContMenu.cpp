@@ -23,6 +23,7 @@
 #include "contracts/ContDetails.h"
 #include "controls/Appearance.h"
 #include "controls/DateControl.h"
+#include "controls/PopupItems.h"
 #include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
@@ -561,15 +562,16 @@ void ContMenu::GetVPartner() {
     {
         const QSignalBlocker blocker(m_pmVPartner);
         m_pmVPartner->clear();
-        m_pmVPartner->addItem(LanguageModule::langAll());
+        QList<PopupItem> items{{LanguageModule::langAll(), {}}};
         while (st.step()) {
             if (st.text(cId).isEmpty())
                 continue;
             const qint64 id = st.int64(cId);
             if (wasChosen && id == chosen && again < 0)
-                again = m_pmVPartner->count();
-            m_pmVPartner->addItem(st.text(cName), id);
+                again = int(items.size());
+            items.append({st.text(cName), id});
         }
+        appendPopupItems(m_pmVPartner, items);
     }
     if (again > 0) {
         // The chosen partner stays chosen, and so does its filter value.

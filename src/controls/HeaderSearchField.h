@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 
 #include "controls/SearchField.h"
 
-class QListWidget;
-class QMenu;
 class QTimer;
 
 // The header strip's contract search field. It keeps the placeholder "Search Contract" as its

@@ -204,6 +204,7 @@ void writePrefs() {
     // one this program wrote last: a template typed key by key writes on every key.
     struct LastWritten {
         platform::FileStamp stamp;
+        QByteArray text;
         QList<std::pair<QString, QJsonValue>> foreign;
     };
     static LastWritten last;
@@ -224,9 +225,16 @@ void writePrefs() {
             store.setValue(key, value);
     }
 
-    const bool written = store.sync();
+    // A file still as this program wrote it, with the same text, is not written again: each
+    // write waits for the disk.
+    const QByteArray text = store.text();
+    const bool unchanged = before.size >= 0 && before == last.stamp && text == last.text;
+    const bool written = unchanged || store.sync();
     // A failed write leaves no stamp, so the next write reads the file again.
-    last.stamp = written ? platform::FileStamp::of(path) : platform::FileStamp{};
+    if (!unchanged) {
+        last.stamp = written ? platform::FileStamp::of(path) : platform::FileStamp{};
+        last.text = written ? text : QByteArray();
+    }
 
     const bool settingsOpen = WindowSettingsOpen;
     const QString message = written ? LanguageModule::langSettingsSaved()

@@ -120,8 +120,7 @@ void PrefsStore::remove(const QString &key) {
         m_entries.removeAt(i);
 }
 
-bool PrefsStore::sync() {
-    m_error.clear();
+QByteArray PrefsStore::text() const {
     QByteArray text("{\n");
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         text += "    " + jsonText(QJsonValue(m_entries.at(i).first)) + ": " +
@@ -129,6 +128,12 @@ bool PrefsStore::sync() {
         text += i + 1 < m_entries.size() ? ",\n" : "\n";
     }
     text += "}\n";
+    return text;
+}
+
+bool PrefsStore::sync() {
+    m_error.clear();
+    const QByteArray text = this->text();
 
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) {

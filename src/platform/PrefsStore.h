@@ -59,6 +59,8 @@ public:
     // Writes the whole object to the file atomically (temporary file, then renamed over), readable
     // by the owner only. True when the file was written.
     bool sync();
+    // The file text sync() writes.
+    QByteArray text() const;
 
 private:
     qsizetype indexOf(const QString &key) const;

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTimeZone>
 #include <QTimer>
 
 #include "controls/Appearance.h"
@@ -22,6 +23,7 @@
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
+#include "core/SqlValues.h"
 #include "core/StatusLine.h"
 #include "importexport/wExport.h"
 #include "mainwindow/AnchorLayout.h"
@@ -66,18 +68,27 @@ QString date(const QDateTime &datum) {
 }
 
 QDateTime parseStored(const QString &text) {
-    if (text.size() >= 19) {
-        const QDateTime full =
-            QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (full.isValid())
-            return full;
-    }
-    if (text.size() == 10) {
-        const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        if (day.isValid())
-            return day.startOfDay();
-    }
-    return {};
+    // Read by hand at fixed places: a format string per entry cost more than the whole list's
+    // statement. The system zone holds the same local time as Qt::LocalTime without asking the
+    // C library (which reads the zone file again) for every entry.
+    const QDate day = SqlValues::dateFromSqlText(QStringView(text).left(10));
+    if (!day.isValid())
+        return {};
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (text.size() == 10)
+        return day.startOfDay(zone);
+    const auto field = [&text](int at) {
+        const QChar a = text[at], b = text[at + 1];
+        return a.isDigit() && b.isDigit() && a.unicode() < 128 && b.unicode() < 128
+                   ? (a.unicode() - u'0') * 10 + (b.unicode() - u'0')
+                   : -1;
+    };
+    if (text.size() < 19 || text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return {};
+    const QTime time(field(11), field(14), field(17));
+    if (!time.isValid())
+        return {};
+    return QDateTime(day, time, zone);
 }
 
 }  // namespace PriceCells
@@ -330,7 +341,7 @@ void wPreisHistory::ShowContractsHistory(const QString &prefix, qint64 contractI
     if (st.isValid()) {
         st.bindAll(values);
         const QLocale locale;
-        const QString dateFormat = Texts::shortDateFormat(locale);
+        const Texts::ShortDateFormatter dates(locale);
         const QString currency = QLatin1Char(' ') + Module1::DefaultCurrency;
         QList<PriceListModel::Row> rows;
         while (st.step()) {
@@ -343,8 +354,7 @@ void wPreisHistory::ShowContractsHistory(const QString &prefix, qint64 contractI
             PriceListModel::Row row;
             row.cells[0] = entry->vertrag_name;
             row.cells[1] = Module1::FormatMask(entry->preis, locale) + currency;
-            row.cells[2] = entry->datum.isValid() ? locale.toString(entry->datum.date(), dateFormat)
-                                                  : QString();
+            row.cells[2] = entry->datum.isValid() ? dates.format(entry->datum.date()) : QString();
             row.entry = std::move(entry);
             rows.append(std::move(row));
         }

@@ -364,6 +364,30 @@ private Q_SLOTS:
                  QStringLiteral("/tmp/cals"));
     }
 
+    // A second save of the same settings may skip the disk, but never when the file is no
+    // longer the one this program wrote.
+    void fileTouchedByOthersIsWrittenAgain_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("emptied by another program") << false;
+        QTest::newRow("removed") << true;
+    }
+    void fileTouchedByOthersIsWrittenAgain() {
+        QFETCH(bool, removed);
+        testsupport::FakeMainWindow window;
+        Module1::PlayVolume = 70;
+        Module1::writePrefs();
+        Module1::writePrefs();
+        QCOMPARE(fileObject().value(QStringLiteral("PlayVolume")).toInt(), 70);
+        if (removed)
+            QVERIFY(QFile::remove(Module1::PreferencesFilePath()));
+        else
+            writeObject(QJsonObject());
+        Module1::writePrefs();
+        QCOMPARE(window.lastInfoLine(), QStringLiteral("The settings was saved"));
+        QCOMPARE(fileObject().size(), 41);
+        QCOMPARE(fileObject().value(QStringLiteral("PlayVolume")).toInt(), 70);
+    }
+
     // A number beyond what its control allows is read at the nearer end of that range; the
     // file is not touched by reading.
     void outOfRangeNumbersAreClamped_data() {

@@ -112,6 +112,40 @@ private Q_SLOTS:
         QCOMPARE(first->datum, QDateTime(QDate(2019, 5, 3), QTime(10, 0)));
     }
 
+    // Stored datums as the list reads them: the local date and time they name, or no date.
+    void storedDatums_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDateTime>("datum");
+        QTest::newRow("date and time")
+            << "2019-05-03 10:20:30" << QDateTime(QDate(2019, 5, 3), QTime(10, 20, 30));
+        QTest::newRow("fraction of a second after it")
+            << "2019-05-03 10:20:30.250" << QDateTime(QDate(2019, 5, 3), QTime(10, 20, 30));
+        QTest::newRow("date only") << "2020-02-29" << QDate(2020, 2, 29).startOfDay();
+        QTest::newRow("empty") << "" << QDateTime();
+        QTest::newRow("no day like it") << "2019-02-30 10:00:00" << QDateTime();
+        QTest::newRow("hour 24") << "2019-05-03 24:00:00" << QDateTime();
+        QTest::newRow("cut time") << "2019-05-03 10:00" << QDateTime();
+        QTest::newRow("T between") << "2019-05-03T10:00:00" << QDateTime();
+        QTest::newRow("letters") << "2019-05-03 1a:00:00" << QDateTime();
+        QTest::newRow("other digits")
+            << QString::fromUtf8("2019-05-03 \u0661\u0660:00:00") << QDateTime();
+        QTest::newRow("other order") << "03.05.2019" << QDateTime();
+    }
+    void storedDatums() {
+        QFETCH(QString, stored);
+        QFETCH(QDateTime, datum);
+        const QDateTime read = PriceCells::parseStored(stored);
+        QCOMPARE(read.isValid(), datum.isValid());
+        if (!datum.isValid())
+            return;
+        QCOMPARE(read, datum);
+        QCOMPARE(read.date(), datum.date());
+        QCOMPARE(read.time(), datum.time());
+        // Saved back, it is the same text.
+        QCOMPARE(read.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                 datum.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+
     void filterForms_data() {
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<qint64>("id");
