@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "controls/StatusStrip.h"
+#include "controls/Canvas.h"
 #include "controls/InfoStrip.h"
 #include "core/MainWindowHost.h"
 #include "core/Preferences.h"

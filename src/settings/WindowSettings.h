@@ -3,8 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "controls/Canvas.h"
 #include "controls/InfoStrip.h"
-#include "controls/StatusStrip.h"
 #include "mainwindow/SingleWindow.h"
 
 class QAction;

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QtTest/QtTest>
+#include "controls/Canvas.h"
 #include "controls/SmallSplitter.h"
-#include "controls/StatusStrip.h"
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
@@ -30,27 +30,21 @@ using testsupport::DialogCatcher;
 // Partners 1 "Zeta", 2 "alpha & co", 3 "Acme" (every field), 4 with an empty name; contract 5
 // (inactive) uses Acme, contract 6 uses Zeta.
 void fillDatabase() {
-    Module1::MyDB.reset();
-    QFile::remove(Module1::DatabaseFilePath());
-    QDir(Module1::DataFolderPath()).removeRecursively();
-    QVERIFY(Module1::StartupDatabase());
-    platform::Database &db = Module1::db();
-    for (const char *sql :
-         {"DELETE FROM vertrag", "DELETE FROM vpartner",
-          "INSERT INTO vpartner (vpartner_id, vpartner_name, vort) VALUES (1, 'Zeta', 'Bern')",
-          "INSERT INTO vpartner (vpartner_id, vpartner_name, vort) VALUES (2, 'alpha & co', "
-          "'Berlin')",
-          "INSERT INTO vpartner (vpartner_id, vpartner_name, vstrasse, vplz, vort, vland, "
-          "vtelefon, vfax, vmail, vurl, berater, berater_telefon, berater_telefax, "
-          "berater_email, berater_mobiltelefon, notes) VALUES (3, 'Acme', 'Main St 1', '10115', "
-          "'Aachen', 'Germany', '030 1', '030 2', 'info@acme.example', 'acme.example', 'Ann', "
-          "'030 3', '030 4', 'ann@acme.example', '0170 5', 'Line one\nLine \"two\" & more')",
-          "INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (4, '')",
-          "INSERT INTO vertrag (vID, vbezeichnung, vpartner_id, isinactive) VALUES (5, 'Old', 3, "
-          "1)",
-          "INSERT INTO vertrag (vID, vbezeichnung, vpartner_id, isinactive) VALUES (6, 'Power', "
-          "1, 0)"})
-        QVERIFY2(db.execute(QString::fromUtf8(sql)), sql);
+    QVERIFY(testsupport::freshDatabase(
+        {"DELETE FROM vertrag", "DELETE FROM vpartner",
+         "INSERT INTO vpartner (vpartner_id, vpartner_name, vort) VALUES (1, 'Zeta', 'Bern')",
+         "INSERT INTO vpartner (vpartner_id, vpartner_name, vort) VALUES (2, 'alpha & co', "
+         "'Berlin')",
+         "INSERT INTO vpartner (vpartner_id, vpartner_name, vstrasse, vplz, vort, vland, "
+         "vtelefon, vfax, vmail, vurl, berater, berater_telefon, berater_telefax, "
+         "berater_email, berater_mobiltelefon, notes) VALUES (3, 'Acme', 'Main St 1', '10115', "
+         "'Aachen', 'Germany', '030 1', '030 2', 'info@acme.example', 'acme.example', 'Ann', "
+         "'030 3', '030 4', 'ann@acme.example', '0170 5', 'Line one\nLine \"two\" & more')",
+         "INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (4, '')",
+         "INSERT INTO vertrag (vID, vbezeichnung, vpartner_id, isinactive) VALUES (5, 'Old', 3, "
+         "1)",
+         "INSERT INTO vertrag (vID, vbezeichnung, vpartner_id, isinactive) VALUES (6, 'Power', "
+         "1, 0)"}));
 }
 
 // A partner column as the file holds it, read over a connection of its own.
@@ -354,7 +348,9 @@ private Q_SLOTS:
         QTest::newRow("http kept") << "tfURL"
                                    << "http://acme.example"
                                    << "http://acme.example";
-        QTest::newRow("a space in the address") << "tfURL" << "acme.example/a b" << "";
+        QTest::newRow("a space in the address") << "tfURL"
+                                                << "acme.example/a b"
+                                                << "";
         QTest::newRow("other scheme") << "tfURL"
                                       << "javascript:alert(1)"
                                       << "";

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "core/DatabaseSetup.h"
+#include "core/Module1.h"
 #include "core/Paths.h"
 #include "platform/Database.h"
 
@@ -65,6 +67,22 @@ DialogCatcher::~DialogCatcher() {
     Dialogs::setQuestionHandler({});
     Dialogs::setFolderChooser({});
     Dialogs::setFileChooser({});
+}
+
+bool freshDatabase(const QStringList &statements) {
+    Module1::MyDB.reset();
+    QFile::remove(Module1::DatabaseFilePath());
+    QDir(Module1::DataFolderPath()).removeRecursively();
+    if (!Module1::StartupDatabase())
+        return false;
+    platform::Database &db = Module1::db();
+    for (const QString &sql : statements) {
+        if (!db.execute(sql)) {
+            qWarning("fixture statement failed: %s", qPrintable(sql));
+            return false;
+        }
+    }
+    return true;
 }
 
 QVariant storedColumn(qint64 id, const QString &name) {

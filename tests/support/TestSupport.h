@@ -25,6 +25,9 @@ QString freshDir(const QString &name);
 void closeAllWindows();
 // Writes bytes into a file, creating its folder.
 void writeFile(const QString &path, const QByteArray &data);
+// A new database in an emptied data folder, with its sample rows, then these statements run in
+// order. False, with the failing statement in the log, when any step fails.
+bool freshDatabase(const QStringList &statements = {});
 // One column of a stored contract, read over a connection of its own, as the file holds it.
 QVariant storedColumn(qint64 id, const QString &name);
 

@@ -4,11 +4,9 @@
 #include <QtTest/QtTest>
 
 #include "contracts/ContDetails.h"
-#include "controls/VariableListBox.h"
-#include "core/ContractIds.h"
 #include "contracts/ContMenu.h"
-#include "controls/VariableListBox.h"
 #include "contracts/MyCalCalendarStoreMBS.h"
+#include "controls/VariableListBox.h"
 #include "core/Contract.h"
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
@@ -28,17 +26,13 @@ using platform::CalendarStore;
 namespace {
 
 void freshDatabase() {
-    Module1::MyDB.reset();
-    QFile::remove(Module1::DatabaseFilePath());
-    QDir(Module1::DataFolderPath()).removeRecursively();
-    QVERIFY(Module1::StartupDatabase());
-    Module1::LoadContractIdFloor();
-    platform::Database &db = Module1::db();
-    QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
-    QVERIFY(db.execute(QStringLiteral(
-        "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, kunden_nr, "
-        "isinactive, auto_verlaengerung) VALUES (1, 'Water', 'A-1', 'Ann', 0, 'K1', 0, 0), "
-        "(2, 'Car & Co', 'C-9', 'Bob', 0, 'K2', 0, 0), (3, 'Rent', 'B-5', 'Ann', 0, '', 0, 1)")));
+    QVERIFY(testsupport::freshDatabase(
+        {QStringLiteral("DELETE FROM vertrag"),
+         QStringLiteral(
+             "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, kunden_nr, "
+             "isinactive, auto_verlaengerung) VALUES (1, 'Water', 'A-1', 'Ann', 0, 'K1', 0, 0), "
+             "(2, 'Car & Co', 'C-9', 'Bob', 0, 'K2', 0, 0), (3, 'Rent', 'B-5', 'Ann', 0, '', 0, "
+             "1)")}));
 }
 
 const auto column = &testsupport::storedColumn;
@@ -50,10 +44,11 @@ QStringList icsFiles(const QString &folder) {
 // An event written as another program would, with the given location.
 QByteArray foreignEvent(const QString &uid, const QDate &day, const QString &location) {
     const QString date = day.toString(QStringLiteral("yyyyMMdd"));
-    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
-                          "BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20260101T000000Z\r\n"
-                          "DTSTART:%2T080000Z\r\nDTEND:%2T083000Z\r\nSUMMARY:Other\r\n"
-                          "LOCATION:%3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    return QStringLiteral(
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+               "BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20260101T000000Z\r\n"
+               "DTSTART:%2T080000Z\r\nDTEND:%2T083000Z\r\nSUMMARY:Other\r\n"
+               "LOCATION:%3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
         .arg(uid, date, location)
         .toUtf8();
 }
@@ -230,8 +225,9 @@ private Q_SLOTS:
         QCOMPARE(Module1::CurrentTerminDay, 0);
         // No occurrence of the yearly event stays behind.
         CalendarStore store;
-        QVERIFY(store.events(QDateTime(QDate(2027, 1, 1), QTime()),
-                             QDateTime(QDate(2040, 1, 1), QTime()))
+        QVERIFY(store
+                    .events(QDateTime(QDate(2027, 1, 1), QTime()),
+                            QDateTime(QDate(2040, 1, 1), QTime()))
                     .isEmpty());
     }
 
@@ -375,11 +371,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("calendar");
         QTest::addColumn<bool>("found");
-        QTest::newRow("the id") << "2" << "personal" << true;
-        QTest::newRow("marker text") << "Pactilo ID=2" << "personal" << false;
-        QTest::newRow("text after the id") << "2 x" << "personal" << false;
-        QTest::newRow("longer number") << "20" << "personal" << false;
-        QTest::newRow("other calendar") << "2" << "work" << false;
+        QTest::newRow("the id") << "2"
+                                << "personal" << true;
+        QTest::newRow("marker text") << "Pactilo ID=2"
+                                     << "personal" << false;
+        QTest::newRow("text after the id") << "2 x"
+                                           << "personal" << false;
+        QTest::newRow("longer number") << "20"
+                                       << "personal" << false;
+        QTest::newRow("other calendar") << "2"
+                                        << "work" << false;
     }
     void findsTheEventOfADayByTheContractsId() {
         QFETCH(QString, location);
@@ -387,8 +388,9 @@ private Q_SLOTS:
         Module1::CreateTerminAuto = false;
         open(2);
         pick(QDate(2027, 3, 14));
-        testsupport::writeFile(m_calendars + '/' + calendar + "/other.ics",
-                               foreignEvent(QStringLiteral("other-1"), QDate(2027, 3, 14), location));
+        testsupport::writeFile(
+            m_calendars + '/' + calendar + "/other.ics",
+            foreignEvent(QStringLiteral("other-1"), QDate(2027, 3, 14), location));
         const QDateTime day(QDate(2027, 3, 14), QTime(18, 0));
         QFETCH(bool, found);
         QCOMPARE(d->CheckTerminExistsOnDate(day), found);
@@ -418,7 +420,8 @@ private Q_SLOTS:
 
         d->DeleteTerminOnDate(QDateTime(QDate(2028, 6, 1), QTime(9, 0)));
         QVERIFY(!QFile::exists(personal() + "/other.ics"));
-        QCOMPARE(status(), QStringLiteral("Event was deleted ") + Texts::shortDate(QDate(2028, 6, 1)));
+        QCOMPARE(status(),
+                 QStringLiteral("Event was deleted ") + Texts::shortDate(QDate(2028, 6, 1)));
         QCOMPARE(Module1::CurrentTerminDay, 0);
     }
 

@@ -1,11 +1,9 @@
+#include <QApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QApplication>
 #include <QtTest/QtTest>
 
 #include "contracts/ContDetails.h"
-#include "controls/VariableListBox.h"
-#include "core/ContractIds.h"
 #include "contracts/ContMenu.h"
 #include "controls/VariableListBox.h"
 #include "core/Contract.h"
@@ -16,10 +14,10 @@
 #include "core/Paths.h"
 #include "core/SupportMail.h"
 #include "mainwindow/SingleWindow.h"
+#include "mainwindow/Window2.h"
 #include "partners/WindowVPartner.h"
 #include "partners/wABDetails.h"
 #include "partners/wVPartnerAB.h"
-#include "mainwindow/Window2.h"
 #include "platform/PrefsStore.h"
 #include "platform/addressbook/AddressBook.h"
 #include "support/TestSupport.h"
@@ -28,24 +26,18 @@
 namespace {
 
 void freshDatabase() {
-    Module1::MyDB.reset();
-    QFile::remove(Module1::DatabaseFilePath());
-    QDir(Module1::DataFolderPath()).removeRecursively();
-    QVERIFY(Module1::StartupDatabase());
-    Module1::LoadContractIdFloor();
-    platform::Database &db = Module1::db();
-    QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
-    QVERIFY(db.execute(QStringLiteral("DELETE FROM vpartner")));
-    QVERIFY(db.execute(QStringLiteral(
-        "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, kunden_nr, "
-        "isinactive, abuid) VALUES (1, 'Water', 'A-1', 'Ann', 11, 'K1', 0, ''), "
-        "(2, 'Home & contents', 'H#2?', 'Bob', 12, 'K&2', 0, ''), "
-        "(3, 'Rent', 'B-5', 'Ann', 0, '', 0, 'card-1:ABPerson')")));
-    QVERIFY(db.execute(QStringLiteral(
-        "INSERT INTO vpartner (vpartner_id, vpartner_name, vmail, berater_email) VALUES "
-        "(11, 'Water Works', 'info@water.example', ''), "
-        "(12, 'Insure & Co', 'info@insure.example', 'agent@broker.example'), "
-        "(13, 'Agent only', '', 'agent@only.example'), (14, 'Nobody', '', '')")));
+    QVERIFY(testsupport::freshDatabase(
+        {QStringLiteral("DELETE FROM vertrag"), QStringLiteral("DELETE FROM vpartner"),
+         QStringLiteral(
+             "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, kunden_nr, "
+             "isinactive, abuid) VALUES (1, 'Water', 'A-1', 'Ann', 11, 'K1', 0, ''), "
+             "(2, 'Home & contents', 'H#2?', 'Bob', 12, 'K&2', 0, ''), "
+             "(3, 'Rent', 'B-5', 'Ann', 0, '', 0, 'card-1:ABPerson')"),
+         QStringLiteral(
+             "INSERT INTO vpartner (vpartner_id, vpartner_name, vmail, berater_email) VALUES "
+             "(11, 'Water Works', 'info@water.example', ''), "
+             "(12, 'Insure & Co', 'info@insure.example', 'agent@broker.example'), "
+             "(13, 'Agent only', '', 'agent@only.example'), (14, 'Nobody', '', '')")}));
 }
 
 const auto column = &testsupport::storedColumn;
@@ -180,12 +172,13 @@ private Q_SLOTS:
         QCOMPARE(d->cbVPartner->currentText(), QStringLiteral("Water Works"));
         d->cbVPartner->setCurrentIndex(d->cbVPartner->findText(QStringLiteral("Insure & Co")));
         QCOMPARE(column(1, "vpartner_id").toLongLong(), 12);
-        QVERIFY(Module1::db().execute(
-            QStringLiteral("UPDATE vpartner SET vpartner_name = 'Insurers' WHERE vpartner_id = 12")));
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "UPDATE vpartner SET vpartner_name = 'Insurers' WHERE vpartner_id = 12")));
         d->UpdateVPartnerList();
         QCOMPARE(d->cbVPartner->currentText(), QStringLiteral("Insurers"));
         QVERIFY(Module1::DataLoaded);
-        QVERIFY(Module1::db().execute(QStringLiteral("DELETE FROM vpartner WHERE vpartner_id = 12")));
+        QVERIFY(
+            Module1::db().execute(QStringLiteral("DELETE FROM vpartner WHERE vpartner_id = 12")));
         d->UpdateVPartnerList();
         QCOMPARE(d->cbVPartner->findText(QStringLiteral("Insurers")), -1);
         d->cbVPartner->setCurrentIndex(0);
@@ -241,9 +234,12 @@ private Q_SLOTS:
     void droppingAPersonLinksIt_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("contacts row") << "card-1:ABPerson|Doe Ltd • Jane Doe" << "Doe Ltd • Jane Doe";
-        QTest::newRow("further parts dropped") << "card-1:ABPerson|Jane|extra|more" << "Jane";
-        QTest::newRow("suffix in other letter case") << "card-1:abperson|Jane" << "Jane";
+        QTest::newRow("contacts row") << "card-1:ABPerson|Doe Ltd • Jane Doe"
+                                      << "Doe Ltd • Jane Doe";
+        QTest::newRow("further parts dropped") << "card-1:ABPerson|Jane|extra|more"
+                                               << "Jane";
+        QTest::newRow("suffix in other letter case") << "card-1:abperson|Jane"
+                                                     << "Jane";
     }
     void droppingAPersonLinksIt() {
         QFETCH(QString, text);
@@ -330,10 +326,11 @@ private Q_SLOTS:
         d->SendEmailChange();
         QCOMPARE(Module1::EmailBody, LanguageModule::langEmailBody());
         QCOMPARE(sent().subject, QStringLiteral("Contract Change: Home & contents - H#2?"));
-        QCOMPARE(*sent().body,
-                 QStringLiteral("Hello customer support team,\r\n\r\nmy address changed for "
-                                "following contract:\r\n\r\n[CONTRACT CHANGE]\r\nContract; Home & "
-                                "contents\r\nContract number: H#2?\r\nCustomer number: K&2\r\n\r\n"));
+        QCOMPARE(
+            *sent().body,
+            QStringLiteral("Hello customer support team,\r\n\r\nmy address changed for "
+                           "following contract:\r\n\r\n[CONTRACT CHANGE]\r\nContract; Home & "
+                           "contents\r\nContract number: H#2?\r\nCustomer number: K&2\r\n\r\n"));
     }
 
     void terminationMailWithEmptyTemplateHasAnEmptyBody() {
@@ -359,7 +356,8 @@ private Q_SLOTS:
                                 "[YOURNAME]"));
         Module1::CurrentCountry = QStringLiteral("de-DE");
         d->SendEmailTermination();
-        QCOMPARE(*sent(1).body, QStringLiteral("John Smith\r\nMain St 1\r\n12345 Town\r\n|[YOURNAME]"));
+        QCOMPARE(*sent(1).body,
+                 QStringLiteral("John Smith\r\nMain St 1\r\n12345 Town\r\n|[YOURNAME]"));
         // Without the owner card, and with the address book off.
         prefs.remove(QStringLiteral("OwnerCardUID"));
         QVERIFY(prefs.sync());

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QtTest/QtTest>
 
+#include "attachments/WindowAttachments.h"
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "controls/VariableListBox.h"
@@ -22,7 +23,6 @@
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "core/WebLinks.h"
-#include "attachments/WindowAttachments.h"
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "platform/Blowfish.h"
@@ -33,17 +33,12 @@
 namespace {
 
 void freshDatabase() {
-    Module1::MyDB.reset();
-    QFile::remove(Module1::DatabaseFilePath());
-    QDir(Module1::DataFolderPath()).removeRecursively();
-    QVERIFY(Module1::StartupDatabase());
-    Module1::LoadContractIdFloor();
-    platform::Database &db = Module1::db();
-    QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
-    QVERIFY(db.execute(QStringLiteral(
-        "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, kunden_nr, "
-        "isinactive) VALUES (1, 'Water', 'A-1', 'Ann', 0, 'K1', 0), "
-        "(2, 'Car & Co', 'C-9', 'Bob', 0, 'K2', 0), (3, 'Rent', 'B-5', 'Ann', 0, '', 0)")));
+    QVERIFY(testsupport::freshDatabase(
+        {QStringLiteral("DELETE FROM vertrag"),
+         QStringLiteral(
+             "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, kunden_nr, "
+             "isinactive) VALUES (1, 'Water', 'A-1', 'Ann', 0, 'K1', 0), "
+             "(2, 'Car & Co', 'C-9', 'Bob', 0, 'K2', 0), (3, 'Rent', 'B-5', 'Ann', 0, '', 0)")}));
 }
 
 using testsupport::closeAllWindows;
@@ -321,14 +316,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");               // pressed in the box; 0 for none
         QTest::addColumn<QString>("columnName");
         QTest::addColumn<QString>("expected");  // "" when nothing may be saved
-        QTest::newRow("person untouched") << "cbVPerson" << "" << 0 << "vperson" << "";
-        QTest::newRow("customer number untouched") << "cbKundenNR" << "" << 0 << "kunden_nr" << "";
-        QTest::newRow("person of a listed name in other case")
-            << "cbVPerson" << "bob" << 0 << "vperson" << "";
-        QTest::newRow("person picked by arrow key")
-            << "cbVPerson" << "" << int(Qt::Key_Down) << "vperson" << "Ann";
+        QTest::newRow("person untouched") << "cbVPerson"
+                                          << "" << 0 << "vperson"
+                                          << "";
+        QTest::newRow("customer number untouched") << "cbKundenNR"
+                                                   << "" << 0 << "kunden_nr"
+                                                   << "";
+        QTest::newRow("person of a listed name in other case") << "cbVPerson"
+                                                               << "bob" << 0 << "vperson"
+                                                               << "";
+        QTest::newRow("person picked by arrow key") << "cbVPerson"
+                                                    << "" << int(Qt::Key_Down) << "vperson"
+                                                    << "Ann";
         QTest::newRow("customer number picked by arrow key")
-            << "cbKundenNR" << "" << int(Qt::Key_Down) << "kunden_nr" << "K1";
+            << "cbKundenNR"
+            << "" << int(Qt::Key_Down) << "kunden_nr"
+            << "K1";
     }
     void leavingABoxByTab() {
         QFETCH(QString, control);
@@ -359,7 +362,8 @@ private Q_SLOTS:
             QCOMPARE(status(), QStringLiteral("before"));
             QCOMPARE(box->currentText(), shown);
             QCOMPARE(column(2, columnName), before);
-            QCOMPARE(Module1::CurrentContract->vperson, storedPerson.isEmpty() ? "Bob" : storedPerson);
+            QCOMPARE(Module1::CurrentContract->vperson,
+                     storedPerson.isEmpty() ? "Bob" : storedPerson);
         } else {
             QCOMPARE(column(2, columnName).toString(), expected);
             QVERIFY(status().startsWith(QStringLiteral("Record number «2")));
@@ -373,21 +377,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");  // "" for none
         QTest::addColumn<QString>("sql");    // what is stored afterwards
         QTest::addColumn<QString>("expected");
-        QTest::newRow("person untouched") << "cbVPerson" << ""
+        QTest::newRow("person untouched") << "cbVPerson"
+                                          << ""
                                           << "SELECT vperson FROM vertrag WHERE vID = 2"
                                           << "Bob";
-        QTest::newRow("person typed") << "cbVPerson" << "Dora"
+        QTest::newRow("person typed") << "cbVPerson"
+                                      << "Dora"
                                       << "SELECT vperson FROM vertrag WHERE vID = 2"
                                       << "Dora";
-        QTest::newRow("customer number typed") << "cbKundenNR" << "K-7"
+        QTest::newRow("customer number typed") << "cbKundenNR"
+                                               << "K-7"
                                                << "SELECT kunden_nr FROM vertrag WHERE vID = 2"
                                                << "K-7";
         QTest::newRow("category typed")
-            << "cbKategorie" << "Garden"
+            << "cbKategorie"
+            << "Garden"
             << "SELECT k.kat_name FROM vertrag v JOIN kategorie k ON k.kat_id = v.kategorie_id "
                "WHERE v.vID = 2"
             << "Garden";
-        QTest::newRow("name typed") << "tfVertrag" << "Van"
+        QTest::newRow("name typed") << "tfVertrag"
+                                    << "Van"
                                     << "SELECT vbezeichnung FROM vertrag WHERE vID = 2"
                                     << "Van";
     }
@@ -688,8 +697,8 @@ private Q_SLOTS:
         QTest::mouseClick(d->cvOpenURL, Qt::LeftButton);
         Module1::setUrlOpener({});
         QCOMPARE(dialogs.messages,
-                 QStringList{QStringLiteral(
-                     "No program could be found to open «http://portal.example»")});
+                 QStringList{
+                     QStringLiteral("No program could be found to open «http://portal.example»")});
     }
 
     void passwordButton() {

@@ -25,16 +25,10 @@
 namespace {
 
 void freshDatabase() {
-    Module1::MyDB.reset();
-    QFile::remove(Module1::DatabaseFilePath());
-    QDir(Module1::DataFolderPath()).removeRecursively();
-    QVERIFY(Module1::StartupDatabase());
-    Module1::LoadContractIdFloor();
-    platform::Database &db = Module1::db();
-    QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
-    QVERIFY(db.execute(QStringLiteral(
-        "INSERT INTO vertrag (vID, vbezeichnung, vperson, isinactive) VALUES "
-        "(1, 'Water', 'Ann', 0), (2, 'Car', 'Bob', 0), (3, 'Rent', 'Ann', 0)")));
+    QVERIFY(testsupport::freshDatabase(
+        {QStringLiteral("DELETE FROM vertrag"),
+         QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung, vperson, isinactive) VALUES "
+                        "(1, 'Water', 'Ann', 0), (2, 'Car', 'Bob', 0), (3, 'Rent', 'Ann', 0)")}));
 }
 
 // The main window made active, with the contract of this id selected in the list.

@@ -1,6 +1,6 @@
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -121,21 +121,15 @@ void resetSettings() {
 }
 
 void freshDatabase() {
-    Module1::MyDB.reset();
-    QFile::remove(Module1::DatabaseFilePath());
-    QDir(Module1::DataFolderPath()).removeRecursively();
-    QVERIFY(Module1::StartupDatabase());
-    Module1::LoadContractIdFloor();
-    platform::Database &db = Module1::db();
-    QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
-    QVERIFY(db.execute(QStringLiteral("DELETE FROM vpartner")));
-    QVERIFY(db.execute(QStringLiteral(
-        "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, kunden_nr, "
-        "isinactive, abuid) VALUES (1, 'Water', 'A-1', 'Ann', 11, 'K1', 0, ''), "
-        "(2, 'Rent', 'B-5', 'Bob', 12, '', 0, '')")));
-    QVERIFY(db.execute(QStringLiteral(
-        "INSERT INTO vpartner (vpartner_id, vpartner_name, vmail, berater_email) VALUES "
-        "(11, 'Water Works', '', ''), (12, 'Insure & Co', '', '')")));
+    QVERIFY(testsupport::freshDatabase(
+        {QStringLiteral("DELETE FROM vertrag"), QStringLiteral("DELETE FROM vpartner"),
+         QStringLiteral(
+             "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, kunden_nr, "
+             "isinactive, abuid) VALUES (1, 'Water', 'A-1', 'Ann', 11, 'K1', 0, ''), "
+             "(2, 'Rent', 'B-5', 'Bob', 12, '', 0, '')"),
+         QStringLiteral(
+             "INSERT INTO vpartner (vpartner_id, vpartner_name, vmail, berater_email) VALUES "
+             "(11, 'Water Works', '', ''), (12, 'Insure & Co', '', '')")}));
 }
 
 // Copies the fixture calendars into a fresh root named by PACTILO_CALENDARS_DIR.
@@ -192,8 +186,7 @@ private Q_SLOTS:
             QCOMPARE(swatch->size(), QSize(32, 32));
             const QImage image = swatch->grab().toImage();
             QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, QRgb(0));
-            QCOMPARE(image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF,
-                     QRgb(0xFFFFFF));
+            QCOMPARE(image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF, QRgb(0xFFFFFF));
         }
         QCOMPARE(pane.VariListBox->RowCount(), 0);
         QVERIFY(pane.VariListBox->bAlternateRows);
@@ -205,10 +198,10 @@ private Q_SLOTS:
             QVERIFY(slider->hasTracking());
             QCOMPARE(slider->tickPosition(), QSlider::NoTicks);
         }
-        const QStringList captions{pane.CheckBoxBoldTitle->text(), pane.CheckBoxItalicTitle->text(),
-                                   pane.CheckBoxBoldDetails->text(),
-                                   pane.CheckBoxItalicDetails->text(), pane.CheckBoxBoldName->text(),
-                                   pane.CheckBoxItalicName->text()};
+        const QStringList captions{
+            pane.CheckBoxBoldTitle->text(),   pane.CheckBoxItalicTitle->text(),
+            pane.CheckBoxBoldDetails->text(), pane.CheckBoxItalicDetails->text(),
+            pane.CheckBoxBoldName->text(),    pane.CheckBoxItalicName->text()};
         QCOMPARE(captions, QStringList({"Bold", "Italic", "Bold", "Italic", "Bold", "Italic"}));
         QCOMPARE(pane.GroupBox1->title(), QStringLiteral("Contract text parameter"));
         QCOMPARE(pane.GroupBox2->title(), QStringLiteral("View"));
@@ -249,8 +242,7 @@ private Q_SLOTS:
         }
         QCOMPARE(pane->VariListBox->RowCount(), 2);
         QCOMPARE(pane->VariListBox->Cell(0), pane->VariListBox->Cell(1));
-        QCOMPARE(pane->VariListBox->Cell(0),
-                 "Pactilo|" + Module1::BuildString + "|Linux 6.1.0");
+        QCOMPARE(pane->VariListBox->Cell(0), "Pactilo|" + Module1::BuildString + "|Linux 6.1.0");
         QVERIFY(Module1::BuildString.startsWith("Version: "));
         // Loading saved nothing.
         QVERIFY(!QFile::exists(Module1::PreferencesFilePath()));
@@ -259,17 +251,19 @@ private Q_SLOTS:
     void thePreviewDropsOnlyTheFirstPlatformWord_data() {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("prefix") << "Platform: Linux 6.1.0" << "Linux 6.1.0";
-        QTest::newRow("none") << "Linux 6.1.0" << "Linux 6.1.0";
-        QTest::newRow("twice") << "Platform: Platform: X" << "Platform: X";
+        QTest::newRow("prefix") << "Platform: Linux 6.1.0"
+                                << "Linux 6.1.0";
+        QTest::newRow("none") << "Linux 6.1.0"
+                              << "Linux 6.1.0";
+        QTest::newRow("twice") << "Platform: Platform: X"
+                               << "Platform: X";
     }
     void thePreviewDropsOnlyTheFirstPlatformWord() {
         QFETCH(QString, platform);
         QFETCH(QString, shown);
         Module1::PlatformString = platform;
         Module1::BuildString = QStringLiteral("Version: 1.2.3  64 Bit");
-        QCOMPARE(SettingsAllgemein::previewRowText(),
-                 "Pactilo|Version: 1.2.3  64 Bit|" + shown);
+        QCOMPARE(SettingsAllgemein::previewRowText(), "Pactilo|Version: 1.2.3  64 Bit|" + shown);
     }
 
     void rowHeights_data() {
@@ -319,8 +313,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("loading");
-        for (const auto &[box, key] :
-             QList<std::pair<const char *, const char *>>{
+        for (const auto &[box, key] : QList<std::pair<const char *, const char *>>{
                  {"CheckBoxBoldTitle", "TextBoldTitle"},
                  {"CheckBoxItalicTitle", "TextItalicTitle"},
                  {"CheckBoxBoldDetails", "TextBoldSubTitle"},
@@ -351,9 +344,9 @@ private Q_SLOTS:
             QCOMPARE(storedPrefs().value(key).toBool(), !before);
         }
         if (box == "CheckBoxGridLineVisible")
-            QCOMPARE(Window2::instance()->ContMenu1()->LBVertrag()->GridLinesHorizontal(),
-                     int(before ? VariableListBox::GridLineNone
-                                : VariableListBox::GridLineThinDotted));
+            QCOMPARE(
+                Window2::instance()->ContMenu1()->LBVertrag()->GridLinesHorizontal(),
+                int(before ? VariableListBox::GridLineNone : VariableListBox::GridLineThinDotted));
     }
 
     void aSwatchPressStoresSavesAndRewritesTheLegacyFile_data() {
@@ -361,12 +354,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QColor>("answer");
         QTest::addColumn<bool>("loading");
-        QTest::newRow("title chosen") << "RectangleColorTitle" << "ColorTitle" << QColor(0x102030)
-                                      << false;
-        QTest::newRow("odd rows chosen while loading")
-            << "RectangleColorOdd" << "ColorOdd" << QColor(0xABCDEF) << true;
-        QTest::newRow("name cancelled") << "RectangleColorName" << "ColorName" << QColor()
-                                        << false;
+        QTest::newRow("title chosen") << "RectangleColorTitle"
+                                      << "ColorTitle" << QColor(0x102030) << false;
+        QTest::newRow("odd rows chosen while loading") << "RectangleColorOdd"
+                                                       << "ColorOdd" << QColor(0xABCDEF) << true;
+        QTest::newRow("name cancelled") << "RectangleColorName"
+                                        << "ColorName" << QColor() << false;
     }
     void aSwatchPressStoresSavesAndRewritesTheLegacyFile() {
         QFETCH(QString, swatch);
@@ -432,12 +425,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("at");
-        QTest::newRow("access box") << "CheckBoxAllowCalendar" << "GroupBoxCalendar"
-                                    << QRect(10, 29, 470, 20);
-        QTest::newRow("calendar id") << "lbCalID" << "gbCalendar" << QRect(138, 132, 342, 20);
-        QTest::newRow("time") << "TimeControlStartTime" << "gbEvent" << QRect(20, 262, 97, 23);
-        QTest::newRow("notice slider") << "SliderKTerminHinweis" << "gbEvent"
-                                       << QRect(20, 415, 460, 23);
+        QTest::newRow("access box") << "CheckBoxAllowCalendar"
+                                    << "GroupBoxCalendar" << QRect(10, 29, 470, 20);
+        QTest::newRow("calendar id") << "lbCalID"
+                                     << "gbCalendar" << QRect(138, 132, 342, 20);
+        QTest::newRow("time") << "TimeControlStartTime"
+                              << "gbEvent" << QRect(20, 262, 97, 23);
+        QTest::newRow("notice slider") << "SliderKTerminHinweis"
+                                       << "gbEvent" << QRect(20, 415, 460, 23);
     }
     void controlsStandInPaneCoordinates() {
         QFETCH(QString, name);
@@ -476,8 +471,8 @@ private Q_SLOTS:
                 at = at->nextInFocusChain();
         }
         QCOMPARE(order, (QList<QWidget *>{pane.pmCalendar, pane.cbCreateTerminAuto,
-                                         pane.TimeControlStartTime, pane.SliderKTerminHinweis,
-                                         pane.SliderEventDuration, pane.CheckBoxAllowCalendar}));
+                                          pane.TimeControlStartTime, pane.SliderKTerminHinweis,
+                                          pane.SliderEventDuration, pane.CheckBoxAllowCalendar}));
     }
 
     void openingWithAccessOffListsNothing() {
@@ -753,14 +748,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("loading");
-        QTest::newRow("take over") << "CheckBoxTakeOverContractor" << "TakeOverContractor"
-                                   << false;
+        QTest::newRow("take over") << "CheckBoxTakeOverContractor"
+                                   << "TakeOverContractor" << false;
         QTest::newRow("take over, loading") << "CheckBoxTakeOverContractor"
                                             << "TakeOverContractor" << true;
-        QTest::newRow("contacts access") << "CheckBoxAllowContacts" << "AllowContactsAccess"
-                                         << false;
-        QTest::newRow("contacts access, loading")
-            << "CheckBoxAllowContacts" << "AllowContactsAccess" << true;
+        QTest::newRow("contacts access") << "CheckBoxAllowContacts"
+                                         << "AllowContactsAccess" << false;
+        QTest::newRow("contacts access, loading") << "CheckBoxAllowContacts"
+                                                  << "AllowContactsAccess" << true;
     }
     void checkBoxesStoreAndSaveAfterLoading() {
         QFETCH(QString, box);
@@ -997,7 +992,6 @@ private Q_SLOTS:
 };
 PACTILO_TEST_CLASS(SettingsChartPaneTest)
 
-
 // Every page as it shows: nothing cut off, each group framing its controls, all above the status
 // strip. With PACTILO_SCREENSHOTS set, the pages are saved there as pictures, light and dark.
 class SettingsPagesLookTest : public QObject {
@@ -1061,8 +1055,7 @@ private Q_SLOTS:
                 if (auto *box = qobject_cast<QGroupBox *>(parent))
                     QVERIFY2(control->y() >= box->contentsRect().top() - 4, qPrintable(what));
                 if (qobject_cast<QCheckBox *>(control) || qobject_cast<QLabel *>(control))
-                    QVERIFY2(control->sizeHint().width() <= control->width() + 1,
-                             qPrintable(what));
+                    QVERIFY2(control->sizeHint().width() <= control->width() + 1, qPrintable(what));
                 if (qobject_cast<QComboBox *>(control) || qobject_cast<QTimeEdit *>(control) ||
                     qobject_cast<QCheckBox *>(control))
                     QVERIFY2(control->minimumSizeHint().height() <= control->height() + 4,
@@ -1072,7 +1065,8 @@ private Q_SLOTS:
                 QVERIFY(w->grab().save(folder + "/" + item->objectName() + suffix + ".png"));
         }
         if (!folder.isEmpty()) {
-            qobject_cast<QAbstractButton *>(w->ToolbarSetup1->widgetForAction(w->ToolbarSetup1->tbCalendar))
+            qobject_cast<QAbstractButton *>(
+                w->ToolbarSetup1->widgetForAction(w->ToolbarSetup1->tbCalendar))
                 ->click();
             QComboBox *chooser = w->SettingsCalendar1->pmCalendar;
             chooser->showPopup();

@@ -1,4 +1,4 @@
-#include "controls/StatusStrip.h"
+#include "controls/Canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
