@@ -50,6 +50,19 @@ QLabel *makeLabel(QWidget *parent, const char *name, QRect geometry, int points,
     return l;
 }
 
+// Widens the label to its text, keeping the edge on the side it is aligned to.
+void growToText(QLabel *label, Qt::Alignment keep) {
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    if (need <= label->width())
+        return;
+    QRect r = label->geometry();
+    if (keep & Qt::AlignRight)
+        r.setLeft(r.right() + 1 - need);
+    else
+        r.setWidth(need);
+    label->setGeometry(r);
+}
+
 }  // namespace
 
 wAbout::wAbout() : QWidget(Window2::existing()) {
@@ -88,6 +101,10 @@ wAbout::wAbout() : QWidget(Window2::existing()) {
         makeLabel(this, "QuorvikMail", {467, 265, 120, 20}, 12, false, White, Qt::AlignRight);
     QuorvikMail->setText(LanguageModule::langVelmorixEmail());
     QuorvikMail->setToolTip(LanguageModule::langMailTo());
+    // The addresses are the build's own: each link grows away from its window edge to show its
+    // text whole.
+    growToText(QuorvikHomepage, Qt::AlignLeft);
+    growToText(QuorvikMail, Qt::AlignRight);
 
     cvQR1 = new QLabel(this);
     cvQR1->setObjectName(QStringLiteral("cvQR1"));

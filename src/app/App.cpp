@@ -295,13 +295,8 @@ void App::failStartup(const QString &error) {
 void App::InitApp() {
     Module1::PictureFolder = Module1::DataFolderPath();
     Module1::AttachmentFolder = Module1::DataFolderPath();
-
-    // The report logo; an unreadable custom logo gives the application picture.
-    const QString logoPath = Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
-    QImage logo;
-    if (QFileInfo(logoPath).isFile())
-        logo.load(logoPath, "PNG");
-    PrintingModule::LogoPicture = logo.isNull() ? Pactilo1024() : logo;
+    // The report logo is read when a report or the print settings first need it
+    // (PrintingModule::CurrentLogo).
 
     Module1::readPrefs();
     if (Module1::ContractTextSize == 0)

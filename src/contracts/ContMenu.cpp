@@ -484,9 +484,10 @@ void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
     m_LBVertrag->InitDefaultRowHeight();
     QList<VariableListRow> rows;
     const bool joined = !names.addressBook();
+    // The address-book id is read only where it names the partner.
     while (st.step())
         rows.append(
-            {ContractRowText(st.text(1), names.name(st.text(4), joined ? st.text(6) : QString()),
+            {ContractRowText(st.text(1), joined ? st.text(6) : names.name(st.text(4), QString()),
                              st.text(2), st.text(3)),
              st.int64(0)});
     const bool hadSelection = selectedRow() >= 0;

@@ -33,13 +33,6 @@ DateControl::DateControl(QWidget *parent) : QWidget(parent) {
     row->addWidget(m_drop);
     setFocusProxy(m_field);
 
-    m_popup = new QWidget(this, Qt::Popup);
-    auto *popupLayout = new QVBoxLayout(m_popup);
-    popupLayout->setContentsMargins(0, 0, 0, 0);
-    m_calendar = new QCalendarWidget(m_popup);
-    m_calendar->setObjectName(QStringLiteral("calendar"));
-    popupLayout->addWidget(m_calendar);
-
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, this, &DateControl::commitText);
     connect(m_check, &QCheckBox::clicked, this, [this](bool on) {
@@ -49,9 +42,21 @@ DateControl::DateControl(QWidget *parent) : QWidget(parent) {
         apply(shown, on);
     });
     connect(m_drop, &QToolButton::clicked, this, &DateControl::showCalendar);
-    connect(m_calendar, &QCalendarWidget::clicked, this, &DateControl::pickDay);
-    connect(m_calendar, &QCalendarWidget::activated, this, &DateControl::pickDay);
     showValue();
+}
+
+QCalendarWidget *DateControl::calendar() {
+    if (!m_calendar) {
+        m_popup = new QWidget(this, Qt::Popup);
+        auto *popupLayout = new QVBoxLayout(m_popup);
+        popupLayout->setContentsMargins(0, 0, 0, 0);
+        m_calendar = new QCalendarWidget(m_popup);
+        m_calendar->setObjectName(QStringLiteral("calendar"));
+        popupLayout->addWidget(m_calendar);
+        connect(m_calendar, &QCalendarWidget::clicked, this, &DateControl::pickDay);
+        connect(m_calendar, &QCalendarWidget::activated, this, &DateControl::pickDay);
+    }
+    return m_calendar;
 }
 
 QDateTime DateControl::dateValue() const {
@@ -84,12 +89,13 @@ QDate DateControl::parseDate(const QString &text) {
 }
 
 void DateControl::showCalendar() {
+    QCalendarWidget *days = calendar();
     if (m_shown.isValid())
-        m_calendar->setSelectedDate(m_shown.date());
+        days->setSelectedDate(m_shown.date());
     m_popup->adjustSize();
     m_popup->move(mapToGlobal(QPoint(0, height())));
     m_popup->show();
-    m_calendar->setFocus();
+    days->setFocus();
 }
 
 bool DateControl::eventFilter(QObject *watched, QEvent *event) {

@@ -33,7 +33,9 @@ public:
     QToolButton *dropButton() const { return m_drop; }
     // Opens the calendar under the field.
     void showCalendar();
-    QCalendarWidget *calendar() const { return m_calendar; }
+    // The drop-down calendar, made on first use: a form holds several pickers, and the start
+    // need not build calendars no one has opened.
+    QCalendarWidget *calendar();
 
     // A typed date in the short format; a two-digit year means 1970..2069. Invalid when the
     // text is no date.

@@ -58,6 +58,19 @@ void Check4CustomLogo() {
     LogoPicture = picture.isNull() ? Pactilo1024() : picture;
 }
 
+const QImage &CurrentLogo() {
+    if (LogoPicture.isNull()) {
+        QImage logo;
+        if (!Module1::PictureFolder.isEmpty()) {
+            const QString path = Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
+            if (QFileInfo(path).isFile())
+                logo.load(path, "PNG");
+        }
+        LogoPicture = logo.isNull() ? Pactilo1024() : logo;
+    }
+    return LogoPicture;
+}
+
 }  // namespace PrintingModule
 
 namespace PrintingModule {

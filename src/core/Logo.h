@@ -12,6 +12,11 @@ namespace PrintingModule {
 // caller's business.
 void Check4CustomLogo();
 
+// The logo the reports print and the print settings show: LogoPicture once something chose it,
+// else the one of the start (CustomLogo.png in the picture folder, else the application
+// picture), read on this first use so that the start does not decode it.
+const QImage &CurrentLogo();
+
 }  // namespace PrintingModule
 
 namespace PrintingModule {

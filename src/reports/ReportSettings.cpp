@@ -1,5 +1,7 @@
 #include "reports/ReportSettings.h"
 
+#include "core/Logo.h"
+
 namespace reports {
 
 ReportSettings ReportSettings::current() {
@@ -10,7 +12,7 @@ ReportSettings ReportSettings::current() {
     s.pageTitle = PrintingModule::PageTitel;
     s.pageSubTitle = PrintingModule::PageSubTitel;
     s.printLogo = PrintingModule::PrintLogo;
-    s.logo = PrintingModule::LogoPicture;
+    s.logo = PrintingModule::CurrentLogo();
     s.printFooter = PrintingModule::PrintFooter;
     s.summeString = Module1::SummeString;
     s.costListing = Module1::SummeListing;

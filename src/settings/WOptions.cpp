@@ -27,7 +27,7 @@ QPointer<WOptions> &slot() {
     return dialog;
 }
 
-// The drop canvas: paints PrintingModule::LogoPicture and hands drops to the dialog.
+// The drop canvas: paints the current logo and hands drops to the dialog.
 class LogoCanvas : public QWidget {
 public:
     LogoCanvas(WOptions *dialog, QWidget *parent) : QWidget(parent), m_dialog(dialog) {
@@ -37,7 +37,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        const QImage &logo = PrintingModule::LogoPicture;
+        const QImage &logo = PrintingModule::CurrentLogo();
         if (logo.isNull())
             return;
         QPainter painter(this);
@@ -215,7 +215,7 @@ bool WOptions::SaveCustomLogo(const QImage &picture) {
 }
 
 bool WOptions::takeLogo(const QImage &picture) {
-    const QImage before = PrintingModule::LogoPicture;
+    const QImage before = PrintingModule::CurrentLogo();
     PrintingModule::LogoPicture = picture;
     m_cvLogo->update();
     if (!SaveCustomLogo(picture)) {

@@ -69,6 +69,37 @@ private Q_SLOTS:
         QCOMPARE(PrintingModule::LogoPicture, Pactilo1024());
     }
 
+    // Nothing chose a logo yet (as after the start): the first use reads the start's choice.
+    void firstUseReadsTheStartLogo_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("custom logo") << QByteArray("red") << QSize(3, 2);
+        QTest::newRow("no custom logo") << QByteArray() << Pactilo1024().size();
+        QTest::newRow("not a picture") << QByteArray("this is no picture") << Pactilo1024().size();
+    }
+    void firstUseReadsTheStartLogo() {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, size);
+        const QString path = dataFolder() + "/CustomLogo.png";
+        if (file == "red")
+            QVERIFY(solid(3, 2, qRgb(255, 0, 0)).save(path));
+        else if (!file.isEmpty())
+            testsupport::writeFile(path, file);
+        Module1::PictureFolder = dataFolder();
+        PrintingModule::LogoPicture = QImage();
+        QCOMPARE(PrintingModule::CurrentLogo().size(), size);
+        QCOMPARE(PrintingModule::LogoPicture.size(), size);
+        // Read once: a later change of the file is the print settings' business.
+        QFile::remove(path);
+        QCOMPARE(PrintingModule::CurrentLogo().size(), size);
+    }
+
+    void aChosenLogoIsKept() {
+        QVERIFY(solid(3, 2, qRgb(255, 0, 0)).save(dataFolder() + "/CustomLogo.png"));
+        Module1::PictureFolder = dataFolder();
+        QCOMPARE(PrintingModule::CurrentLogo(), solid(2, 2, qRgb(1, 2, 3)));
+    }
+
     void missingDataFolderKeepsTheLogo() {
         QVERIFY(QDir(dataFolder()).removeRecursively());
         const QImage before = PrintingModule::LogoPicture;

@@ -108,6 +108,29 @@ private Q_SLOTS:
         QVERIFY(!w->ShowBuildInfo);
     }
 
+    // The band's three texts show whole, inside the window, and apart from each other.
+    void bandTextsShowWhole_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("home page") << "QuorvikHomepage";
+        QTest::newRow("copyright") << "CopyrightText";
+        QTest::newRow("mail") << "QuorvikMail";
+    }
+    void bandTextsShowWhole() {
+        QFETCH(QString, name);
+        wAbout *w = wAbout::instance();
+        auto *label = w->findChild<QLabel *>(name);
+        QVERIFY(label);
+        QVERIFY(!label->text().isEmpty());
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->text()));
+        QVERIFY(w->rect().contains(label->geometry()));
+        for (QLabel *other : {w->QuorvikHomepage, w->CopyrightText, w->QuorvikMail}) {
+            if (other != label)
+                QVERIFY2(!label->geometry().intersects(other->geometry()),
+                         qPrintable(other->objectName()));
+        }
+    }
+
     void pressesToggleTheVersionText() {
         wAbout *w = wAbout::instance();
         Module1::MakeBuildString(0);

@@ -1,5 +1,6 @@
 #include "platform/chart/BarChart.h"
 
+#include <dlfcn.h>
 #include <gd.h>
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -259,10 +260,53 @@ bool encodeRaster(const QImage &image, const char *kind, int quality, QByteArray
     return true;
 }
 
+// libgd and the many picture libraries it links are opened when the first GIF is written, so
+// that they cost the program's start nothing.
+struct GdLibrary {
+    decltype(&gdImageCreateTrueColor) createTrueColor = nullptr;
+    decltype(&gdImageTrueColorToPalette) trueColorToPalette = nullptr;
+    decltype(&gdImageGifPtr) gifPtr = nullptr;
+    decltype(&gdFree) free = nullptr;
+    decltype(&gdImageDestroy) destroy = nullptr;
+    QString error;
+};
+
+template <class F>
+void resolve(void *handle, const char *name, F &function) {
+    function = reinterpret_cast<F>(dlsym(handle, name));
+}
+
+const GdLibrary &gdLibrary() {
+    static const GdLibrary library = [] {
+        GdLibrary gd;
+        void *handle = dlopen(PACTILO_GD_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            gd.error = QString::fromLocal8Bit(dlerror());
+            return gd;
+        }
+        resolve(handle, "gdImageCreateTrueColor", gd.createTrueColor);
+        resolve(handle, "gdImageTrueColorToPalette", gd.trueColorToPalette);
+        resolve(handle, "gdImageGifPtr", gd.gifPtr);
+        resolve(handle, "gdFree", gd.free);
+        resolve(handle, "gdImageDestroy", gd.destroy);
+        if (!gd.createTrueColor || !gd.trueColorToPalette || !gd.gifPtr || !gd.free || !gd.destroy)
+            gd.error =
+                QStringLiteral("%1 lacks a GIF function").arg(QLatin1String(PACTILO_GD_SONAME));
+        return gd;
+    }();
+    return library;
+}
+
 // 256 colours without dithering, as libgd reduces a true-colour picture.
 bool encodeGif(const QImage &source, QByteArray &bytes, QString *error) {
+    const GdLibrary &gd = gdLibrary();
+    if (!gd.error.isEmpty()) {
+        if (error)
+            *error = gd.error;
+        return false;
+    }
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    gdImagePtr im = gdImageCreateTrueColor(image.width(), image.height());
+    gdImagePtr im = gd.createTrueColor(image.width(), image.height());
     if (!im) {
         if (error)
             *error = QStringLiteral("Out of memory");
@@ -273,16 +317,16 @@ bool encodeGif(const QImage &source, QByteArray &bytes, QString *error) {
         for (int x = 0; x < image.width(); ++x)
             im->tpixels[y][x] = gdTrueColor(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
-    bool ok = gdImageTrueColorToPalette(im, 0, 256) != 0;
+    bool ok = gd.trueColorToPalette(im, 0, 256) != 0;
     int size = 0;
-    void *data = ok ? gdImageGifPtr(im, &size) : nullptr;
+    void *data = ok ? gd.gifPtr(im, &size) : nullptr;
     if (data && size > 0)
         bytes = QByteArray(static_cast<const char *>(data), size);
     else
         ok = false;
     if (data)
-        gdFree(data);
-    gdImageDestroy(im);
+        gd.free(data);
+    gd.destroy(im);
     if (!ok && error)
         *error = QStringLiteral("The GIF picture could not be made");
     return ok;
