@@ -76,6 +76,8 @@ private Q_SLOTS:
             read << rows.text(0) + QLatin1Char('|') + rows.text(1).left(3);
         QCOMPARE(read, (QStringList{QStringLiteral("Müller & Söhne|000"), QStringLiteral("|111"),
                                     QStringLiteral("x?|222"), QStringLiteral("2024-02-29|mov")}));
+    }
+
     // Each stored kind read back by every column reader, and as a flag.
     void columnReadersByStoredKind_data() {
         QTest::addColumn<QString>("stored");  // an SQL literal
