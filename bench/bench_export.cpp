@@ -24,12 +24,12 @@
 #include "importexport/wExport.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/Window2Menu.h"
+#include "support/Timing.h"
 
 namespace {
 
 constexpr int Contracts = 10000;
 constexpr int Categories = 30;
-constexpr int Runs = 5;
 
 const char *const DetailsSelect =
     "SELECT vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, k_termin, kat_name, "
@@ -39,17 +39,7 @@ const char *const DetailsSelect =
     "vertrag.kunden_nr, vertrag.isinactive, vertrag.benutzer FROM vertrag  LEFT JOIN kategorie "
     "ON vertrag.kategorie_id = kategorie.kat_id  ORDER BY vertrag.vbezeichnung ASC";
 
-double medianMs(const std::function<void()> &work) {
-    QList<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(Runs / 2);
-}
+using benchsupport::medianMs;
 
 // Varied dates (SQL dates, typed dates, empty), units, amounts, and every seventh contract
 // without a category.

@@ -18,6 +18,7 @@
 #include "core/Paths.h"
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/Window2.h"
+#include "support/Timing.h"
 
 namespace {
 
@@ -27,17 +28,7 @@ constexpr int Categories = 30;
 constexpr int Runs = 5;
 
 // The median of the runs, in milliseconds.
-double medianMs(const std::function<void()> &work, int runs = Runs) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchsupport::medianMs;
 
 void fillDatabase(int contracts) {
     Module1::MyDB.reset();

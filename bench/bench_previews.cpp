@@ -26,24 +26,14 @@
 #include "reports/ReportPreviewWindow.h"
 #include "reports/ReportPrinting.h"
 #include "reports/ReportSettings.h"
+#include "support/Timing.h"
 
 namespace {
 
 constexpr int Contracts = 10000;
 constexpr int Partners = 200;
-constexpr int Runs = 5;
 
-double medianMs(const std::function<void()> &work) {
-    QList<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(Runs / 2);
-}
+using benchsupport::medianMs;
 
 void fill(platform::Database &db) {
     db.execute(QStringLiteral("BEGIN"));

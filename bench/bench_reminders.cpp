@@ -34,6 +34,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/addressbook/AddressBook.h"
 #include "platform/calendar/CalendarStore.h"
+#include "support/Timing.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ constexpr int Cards = 5000;
 constexpr int Runs = 9;
 
 double medianMs(const std::function<void()> &work, int runs = Runs) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return benchsupport::medianMs(work, runs);
 }
 
 void report(const char *what, double ms, double baseline, double limit) {
