@@ -1,5 +1,7 @@
 #include "importexport/CsvTableModel.h"
 
+#include "controls/ARListBox.h"
+
 CsvTableModel::CsvTableModel(const CsvTable *table, QObject *parent)
     : QAbstractTableModel(parent), m_table(table) {}
 
@@ -27,4 +29,20 @@ QVariant CsvTableModel::headerData(int section, Qt::Orientation orientation, int
         section >= m_table->columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_table->headings.at(section);
+}
+
+ARListBoxCSVFit *newImportList(QWidget *parent, QHeaderView::ResizeMode columns) {
+    auto *list = new ARListBoxCSVFit(parent);
+    list->setObjectName(QStringLiteral("LBImport"));
+    list->bAlternateRows = true;
+    list->FirstLineColor = QColor(0xE6E6E6);
+    list->SecondLineColor = QColor(0xC0C0C0);
+    list->FirstLineColorDark = QColor(0x3E3E3E);
+    list->SecondLineColorDark = QColor(0x666666);
+    list->verticalHeader()->setDefaultSectionSize(25);
+    list->horizontalHeader()->setSectionResizeMode(columns);
+    list->horizontalHeader()->setStretchLastSection(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
 }

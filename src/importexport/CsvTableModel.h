@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 
 #include "importexport/CsvImportReader.h"
+
+class ARListBoxCSVFit;
 
 // Shows a CsvTable that lives elsewhere (read only). The owner changes the table and then calls
 // reload(), one reset for the whole change.
@@ -22,3 +25,6 @@ public:
 private:
     const CsvTable *m_table;
 };
+
+// The striped, read-only, single-selection list the import windows show rows in ("LBImport").
+ARListBoxCSVFit *newImportList(QWidget *parent, QHeaderView::ResizeMode columns);

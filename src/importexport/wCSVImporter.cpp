@@ -102,18 +102,7 @@ wCSVImporter::wCSVImporter() {
     m_well->setToolTip(LanguageImport::langCSVht());
     anchors->add(m_well, {20, 20, 150, 150}, A::Left | A::Top);
 
-    m_list = new ARListBoxCSVFit(content);
-    m_list->setObjectName(QStringLiteral("LBImport"));
-    m_list->bAlternateRows = true;
-    m_list->FirstLineColor = QColor(0xE6E6E6);
-    m_list->SecondLineColor = QColor(0xC0C0C0);
-    m_list->FirstLineColorDark = QColor(0x3E3E3E);
-    m_list->SecondLineColorDark = QColor(0x666666);
-    m_list->verticalHeader()->setDefaultSectionSize(25);
-    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list = newImportList(content, QHeaderView::Interactive);
     m_list->setDragEnabled(false);
     m_model = new CsvTableModel(&ModuleCSVImport::RawTable, m_list);
     m_list->setModel(m_model);

@@ -41,18 +41,7 @@ wCSVPreview::wCSVPreview() {
     auto *anchors = new AnchorLayout(content);
 
     m_table.headings.clear();
-    m_list = new ARListBoxCSVFit(content);
-    m_list->setObjectName(QStringLiteral("LBImport"));
-    m_list->bAlternateRows = true;
-    m_list->FirstLineColor = QColor(0xE6E6E6);
-    m_list->SecondLineColor = QColor(0xC0C0C0);
-    m_list->FirstLineColorDark = QColor(0x3E3E3E);
-    m_list->SecondLineColorDark = QColor(0x666666);
-    m_list->verticalHeader()->setDefaultSectionSize(25);
-    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list = newImportList(content, QHeaderView::Fixed);
     m_model = new CsvTableModel(&m_table, m_list);
     m_list->setModel(m_model);
     anchors->add(m_list, {20, 20, 560, 331}, A::All);
