@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "attachments/WindowAttachments.h"
 #include "contracts/ContDetails.h"
@@ -32,6 +35,7 @@
 #include "core/ContractFilter.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
+#include "core/ListOrder.h"
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
@@ -476,20 +480,46 @@ void ContMenu::FilterVertrag() {
 void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
     const PartnerNames names;
     platform::Database &db = Module1::db();
+    // SQLite's sorter spills a long list to a temporary file; sorted here the rows cost one
+    // comparison of their names each, in the very same order.
+    static const QString byNameOrder = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
+    const bool byName = sql.trimmed().endsWith(byNameOrder);
+    const QString head = names.addressBook() ? ListColumns : ListColumnsWithNames;
     platform::Statement st =
-        db.prepare((names.addressBook() ? ListColumns : ListColumnsWithNames) + sql);
+        db.prepare(head + (byName ? sql.left(sql.lastIndexOf(byNameOrder)) : sql));
     st.bindAll(values);
     if (!st.isValid() || db.hasError())
         return;  // no result: the list keeps its rows
     m_LBVertrag->InitDefaultRowHeight();
     QList<VariableListRow> rows;
+    std::vector<ListOrder::Key> keys;
     const bool joined = !names.addressBook();
     // The address-book id is read only where it names the partner.
-    while (st.step())
-        rows.append(
-            {ContractRowText(st.text(1), joined ? st.text(6) : names.name(st.text(4), QString()),
-                             st.text(2), st.text(3)),
-             st.int64(0)});
+    while (st.step()) {
+        const QString partner = joined ? st.text(6) : names.name(st.text(4), QString());
+        QString name;
+        if (byName) {
+            const QVariant stored = st.value(1);
+            keys.push_back(ListOrder::keyOf(stored, st.blob(1)));
+            name = stored.typeId() == QMetaType::QString ? stored.toString() : st.text(1);
+        } else {
+            name = st.text(1);
+        }
+        rows.append({ContractRowText(name, partner, st.text(2), st.text(3)), st.int64(0)});
+    }
+    if (byName) {
+        // Stable: equal names stay in the order the table gives them, as SQLite's sort keeps them.
+        std::vector<int> order(keys.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            return ListOrder::compare(keys[size_t(a)], keys[size_t(b)]) < 0;
+        });
+        QList<VariableListRow> sorted;
+        sorted.reserve(rows.size());
+        for (const int i : order)
+            sorted.append(std::move(rows[i]));
+        rows = std::move(sorted);
+    }
     const bool hadSelection = selectedRow() >= 0;
     m_LBVertrag->setRows(std::move(rows));
     // A model reset drops the selection without telling the selection model's listeners.
