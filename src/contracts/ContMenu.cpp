@@ -480,8 +480,8 @@ void ContMenu::FilterVertrag() {
 void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
     const PartnerNames names;
     platform::Database &db = Module1::db();
-    // SQLite's sorter spills a long list to a temporary file; sorted here the rows cost one
-    // comparison of their names each, in the very same order.
+    // SQLite's sorter spills a long list to a temporary file. The name order is made here
+    // instead, from the same stored bytes and with ties in table order: SQLite's order.
     static const QString byNameOrder = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
     const bool byName = sql.trimmed().endsWith(byNameOrder);
     const QString head = names.addressBook() ? ListColumns : ListColumnsWithNames;
@@ -514,6 +514,7 @@ void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
         std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
             return ListOrder::compare(keys[size_t(a)], keys[size_t(b)]) < 0;
         });
+        std::vector<ListOrder::Key>().swap(keys);
         QList<VariableListRow> sorted;
         sorted.reserve(rows.size());
         for (const int i : order)
