@@ -51,13 +51,14 @@ namespace {
 constexpr qint64 TagAll = -1;
 constexpr qint64 TagInactive = -2;
 
+// Column 4 names the partner: its address-book id, or in partner-table mode its name, joined
+// into the same statement. Nothing else is read, as every column costs each row.
 const QString ListColumns = QStringLiteral(
-    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, vertrag.abuid, "
-    "vertrag.vpartner_id FROM vertrag ");
-// In partner-table mode the names come with the rows, in one statement.
+    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, vertrag.abuid "
+    "FROM vertrag ");
 const QString ListColumnsWithNames = QStringLiteral(
-    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, vertrag.abuid, "
-    "vertrag.vpartner_id, vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner ON "
+    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, "
+    "vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner ON "
     "vpartner.vpartner_id = vertrag.vpartner_id ");
 
 bool addressBookMode() {
@@ -494,9 +495,8 @@ void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
     QList<VariableListRow> rows;
     std::vector<ListOrder::Key> keys;
     const bool joined = !names.addressBook();
-    // The address-book id is read only where it names the partner.
     while (st.step()) {
-        const QString partner = joined ? st.text(6) : names.name(st.text(4), QString());
+        const QString partner = joined ? st.text(4) : names.name(st.text(4), QString());
         QString name;
         if (byName) {
             const QVariant stored = st.value(1);
