@@ -19,7 +19,6 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "attachments/WindowAttachments.h"
@@ -493,14 +492,14 @@ void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
         return;  // no result: the list keeps its rows
     m_LBVertrag->InitDefaultRowHeight();
     QList<VariableListRow> rows;
-    std::vector<ListOrder::Key> keys;
+    ListOrder::Keys keys;
     const bool joined = !names.addressBook();
     while (st.step()) {
         const QString partner = joined ? st.text(4) : names.name(st.text(4), QString());
         QString name;
         if (byName) {
             const QVariant stored = st.value(1);
-            keys.push_back(ListOrder::keyOf(stored, st.blob(1)));
+            keys.append(stored, st.blob(1));
             name = stored.typeId() == QMetaType::QString ? stored.toString() : st.text(1);
         } else {
             name = st.text(1);
@@ -508,18 +507,25 @@ void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
         rows.append({ContractRowText(name, partner, st.text(2), st.text(3)), st.int64(0)});
     }
     if (byName) {
-        // Stable: equal names stay in the order the table gives them, as SQLite's sort keeps them.
-        std::vector<int> order(keys.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-            return ListOrder::compare(keys[size_t(a)], keys[size_t(b)]) < 0;
-        });
-        std::vector<ListOrder::Key>().swap(keys);
-        QList<VariableListRow> sorted;
-        sorted.reserve(rows.size());
-        for (const int i : order)
-            sorted.append(std::move(rows[i]));
-        rows = std::move(sorted);
+        // Rows moved into place along the permutation's cycles: no second list.
+        const std::vector<int> order = keys.order();
+        std::vector<bool> placed(order.size());
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (placed[start])
+                continue;
+            VariableListRow first = std::move(rows[qsizetype(start)]);
+            size_t at = start;
+            while (true) {
+                placed[at] = true;
+                const size_t from = size_t(order[at]);
+                if (from == start) {
+                    rows[qsizetype(at)] = std::move(first);
+                    break;
+                }
+                rows[qsizetype(at)] = std::move(rows[qsizetype(from)]);
+                at = from;
+            }
+        }
     }
     const bool hadSelection = selectedRow() >= 0;
     m_LBVertrag->setRows(std::move(rows));

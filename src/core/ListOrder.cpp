@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace ListOrder {
 
-Key keyOf(const QVariant &stored, QByteArray bytes) {
+void Keys::append(const QVariant &stored, QByteArrayView bytes) {
     Key key;
     switch (stored.typeId()) {
         case QMetaType::UnknownType:
@@ -16,27 +17,35 @@ Key keyOf(const QVariant &stored, QByteArray bytes) {
             key.storage = 1;
             key.number = stored.toDouble();
             break;
-        case QMetaType::QByteArray:
-            key.storage = 3;
-            key.bytes = std::move(bytes);
-            break;
         default:
-            key.storage = 2;
-            key.bytes = std::move(bytes);
+            key.storage = stored.typeId() == QMetaType::QByteArray ? 3 : 2;
+            key.offset = m_bytes.size();
+            key.size = int(bytes.size());
+            m_bytes.append(bytes);
             break;
     }
-    return key;
+    m_keys.push_back(key);
 }
 
-int compare(const Key &a, const Key &b) {
+int Keys::compare(const Key &a, const Key &b) const {
     if (a.storage != b.storage)
         return a.storage - b.storage;
     if (a.storage == 1)
         return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-    const qsizetype n = std::min(a.bytes.size(), b.bytes.size());
-    if (const int c = n ? std::memcmp(a.bytes.constData(), b.bytes.constData(), size_t(n)) : 0)
+    const int n = std::min(a.size, b.size);
+    const char *bytes = m_bytes.constData();
+    if (const int c = n ? std::memcmp(bytes + a.offset, bytes + b.offset, size_t(n)) : 0)
         return c;
-    return a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
+    return a.size - b.size;
+}
+
+std::vector<int> Keys::order() const {
+    std::vector<int> rows(m_keys.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) {
+        return compare(m_keys[size_t(a)], m_keys[size_t(b)]) < 0;
+    });
+    return rows;
 }
 
 }  // namespace ListOrder

@@ -1,6 +1,4 @@
 #include <QtTest/QtTest>
-#include <algorithm>
-#include <numeric>
 
 #include "core/ListOrder.h"
 #include "platform/Database.h"
@@ -12,18 +10,13 @@ namespace {
 QList<qint64> sortedHere(platform::Database &db) {
     platform::Statement st = db.prepare(QStringLiteral("SELECT id, n FROM t"));
     QList<qint64> ids;
-    std::vector<ListOrder::Key> keys;
+    ListOrder::Keys keys;
     while (st.step()) {
         ids << st.int64(0);
-        keys.push_back(ListOrder::keyOf(st.value(1), st.blob(1)));
+        keys.append(st.value(1), st.blob(1));
     }
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-        return ListOrder::compare(keys[size_t(a)], keys[size_t(b)]) < 0;
-    });
     QList<qint64> out;
-    for (const int i : order)
+    for (const int i : keys.order())
         out << ids[i];
     return out;
 }
