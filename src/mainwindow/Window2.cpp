@@ -517,8 +517,8 @@ void Window2::InitAll() {
         ContMenu1()->GetVPartner();
         ContDetails1()->GetVPartner();
     }
-    // The person filter sits in the hidden filter strip: a new window fills it after its first
-    // frame (a scan of every contract), before any input is handled.
+    // The person filter sits in the hidden filter strip: a new window fills it (a scan of every
+    // contract) right after its first frame.
     if (fillingForFirstPaint()) {
         new AfterFirstPaint(ContMenu1()->LBVertrag()->viewport(),
                             [menu = QPointer<ContMenu>(ContMenu1())] {
