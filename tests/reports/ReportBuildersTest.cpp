@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QtTest/QtTest>
 
 #include "controls/media/ProjectMedia.h"
@@ -61,6 +62,26 @@ int rowsOn(const RecordingRenderer &r, int page) {
         if (e.box.left() == 22 && e.box.top() > 66 && e.box.height() == 16)
             ++rows;
     return rows;
+}
+
+// Where a recorded text is drawn, in page points: the rectangle Qt lays it out in at the font
+// the graphics renderer draws it with (4 × magnified), from the box's top left.
+QRectF drawnRect(const Entry &e) {
+    constexpr double scale = 4;
+    QImage device(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&device);
+    QFont font(GraphicsRenderer::familyFor(e.style.font));
+    font.setPointSizeF(e.style.size * scale * 72.0 / device.logicalDpiY());
+    font.setBold(e.style.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(font);
+    const QRectF box(e.box.left() * scale, e.box.top() * scale, e.box.width() * scale,
+                     e.box.height() * scale);
+    QString text = e.text;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);  // a trailing blank shows nothing
+    const QRectF need = painter.boundingRect(box, Qt::AlignLeft | Qt::AlignTop, text);
+    return QRectF(e.box.left(), e.box.top(), need.width() / scale, need.height() / scale);
 }
 
 }  // namespace
@@ -196,6 +217,85 @@ private Q_SLOTS:
             QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS NOT '1' "));
         else
             QVERIFY(PrintingModule::SQLFilter.isEmpty());
+    }
+
+    // Every heading and every date shows whole: its text fits its box at the size it is drawn,
+    // and no heading's text runs into another's, the subtitle's or the logo.
+    void headingsAndDatesShowWhole_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QSize>("logo");
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        QTest::newRow("table, C (month names)")
+            << 0 << QLocale::c() << "Subtitle" << QSize(100, 100);
+        QTest::newRow("table, en_US") << 0 << us << "Subtitle" << QSize();
+        QTest::newRow("table, de_DE") << 0 << de << "Subtitle" << QSize();
+        QTest::newRow("table, subtitle full width")
+            << 0 << us << QString(80, QLatin1Char('W')) << QSize();
+        QTest::newRow("table, logo over the headings") << 0 << us << "Subtitle" << QSize(1000, 50);
+        QTest::newRow("cost report") << 1 << us << "Subtitle" << QSize(100, 100);
+    }
+    void headingsAndDatesShowWhole() {
+        QFETCH(int, report);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, subtitle);
+        QFETCH(QSize, logo);
+        QLocale::setDefault(locale);
+        fixture::contract({{"vID", 1},
+                           {"vbezeichnung", "A"},
+                           {"beginn", "2024-12-28"},
+                           {"k_termin", "2025-09-28"},
+                           {"beitrag", "10"},
+                           {"vtype", "Ausgaben"}});
+        ReportSettings s = settings();
+        s.pageSubTitle = subtitle;
+        s.printLogo = logo.isValid();
+        if (logo.isValid()) {
+            s.logo = QImage(logo, QImage::Format_ARGB32);
+            s.logo.fill(Qt::blue);
+        }
+        s.costListing = {true, QString(), {}, QStringLiteral("Year")};
+        const auto result = report == 0
+                                ? mContractsAll::CreateItemReport(Module1::db(), s, false)
+                                : mContractsReport::CreateItemReport(Module1::db(), s, false);
+        const RecordingRenderer r = render(result);
+        QCOMPARE(r.pageCount(), 1);
+        QList<Entry> headings;
+        for (const Entry &e : r.texts(0))
+            if (e.box.bottom() == 69)
+                headings << e;
+        QCOMPARE(headings.size(), report == 0 ? 14 : 4);
+        QList<QRectF> taken;
+        const Entry sub = r.findText(0, subtitle);
+        const QRectF subtitleDrawn = drawnRect(sub) & sub.box;
+        for (const Entry &image : r.images(0))
+            taken << image.box;
+        for (const Entry &h : headings) {
+            const QRectF drawn = drawnRect(h);
+            QVERIFY2(drawn.width() <= h.box.width() + 0.01,
+                     qPrintable(QStringLiteral("%1: %2 wide in %3")
+                                    .arg(h.text)
+                                    .arg(drawn.width())
+                                    .arg(h.box.width())));
+            QVERIFY2(drawn.bottom() <= 66, qPrintable(h.text));  // above the first row
+            QVERIFY2(!drawn.intersects(subtitleDrawn), qPrintable(h.text));
+            for (const QRectF &other : taken)
+                QVERIFY2(!drawn.intersects(other), qPrintable(h.text));
+            taken << drawn;
+        }
+        if (report == 0) {
+            for (const QDate &day : {QDate(2024, 12, 28), QDate(2025, 9, 28)}) {
+                const Entry date = r.findText(0, Texts::shortDate(day, locale));
+                QVERIFY2(date.kind == Entry::Kind::Text, qPrintable(Texts::shortDate(day, locale)));
+                QCOMPARE(date.box.width(), 48.0);
+                QVERIFY2(drawnRect(date).width() <= date.box.width(),
+                         qPrintable(
+                             QStringLiteral("%1: %2").arg(date.text).arg(drawnRect(date).width())));
+            }
+        }
+        QLocale::setDefault(QLocale::c());
     }
 
     void gridFramesTheRows() {
