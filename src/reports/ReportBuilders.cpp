@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -82,6 +83,26 @@ private:
 double fittedSize(double size, double width, double room) {
     return std::floor(size * room / width * 20) / 20;
 }
+
+// One string for each value that repeats from row to row, made once and shared by the cells
+// instead of a copy each; at most Limit values a build.
+template <class Key>
+class SharedTexts {
+public:
+    template <class Make>
+    QString get(const Key &key, Make &&make) {
+        if (auto it = m_texts.constFind(key); it != m_texts.cend())
+            return *it;
+        QString text = make(key);
+        if (m_texts.size() < Limit)
+            m_texts.insert(key, text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype Limit = 4096;
+    QHash<Key, QString> m_texts;
+};
 
 // Texts that stay the same through one build: locale, date form, unit names, partners.
 class Formats {
@@ -295,14 +316,30 @@ constexpr double RowArea(double pageHeight) {
     return pageHeight - 156;
 }
 
+// A report has tens of thousands of cells: the rows of a page and their cells sit in two
+// blocks, each item handed out as a pointer sharing its block. A block of a single row would be
+// over the allocator's small sizes and cost a slow allocation per row.
+struct RowBlocks {
+    std::shared_ptr<std::vector<GroupItem>> rows;
+    std::shared_ptr<std::vector<TextItem>> cells;
+    size_t rowCount = 0;  // rows a block holds
+};
+
+// The row and, in `height`, the height of its bounds (its cells all lie in one band).
 std::shared_ptr<GroupItem> CreateRow(const Frame &frame, QStringList cells,
-                                     const QList<Column> &columns) {
-    auto row = std::make_shared<GroupItem>(frame.oRowStyle);
-    // A report has tens of thousands of cells: one block holds a row's cells, each handed out
-    // as a pointer sharing it.
+                                     const QList<Column> &columns, RowBlocks &blocks,
+                                     double &height) {
     const qsizetype count = columns.size();
-    const auto block = std::make_shared<std::vector<TextItem>>();
-    block->reserve(size_t(count));  // never grows after: the pointers into it stay valid
+    // A block never grows: the pointers into it stay valid.
+    if (!blocks.rows || blocks.rows->size() == blocks.rows->capacity()) {
+        const size_t rows = qMax<size_t>(blocks.rowCount, 1);
+        blocks.rows = std::make_shared<std::vector<GroupItem>>();
+        blocks.rows->reserve(rows);
+        blocks.cells = std::make_shared<std::vector<TextItem>>();
+        blocks.cells->reserve(rows * size_t(count));
+    }
+    const auto &block = blocks.cells;
+    auto row = std::shared_ptr<GroupItem>(blocks.rows, &blocks.rows->emplace_back(frame.oRowStyle));
     row->Items.reserve(size_t(count));
     double x = 0;
     const qsizetype last = count - 1;
@@ -320,6 +357,7 @@ std::shared_ptr<GroupItem> CreateRow(const Frame &frame, QStringList cells,
         row->Items.push_back(ItemPtr(block, &cell));
         x += columns[i].width;
     }
+    height = count > 0 ? RowHeight : 0;
     return row;
 }
 
@@ -439,11 +477,14 @@ BuildResult BuildTable(Frame &frame, platform::Database &db, const SqlFragment &
         AppendHeadings(frame, *page, headings);
         double available = RowArea(page->Height());
         double y = FirstRowTop;
+        // The page's rows and the one that may not fit.
+        RowBlocks blocks;
+        blocks.rowCount = size_t(available / RowHeight) + 1;
         QList<double> tops;
         // A row that does not fit is built again on the next page.
         while (more) {
-            auto row = CreateRow(frame, cellsOf(st), columns);
-            const double height = row->Bounds().height();
+            double height = 0;
+            auto row = CreateRow(frame, cellsOf(st), columns, blocks, height);
             if (height > available)
                 break;
             row->Left = 18;
@@ -586,15 +627,36 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
         columns[9].cellStyle = dates;
     }
     const QString check = QStringLiteral("✓");
+    // Categories, partners, persons, dates, terms, amounts and intervals repeat from row to row:
+    // the rows share one string for each.
+    SharedTexts<QString> plain, dates;
+    SharedTexts<std::pair<QString, qint64>> terms;
+    SharedTexts<quint64> amounts;
+    const auto shared = [&](const QString &text) {
+        return plain.get(text, [](const QString &t) { return t; });
+    };
+    const auto date = [&](const QString &stored) {
+        return dates.get(stored, [&](const QString &t) { return formats.date(t); });
+    };
+    // Made into a QString inside: a string builder would keep references to the temporaries.
+    const auto term = [&](const platform::Statement &st, int count, int unit) {
+        return terms.get({st.text(count), st.int64(unit)},
+                         [&](const std::pair<QString, qint64> &k) -> QString {
+                             return k.first + QLatin1Char(' ') + formats.unitLetter(k.second);
+                         });
+    };
+    const auto amount = [&](double value) {
+        return amounts.get(std::bit_cast<quint64>(value),
+                           [&](quint64) { return formats.amount(value); });
+    };
     const auto cells = [&](const platform::Statement &st) {
         QStringList row;
         row.reserve(14);
-        row << st.text(1) << st.text(2) << st.text(0) << formats.partner(st, 4, 20) << st.text(3)
-            << st.text(18) << formats.date(st.text(5))
-            << st.text(6) + QLatin1Char(' ') + formats.unitLetter(st.int64(10))
-            << st.text(8) + QLatin1Char(' ') + formats.unitLetter(st.int64(16))
-            << formats.date(st.text(19)) << (Module1::readFlag(st, 15) == 1 ? check : QString())
-            << formats.amount(st.real(7)) << formats.amount(st.real(11)) << st.text(17);
+        row << st.text(1) << st.text(2) << shared(st.text(0)) << shared(formats.partner(st, 4, 20))
+            << shared(st.text(3)) << st.text(18) << date(st.text(5)) << term(st, 6, 10)
+            << term(st, 8, 16) << date(st.text(19))
+            << (Module1::readFlag(st, 15) == 1 ? check : QString()) << amount(st.real(7))
+            << amount(st.real(11)) << shared(st.text(17));
         return row;
     };
     double sum = 0;

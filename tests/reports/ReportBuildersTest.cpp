@@ -170,6 +170,54 @@ private Q_SLOTS:
         QCOMPARE(r.lines(0).first().line, QLineF(18, 65, 841.698 - 18, 65));
     }
 
+    // Values that repeat from row to row print alike, and a value differing in any part prints
+    // its own text.
+    void tableRowsRepeatAndVaryTheirValues() {
+        QLocale::setDefault(QLocale::c());
+        fixture::partner(1, QStringLiteral("Bauer & Söhne"));
+        fixture::partner(2, QStringLiteral("Acme"));
+        fixture::category(1, QStringLiteral("Haus"));
+        fixture::category(2, QStringLiteral("Auto"));
+        const auto add = [](int id, const char *name, const char *start, const char *term, int unit,
+                            const char *fee, int partner, int category, const char *person,
+                            const char *interval) {
+            fixture::contract({{"vID", id},
+                               {"vbezeichnung", name},
+                               {"beginn", start},
+                               {"k_termin", start},
+                               {"laufzeit", term},
+                               {"laufzeit_units", unit},
+                               {"kuendigungsfrist", term},
+                               {"kfrist_units", 3},
+                               {"beitrag", fee},
+                               {"selbstbeteiligung", fee},
+                               {"vpartner_id", partner},
+                               {"kategorie_id", category},
+                               {"vperson", person},
+                               {"zahlungsweise", interval}});
+        };
+        add(1, "A", "2024-03-01", "12", 3, "19.99", 1, 1, "Anna", "Month");
+        add(2, "B", "2024-03-01", "12", 6, "19.5", 2, 2, " Anna ", "Year");
+        add(3, "C", "2024-03-02", "12", 3, "19.99", 1, 1, "Anna", "Month");
+        add(4, "D", "2024-03-01", "012", 3, "19.99", 2, 1, "Ben", "Month");
+        const RecordingRenderer r =
+            render(mContractsAll::CreateItemReport(Module1::db(), settings(), false));
+        const QString march1 = Texts::shortDate(QDate(2024, 3, 1));
+        const QString march2 = Texts::shortDate(QDate(2024, 3, 2));
+        QCOMPARE(rowTexts(r, 0, 66),
+                 (QStringList{"A", "", "Haus", "Bauer & Söhne", "Anna", "", march1, "12 M", "12 M",
+                              march1, "", "19.99 €", "19.99 €", "Month"}));
+        QCOMPARE(rowTexts(r, 0, 82),
+                 (QStringList{"B", "", "Auto", "Acme", "Anna", "", march1, "12 Y", "12 M", march1,
+                              "", "19.50 €", "19.50 €", "Year"}));
+        QCOMPARE(rowTexts(r, 0, 98),
+                 (QStringList{"C", "", "Haus", "Bauer & Söhne", "Anna", "", march2, "12 M", "12 M",
+                              march2, "", "19.99 €", "19.99 €", "Month"}));
+        QCOMPARE(rowTexts(r, 0, 114),
+                 (QStringList{"D", "", "Haus", "Acme", "Ben", "", march1, "012 M", "012 M", march1,
+                              "", "19.99 €", "19.99 €", "Month"}));
+    }
+
     void tableChoosesContractsAndOrder_data() {
         QTest::addColumn<bool>("visibleOnly");
         QTest::addColumn<QString>("filter");
