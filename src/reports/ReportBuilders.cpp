@@ -392,8 +392,8 @@ std::vector<Heading> FitHeadings(const Frame &frame, const QList<Column> &column
     std::vector<Heading> out;
     double left = 22;
     for (const Column &c : columns) {
-        Heading h{c.heading, left, 55,
-                  c.width,   14,   c.headingStyle ? c.headingStyle : frame.oSubtitleStyle};
+        const StylePtr style = c.headingStyle ? c.headingStyle : frame.oSubtitleStyle;
+        Heading h{c.heading, left, 55, c.width, 14, style};
         const double size = h.style->TextSize.value_or(*frame.oDefaultStyle->TextSize);
         const bool bold = h.style->TextBold.value_or(false);
         const double room = c.width - HeadingGap;
