@@ -14,9 +14,10 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSyntaxHighlighter>
 #include <optional>
-
 
 #include "contracts/ContMenu.h"
 #include "controls/FirstFocusLoader.h"
@@ -275,10 +276,35 @@ void ContDetails::CreateControls() {
             shrinkToFit(label, label->text(), 2);
     }
     for (QCheckBox *box : CanvasDetails->findChildren<QCheckBox *>()) {
-        if (!qobject_cast<DateControl *>(box->parentWidget()))
-            shrinkToFit(
-                box, box->text(),
-                box->sizeHint().width() - box->fontMetrics().horizontalAdvance(box->text()));
+        if (qobject_cast<DateControl *>(box->parentWidget()))
+            continue;
+        // The box's own size hint, not the text advance: the two round apart by a pixel.
+        QFont f = box->font();
+        if (f.pixelSize() <= 0)
+            f.setPixelSize(QFontInfo(f).pixelSize());
+        while (f.pixelSize() > 9 && box->sizeHint().width() > box->width()) {
+            f.setPixelSize(f.pixelSize() - 1);
+            box->setFont(f);
+        }
+    }
+    // The unit popups are as wide as the form allows; their longest row must still show whole.
+    for (QComboBox *popup : CanvasDetails->findChildren<QComboBox *>()) {
+        if (popup->isEditable())
+            continue;
+        QString longest;
+        for (int i = 0; i < popup->count(); ++i) {
+            const QString row = popup->itemText(i);
+            if (popup->fontMetrics().horizontalAdvance(row) >
+                popup->fontMetrics().horizontalAdvance(longest))
+                longest = row;
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(popup);
+        const int field =
+            popup->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup)
+                .width();
+        shrinkToFit(popup, longest, popup->width() - field + 4);
     }
 }
 

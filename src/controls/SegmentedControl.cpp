@@ -4,8 +4,34 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "texts/TextFunctions.h"
+
+namespace {
+
+// A checked push button looks almost like an unchecked one in dark palettes: the chosen
+// segment is drawn in the selection colours instead, read from the palette at paint time.
+class SegmentButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (isChecked()) {
+            option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Highlight));
+            option.palette.setColor(QPalette::ButtonText,
+                                    option.palette.color(QPalette::HighlightedText));
+        }
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+}  // namespace
 
 SegmentedControl::SegmentedControl(const QString &first, const QString &second, QWidget *parent)
     : QWidget(parent), m_group(new QButtonGroup(this)) {
@@ -14,7 +40,7 @@ SegmentedControl::SegmentedControl(const QString &first, const QString &second, 
     row->setSpacing(0);
     int id = 0;
     for (const QString &title : {first, second}) {
-        auto *button = new QPushButton(Texts::mnemonicForm(title), this);
+        auto *button = new SegmentButton(Texts::mnemonicForm(title), this);
         button->setCheckable(true);
         button->setObjectName(QStringLiteral("segment%1").arg(id));
         m_group->addButton(button, id++);

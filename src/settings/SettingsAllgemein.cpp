@@ -199,7 +199,10 @@ void SettingsAllgemein::Open() {
 }
 
 QString SettingsAllgemein::previewRowText() {
-    QString platform = Module1::PlatformString;
+    // Preferences can open while the start still asks for access, before it made this text.
+    QString platform = Module1::PlatformString.isEmpty()
+                           ? Module1::PlatformStringFor(QSysInfo::kernelVersion())
+                           : Module1::PlatformString;
     const QString prefix = QStringLiteral("Platform: ");
     if (const qsizetype at = platform.indexOf(prefix); at >= 0)
         platform.remove(at, prefix.size());

@@ -10,7 +10,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -526,6 +529,46 @@ private Q_SLOTS:
         Module1::DataLoaded = false;
         pane->cbVPartner->setCurrentIndex(0);
         QCOMPARE(Module1::CurrentContract->vpartner_id, qint64(7));
+    }
+
+    // A larger desktop font shrinks captions and popup rows to their places instead of
+    // cutting them.
+    void captionsAndPopupRowsFitAtALargeFont() {
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPixelSize(19);
+        QApplication::setFont(large);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        ContDetails form(nullptr, nullptr);
+        QStringList cut;
+        for (QLabel *label : form.findChildren<QLabel *>()) {
+            if (!qobject_cast<ScrollHintLabel *>(label) && !label->text().isEmpty() &&
+                label->fontMetrics().horizontalAdvance(label->text()) + 2 > label->width())
+                cut << label->objectName();
+        }
+        for (QCheckBox *box : form.findChildren<QCheckBox *>()) {
+            if (!qobject_cast<DateControl *>(box->parentWidget()) &&
+                box->sizeHint().width() > box->width())
+                cut << box->objectName();
+        }
+        int popups = 0;
+        for (QComboBox *popup : form.findChildren<QComboBox *>()) {
+            if (popup->isEditable())
+                continue;
+            ++popups;
+            QStyleOptionComboBox option;
+            option.initFrom(popup);
+            const int field = popup->style()
+                                  ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, popup)
+                                  .width();
+            for (int i = 0; i < popup->count(); ++i) {
+                if (popup->fontMetrics().horizontalAdvance(popup->itemText(i)) > field)
+                    cut << popup->objectName() + QStringLiteral(": ") + popup->itemText(i);
+            }
+        }
+        QVERIFY(popups >= 3);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
     void scrollLabelColours() {

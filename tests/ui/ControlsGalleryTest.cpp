@@ -1,9 +1,11 @@
 #include <QGroupBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QtTest/QtTest>
 
 #include "controls/ARListBox.h"
 #include "controls/NumericField.h"
+#include "controls/SegmentedControl.h"
 #include "controls/SmallSplitter.h"
 #include "controls/TextFieldChangeVPartner.h"
 #include "controls/VariableListBox.h"
@@ -14,6 +16,45 @@
 class ControlsGalleryTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The chosen segment of a two-way switch is told apart at a glance, also in dark palettes.
+    void chosenSegmentStandsOut_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("button");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("light") << QColor(0xEFEFEF) << QColor(0xEFEFEF) << QColor(Qt::black);
+        QTest::newRow("dark") << QColor(0x353535) << QColor(0x353535) << QColor(0xEEEEEE);
+    }
+    void chosenSegmentStandsOut() {
+        QFETCH(QColor, window);
+        QFETCH(QColor, button);
+        QFETCH(QColor, text);
+        QPalette palette;
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Button, button);
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::Highlight, QColor(0x3584E4));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        QWidget host;
+        host.setPalette(palette);
+        auto *control = new SegmentedControl(QStringLiteral("One"), QStringLiteral("Two"), &host);
+        control->setGeometry(0, 0, 200, 24);
+        control->setSelectedIndex(1);
+        host.resize(200, 24);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // A spot left of the caption, inside the bevel.
+        const auto face = [](QWidget *w) {
+            const QImage image = w->grab().toImage();
+            return QColor(image.pixel(8, image.height() / 2));
+        };
+        const QColor plain = face(control->segment(0));
+        const QColor chosen = face(control->segment(1));
+        const int distance = qAbs(plain.red() - chosen.red()) +
+                             qAbs(plain.green() - chosen.green()) +
+                             qAbs(plain.blue() - chosen.blue());
+        QVERIFY2(distance > 90, qPrintable(plain.name() + QStringLiteral(" / ") + chosen.name()));
+    }
+
     void controlsWorkSideBySide() {
         QWidget window;
         window.resize(760, 420);

@@ -258,6 +258,8 @@ private Q_SLOTS:
                               << "Linux 6.1.0";
         QTest::newRow("twice") << "Platform: Platform: X"
                                << "Platform: X";
+        QTest::newRow("not made yet")
+            << QString() << Module1::PlatformStringFor(QSysInfo::kernelVersion()).mid(10);
     }
     void thePreviewDropsOnlyTheFirstPlatformWord() {
         QFETCH(QString, platform);
