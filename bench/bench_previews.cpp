@@ -112,12 +112,16 @@ void barePdf(const reportkit::Document &doc, const QString &path) {
 
 template <class W>
 std::shared_ptr<const reportkit::Document> runToFirstPaint(W *w) {
+    // Connected after the window's own handler: counts once Thread1_ReportDone has run.
+    int delivered = 0;
+    const QMetaObject::Connection done =
+        QObject::connect(w->Thread1, &ReportJob::ReportDone, w, [&delivered] { ++delivered; });
     w->tmrStartReport->stop();
     w->tmrStartReport_Action();
-    while (!w->ctlViewer->Document() || w->Thread1->isBuilding())
+    // Until this run's own document is handed over, not only built.
+    while (delivered == 0)
         QCoreApplication::processEvents();
-    // Wait out the queued hand-over of this run.
-    QCoreApplication::processEvents();
+    QObject::disconnect(done);
     w->ctlViewer->setVisible(true);
     w->ctlViewer->repaint();
     return w->ctlViewer->Document();
@@ -144,7 +148,8 @@ int main(int argc, char **argv) {
     PrintingModule::PrintVisibleItems = false;
     winPrintAllContracts *list = winPrintAllContracts::instance();
     list->resize(959, 800);
-    std::shared_ptr<const reportkit::Document> doc;
+    // One run untimed first, as the baseline below runs warm: fonts loaded, glyphs cached.
+    std::shared_ptr<const reportkit::Document> doc = runToFirstPaint(list);
     const double run = medianMs([&] { doc = runToFirstPaint(list); });
     const QSize viewport = list->ctlViewer->viewport()->size();
     QImage image(viewport, QImage::Format_ARGB32_Premultiplied);

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 
 #include "controls/DateControl.h"
 #include "core/Dialogs.h"
@@ -17,6 +16,7 @@
 #include "core/Module1.h"
 #include "mainwindow/AnchorLayout.h"
 #include "platform/Database.h"
+#include "prices/ContractNames.h"
 #include "prices/wPreisHistory.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -202,6 +202,8 @@ wAddVertrag::wAddVertrag() : QDialog(wPreisHistory::existing()) {
                  QRect(20, 20, 418, 20), A::Left | A::Top | A::Right);
     m_contracts = new QComboBox(this);
     m_contracts->setObjectName(QStringLiteral("pmContracts"));
+    m_names = new ContractNamesModel(m_contracts);
+    m_contracts->setModel(m_names);
     anchors->add(m_contracts, QRect(20, 42, 418, 20), A::Left | A::Top);
     connect(m_contracts, &QComboBox::currentIndexChanged, this, &wAddVertrag::pmContracts_Change);
     anchors->add(label(QStringLiteral("Label2"), LanguageModule::langBeitrag(), this),
@@ -252,20 +254,11 @@ void wAddVertrag::Open() {
 
 void wAddVertrag::GetAllContracts() {
     Module1::DataLoaded = false;
-    auto *model = new QStandardItemModel(m_contracts);
     platform::Database &db = Module1::db();
-    platform::Statement st =
-        db.prepare(QStringLiteral("SELECT vID, vbezeichnung FROM vertrag ORDER BY vbezeichnung"));
-    if (st.isValid()) {
-        while (st.step()) {
-            auto *item = new QStandardItem(st.text(1));
-            item->setData(st.int64(0), Qt::UserRole);
-            model->appendRow(item);
-        }
-    }
+    QList<ContractNamesModel::Row> rows = ContractNamesModel::read(db, std::nullopt);
     {
         const QSignalBlocker blocker(m_contracts);
-        m_contracts->setModel(model);
+        m_names->setRows(std::move(rows));
         m_contracts->setCurrentIndex(-1);
     }
     if (db.errorCode() > 0)

@@ -6,6 +6,7 @@
 #include "core/PreisHistorie.h"
 #include "mainwindow/SingleWindow.h"
 
+class ContractNamesModel;
 class DateControl;
 class QComboBox;
 class QLabel;
@@ -89,6 +90,7 @@ private:
     void Open();
 
     QComboBox *m_contracts = nullptr;
+    ContractNamesModel *m_names = nullptr;
     QLineEdit *m_fee = nullptr;
     QLabel *m_currency = nullptr;
     DateControl *m_date = nullptr;

@@ -5,12 +5,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTimeZone>
 #include <QTimer>
@@ -23,6 +23,7 @@
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
+#include "core/NumberFormatters.h"
 #include "core/SqlValues.h"
 #include "core/StatusLine.h"
 #include "importexport/wExport.h"
@@ -34,6 +35,7 @@
 #include "mainwindow/WindowToolbar.h"
 #include "overview/XlsxExportWorkbook.h"
 #include "platform/Database.h"
+#include "prices/ContractNames.h"
 #include "prices/PriceEntryDialogs.h"
 #include "prices/wPreisGrafik.h"
 #include "texts/TextFunctions.h"
@@ -203,6 +205,8 @@ wPreisHistory::wPreisHistory() {
 
     m_contracts = new QComboBox(content);
     m_contracts->setObjectName(QStringLiteral("pmContracts"));
+    m_names = new ContractNamesModel(m_contracts);
+    m_contracts->setModel(m_names);
     anchors->add(m_contracts, QRect(20, 20, 304, 20), A::Left | A::Top | A::Right);
     connect(m_contracts, &QComboBox::currentIndexChanged, this, &wPreisHistory::pmContracts_Change);
 
@@ -293,29 +297,15 @@ qint64 wPreisHistory::chosenContract() const {
 
 void wPreisHistory::GetContractNames() {
     Module1::DataLoaded = false;
-    auto *model = new QStandardItemModel(m_contracts);
-    {
-        const QSignalBlocker blocker(m_contracts);
-        m_contracts->clear();
-    }
     platform::Database &db = Module1::db();
-    platform::Statement st =
-        db.prepare(QStringLiteral("SELECT vID, vbezeichnung FROM vertrag ORDER BY vbezeichnung"));
-    if (st.isValid()) {
-        model->appendRow(new QStandardItem(LanguageModule::langAll()));
-        while (st.step()) {
-            auto *item = new QStandardItem(st.text(1));
-            item->setData(st.int64(0), Qt::UserRole);
-            model->appendRow(item);
-        }
-    }
+    QList<ContractNamesModel::Row> rows = ContractNamesModel::read(db, LanguageModule::langAll());
     if (db.errorCode() > 0)
         Dialogs::showMessage(QStringLiteral("Error on database get contracts names: ") +
                              db.errorMessage());
     {
         const QSignalBlocker blocker(m_contracts);
-        m_contracts->setModel(model);
-        m_contracts->setCurrentIndex(model->rowCount() > 0 ? 0 : -1);
+        m_names->setRows(std::move(rows));
+        m_contracts->setCurrentIndex(m_names->rowCount() > 0 ? 0 : -1);
     }
     Module1::DataLoaded = true;
 }
@@ -342,19 +332,30 @@ void wPreisHistory::ShowContractsHistory(const QString &prefix, qint64 contractI
         st.bindAll(values);
         const QLocale locale;
         const Texts::ShortDateFormatter dates(locale);
+        const Module1::MaskFormatter prices(u"###,###.00", locale);
         const QString currency = QLatin1Char(' ') + Module1::DefaultCurrency;
+        // Entries share their dates: each stored text is read once per refresh, as its time
+        // zone lookup cost more than the rest of a row.
+        QHash<QString, std::pair<QDateTime, QString>> datums;
         QList<PriceListModel::Row> rows;
         while (st.step()) {
             auto entry = std::make_shared<PreisHistorie>();
             entry->serial = st.int64(0);
             entry->vertrag_id = st.int64(1);
             entry->preis = st.real(2);
-            entry->datum = PriceCells::parseStored(st.text(3));
+            const QString stored = st.text(3);
+            auto datum = datums.constFind(stored);
+            if (datum == datums.cend()) {
+                const QDateTime read = PriceCells::parseStored(stored);
+                datum = datums.insert(
+                    stored, {read, read.isValid() ? dates.format(read.date()) : QString()});
+            }
+            entry->datum = datum->first;
             entry->vertrag_name = st.text(4);
             PriceListModel::Row row;
             row.cells[0] = entry->vertrag_name;
-            row.cells[1] = Module1::FormatMask(entry->preis, locale) + currency;
-            row.cells[2] = entry->datum.isValid() ? dates.format(entry->datum.date()) : QString();
+            row.cells[1] = prices.format(entry->preis, currency);
+            row.cells[2] = datum->second;
             row.entry = std::move(entry);
             rows.append(std::move(row));
         }

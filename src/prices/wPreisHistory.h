@@ -12,6 +12,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QTimer;
+class ContractNamesModel;
 class SegmentedButtons;
 class tbPreise;
 
@@ -113,6 +114,7 @@ private:
     ARListBox *m_list = nullptr;
     PriceListModel *m_rows = nullptr;
     QComboBox *m_contracts = nullptr;
+    ContractNamesModel *m_names = nullptr;
     QLineEdit *m_search = nullptr;
     QAction *m_cancel = nullptr;
     QTimer *m_searchTimer = nullptr;

@@ -1,8 +1,12 @@
 #include "reports/ReportBuilders.h"
 
+#include <QFontMetricsF>
 #include <QHash>
-#include <functional>
+#include <QImage>
 #include <QLocale>
+#include <bit>
+#include <cmath>
+#include <functional>
 
 #include "controls/DateControl.h"
 #include "core/Formatting.h"
@@ -10,6 +14,7 @@
 #include "core/PaymentInterval.h"
 #include "core/SqlValues.h"
 #include "platform/addressbook/AddressBook.h"
+#include "platform/reportkit/Renderers.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -25,6 +30,7 @@ constexpr double LetterWidth = 612;
 constexpr double LetterHeight = 792;
 constexpr double FirstRowTop = 66;
 constexpr double RowHeight = 16;
+constexpr double HeadingGap = 3;  // kept free between a heading's text and the next heading
 
 const QString DefaultOrder = QStringLiteral(" ORDER BY vertrag.vbezeichnung ASC");
 const QString ActiveOnly = QStringLiteral(" WHERE isinactive IS NOT '1'");
@@ -32,6 +38,71 @@ const QString ActiveOnly = QStringLiteral(" WHERE isinactive IS NOT '1'");
 std::shared_ptr<StyleSet> style() {
     return std::make_shared<StyleSet>();
 }
+
+// Widths of texts in points as the renderers draw them (the drawn family, no hinting). Used a
+// few times a build for headings and the date form, never per cell.
+class TextMeasure {
+public:
+    explicit TextMeasure(const QString &font)
+        : m_family(GraphicsRenderer::familyFor(font)), m_device(1, 1, QImage::Format_RGB32) {
+        // 72 dots per inch: a point is a pixel; fonts at ten times their size keep precision.
+        m_device.setDotsPerMeterX(2835);
+        m_device.setDotsPerMeterY(2835);
+    }
+    // The widest line, trailing blanks left out.
+    double width(const QString &text, double size, bool bold) const {
+        const QFontMetricsF metrics(font(size, bold), &m_device);
+        double widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            qsizetype end = line.size();
+            while (end > 0 && line[end - 1].isSpace())
+                --end;
+            widest = qMax(widest, metrics.horizontalAdvance(line.left(end)));
+        }
+        return widest * 72.0 / m_device.logicalDpiX() / Precision;
+    }
+    double lineSpacing(double size, bool bold) const {
+        return QFontMetricsF(font(size, bold), &m_device).lineSpacing() * 72.0 /
+               m_device.logicalDpiY() / Precision;
+    }
+
+private:
+    static constexpr double Precision = 10;
+    QFont font(double size, bool bold) const {
+        QFont f(m_family);
+        f.setPointSizeF(size * Precision);
+        f.setBold(bold);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }
+    QString m_family;
+    QImage m_device;
+};
+
+// The size at which a text of the given width at `size` fits `room`, a little under.
+double fittedSize(double size, double width, double room) {
+    return std::floor(size * room / width * 20) / 20;
+}
+
+// One string for each value that repeats from row to row, made once and shared by the cells
+// instead of a copy each; at most Limit values a build.
+template <class Key>
+class SharedTexts {
+public:
+    template <class Make>
+    QString get(const Key &key, Make &&make) {
+        if (auto it = m_texts.constFind(key); it != m_texts.cend())
+            return *it;
+        QString text = make(key);
+        if (m_texts.size() < Limit)
+            m_texts.insert(key, text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype Limit = 4096;
+    QHash<Key, QString> m_texts;
+};
 
 // Texts that stay the same through one build: locale, date form, unit names, partners.
 class Formats {
@@ -51,6 +122,15 @@ public:
         if (!day.isValid())
             day = Texts::parseDate(stored, m_locale, m_dates.pattern());
         return day.isValid() ? m_dates.format(day) : stored;
+    }
+    // The widest date of this build's form: the 28th of each month, so month and weekday names
+    // of every length show (digits are all one width in the report font).
+    double widestDate(const TextMeasure &measure, double size) const {
+        double widest = 0;
+        for (int month = 1; month <= 12; ++month)
+            widest =
+                qMax(widest, measure.width(m_dates.format(QDate(2028, month, 28)), size, false));
+        return widest;
     }
     // The first letter of a term unit's name.
     const QString &unitLetter(qint64 index) {
@@ -140,6 +220,22 @@ public:
         }
     }
 
+    // The right end of the subtitle's text (its box ends at 418).
+    double subtitleRight(const TextMeasure &measure) const {
+        if (m_s.pageSubTitle.isEmpty())
+            return 18;
+        const double size = oSubtitleStyle->TextSize.value_or(*oDefaultStyle->TextSize);
+        return qMin(418.0, 18 + measure.width(m_s.pageSubTitle, size,
+                                              oSubtitleStyle->TextBold.value_or(false)));
+    }
+    // The left edge of the logo, or the page's width without one.
+    double logoLeft(double pageWidth) const {
+        const QImage &logo = m_s.logo;
+        if (!m_s.printLogo || logo.isNull() || logo.width() <= 0 || logo.height() <= 0)
+            return pageWidth;
+        return pageWidth - logo.width() * (36.0 / double(logo.height())) - 18;
+    }
+
     void AppendHeadingRule(Page &page) const {
         page.Append(std::make_shared<LineItem>(18, 65, page.Width() - 18, 65));
     }
@@ -202,6 +298,14 @@ struct Column {
     double width;
     bool right;
     StylePtr headingStyle;  // null: the subtitle style
+    StylePtr cellStyle;     // null: by the alignment
+};
+
+// A heading as every page of one build shows it.
+struct Heading {
+    QString text;
+    double left, top, width, height;
+    StylePtr style;
 };
 
 using CellsOf = std::function<QStringList(const platform::Statement &)>;
@@ -212,19 +316,37 @@ constexpr double RowArea(double pageHeight) {
     return pageHeight - 156;
 }
 
+// A report has tens of thousands of cells: the rows of a page and their cells sit in two
+// blocks, each item handed out as a pointer sharing its block. A block of a single row would be
+// over the allocator's small sizes and cost a slow allocation per row.
+struct RowBlocks {
+    std::shared_ptr<std::vector<GroupItem>> rows;
+    std::shared_ptr<std::vector<TextItem>> cells;
+    size_t rowCount = 0;  // rows a block holds
+};
+
+// The row and, in `height`, the height of its bounds (its cells all lie in one band).
 std::shared_ptr<GroupItem> CreateRow(const Frame &frame, QStringList cells,
-                                     const QList<Column> &columns) {
-    auto row = std::make_shared<GroupItem>(frame.oRowStyle);
-    // A report has tens of thousands of cells: one block holds a row's cells, each handed out
-    // as a pointer sharing it.
+                                     const QList<Column> &columns, RowBlocks &blocks,
+                                     double &height) {
     const qsizetype count = columns.size();
-    const auto block = std::make_shared<std::vector<TextItem>>();
-    block->reserve(size_t(count));  // never grows after: the pointers into it stay valid
+    // A block never grows: the pointers into it stay valid.
+    if (!blocks.rows || blocks.rows->size() == blocks.rows->capacity()) {
+        const size_t rows = qMax<size_t>(blocks.rowCount, 1);
+        blocks.rows = std::make_shared<std::vector<GroupItem>>();
+        blocks.rows->reserve(rows);
+        blocks.cells = std::make_shared<std::vector<TextItem>>();
+        blocks.cells->reserve(rows * size_t(count));
+    }
+    const auto &block = blocks.cells;
+    auto row = std::shared_ptr<GroupItem>(blocks.rows, &blocks.rows->emplace_back(frame.oRowStyle));
     row->Items.reserve(size_t(count));
     double x = 0;
     const qsizetype last = count - 1;
     for (qsizetype i = 0; i < count; ++i) {
-        TextItem &cell = block->emplace_back(columns[i].right ? frame.oRightColumnStyle
+        const Column &column = columns[i];
+        TextItem &cell = block->emplace_back(column.cellStyle ? column.cellStyle
+                                             : column.right   ? frame.oRightColumnStyle
                                                               : frame.oCellStyle);
         if (i < cells.size())
             cell.Text = std::move(cells[i]).trimmed();
@@ -235,21 +357,82 @@ std::shared_ptr<GroupItem> CreateRow(const Frame &frame, QStringList cells,
         row->Items.push_back(ItemPtr(block, &cell));
         x += columns[i].width;
     }
+    height = count > 0 ? RowHeight : 0;
     return row;
 }
 
-void AppendHeadings(Frame &frame, Page &page, const QList<Column> &columns) {
+// The text broken at the blank that gives the narrowest widest line; empty without a blank
+// between words.
+QString twoLines(const QString &text, const TextMeasure &measure, double size, bool bold) {
+    QString best;
+    double bestWidth = 0;
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i > 0;
+         i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        if (text.left(i).trimmed().isEmpty() || text.mid(i + 1).trimmed().isEmpty())
+            continue;
+        QString candidate = text;
+        candidate[i] = QLatin1Char('\n');
+        const double width = measure.width(candidate, size, bold);
+        if (best.isEmpty() || width < bestWidth) {
+            best = candidate;
+            bestWidth = width;
+        }
+    }
+    return best;
+}
+
+// Every heading shows whole: one that is wider than its column goes on two lines, the upper one
+// raised into the free space right of the subtitle and left of the logo, and a text still too
+// wide is drawn smaller until it fits.
+std::vector<Heading> FitHeadings(const Frame &frame, const QList<Column> &columns,
+                                 double pageWidth) {
+    const TextMeasure measure(*frame.oDefaultStyle->TextFont);
+    const double subtitleRight = frame.subtitleRight(measure);
+    const double logoLeft = frame.logoLeft(pageWidth);
+    std::vector<Heading> out;
     double left = 22;
     for (const Column &c : columns) {
-        auto heading = std::make_shared<TextItem>();
-        heading->Text = c.heading;
-        heading->Left = left;
-        heading->Top = 55;
-        heading->Height = 14;
-        heading->Width = c.width;
-        heading->Style = c.headingStyle ? c.headingStyle : frame.oSubtitleStyle;
-        page.Append(heading);
+        const StylePtr style = c.headingStyle ? c.headingStyle : frame.oSubtitleStyle;
+        Heading h{c.heading, left, 55, c.width, 14, style};
+        const double size = h.style->TextSize.value_or(*frame.oDefaultStyle->TextSize);
+        const bool bold = h.style->TextBold.value_or(false);
+        const double room = c.width - HeadingGap;
+        double width = measure.width(h.text, size, bold);
+        if (width > room) {
+            const bool free = left >= subtitleRight + HeadingGap && left + c.width <= logoLeft;
+            const QString broken = free ? twoLines(h.text, measure, size, bold) : QString();
+            if (!broken.isEmpty()) {
+                h.text = broken;
+                width = measure.width(h.text, size, bold);
+            }
+            double fitted = size;
+            if (width > room) {
+                fitted = fittedSize(size, width, room);
+                h.style = h.style->Clone();
+                h.style->TextSize = fitted;
+            }
+            if (!broken.isEmpty()) {
+                const double raise = measure.lineSpacing(fitted, bold);
+                h.top -= raise;
+                h.height += raise;
+            }
+        }
+        out.push_back(h);
         left += c.width;
+    }
+    return out;
+}
+
+void AppendHeadings(Frame &frame, Page &page, const std::vector<Heading> &headings) {
+    for (const Heading &h : headings) {
+        auto heading = std::make_shared<TextItem>();
+        heading->Text = h.text;
+        heading->Left = h.left;
+        heading->Top = h.top;
+        heading->Height = h.height;
+        heading->Width = h.width;
+        heading->Style = h.style;
+        page.Append(heading);
     }
     frame.AppendHeadingRule(page);
 }
@@ -287,16 +470,21 @@ BuildResult BuildTable(Frame &frame, platform::Database &db, const SqlFragment &
         result.error = db.errorMessage();
         return result;
     }
+    const std::vector<Heading> headings =
+        more ? FitHeadings(frame, columns, A4Width) : std::vector<Heading>();
     while (more) {
         PagePtr page = frame.newPage(A4Width, A4Height);
-        AppendHeadings(frame, *page, columns);
+        AppendHeadings(frame, *page, headings);
         double available = RowArea(page->Height());
         double y = FirstRowTop;
+        // The page's rows and the one that may not fit.
+        RowBlocks blocks;
+        blocks.rowCount = size_t(available / RowHeight) + 1;
         QList<double> tops;
         // A row that does not fit is built again on the next page.
         while (more) {
-            auto row = CreateRow(frame, cellsOf(st), columns);
-            const double height = row->Bounds().height();
+            double height = 0;
+            auto row = CreateRow(frame, cellsOf(st), columns, blocks, height);
             if (height > available)
                 break;
             row->Left = 18;
@@ -411,32 +599,64 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
         deductible = deductible.left(8) + QLatin1Char('.');
     auto category = frame.oSubtitleStyle->Clone();
     category->TextAlign = AlignLeft;
-    const QList<Column> columns = {
-        {LanguageModule::langVertrag(), 90, false, {}},
-        {LanguageModule::langVertragNr(), 80, false, {}},
-        {LanguageModule::langKategorie(), 70, false, category},
-        {LanguageModule::langVertragspartner(), 100, false, {}},
-        {LanguageModule::langPerson(), 50, false, {}},
-        {LanguageModule::langKDNR(), 50, false, {}},
-        {LanguageModule::langBeginn(), 60, false, {}},
-        {LanguageModule::langLaufzeit(), 40, true, {}},
-        {LanguageModule::langKFrist(), 30, true, {}},
-        {LanguageModule::langKuendigungAm(), 60, false, {}},
-        {LanguageModule::langAV(), 20, false, {}},
-        {LanguageModule::langBeitrag(), 60, true, {}},
-        {deductible, 50, true, {}},
-        {LanguageModule::langZahlungsweise(), 45, false, {}},
+    QList<Column> columns = {
+        {LanguageModule::langVertrag(), 90, false, {}, {}},
+        {LanguageModule::langVertragNr(), 80, false, {}, {}},
+        {LanguageModule::langKategorie(), 70, false, category, {}},
+        {LanguageModule::langVertragspartner(), 100, false, {}, {}},
+        {LanguageModule::langPerson(), 50, false, {}, {}},
+        {LanguageModule::langKDNR(), 50, false, {}, {}},
+        {LanguageModule::langBeginn(), 60, false, {}, {}},
+        {LanguageModule::langLaufzeit(), 40, true, {}, {}},
+        {LanguageModule::langKFrist(), 30, true, {}, {}},
+        {LanguageModule::langKuendigungAm(), 60, false, {}, {}},
+        {LanguageModule::langAV(), 20, false, {}, {}},
+        {LanguageModule::langBeitrag(), 60, true, {}, {}},
+        {deductible, 50, true, {}, {}},
+        {LanguageModule::langZahlungsweise(), 45, false, {}, {}},
     };
+    // Dates show whole: a date form wider than its cell is drawn smaller.
+    const double rowSize = *frame.oRowStyle->TextSize;
+    const double dateRoom = 60 - 12;
+    const double widestDate =
+        formats.widestDate(TextMeasure(*frame.oDefaultStyle->TextFont), rowSize);
+    if (widestDate > dateRoom) {
+        auto dates = style();
+        dates->TextSize = fittedSize(rowSize, widestDate, dateRoom);
+        columns[6].cellStyle = dates;
+        columns[9].cellStyle = dates;
+    }
     const QString check = QStringLiteral("✓");
+    // Categories, partners, persons, dates, terms, amounts and intervals repeat from row to row:
+    // the rows share one string for each.
+    SharedTexts<QString> plain, dates;
+    SharedTexts<std::pair<QString, qint64>> terms;
+    SharedTexts<quint64> amounts;
+    const auto shared = [&](const QString &text) {
+        return plain.get(text, [](const QString &t) { return t; });
+    };
+    const auto date = [&](const QString &stored) {
+        return dates.get(stored, [&](const QString &t) { return formats.date(t); });
+    };
+    // Made into a QString inside: a string builder would keep references to the temporaries.
+    const auto term = [&](const platform::Statement &st, int count, int unit) {
+        return terms.get({st.text(count), st.int64(unit)},
+                         [&](const std::pair<QString, qint64> &k) -> QString {
+                             return k.first + QLatin1Char(' ') + formats.unitLetter(k.second);
+                         });
+    };
+    const auto amount = [&](double value) {
+        return amounts.get(std::bit_cast<quint64>(value),
+                           [&](quint64) { return formats.amount(value); });
+    };
     const auto cells = [&](const platform::Statement &st) {
         QStringList row;
         row.reserve(14);
-        row << st.text(1) << st.text(2) << st.text(0) << formats.partner(st, 4, 20) << st.text(3)
-            << st.text(18) << formats.date(st.text(5))
-            << st.text(6) + QLatin1Char(' ') + formats.unitLetter(st.int64(10))
-            << st.text(8) + QLatin1Char(' ') + formats.unitLetter(st.int64(16))
-            << formats.date(st.text(19)) << (Module1::readFlag(st, 15) == 1 ? check : QString())
-            << formats.amount(st.real(7)) << formats.amount(st.real(11)) << st.text(17);
+        row << st.text(1) << st.text(2) << shared(st.text(0)) << shared(formats.partner(st, 4, 20))
+            << shared(st.text(3)) << st.text(18) << date(st.text(5)) << term(st, 6, 10)
+            << term(st, 8, 16) << date(st.text(19))
+            << (Module1::readFlag(st, 15) == 1 ? check : QString()) << amount(st.real(7))
+            << amount(st.real(11)) << shared(st.text(17));
         return row;
     };
     double sum = 0;
@@ -473,10 +693,10 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
     const QString interval =
         s.costListing.made ? s.costListing.interval : LanguageModule::langJahr();
     const QList<Column> columns = {
-        {LanguageModule::langVertrag(), 300, false, {}},
-        {LanguageModule::langVertragNr(), 155, false, {}},
-        {LanguageModule::langVertragspartner(), 270, false, {}},
-        {LanguageModule::langBeitrag(), 80, true, {}},
+        {LanguageModule::langVertrag(), 300, false, {}, {}},
+        {LanguageModule::langVertragNr(), 155, false, {}, {}},
+        {LanguageModule::langVertragspartner(), 270, false, {}, {}},
+        {LanguageModule::langBeitrag(), 80, true, {}, {}},
     };
     const auto cells = [&](const platform::Statement &st) {
         const double yearly = Module1::GetYearlyAmount(st.real(4), st.text(5));

@@ -211,6 +211,11 @@ WindowReport::WindowReport() {
 void WindowReport::Open() {
     const QString title = windowTitle();
     WindowState::restore(this, title);
+    // Wide enough for every toolbar item: a desktop font larger than the window was laid out
+    // for hides the last ones behind the bar's extension arrow, which dark themes barely show.
+    ensurePolished();
+    if (const int needed = m_toolbar->sizeHint().width(); width() < needed)
+        resize(needed, height());
     WindowState::autosave(this, title);
     ShowVertraege(QString());
     AppCommands::AppendWindowMenuEntry(this, title);

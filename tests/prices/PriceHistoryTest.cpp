@@ -378,6 +378,46 @@ private Q_SLOTS:
                  QStringLiteral("2021-03-04 00:00:00"));
     }
 
+    // Rows 2 and 3 were stored with the same datum text: each entry still has its own date.
+    void entriesSharingADatumKeepTheirOwn() {
+        DialogCatcher dialogs;
+        wPreisHistory *w = openWindow();
+        PriceListModel *rows = w->rows();
+        QCOMPARE(rows->cell(2, 2), rows->cell(3, 2));
+        QVERIFY(rows->entry(2) != rows->entry(3));
+        rows->setData(rows->index(2, 2), shortDate(2021, 3, 4));
+        w->LBVertrag_CellAction(2, 2);
+        QCOMPARE(rows->entry(2)->datum, QDateTime(QDate(2021, 3, 4), QTime(0, 0)));
+        QCOMPARE(rows->entry(3)->datum, QDateTime(QDate(2018, 7, 1), QTime(0, 0)));
+        QCOMPARE(rows->cell(3, 2), shortDate(2018, 7, 1));
+        const qint64 other = rows->entry(3)->serial;
+        QCOMPARE(Module1::db()
+                     .scalar(QStringLiteral("SELECT datum FROM preise WHERE serial = ?"), {other})
+                     .toString(),
+                 QStringLiteral("2018-07-01 00:00:00"));
+        w->ShowContractsHistory(QStringLiteral("cnone"), 0);
+        QCOMPARE(rows->cell(2, 2), shortDate(2021, 3, 4));
+        QCOMPARE(rows->cell(3, 2), shortDate(2018, 7, 1));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A refill shows the contracts as stored now, on "All", without running the popup's handler.
+    void popupRefillShowsTheContractsOnAll() {
+        wPreisHistory *w = openWindow();
+        w->pmContracts()->setCurrentIndex(3);
+        QCOMPARE(names(w), (QStringList{"Verona", "Verona"}));
+        fixture::contract({{"vID", 6}, {"vbezeichnung", "Amber"}});
+        QVERIFY(Module1::db().execute(QStringLiteral("DELETE FROM vertrag WHERE vID = 4")));
+        w->GetContractNames();
+        QCOMPARE(popup(w), (QStringList{"All", "All", "Amber", "Verona", "Zeta_x", "vertex"}));
+        QCOMPARE(w->pmContracts()->currentIndex(), 0);
+        QVERIFY(!w->pmContracts()->itemData(0).isValid());
+        QCOMPARE(w->pmContracts()->itemData(1).toLongLong(), 3);
+        QCOMPARE(w->pmContracts()->itemData(2).toLongLong(), 6);
+        QCOMPARE(names(w), (QStringList{"Verona", "Verona"}));
+        QVERIFY(Module1::DataLoaded);
+    }
+
     void reloadListsEverythingAndChoosesAll() {
         wPreisHistory *w = openWindow();
         w->SearchControl1()->setText(QStringLiteral("ver"));

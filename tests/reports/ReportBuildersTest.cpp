@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QtTest/QtTest>
 
 #include "controls/media/ProjectMedia.h"
@@ -61,6 +62,26 @@ int rowsOn(const RecordingRenderer &r, int page) {
         if (e.box.left() == 22 && e.box.top() > 66 && e.box.height() == 16)
             ++rows;
     return rows;
+}
+
+// Where a recorded text is drawn, in page points: the rectangle Qt lays it out in at the font
+// the graphics renderer draws it with (4 × magnified), from the box's top left.
+QRectF drawnRect(const Entry &e) {
+    constexpr double scale = 4;
+    QImage device(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&device);
+    QFont font(GraphicsRenderer::familyFor(e.style.font));
+    font.setPointSizeF(e.style.size * scale * 72.0 / device.logicalDpiY());
+    font.setBold(e.style.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(font);
+    const QRectF box(e.box.left() * scale, e.box.top() * scale, e.box.width() * scale,
+                     e.box.height() * scale);
+    QString text = e.text;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);  // a trailing blank shows nothing
+    const QRectF need = painter.boundingRect(box, Qt::AlignLeft | Qt::AlignTop, text);
+    return QRectF(e.box.left(), e.box.top(), need.width() / scale, need.height() / scale);
 }
 
 }  // namespace
@@ -149,6 +170,54 @@ private Q_SLOTS:
         QCOMPARE(r.lines(0).first().line, QLineF(18, 65, 841.698 - 18, 65));
     }
 
+    // Values that repeat from row to row print alike, and a value differing in any part prints
+    // its own text.
+    void tableRowsRepeatAndVaryTheirValues() {
+        QLocale::setDefault(QLocale::c());
+        fixture::partner(1, QStringLiteral("Bauer & Söhne"));
+        fixture::partner(2, QStringLiteral("Acme"));
+        fixture::category(1, QStringLiteral("Haus"));
+        fixture::category(2, QStringLiteral("Auto"));
+        const auto add = [](int id, const char *name, const char *start, const char *term, int unit,
+                            const char *fee, int partner, int category, const char *person,
+                            const char *interval) {
+            fixture::contract({{"vID", id},
+                               {"vbezeichnung", name},
+                               {"beginn", start},
+                               {"k_termin", start},
+                               {"laufzeit", term},
+                               {"laufzeit_units", unit},
+                               {"kuendigungsfrist", term},
+                               {"kfrist_units", 3},
+                               {"beitrag", fee},
+                               {"selbstbeteiligung", fee},
+                               {"vpartner_id", partner},
+                               {"kategorie_id", category},
+                               {"vperson", person},
+                               {"zahlungsweise", interval}});
+        };
+        add(1, "A", "2024-03-01", "12", 3, "19.99", 1, 1, "Anna", "Month");
+        add(2, "B", "2024-03-01", "12", 6, "19.5", 2, 2, " Anna ", "Year");
+        add(3, "C", "2024-03-02", "12", 3, "19.99", 1, 1, "Anna", "Month");
+        add(4, "D", "2024-03-01", "012", 3, "19.99", 2, 1, "Ben", "Month");
+        const RecordingRenderer r =
+            render(mContractsAll::CreateItemReport(Module1::db(), settings(), false));
+        const QString march1 = Texts::shortDate(QDate(2024, 3, 1));
+        const QString march2 = Texts::shortDate(QDate(2024, 3, 2));
+        QCOMPARE(rowTexts(r, 0, 66),
+                 (QStringList{"A", "", "Haus", "Bauer & Söhne", "Anna", "", march1, "12 M", "12 M",
+                              march1, "", "19.99 €", "19.99 €", "Month"}));
+        QCOMPARE(rowTexts(r, 0, 82),
+                 (QStringList{"B", "", "Auto", "Acme", "Anna", "", march1, "12 Y", "12 M", march1,
+                              "", "19.50 €", "19.50 €", "Year"}));
+        QCOMPARE(rowTexts(r, 0, 98),
+                 (QStringList{"C", "", "Haus", "Bauer & Söhne", "Anna", "", march2, "12 M", "12 M",
+                              march2, "", "19.99 €", "19.99 €", "Month"}));
+        QCOMPARE(rowTexts(r, 0, 114),
+                 (QStringList{"D", "", "Haus", "Acme", "Ben", "", march1, "012 M", "012 M", march1,
+                              "", "19.99 €", "19.99 €", "Month"}));
+    }
+
     void tableChoosesContractsAndOrder_data() {
         QTest::addColumn<bool>("visibleOnly");
         QTest::addColumn<QString>("filter");
@@ -196,6 +265,85 @@ private Q_SLOTS:
             QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS NOT '1' "));
         else
             QVERIFY(PrintingModule::SQLFilter.isEmpty());
+    }
+
+    // Every heading and every date shows whole: its text fits its box at the size it is drawn,
+    // and no heading's text runs into another's, the subtitle's or the logo.
+    void headingsAndDatesShowWhole_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QSize>("logo");
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        QTest::newRow("table, C (month names)")
+            << 0 << QLocale::c() << "Subtitle" << QSize(100, 100);
+        QTest::newRow("table, en_US") << 0 << us << "Subtitle" << QSize();
+        QTest::newRow("table, de_DE") << 0 << de << "Subtitle" << QSize();
+        QTest::newRow("table, subtitle full width")
+            << 0 << us << QString(80, QLatin1Char('W')) << QSize();
+        QTest::newRow("table, logo over the headings") << 0 << us << "Subtitle" << QSize(1000, 50);
+        QTest::newRow("cost report") << 1 << us << "Subtitle" << QSize(100, 100);
+    }
+    void headingsAndDatesShowWhole() {
+        QFETCH(int, report);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, subtitle);
+        QFETCH(QSize, logo);
+        QLocale::setDefault(locale);
+        fixture::contract({{"vID", 1},
+                           {"vbezeichnung", "A"},
+                           {"beginn", "2024-12-28"},
+                           {"k_termin", "2025-09-28"},
+                           {"beitrag", "10"},
+                           {"vtype", "Ausgaben"}});
+        ReportSettings s = settings();
+        s.pageSubTitle = subtitle;
+        s.printLogo = logo.isValid();
+        if (logo.isValid()) {
+            s.logo = QImage(logo, QImage::Format_ARGB32);
+            s.logo.fill(Qt::blue);
+        }
+        s.costListing = {true, QString(), {}, QStringLiteral("Year")};
+        const auto result = report == 0
+                                ? mContractsAll::CreateItemReport(Module1::db(), s, false)
+                                : mContractsReport::CreateItemReport(Module1::db(), s, false);
+        const RecordingRenderer r = render(result);
+        QCOMPARE(r.pageCount(), 1);
+        QList<Entry> headings;
+        for (const Entry &e : r.texts(0))
+            if (e.box.bottom() == 69)
+                headings << e;
+        QCOMPARE(headings.size(), report == 0 ? 14 : 4);
+        QList<QRectF> taken;
+        const Entry sub = r.findText(0, subtitle);
+        const QRectF subtitleDrawn = drawnRect(sub) & sub.box;
+        for (const Entry &image : r.images(0))
+            taken << image.box;
+        for (const Entry &h : headings) {
+            const QRectF drawn = drawnRect(h);
+            QVERIFY2(drawn.width() <= h.box.width() + 0.01,
+                     qPrintable(QStringLiteral("%1: %2 wide in %3")
+                                    .arg(h.text)
+                                    .arg(drawn.width())
+                                    .arg(h.box.width())));
+            QVERIFY2(drawn.bottom() <= 66, qPrintable(h.text));  // above the first row
+            QVERIFY2(!drawn.intersects(subtitleDrawn), qPrintable(h.text));
+            for (const QRectF &other : taken)
+                QVERIFY2(!drawn.intersects(other), qPrintable(h.text));
+            taken << drawn;
+        }
+        if (report == 0) {
+            for (const QDate &day : {QDate(2024, 12, 28), QDate(2025, 9, 28)}) {
+                const Entry date = r.findText(0, Texts::shortDate(day, locale));
+                QVERIFY2(date.kind == Entry::Kind::Text, qPrintable(Texts::shortDate(day, locale)));
+                QCOMPARE(date.box.width(), 48.0);
+                QVERIFY2(drawnRect(date).width() <= date.box.width(),
+                         qPrintable(
+                             QStringLiteral("%1: %2").arg(date.text).arg(drawnRect(date).width())));
+            }
+        }
+        QLocale::setDefault(QLocale::c());
     }
 
     void gridFramesTheRows() {

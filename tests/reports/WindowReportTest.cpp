@@ -233,6 +233,34 @@ private Q_SLOTS:
         QVERIFY(winPrintVertragDetail::existing());
     }
 
+    // Every toolbar item shows on the bar, also with a larger desktop font.
+    void toolbarShowsEveryItem_data() {
+        QTest::addColumn<double>("points");
+        QTest::newRow("application font") << 0.0;
+        QTest::newRow("large desktop font") << 14.0;
+    }
+    void toolbarShowsEveryItem() {
+        QFETCH(double, points);
+        const QFont before = QApplication::font();
+        if (points > 0) {
+            QFont large = before;
+            large.setPointSizeF(points);
+            QApplication::setFont(large);
+        }
+        WindowReport *w = WindowReport::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QApplication::setFont(before);
+        QStringList hidden;
+        for (QAction *a : w->ToolbarReport1()->actions()) {
+            QWidget *button = w->ToolbarReport1()->widgetForAction(a);
+            if (a->isVisible() && !a->isSeparator() && button && !button->isVisible())
+                hidden << a->objectName();
+        }
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QLatin1Char(' '))));
+        QVERIFY(w->width() >= 600);
+    }
+
     void fourthColumnKeepsItsWidth() {
         WindowReport *w = WindowReport::instance();
         w->show();
