@@ -15,6 +15,7 @@
 
 #include "about/errorReporter2014r2.h"
 #include "controls/FileTypes.h"
+#include "controls/SpellHighlighter.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Config.h"
 #include "core/Contract.h"
@@ -184,6 +185,8 @@ int App::run(int argc, char **argv) {
     MainMenuBar::instance();
     application.bindMenuHandlers();
     Window2::registerAsMainWindow();
+    // The notes' dictionary loads once the main window has shown its first frame.
+    holdSpellDictionary();
 
     QTimer::singleShot(0, &application, [&application] { application.Event_Open(); });
     return application.exec();

@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFutureWatcher>
+#include <QList>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 #include "texts/Texts.h"
 
@@ -45,9 +47,22 @@ public:
             m_loading = QtConcurrent::run(openDictionary, Texts::userLanguage());
         return m_loading;
     }
+    // While held, documents wait here and nothing loads.
+    bool held() const { return m_held; }
+    void hold() {
+        if (!m_loading.isValid())
+            m_held = true;
+    }
+    void wait(QTextDocument *document) { m_waiting.append(document); }
+    QList<QPointer<QTextDocument>> release() {
+        m_held = false;
+        return std::exchange(m_waiting, {});
+    }
 
 private:
     QFuture<Hunhandle *> m_loading;
+    bool m_held = false;
+    QList<QPointer<QTextDocument>> m_waiting;
 };
 
 // Underlines the words that the dictionary does not know.
@@ -89,6 +104,10 @@ void attach(Hunhandle *dictionary, QTextDocument *document) {
 
 void addSpellCheck(QTextDocument *document) {
 #ifdef PACTILO_HAVE_HUNSPELL
+    if (SharedDictionary::instance().held()) {
+        SharedDictionary::instance().wait(document);
+        return;
+    }
     const QFuture<Hunhandle *> loading = SharedDictionary::instance().loading();
     if (loading.isFinished()) {
         attach(loading.result(), document);
@@ -103,5 +122,19 @@ void addSpellCheck(QTextDocument *document) {
     watcher->setFuture(loading);
 #else
     (void)document;
+#endif
+}
+
+void holdSpellDictionary() {
+#ifdef PACTILO_HAVE_HUNSPELL
+    SharedDictionary::instance().hold();
+#endif
+}
+
+void releaseSpellDictionary() {
+#ifdef PACTILO_HAVE_HUNSPELL
+    for (const QPointer<QTextDocument> &document : SharedDictionary::instance().release())
+        if (document)
+            addSpellCheck(document);
 #endif
 }

@@ -24,16 +24,17 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "about/wAbout.h"
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "contracts/MyCalCalendarStoreMBS.h"
-#include "about/wAbout.h"
 #include "controls/Appearance.h"
 #include "controls/HeaderSearchField.h"
 #include "controls/InfoStrip.h"
 #include "controls/SearchField.h"
 #include "controls/SmallSplitter.h"
 #include "controls/SortPopup.h"
+#include "controls/SpellHighlighter.h"
 #include "controls/StatusLine.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
@@ -471,6 +472,8 @@ void Window2::Open() {
     Module1::currentLocation = QPoint(0, 0);
     Module1::newOrigin = QPoint(0, 0);
     Module1::windowFrame = frameGeometry();
+
+    new AfterFirstPaint(ContMenu1()->LBVertrag()->viewport(), [] { releaseSpellDictionary(); });
 
     // InitAll has just filled the list: one opening reads it once.
     ShowOrHideFilter(false, false);

@@ -20,15 +20,16 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "attachments/WindowAttachments.h"
 #include "categories/WindowKategorien.h"
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
+#include "controls/SpellHighlighter.h"
 #include "controls/VariableListBox.h"
 #include "core/Contract.h"
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
-#include "attachments/WindowAttachments.h"
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "platform/Database.h"
@@ -666,6 +667,59 @@ private Q_SLOTS:
     }
 };
 
+// Its own process: a start holds the notes' dictionary back until the main window's first frame.
+class NotesDictionaryAtStartTest : public QObject {
+    Q_OBJECT
+
+    static QStringList underlined(const QTextDocument *document) {
+        QStringList words;
+        const QTextBlock block = document->firstBlock();
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words << block.text().mid(range.start, range.length);
+        return words;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        Window2::registerAsMainWindow();
+        Window2::setModalRunner([](QWidget *window) { window->close(); });
+        Window2::setKeepInsideScreen(false);
+        QVERIFY(Module1::StartupDatabase());
+        QVERIFY(Module1::db().execute(QStringLiteral("DELETE FROM vertrag")));
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung, bemerkung) "
+                           "VALUES (1, 'Rent', 'The contract qwzrtx ends')")));
+    }
+    void cleanup() { testsupport::closeAllWindows(); }
+
+    void dictionaryLoadsAfterTheFirstFrame() {
+#ifndef PACTILO_HAVE_HUNSPELL
+        QSKIP("built without hunspell");
+#endif
+        if (!QFile::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")) ||
+            Texts::userLanguage() != QLatin1String("en"))
+            QSKIP("no English dictionary");
+        holdSpellDictionary();
+        QPlainTextEdit early;
+        early.setPlainText(QStringLiteral("An early qwzrtx note"));
+        addSpellCheck(early.document());
+        // A document closed while it waits is passed over at the release.
+        auto *gone = new QTextDocument;
+        addSpellCheck(gone);
+        delete gone;
+        // Held: no window has been painted, so nothing loads however long it waits.
+        QTest::qWait(300);
+        QVERIFY(underlined(early.document()).isEmpty());
+
+        Window2 *window = Window2::instance();
+        const QTextDocument *notes = window->ContDetails1()->taBemerkung->document();
+        QCOMPARE(notes->toPlainText(), QStringLiteral("The contract qwzrtx ends"));
+        QTRY_COMPARE(underlined(notes), QStringList({"qwzrtx"}));
+        QTRY_COMPARE(underlined(early.document()), QStringList({"qwzrtx"}));
+    }
+};
+
 PACTILO_TEST_CLASS(ContDetailsFormTest)
 
 // The form inside the main window: its icons, the scroll labels and the category filter.
@@ -768,4 +822,5 @@ private Q_SLOTS:
 };
 
 PACTILO_TEST_CLASS(ContDetailsInWindowTest)
+PACTILO_TEST_CLASS(NotesDictionaryAtStartTest)
 #include "ContDetailsFormTest.moc"
