@@ -1,7 +1,5 @@
 #include "core/StatusLine.h"
 
-#include <QSoundEffect>
-
 #include "controls/media/ProjectMedia.h"
 #include "core/MainWindowHost.h"
 #include "core/Module1.h"
@@ -15,7 +13,7 @@ void ShowInfoLine(const QString &text) {
 void SoundPlay(const QString &name) {
     if (!PlaySound)
         return;
-    QSoundEffect *sound = nullptr;
+    ProjectSound *sound = nullptr;
     if (name == QLatin1String("Wrong"))
         sound = SoundWrong();
     else if (name == QLatin1String("Add"))

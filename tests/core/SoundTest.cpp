@@ -1,4 +1,3 @@
-#include <QSoundEffect>
 #include <QtEndian>
 #include <QtTest/QtTest>
 
@@ -17,8 +16,8 @@ struct Played {
 class SoundRecorder {
 public:
     SoundRecorder() {
-        ProjectMedia::setSoundPlayer([this](QSoundEffect &sound) {
-            played.append({sound.source().fileName(), sound.volume()});
+        ProjectMedia::setSoundPlayer([this](ProjectSound &sound) {
+            played.append({sound.fileName(), sound.volume()});
         });
     }
     ~SoundRecorder() { ProjectMedia::setSoundPlayer({}); }
@@ -58,6 +57,38 @@ private Q_SLOTS:
         QCOMPARE(recorder.played.size(), 1);
         QCOMPARE(recorder.played.first().file, file);
         QVERIFY(qAbs(recorder.played.first().volume - volume / 100.0) < 1e-6);
+    }
+
+    // Without a test player the sound plays through the sound module, found beside the program.
+    void soundPlaysThroughTheSoundModule() {
+        Module1::PlaySound = true;
+        Module1::PlayVolume = 40;
+        Module1::SoundPlay(QStringLiteral("Add"));
+        const QObject *effect = sound_Add()->effect();
+        QVERIFY(effect);
+        QCOMPARE(effect->metaObject()->className(), "QSoundEffect");
+        QCOMPARE(effect->property("source").toUrl(),
+                 QUrl(QStringLiteral("qrc:/sounds/sound_Add.wav")));
+        QVERIFY(qAbs(effect->property("volume").toDouble() - 0.4) < 1e-6);
+        // Played again, the same effect takes the new volume.
+        Module1::PlayVolume = 90;
+        Module1::SoundPlay(QStringLiteral("Add"));
+        QCOMPARE(sound_Add()->effect(), effect);
+        QVERIFY(qAbs(effect->property("volume").toDouble() - 0.9) < 1e-6);
+    }
+
+    // The audio libraries cost every start: only the sound module links them.
+    void programLinksNoAudioLibrary() {
+        const QString program = qEnvironmentVariable("PACTILO_EXE");
+        if (program.isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
+            QSKIP("no program or no readelf");
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), program});
+        QVERIFY(readelf.waitForFinished(30000));
+        const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+        QVERIFY(dynamic.contains(QLatin1String("libQt6Core")));
+        QVERIFY2(!dynamic.contains(QLatin1String("libQt6Multimedia")), qPrintable(dynamic));
     }
 
     void soundsAreKept() {

@@ -11,7 +11,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSlider>
-#include <QSoundEffect>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -863,8 +862,8 @@ private Q_SLOTS:
     void init() {
         resetSettings();
         m_played.clear();
-        ProjectMedia::setSoundPlayer([this](QSoundEffect &sound) {
-            m_played.append({sound.source().fileName(), qRound(sound.volume() * 100)});
+        ProjectMedia::setSoundPlayer([this](ProjectSound &sound) {
+            m_played.append({sound.fileName(), qRound(sound.volume() * 100)});
         });
     }
     void cleanup() {

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
-#include <QSoundEffect>
 #include <QTimer>
 #include <QWidgetAction>
 #include <QtTest/QtTest>
@@ -78,8 +77,7 @@ class SoundRecorder {
 public:
     SoundRecorder() {
         Module1::PlaySound = true;
-        ProjectMedia::setSoundPlayer(
-            [this](QSoundEffect &sound) { played << sound.source().fileName(); });
+        ProjectMedia::setSoundPlayer([this](ProjectSound &sound) { played << sound.fileName(); });
     }
     ~SoundRecorder() { ProjectMedia::setSoundPlayer({}); }
     QStringList played;

@@ -1,4 +1,3 @@
-#include <QSoundEffect>
 #include <QtTest/QtTest>
 
 #include "controls/media/ProjectMedia.h"
@@ -148,7 +147,7 @@ private Q_SLOTS:
         window.insertSucceeds = insertWorks;
         QStringList played;
         ProjectMedia::setSoundPlayer(
-            [&played](QSoundEffect &sound) { played << sound.source().fileName(); });
+            [&played](ProjectSound &sound) { played << sound.fileName(); });
         Module1::PlaySound = true;
         Module1::VertragID = vertragId;
 

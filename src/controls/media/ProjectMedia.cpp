@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIconEngine>
+#include <QLibrary>
 #include <QPainter>
-#include <QPointer>
-#include <QSoundEffect>
 #include <QUrl>
+#include <memory>
+
+#include "controls/media/SoundModule.h"
 
 namespace {
 
@@ -32,22 +35,42 @@ bool isWaveFile(const QString &path) {
 
 struct KeptSound {
     bool tried = false;
-    QPointer<QSoundEffect> effect;
+    std::unique_ptr<ProjectSound> sound;
 };
 
-QSoundEffect *openSound(KeptSound &kept, const QString &fileName) {
+ProjectSound *openSound(KeptSound &kept, const QString &fileName) {
     if (kept.tried)
-        return kept.effect;
+        return kept.sound.get();
     kept.tried = true;
     const QString path = soundFolder() + QLatin1Char('/') + fileName;
     if (!isWaveFile(path))
         return nullptr;
-    // Owned by the application object, so it goes before the audio system does.
-    auto *effect = new QSoundEffect(QCoreApplication::instance());
-    effect->setSource(path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path)
-                                                        : QUrl::fromLocalFile(path));
-    kept.effect = effect;
-    return effect;
+    kept.sound = std::make_unique<ProjectSound>(path);
+    return kept.sound.get();
+}
+
+// The sound module's function, from the folder of the program (a build tree) or the folder it
+// is installed to; nullptr, with one warning, when neither holds a usable module.
+CreateSoundFunction *soundModule() {
+    static CreateSoundFunction *const create = []() -> CreateSoundFunction * {
+        const QString name = QStringLiteral(PACTILO_SOUND_MODULE_NAME);
+        QStringList tried;
+        for (const QString &folder :
+             {QCoreApplication::applicationDirPath(), QStringLiteral(PACTILO_SOUND_MODULE_DIR)}) {
+            const QString path = folder + QLatin1Char('/') + name;
+            if (!QFileInfo::exists(path))
+                continue;
+            QLibrary library(path);
+            if (auto *function =
+                    reinterpret_cast<CreateSoundFunction *>(library.resolve(CreateSoundSymbol)))
+                return function;
+            tried << library.errorString();
+        }
+        qWarning("Pactilo: no sound module %s (%s); sounds stay silent", qPrintable(name),
+                 qPrintable(tried.join(QStringLiteral("; "))));
+        return nullptr;
+    }();
+    return create;
 }
 
 }  // namespace
@@ -105,12 +128,30 @@ QIcon PactiloIcon() {
     return QIcon(new DeferredPactiloIcon);
 }
 
-QSoundEffect *SoundWrong() {
+QString ProjectSound::fileName() const {
+    return QFileInfo(m_path).fileName();
+}
+
+void ProjectSound::play() {
+    if (!m_effect) {
+        CreateSoundFunction *create = soundModule();
+        if (!create)
+            return;
+        // Owned by the application object, so it goes before the audio system does.
+        m_effect = create(m_path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + m_path)
+                                                              : QUrl::fromLocalFile(m_path),
+                          QCoreApplication::instance());
+    }
+    m_effect->setProperty("volume", m_volume);
+    QMetaObject::invokeMethod(m_effect, "play");
+}
+
+ProjectSound *SoundWrong() {
     static KeptSound kept;
     return openSound(kept, QStringLiteral("SoundWrong.wav"));
 }
 
-QSoundEffect *sound_Add() {
+ProjectSound *sound_Add() {
     static KeptSound kept;
     return openSound(kept, QStringLiteral("sound_Add.wav"));
 }
@@ -125,7 +166,7 @@ void setSoundPlayer(SoundPlayer p) {
     player() = std::move(p);
 }
 
-void play(QSoundEffect &sound) {
+void play(ProjectSound &sound) {
     if (player())
         player()(sound);
     else

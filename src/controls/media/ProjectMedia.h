@@ -3,10 +3,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
-
-class QSoundEffect;
 
 // The application picture, loaded once from the resources.
 QImage Pactilo1024();
@@ -15,11 +14,30 @@ QImage Pactilo1024();
 QIcon PactiloIcon();
 // The sizes PactiloIcon() holds (square, in pixels).
 QList<int> PactiloIconSizes();
+// A feedback sound: its WAV file and the volume it plays at. The sound effect that plays it is
+// made on its first play, through the sound module (SoundModule.h).
+class ProjectSound {
+public:
+    explicit ProjectSound(QString path) : m_path(std::move(path)) {}
+    QString path() const { return m_path; }
+    QString fileName() const;
+    float volume() const { return m_volume; }
+    void setVolume(float volume) { m_volume = volume; }
+    void play();
+    // The module's sound effect once played; nullptr before, or when the module is missing.
+    QObject *effect() const { return m_effect; }
+
+private:
+    QString m_path;
+    float m_volume = 1.0f;
+    QPointer<QObject> m_effect;
+};
+
 // The two feedback sounds, SoundWrong.wav and sound_Add.wav. Each is opened on its first request
 // and kept; nullptr when its file is missing or no WAV file (the first request is the only
 // attempt in a run).
-QSoundEffect *SoundWrong();
-QSoundEffect *sound_Add();
+ProjectSound *SoundWrong();
+ProjectSound *sound_Add();
 
 namespace ProjectMedia {
 
@@ -28,8 +46,8 @@ void setSoundFolder(const QString &folder);
 
 // Plays a loaded sound. Tests replace the player to hear what would play; an empty player
 // restores the real one.
-using SoundPlayer = std::function<void(QSoundEffect &sound)>;
+using SoundPlayer = std::function<void(ProjectSound &sound)>;
 void setSoundPlayer(SoundPlayer player);
-void play(QSoundEffect &sound);
+void play(ProjectSound &sound);
 
 }  // namespace ProjectMedia
