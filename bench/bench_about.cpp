@@ -118,6 +118,21 @@ int main(int argc, char **argv) {
             std::puts("");
     });
     report("  its extended part alone (no window)", gathered, baseline, 2.0);
+    // What no report can avoid: making its window (before reportError) and showing it at all.
+    errorReporter2014r2 *empty = nullptr;
+    const double made = best(
+        5, [&] { empty = new myErrorReported; }, [&] { delete empty; });
+    const double shown = best(
+        5, [&] { empty->show(); },
+        [&] {
+            delete empty;
+            empty = new myErrorReported;
+        });
+    delete empty;
+    std::printf("  making the dialog (not timed above)     %9.2f ms   %.2f x baseline\n", made,
+                made / baseline);
+    std::printf("  showing it empty (no facts, no text)    %9.2f ms   %.2f x baseline\n", shown,
+                shown / baseline);
 
     QImage picture(6000, 4000, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {

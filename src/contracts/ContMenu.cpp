@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <vector>
 
 #include "attachments/WindowAttachments.h"
 #include "contracts/ContDetails.h"
@@ -32,6 +34,7 @@
 #include "core/ContractFilter.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
+#include "core/ListOrder.h"
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
@@ -47,13 +50,14 @@ namespace {
 constexpr qint64 TagAll = -1;
 constexpr qint64 TagInactive = -2;
 
+// Column 4 names the partner: its address-book id, or in partner-table mode its name, joined
+// into the same statement. Nothing else is read, as every column costs each row.
 const QString ListColumns = QStringLiteral(
-    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, vertrag.abuid, "
-    "vertrag.vpartner_id FROM vertrag ");
-// In partner-table mode the names come with the rows, in one statement.
+    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, vertrag.abuid "
+    "FROM vertrag ");
 const QString ListColumnsWithNames = QStringLiteral(
-    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, vertrag.abuid, "
-    "vertrag.vpartner_id, vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner ON "
+    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, "
+    "vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner ON "
     "vpartner.vpartner_id = vertrag.vpartner_id ");
 
 bool addressBookMode() {
@@ -476,20 +480,53 @@ void ContMenu::FilterVertrag() {
 void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
     const PartnerNames names;
     platform::Database &db = Module1::db();
+    // SQLite's sorter spills a long list to a temporary file. The name order is made here
+    // instead, from the same stored bytes and with ties in table order: SQLite's order.
+    static const QString byNameOrder = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
+    const bool byName = sql.trimmed().endsWith(byNameOrder);
+    const QString head = names.addressBook() ? ListColumns : ListColumnsWithNames;
     platform::Statement st =
-        db.prepare((names.addressBook() ? ListColumns : ListColumnsWithNames) + sql);
+        db.prepare(head + (byName ? sql.left(sql.lastIndexOf(byNameOrder)) : sql));
     st.bindAll(values);
     if (!st.isValid() || db.hasError())
         return;  // no result: the list keeps its rows
     m_LBVertrag->InitDefaultRowHeight();
     QList<VariableListRow> rows;
+    ListOrder::Keys keys;
     const bool joined = !names.addressBook();
-    // The address-book id is read only where it names the partner.
-    while (st.step())
-        rows.append(
-            {ContractRowText(st.text(1), joined ? st.text(6) : names.name(st.text(4), QString()),
-                             st.text(2), st.text(3)),
-             st.int64(0)});
+    while (st.step()) {
+        const QString partner = joined ? st.text(4) : names.name(st.text(4), QString());
+        QString name;
+        if (byName) {
+            const QVariant stored = st.value(1);
+            keys.append(stored, st.blob(1));
+            name = stored.typeId() == QMetaType::QString ? stored.toString() : st.text(1);
+        } else {
+            name = st.text(1);
+        }
+        rows.append({ContractRowText(name, partner, st.text(2), st.text(3)), st.int64(0)});
+    }
+    if (byName) {
+        // Rows moved into place along the permutation's cycles: no second list.
+        const std::vector<int> order = keys.order();
+        std::vector<bool> placed(order.size());
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (placed[start])
+                continue;
+            VariableListRow first = std::move(rows[qsizetype(start)]);
+            size_t at = start;
+            while (true) {
+                placed[at] = true;
+                const size_t from = size_t(order[at]);
+                if (from == start) {
+                    rows[qsizetype(at)] = std::move(first);
+                    break;
+                }
+                rows[qsizetype(at)] = std::move(rows[qsizetype(from)]);
+                at = from;
+            }
+        }
+    }
     const bool hadSelection = selectedRow() >= 0;
     m_LBVertrag->setRows(std::move(rows));
     // A model reset drops the selection without telling the selection model's listeners.

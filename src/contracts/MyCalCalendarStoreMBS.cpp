@@ -3,12 +3,22 @@
 #include <QDebug>
 
 MyCalCalendarStoreMBS::MyCalCalendarStoreMBS(QObject *parent) : platform::CalendarStore(parent) {
-    connect(this, &CalendarStore::calendarsChanged, this,
-            &MyCalCalendarStoreMBS::Event_CalendarsChanged);
-    connect(this, &CalendarStore::eventsChanged, this,
-            &MyCalCalendarStoreMBS::Event_EventsChanged);
-    connect(this, &CalendarStore::tasksChanged, this, &MyCalCalendarStoreMBS::Event_TasksChanged);
     watchChanges();
+}
+
+void MyCalCalendarStoreMBS::changeSeen(Change change, bool all, const QStringList &inserted,
+                                       const QStringList &updated, const QStringList &deleted) {
+    switch (change) {
+        case Change::Calendars:
+            Event_CalendarsChanged(all, inserted, updated, deleted);
+            break;
+        case Change::Events:
+            Event_EventsChanged(all, inserted, updated, deleted);
+            break;
+        case Change::Tasks:
+            Event_TasksChanged(all, inserted, updated, deleted);
+            break;
+    }
 }
 
 QStringList MyCalCalendarStoreMBS::changeList(const QStringList &inserted,

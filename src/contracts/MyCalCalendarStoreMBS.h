@@ -25,4 +25,8 @@ public:
                              const QStringList &deleted);
     void Event_TasksChanged(bool all, const QStringList &inserted, const QStringList &updated,
                             const QStringList &deleted);
+
+protected:
+    void changeSeen(Change change, bool all, const QStringList &inserted,
+                    const QStringList &updated, const QStringList &deleted) override;
 };

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -179,6 +180,33 @@ QPointer<Window2> &closingWindow() {
     static QPointer<Window2> window;
     return window;
 }
+
+// True while Open() fills a new main window before its first paint.
+bool &fillingForFirstPaint() {
+    static bool filling = false;
+    return filling;
+}
+
+// Runs a task once, just after the first paint of a widget, so that the first frame waits not
+// for work that nothing in it shows.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *watched, std::function<void()> task)
+        : QObject(watched), m_task(std::move(task)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && m_task) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::exchange(m_task, {}));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_task;
+};
 }  // namespace
 
 void Window2::registerAsMainWindow() {
@@ -433,7 +461,10 @@ void Window2::Open() {
     }
     CheckcvLeft();
     Module1::CurrentContract = std::make_shared<Contract>();
-    InitAll();
+    {
+        const QScopedValueRollback filling(fillingForFirstPaint(), true);
+        InitAll();
+    }
 
     // The status line's window drag works on these.
     Module1::initialLocation = QPoint(0, 0);
@@ -486,7 +517,17 @@ void Window2::InitAll() {
         ContMenu1()->GetVPartner();
         ContDetails1()->GetVPartner();
     }
-    ContMenu1()->UpdatePerson();
+    // The person filter sits in the hidden filter strip: a new window fills it (a scan of every
+    // contract) right after its first frame.
+    if (fillingForFirstPaint()) {
+        new AfterFirstPaint(ContMenu1()->LBVertrag()->viewport(),
+                            [menu = QPointer<ContMenu>(ContMenu1())] {
+                                if (menu)
+                                    menu->UpdatePerson();
+                            });
+    } else {
+        ContMenu1()->UpdatePerson();
+    }
     Module1::DataLoaded = true;
     PrintingModule::PrintVisibleItems = false;
     // Making the store opens nothing; the calendar calls read the folders when they run.

@@ -17,6 +17,7 @@
 #include "controls/InfoStrip.h"
 #include "controls/SmallSplitter.h"
 #include "controls/SpellHighlighter.h"
+#include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Dialogs.h"
@@ -70,7 +71,7 @@ void openMail(const QString &address) {
         return;
     const QUrl url = SupportMail::mailtoUrl(address);
     if (!url.isValid()) {
-        QApplication::beep();
+        SystemBeep::beep();
         return;
     }
     SupportMail::openMailUrl(url);
@@ -639,7 +640,7 @@ void WindowVPartner::cvURL_MouseDown() {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        QApplication::beep();
+        SystemBeep::beep();
         return;
     }
     Module1::OpenWebAddress(url);
@@ -658,7 +659,7 @@ void WindowVPartner::cvMail1_MouseDown() {
 void WindowVPartner::ToolbarVPartner1_Action(QAction *item) {
     const QString name = item ? item->objectName() : QString();
     const auto refuse = [this] {
-        QApplication::beep();
+        SystemBeep::beep();
         InfoLine->setText(LanguageModule::langNoContractorSelected());
     };
     if (name == QLatin1String("tbContractorAdd")) {

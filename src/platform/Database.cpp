@@ -214,7 +214,9 @@ bool Database::connect(bool create) {
         setError(SQLITE_CANTOPEN, QStringLiteral("No database file"));
         return false;
     }
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // A connection never leaves the thread that opened it, so SQLite need not lock it on every
+    // call (a column read costs two library calls).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;

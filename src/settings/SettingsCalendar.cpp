@@ -7,10 +7,13 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimeEdit>
+#include <functional>
+#include <map>
 
 #include "contracts/ContDetails.h"
 #include "core/Module1.h"
@@ -162,20 +165,72 @@ void SettingsCalendar::InitCalendar() {
 }
 
 QIcon SettingsCalendar::MakeImage(const QColor &color, qreal devicePixelRatio) {
-    QPixmap picture(QSize(16, 16) * devicePixelRatio);
+    // The rounded square is rasterised once per pixel ratio; each colour is then a blend of
+    // the fill and the outline coverage, as painting the two shapes over each other gives.
+    const SwatchShape &shape = swatchShape(devicePixelRatio);
+    QImage picture(shape.size, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(devicePixelRatio);
-    picture.fill(Qt::transparent);
-    QPainter g(&picture);
-    g.setRenderHint(QPainter::Antialiasing);
+    const QRgb fill = qPremultiply(color.rgba());
+    const auto scaled = [](uint channel, uint coverage) {
+        return (channel * coverage + 127) / 255;
+    };
+    const int width = shape.size.width();
+    const auto *fills = reinterpret_cast<const uchar *>(shape.fill.constData());
+    const auto *outlines = reinterpret_cast<const uchar *>(shape.outline.constData());
+    for (int y = 0; y < shape.size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint f = fills[y * width + x];
+            const uint left = 255u - outlines[y * width + x];  // what the outline lets through
+            if (f == 255 && left == 255) {
+                line[x] = fill;
+                continue;
+            }
+            line[x] = qRgba(int(scaled(scaled(qRed(fill), f), left)),
+                            int(scaled(scaled(qGreen(fill), f), left)),
+                            int(scaled(scaled(qBlue(fill), f), left)),
+                            int(255 - left + scaled(scaled(qAlpha(fill), f), left)));
+        }
+    }
+    return QIcon(QPixmap::fromImage(std::move(picture)));
+}
+
+const SettingsCalendar::SwatchShape &SettingsCalendar::swatchShape(qreal devicePixelRatio) {
+    static std::map<qreal, SwatchShape> shapes;
+    if (const auto known = shapes.find(devicePixelRatio); known != shapes.end())
+        return known->second;
+    const QSize size = QSize(16, 16) * devicePixelRatio;
+    // The coverage of one shape painted opaque on a clear ground.
+    const auto coverage = [&](const std::function<void(QPainter &)> &draw) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(devicePixelRatio);
+        picture.fill(Qt::transparent);
+        QPainter g(&picture);
+        g.setRenderHint(QPainter::Antialiasing);
+        draw(g);
+        g.end();
+        QByteArray alpha(size.width() * size.height(), 0);
+        for (int y = 0; y < size.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                alpha[y * size.width() + x] = char(qAlpha(line[x]));
+        }
+        return alpha;
+    };
     const QRectF square(1, 1, 14, 14);
-    g.setPen(Qt::NoPen);
-    g.setBrush(color);
-    g.drawRoundedRect(square, 2.5, 2.5);
-    g.setBrush(Qt::NoBrush);
-    g.setPen(QPen(Qt::black, 1));
-    g.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-    g.end();
-    return QIcon(picture);
+    SwatchShape shape;
+    shape.size = size;
+    shape.fill = coverage([&](QPainter &g) {
+        g.setPen(Qt::NoPen);
+        g.setBrush(Qt::white);
+        g.drawRoundedRect(square, 2.5, 2.5);
+    });
+    shape.outline = coverage([&](QPainter &g) {
+        g.setBrush(Qt::NoBrush);
+        g.setPen(QPen(Qt::white, 1));
+        g.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    });
+    return shapes.emplace(devicePixelRatio, std::move(shape)).first->second;
 }
 
 void SettingsCalendar::TimeControlStartTime_ValueChanged() {

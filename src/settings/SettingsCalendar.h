@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QIcon>
+#include <QSize>
 
 #include "settings/SettingsPane.h"
 
@@ -44,6 +46,14 @@ public:
     QCheckBox *CheckBoxAllowCalendar = nullptr;
 
 private:
+    // A swatch's coverage per pixel, row by row: the fill and the outline.
+    struct SwatchShape {
+        QSize size;
+        QByteArray fill;
+        QByteArray outline;
+    };
+    static const SwatchShape &swatchShape(qreal devicePixelRatio);
+
     void CreateControls();
     void pmCalendar_Change(int row);
     void TimeControlStartTime_ValueChanged();

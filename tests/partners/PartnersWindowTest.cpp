@@ -7,6 +7,7 @@
 #include <QtTest/QtTest>
 #include "controls/Canvas.h"
 #include "controls/SmallSplitter.h"
+#include "controls/SystemBeep.h"
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
@@ -336,46 +337,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");  // "" = nothing opens
+        QTest::addColumn<int>("beeps");         // a refused address beeps, an empty one does not
         QTest::newRow("empty web address") << "tfURL"
                                            << ""
-                                           << "";
+                                           << "" << 0;
         QTest::newRow("bare host") << "tfURL"
                                    << "acme.example/a"
-                                   << "http://acme.example/a";
+                                   << "http://acme.example/a" << 0;
         QTest::newRow("https in capitals") << "tfURL"
                                            << "HTTPS://Acme.example/x"
-                                           << "https://acme.example/x";
+                                           << "https://acme.example/x" << 0;
         QTest::newRow("http kept") << "tfURL"
                                    << "http://acme.example"
-                                   << "http://acme.example";
+                                   << "http://acme.example" << 0;
         QTest::newRow("a space in the address") << "tfURL"
                                                 << "acme.example/a b"
-                                                << "";
+                                                << "" << 1;
         QTest::newRow("other scheme") << "tfURL"
                                       << "javascript:alert(1)"
-                                      << "";
+                                      << "" << 1;
         QTest::newRow("mail") << "tfMail"
                               << "info@acme.example"
-                              << "mailto:info@acme.example";
+                              << "mailto:info@acme.example" << 0;
         QTest::newRow("mail with a query") << "tfMail"
                                            << "a@b.example?subject=x"
-                                           << "";
+                                           << "" << 1;
         QTest::newRow("two addresses") << "tfMail"
                                        << "a@b.example,c@d.example"
-                                       << "";
+                                       << "" << 1;
         QTest::newRow("empty mail") << "tfMail"
                                     << ""
-                                    << "";
+                                    << "" << 0;
         QTest::newRow("agent mail") << "tfBeraterMail"
                                     << "ann+x@acme.example"
-                                    << "mailto:ann+x@acme.example";
+                                    << "mailto:ann+x@acme.example" << 0;
     }
     void linkIcons() {
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, expected);
+        QFETCH(int, beeps);
         openWindow();
         select(3);
+        int beeped = 0;
+        SystemBeep::setHandler([&beeped] { ++beeped; });
+        const auto restoreBeep = qScopeGuard([] { SystemBeep::setHandler({}); });
         auto *line = w->findChild<QLineEdit *>(field);
         line->setText(text);
         if (field == QLatin1String("tfURL"))
@@ -390,6 +396,7 @@ private Q_SLOTS:
             QCOMPARE(opened().size(), 1);
             QCOMPARE(opened().first().toString(QUrl::FullyEncoded), expected);
         }
+        QCOMPARE(beeped, beeps);
         QCOMPARE(stored(3, "vurl").toString(), QStringLiteral("acme.example"));  // nothing saved
     }
 
@@ -454,8 +461,12 @@ private Q_SLOTS:
         select(2);
         w->ARListBoxVPartner->clearSelection();
         const qint64 before = partnerCount();
+        int beeps = 0;
+        SystemBeep::setHandler([&beeps] { ++beeps; });
+        const auto restoreBeep = qScopeGuard([] { SystemBeep::setHandler({}); });
         DialogCatcher catcher;
         press(w->ToolbarVPartner1->findChild<QAction *>(item));
+        QCOMPARE(beeps, 1);
         QCOMPARE(w->InfoLine->text(), QStringLiteral("No contractor selected"));
         QCOMPARE(partnerCount(), before);
         QVERIFY(catcher.messages.isEmpty() && catcher.questions.isEmpty());

@@ -1,6 +1,7 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
+#include <memory>
 
 #include "contracts/MyCalCalendarStoreMBS.h"
 #include "support/TestSupport.h"
@@ -163,6 +164,34 @@ private Q_SLOTS:
         QVERIFY(events.wait(3000));
         QVERIFY(events.first().at(0).toBool());
         QCOMPARE(logged(), QStringList{"Calendar: all changed"});
+    }
+
+    void aHandlerMayDropAndMakeStores() {
+        const int before = platform::CalendarStore::changeWatchers();
+        MyCalCalendarStoreMBS first;
+        auto *second = new MyCalCalendarStoreMBS;
+        std::unique_ptr<MyCalCalendarStoreMBS> made;
+        int secondSaw = 0;
+        connect(second, &platform::CalendarStore::eventsChanged, this, [&] { ++secondSaw; });
+        QSignalSpy events(&first, &platform::CalendarStore::eventsChanged);
+        // The first store's handler drops the second before its turn and makes a new one.
+        connect(&first, &platform::CalendarStore::eventsChanged, this, [&] {
+            if (!second)
+                return;
+            delete second;
+            second = nullptr;
+            made = std::make_unique<MyCalCalendarStoreMBS>();
+        });
+        QVERIFY(QFile::remove(m_root + "/work/a.ics"));
+        QVERIFY(events.wait(3000));
+        QCOMPARE(secondSaw, 0);
+        QCOMPARE(logged(), QStringList{"Calendar: delete UID-A"});  // the first store's alone
+        QCOMPARE(platform::CalendarStore::changeWatchers(), before + 2);
+        // The store made meanwhile hears the next change.
+        QSignalSpy later(made.get(), &platform::CalendarStore::eventsChanged);
+        QVERIFY(QFile::remove(m_root + "/work/b.ics"));
+        QVERIFY(later.wait(3000));
+        QCOMPARE(later.first().at(3).toStringList(), QStringList{"UID-B"});
     }
 
     void oneWatcherForAllStores() {

@@ -176,8 +176,44 @@ private Q_SLOTS:
         } else {
             QCOMPARE(pane->pmVPartner()->itemData(1).toLongLong(), 1);
         }
-        QCOMPARE(popupTexts(pane->pmPerson()), (QStringList{"All", "Ann & Bob", "Bob", "Cleo"}));
+        // The person filter is filled once the window has drawn its first frame.
+        QTRY_COMPARE(popupTexts(pane->pmPerson()),
+                     (QStringList{"All", "Ann & Bob", "Bob", "Cleo"}));
         QCOMPARE(Module1::FilterVPartner, LanguageModule::langAll());
+    }
+
+    // The list's name order is SQLite's: by the stored bytes, so case, accents and umlauts
+    // sort apart and digits before letters; no name and an empty name first; equal names by id.
+    void listKeepsTheNameOrder() {
+        platform::Database &db = Module1::db();
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
+        const QList<QPair<int, QVariant>> stored{
+            {7, "zebra"},   {3, "Zebra"},    {12, "Äpfel"}, {5, "apfel"},    {9, "Apfel"},
+            {2, "Élan"},    {14, "Elan"},    {4, "éclair"}, {11, "10 Euro"}, {6, "2 Euro"},
+            {13, ""},       {8, QVariant()}, {1, "Apfel"},  {10, "Öl"},      {15, "Ol"},
+            {16, "Straße"}, {17, "Strasse"}, {18, "apfel"}};
+        for (const auto &[id, name] : stored)
+            QVERIFY(db.execute(
+                QStringLiteral(
+                    "INSERT INTO vertrag (vID, vbezeichnung, isinactive) VALUES (?, ?, 0)"),
+                {id, name}));
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        const QList<qint64> byName{8, 13, 11, 6, 1, 9, 14, 15, 17, 16, 3, 5, 18, 7, 12, 2, 10, 4};
+        QCOMPARE(rowTags(pane), byName);
+        QCOMPARE(names(pane), (QStringList{"", "", "10 Euro", "2 Euro", "Apfel", "Apfel", "Elan",
+                                           "Ol", "Strasse", "Straße", "Zebra", "apfel", "apfel",
+                                           "zebra", "Äpfel", "Élan", "Öl", "éclair"}));
+        // A search in name order, and the list again after another order was chosen.
+        Module1::SearchFilter = {QStringLiteral(" WHERE vertrag.vbezeichnung LIKE ?"), {"%e%"}};
+        pane->SearchInAllContracts();
+        QCOMPARE(rowTags(pane), (QList<qint64>{11, 6, 1, 9, 14, 17, 16, 3, 5, 18, 7, 12}));
+        Module1::SQLOrderString = QStringLiteral(" ORDER BY vertrag.vID ASC");
+        pane->GetAllContracts();
+        QCOMPARE(rowTags(pane).first(), 1);
+        Module1::SQLOrderString = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
+        pane->GetAllContracts();
+        QCOMPARE(rowTags(pane), byName);
     }
 
     void searchAndCount() {
@@ -210,6 +246,7 @@ private Q_SLOTS:
         QCOMPARE(PrintingModule::SQLFilter.sql,
                  QStringLiteral(" WHERE vertrag.vtype = 'Ausgaben' AND isinactive IS NOT '1'"));
 
+        QTRY_VERIFY(pane->pmPerson()->count() > 1);
         pane->pmPerson()->setCurrentIndex(1);  // "Ann & Bob"
         QCOMPARE(Module1::FilterVPerson, QStringLiteral("Ann & Bob"));
         QCOMPARE(names(pane), QStringList{"Water"});

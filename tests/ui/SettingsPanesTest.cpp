@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QSlider>
@@ -613,6 +614,56 @@ private Q_SLOTS:
             QCOMPARE(prefs.value("KTerminHour").toInt(), 7);
             QCOMPARE(prefs.value("KTerminMinute").toInt(), 45);
             QCOMPARE(prefs.value("CreateTerminAuto").toBool(), true);
+        }
+    }
+
+    void theSwatchLooksLikeItsTwoShapesPainted_data() {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("blue") << QColor(0x33, 0x66, 0xCC) << 1.0;
+        QTest::newRow("grey at 200 %") << QColor(Qt::gray) << 2.0;
+        QTest::newRow("red at 150 %") << QColor(0xCC, 0x33, 0x33) << 1.5;
+        QTest::newRow("white") << QColor(Qt::white) << 1.0;
+        QTest::newRow("translucent green") << QColor(0, 200, 0, 128) << 2.0;
+        QTest::newRow("blue after another ratio") << QColor(0x33, 0x66, 0xCC) << 1.0;
+    }
+    void theSwatchLooksLikeItsTwoShapesPainted() {
+        QFETCH(QColor, color);
+        QFETCH(qreal, ratio);
+        // The look: the colour filled into the rounded square, a black line over its edge.
+        QImage painted(QSize(16, 16) * ratio, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::transparent);
+        {
+            QPainter g(&painted);
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setPen(Qt::NoPen);
+            g.setBrush(color);
+            g.drawRoundedRect(QRectF(1, 1, 14, 14), 2.5, 2.5);
+            g.setBrush(Qt::NoBrush);
+            g.setPen(QPen(Qt::black, 1));
+            g.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+        }
+        const QImage made = SettingsCalendar::MakeImage(color, ratio)
+                                .pixmap(QSize(16, 16), ratio)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(made.size(), painted.size());
+        // Compared premultiplied, as painted: a faint edge pixel keeps its small error.
+        for (int y = 0; y < made.height(); ++y) {
+            const auto *mine = reinterpret_cast<const QRgb *>(made.constScanLine(y));
+            const auto *theirs = reinterpret_cast<const QRgb *>(painted.constScanLine(y));
+            for (int x = 0; x < made.width(); ++x) {
+                const QRgb a = mine[x], b = theirs[x];
+                const int off =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                QVERIFY2(off <= 2, qPrintable(QStringLiteral("pixel %1,%2: %3 against %4")
+                                                  .arg(x)
+                                                  .arg(y)
+                                                  .arg(a, 8, 16)
+                                                  .arg(b, 8, 16)));
+            }
         }
     }
 

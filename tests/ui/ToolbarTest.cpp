@@ -292,6 +292,8 @@ private Q_SLOTS:
         Window2 *w = Window2::instance();
         ContMenu *pane = w->ContMenu1();
         click(w, w->Toolbar11()->tbFilter);
+        // The persons come once the window has drawn its first frame.
+        QTRY_VERIFY(pane->pmPerson()->count() > 1);
         pane->pmPerson()->setCurrentIndex(pane->pmPerson()->findText(QStringLiteral("Ann")));
         pane->pmEinAusgaben()->setCurrentIndex(2);
         QCOMPARE(listed(w), (QStringList{"Cover", "Vertigo"}));

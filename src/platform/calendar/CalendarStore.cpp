@@ -656,11 +656,15 @@ bool fail(CalendarError *error, CalendarError code) {
     return false;
 }
 
+}  // namespace
+
+namespace detail {
 
 // The one folder watcher of the process: the root and each calendar folder (never one watch per
 // file). Folder signals are coalesced, then one revalidation through the index and a diff with
 // the last snapshot tell the subscribed stores what changed. A file rewritten in place shows
 // with the next change of its folder.
+
 class ChangeWatcher {
 public:
     static ChangeWatcher &instance() {
@@ -669,7 +673,6 @@ public:
     }
 
     void subscribe(CalendarStore *store) {
-        subscribers.removeAll(nullptr);
         // Unwatched until now, the last snapshot may be stale: the first subscriber takes one.
         const bool first = subscribers.isEmpty();
         subscribers.append(store);
@@ -677,8 +680,7 @@ public:
             arm(store->root());
     }
     void unsubscribe(CalendarStore *store) {
-        subscribers.removeAll(store);
-        subscribers.removeAll(nullptr);
+        subscribers.removeOne(store);
         if (subscribers.isEmpty() && watcher) {
             if (!watcher->directories().isEmpty())
                 watcher->removePaths(watcher->directories());
@@ -686,12 +688,7 @@ public:
             snapshot.clear();
         }
     }
-    int count() const {
-        int n = 0;
-        for (const QPointer<CalendarStore> &store : subscribers)
-            n += store ? 1 : 0;
-        return n;
-    }
+    int count() const { return int(subscribers.size()); }
     QStringList folders() const { return watcher ? watcher->directories() : QStringList(); }
 
 private:
@@ -768,8 +765,8 @@ private:
             rootId = nowId;
             snapshot = take();
             rewatch();
-            emitAll(&CalendarStore::calendarsChanged, true, {}, {}, {});
-            emitAll(&CalendarStore::eventsChanged, true, {}, {}, {});
+            emitAll(CalendarStore::Change::Calendars, true, {}, {}, {});
+            emitAll(CalendarStore::Change::Events, true, {}, {}, {});
             return;
         }
         Snapshot next = take();
@@ -807,20 +804,27 @@ private:
         snapshot = std::move(next);
         rewatch();
         if (!calIn.isEmpty() || !calOut.isEmpty())
-            emitAll(&CalendarStore::calendarsChanged, false, calIn, {}, calOut);
+            emitAll(CalendarStore::Change::Calendars, false, calIn, {}, calOut);
         if (!evIn.isEmpty() || !evUp.isEmpty() || !evOut.isEmpty())
-            emitAll(&CalendarStore::eventsChanged, false, evIn, evUp, evOut);
+            emitAll(CalendarStore::Change::Events, false, evIn, evUp, evOut);
     }
 
-    using Signal = void (CalendarStore::*)(bool, const QStringList &, const QStringList &,
-                                           const QStringList &);
-    void emitAll(Signal signal, bool all, const QStringList &inserted,
+    void emitAll(CalendarStore::Change change, bool all, const QStringList &inserted,
                  const QStringList &updated, const QStringList &deleted) {
-        // A handler may make or drop stores.
-        const QList<QPointer<CalendarStore>> stores = subscribers;
-        for (const QPointer<CalendarStore> &store : stores)
-            if (store && store->root() == root)
-                (store.data()->*signal)(all, inserted, updated, deleted);
+        using Signal = void (CalendarStore::*)(bool, const QStringList &, const QStringList &,
+                                               const QStringList &);
+        const Signal signal = change == CalendarStore::Change::Calendars
+                                  ? &CalendarStore::calendarsChanged
+                                  : &CalendarStore::eventsChanged;
+        // A handler may make or drop stores: only those still subscribed are told.
+        const QList<CalendarStore *> stores = subscribers;
+        for (CalendarStore *store : stores) {
+            if (!subscribers.contains(store) || store->root() != root)
+                continue;
+            store->changeSeen(change, all, inserted, updated, deleted);
+            if (subscribers.contains(store))
+                (store->*signal)(all, inserted, updated, deleted);
+        }
     }
 
     QString root;
@@ -828,10 +832,14 @@ private:
     Snapshot snapshot;
     QPointer<QFileSystemWatcher> watcher;
     QPointer<QTimer> settle;
-    QList<QPointer<CalendarStore>> subscribers;
+    // Plain pointers: a store leaves in its destructor, and a subscription is made with every
+    // watching store, so it must cost no more than an append.
+    QList<CalendarStore *> subscribers;
 };
 
-}  // namespace
+}  // namespace detail
+
+using detail::ChangeWatcher;
 
 CalendarStore::CalendarStore(QObject *parent) : QObject(parent), m_root(calendarsFolder()) {}
 
@@ -846,6 +854,9 @@ void CalendarStore::watchChanges() {
     m_watching = true;
     ChangeWatcher::instance().subscribe(this);
 }
+
+void CalendarStore::changeSeen(Change, bool, const QStringList &, const QStringList &,
+                               const QStringList &) {}
 
 int CalendarStore::changeWatchers() {
     return ChangeWatcher::instance().count();

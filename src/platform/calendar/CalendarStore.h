@@ -10,6 +10,10 @@
 
 namespace platform {
 
+namespace detail {
+class ChangeWatcher;
+}
+
 // One calendar: a direct, non-hidden sub-folder of the calendars folder.
 struct CalendarInfo {
     QString id;     // the folder's name
@@ -123,7 +127,16 @@ protected:
     // the store leaves it when it goes.
     void watchChanges();
 
+    enum class Change { Calendars, Events, Tasks };
+    // Runs for a watching store just before each of its change signals, with the same values:
+    // a subclass answers its own changes here, which is cheaper than connecting to itself in
+    // every store it makes.
+    virtual void changeSeen(Change change, bool all, const QStringList &inserted,
+                            const QStringList &updated, const QStringList &deleted);
+
 private:
+    friend class detail::ChangeWatcher;
+
     QString m_root;
     bool m_watching = false;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QVariant>
+#include <vector>
+
+// The order SQLite gives a column with ORDER BY ... ASC under the BINARY collation, so that a
+// list read unsorted can be sorted here once: NULL first, then numbers by value, then texts by
+// their stored bytes, then blobs by their bytes; equal values keep the order they came in.
+namespace ListOrder {
+
+// The sort keys of one column, row by row. The bytes of all rows share one buffer, so that a
+// long list costs no allocation per row.
+class Keys {
+public:
+    // `stored` as platform::Statement::value() reads the column, `bytes` as
+    // platform::Statement::blob() reads it (a text's bytes as stored, not decoded).
+    void append(const QVariant &stored, QByteArrayView bytes);
+    int size() const { return int(m_keys.size()); }
+    // Row indices 0..size()-1 in the column's order.
+    std::vector<int> order() const;
+
+private:
+    struct Key {
+        double number = 0;
+        qsizetype offset = 0;
+        int size = 0;
+        int storage = 0;  // 0 NULL, 1 number, 2 text, 3 blob
+    };
+    int compare(const Key &a, const Key &b) const;
+    std::vector<Key> m_keys;
+    QByteArray m_bytes;
+};
+
+}  // namespace ListOrder
