@@ -71,11 +71,18 @@ void makeData() {
             {i, QStringLiteral("%1 Contract %2").arg(QChar(u'A' + i % 26)).arg(i),
              QString::number(10 + i % 90), i % 2 ? QStringLiteral("Month") : QStringLiteral("Year"),
              i % 3 ? QStringLiteral("Ausgaben") : QStringLiteral("Einnahmen")});
+        // An entry's date is the moment it was entered, seconds included, as the program writes
+        // it: nearly every stored text differs, while many entries share a day.
         for (int p = 0; p < PricesEach; ++p)
             db.execute(
                 QStringLiteral("INSERT INTO preise (vertrag_id, preis, datum) VALUES (?, ?, ?)"),
                 {i, 10.5 + p * 1000 + i % 7,
-                 QStringLiteral("20%1-0%2-01 00:00:00").arg(10 + p).arg(1 + i % 9)});
+                 QStringLiteral("20%1-0%2-01 %3:%4:%5")
+                     .arg(10 + p)
+                     .arg(1 + i % 9)
+                     .arg(10 + i % 12)
+                     .arg(10 + (i / 12) % 50)
+                     .arg(10 + (i / 600) % 50)});
     }
     db.execute(QStringLiteral("COMMIT"));
 }

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -69,16 +68,18 @@ QString date(const QDateTime &datum) {
     return datum.isValid() ? Texts::shortDate(datum.date()) : QString();
 }
 
-QDateTime parseStored(const QString &text) {
-    // Read by hand at fixed places: a format string per entry cost more than the whole list's
-    // statement. The system zone holds the same local time as Qt::LocalTime without asking the
-    // C library (which reads the zone file again) for every entry.
-    const QDate day = SqlValues::dateFromSqlText(QStringView(text).left(10));
+namespace {
+
+// The day and time a stored datum names, read by hand at fixed places: a format string per entry
+// cost more than the whole list's statement. A date alone gives a null time; false for anything
+// that is no date.
+bool storedFields(QStringView text, QDate &day, QTime &time) {
+    day = SqlValues::dateFromSqlText(text.left(10));
+    time = QTime();
     if (!day.isValid())
-        return {};
-    static const QTimeZone zone = QTimeZone::systemTimeZone();
+        return false;
     if (text.size() == 10)
-        return day.startOfDay(zone);
+        return true;
     const auto field = [&text](int at) {
         const QChar a = text[at], b = text[at + 1];
         return a.isDigit() && b.isDigit() && a.unicode() < 128 && b.unicode() < 128
@@ -86,11 +87,60 @@ QDateTime parseStored(const QString &text) {
                    : -1;
     };
     if (text.size() < 19 || text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return false;
+    time = QTime(field(11), field(14), field(17));
+    return time.isValid();
+}
+
+// The system zone holds the same local time as Qt::LocalTime without asking the C library
+// (which reads the zone file again) for every entry.
+const QTimeZone &systemZone() {
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
+QDateTime inZone(QDate day, QTime time, const QTimeZone &zone) {
+    return time.isNull() ? day.startOfDay(zone) : QDateTime(day, time, zone);
+}
+
+}  // namespace
+
+QDateTime parseStored(const QString &text) {
+    QDate day;
+    QTime time;
+    return storedFields(text, day, time) ? inZone(day, time, systemZone()) : QDateTime();
+}
+
+StoredDatums::StoredDatums(const QLocale &locale) : m_dates(locale), m_zone(systemZone()) {}
+
+QDateTime StoredDatums::read(QStringView stored, QString &text) {
+    QDate day;
+    QTime time;
+    if (!storedFields(stored, day, time)) {
+        text.clear();
         return {};
-    const QTime time(field(11), field(14), field(17));
-    if (!time.isValid())
-        return {};
-    return QDateTime(day, time, zone);
+    }
+    auto found = m_days.constFind(day.toJulianDay());
+    if (found == m_days.cend()) {
+        // A day is fixed when it is 24 hours long and no transition of the zone falls inside it.
+        Day d;
+        const QDateTime start = day.startOfDay(m_zone);
+        const QDateTime next = day.addDays(1).startOfDay(m_zone);
+        if (start.isValid() && next.isValid() && start.msecsTo(next) == 24 * 3600 * 1000 &&
+            start.offsetFromUtc() == next.offsetFromUtc()) {
+            const QDateTime change =
+                m_zone.hasTransitions() ? m_zone.nextTransition(start).atUtc : QDateTime();
+            d.fixed = !change.isValid() || change >= next;
+            if (d.fixed)
+                d.offset = QTimeZone(start.offsetFromUtc());
+        }
+        d.text = m_dates.format(day);
+        found = m_days.insert(day.toJulianDay(), std::move(d));
+    }
+    const QDateTime datum = inZone(day, time, found->fixed ? found->offset : m_zone);
+    // Outside fixed days a time can fall in the hour a clock change skips: no date.
+    text = datum.isValid() ? found->text : QString();
+    return datum;
 }
 
 }  // namespace PriceCells
@@ -331,31 +381,20 @@ void wPreisHistory::ShowContractsHistory(const QString &prefix, qint64 contractI
     if (st.isValid()) {
         st.bindAll(values);
         const QLocale locale;
-        const Texts::ShortDateFormatter dates(locale);
+        PriceCells::StoredDatums datums(locale);
         const Module1::MaskFormatter prices(u"###,###.00", locale);
         const QString currency = QLatin1Char(' ') + Module1::DefaultCurrency;
-        // Entries share their dates: each stored text is read once per refresh, as its time
-        // zone lookup cost more than the rest of a row.
-        QHash<QString, std::pair<QDateTime, QString>> datums;
         QList<PriceListModel::Row> rows;
         while (st.step()) {
             auto entry = std::make_shared<PreisHistorie>();
             entry->serial = st.int64(0);
             entry->vertrag_id = st.int64(1);
             entry->preis = st.real(2);
-            const QString stored = st.text(3);
-            auto datum = datums.constFind(stored);
-            if (datum == datums.cend()) {
-                const QDateTime read = PriceCells::parseStored(stored);
-                datum = datums.insert(
-                    stored, {read, read.isValid() ? dates.format(read.date()) : QString()});
-            }
-            entry->datum = datum->first;
-            entry->vertrag_name = st.text(4);
             PriceListModel::Row row;
+            entry->datum = datums.read(st.text(3), row.cells[2]);
+            entry->vertrag_name = st.text(4);
             row.cells[0] = entry->vertrag_name;
             row.cells[1] = prices.format(entry->preis, currency);
-            row.cells[2] = datum->second;
             row.entry = std::move(entry);
             rows.append(std::move(row));
         }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QMainWindow>
+#include <QTimeZone>
 #include <memory>
 
 #include "controls/ARListBox.h"
 #include "core/PreisHistorie.h"
 #include "mainwindow/SingleWindow.h"
+#include "texts/TextFunctions.h"
 
 class QAction;
 class QComboBox;
@@ -52,6 +55,26 @@ QString price(double value);
 QString date(const QDateTime &datum);
 // A stored datum: "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd"; anything else is no date.
 QDateTime parseStored(const QString &text);
+
+// Reads the stored datums of one list fill as parseStored does, with each date's cell text.
+// Entries share days: each day's clock change (if any) and text are found once, and a day without
+// a change builds its entries at that day's offset without a zone lookup per entry.
+class StoredDatums {
+public:
+    explicit StoredDatums(const QLocale &locale);
+    // Sets text to the date cell's text: empty for no date.
+    QDateTime read(QStringView stored, QString &text);
+
+private:
+    struct Day {
+        bool fixed = false;  // no clock change within the day
+        QTimeZone offset;    // the day's distance from UTC, when fixed
+        QString text;
+    };
+    Texts::ShortDateFormatter m_dates;
+    QTimeZone m_zone;
+    QHash<qint64, Day> m_days;
+};
 }  // namespace PriceCells
 
 // The list of recorded prices of all contracts or of the one chosen in the popup, narrowed by

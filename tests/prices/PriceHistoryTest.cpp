@@ -136,8 +136,16 @@ private Q_SLOTS:
         QFETCH(QDateTime, datum);
         const QDateTime read = PriceCells::parseStored(stored);
         QCOMPARE(read.isValid(), datum.isValid());
+        // The list's reader gives the same date, its cell the date's text.
+        QString text = QStringLiteral("left from before");
+        const QDateTime listed = PriceCells::StoredDatums(QLocale()).read(stored, text);
+        QCOMPARE(listed.isValid(), datum.isValid());
+        QCOMPARE(text, datum.isValid() ? Texts::shortDate(datum.date()) : QString());
         if (!datum.isValid())
             return;
+        QCOMPARE(listed, datum);
+        QCOMPARE(listed.date(), datum.date());
+        QCOMPARE(listed.time(), datum.time());
         QCOMPARE(read, datum);
         QCOMPARE(read.date(), datum.date());
         QCOMPARE(read.time(), datum.time());
