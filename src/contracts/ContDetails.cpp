@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QSyntaxHighlighter>
+#include <functional>
 #include <optional>
 
 #include "contracts/ContMenu.h"
@@ -114,14 +115,20 @@ void takeTwoDigits(QLineEdit *field) {
 
 // A caption longer than its place (a translation, a larger desktop font) gets a smaller font
 // instead of being cut off.
-void shrinkToFit(QWidget *w, const QString &text, int extra) {
+void shrinkUntil(QWidget *w, const std::function<bool()> &fits) {
     QFont f = w->font();
     if (f.pixelSize() <= 0)
         f.setPixelSize(QFontInfo(f).pixelSize());
-    while (f.pixelSize() > 9 && QFontMetrics(f).horizontalAdvance(text) + extra > w->width())
+    while (f.pixelSize() > 9 && !fits()) {
         f.setPixelSize(f.pixelSize() - 1);
-    if (f.pixelSize() != QFontInfo(w->font()).pixelSize())
         w->setFont(f);
+    }
+}
+
+void shrinkToFit(QWidget *w, const QString &text, int extra) {
+    shrinkUntil(w, [w, &text, extra] {
+        return w->fontMetrics().horizontalAdvance(text) + extra <= w->width();
+    });
 }
 
 // The pixel size of the arrows: the size the scroll labels were designed for.
@@ -279,13 +286,7 @@ void ContDetails::CreateControls() {
         if (qobject_cast<DateControl *>(box->parentWidget()))
             continue;
         // The box's own size hint, not the text advance: the two round apart by a pixel.
-        QFont f = box->font();
-        if (f.pixelSize() <= 0)
-            f.setPixelSize(QFontInfo(f).pixelSize());
-        while (f.pixelSize() > 9 && box->sizeHint().width() > box->width()) {
-            f.setPixelSize(f.pixelSize() - 1);
-            box->setFont(f);
-        }
+        shrinkUntil(box, [box] { return box->sizeHint().width() <= box->width(); });
     }
     // The unit popups are as wide as the form allows; their longest row must still show whole.
     for (QComboBox *popup : CanvasDetails->findChildren<QComboBox *>()) {
