@@ -191,9 +191,8 @@ int App::run(int argc, char **argv) {
     // The image-format plugins and the font list, which the first window needs, load on
     // threads of their own while this one reads the settings and the database and builds the
     // window; both are shared and locked by Qt.
-    application.m_warmUp[0] = std::thread([] {
-        QImageReader(QStringLiteral(":/icons/Pactilo16.png")).format();
-    });
+    application.m_warmUp[0] =
+        std::thread([] { QImageReader(QStringLiteral(":/icons/Pactilo16.png")).format(); });
     application.m_warmUp[1] = std::thread([] { QFontDatabase::families(); });
 
     application.setWindowIcon(PactiloIcon());

@@ -43,8 +43,8 @@ int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
             const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
             const void *blob = type == SQLITE_BLOB ? sqlite3_column_blob(stmt, 1) : nullptr;
             const QByteArrayView bytes =
-                type == SQLITE_BLOB   ? QByteArrayView(static_cast<const char *>(blob),
-                                                       sqlite3_column_bytes(stmt, 1))
+                type == SQLITE_BLOB
+                    ? QByteArrayView(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, 1))
                 : type == SQLITE_TEXT ? columnText(stmt, 1)
                                       : QByteArrayView();
             m_keys.append(type, number ? sqlite3_column_double(stmt, 1) : 0.0, bytes);

@@ -259,7 +259,8 @@ private Q_SLOTS:
                 "vpartner ON vpartner.vpartner_id = vertrag.vpartner_id WHERE vID = ?"));
             st.bindAll({usualTags[row]});
             QVERIFY(st.step());
-            QCOMPARE(usualTexts[row], ContractRowText(st.text(0), st.text(1), st.text(2), st.text(3)));
+            QCOMPARE(usualTexts[row],
+                     ContractRowText(st.text(0), st.text(1), st.text(2), st.text(3)));
         }
         QVERIFY(usualTexts.contains(QStringLiteral("A\uFFFDB|Safe: N2|")));
 
