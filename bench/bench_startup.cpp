@@ -50,6 +50,8 @@ constexpr int SettleMs = 1000;
 struct StatementLog {
     int all = 0;
     int listQueries = 0;
+    // A long list is read in parts at once, each a range of ids of one statement.
+    int listParts = 0;
     int distinctScans = 0;
     std::vector<std::string> texts;
 };
@@ -63,8 +65,12 @@ int traceStatement(unsigned, void *, void *, void *sqlText) {
     StatementLog &log = statementLog();
     ++log.all;
     // The list's own columns head every fill of the contract list (all, search and filter).
-    if (std::strstr(sql, "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer"))
-        ++log.listQueries;
+    if (std::strstr(sql, "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer")) {
+        if (std::strstr(sql, "WHERE vID BETWEEN"))
+            ++log.listParts;
+        else
+            ++log.listQueries;
+    }
     if (strcasestr(sql, "SELECT DISTINCT"))
         ++log.distinctScans;
     log.texts.emplace_back(sql);
@@ -98,7 +104,8 @@ public:
         // What the opening runs after its first paint (timers, late events) counts as well.
         QTimer::singleShot(SettleMs, qApp, [] {
             const StatementLog &log = statementLog();
-            std::printf("opened statements=%d list=%d distinct=%d\n", log.all, log.listQueries,
+            std::printf("opened statements=%d list=%d parts=%d distinct=%d\n", log.all,
+                        log.listQueries + (log.listParts > 0 ? 1 : 0), log.listParts,
                         log.distinctScans);
             if (qEnvironmentVariableIsSet("BENCH_STARTUP_VERBOSE"))
                 for (const std::string &sql : log.texts)
@@ -356,9 +363,12 @@ int main(int argc, char **argv) {
     }
     for (size_t i = 1; i < series.size(); ++i) {
         const std::string &line = series[i].line;
-        std::printf("%-28s statements per opening %d: list query %d, DISTINCT scans %d; rows %d\n",
-                    series[i].what, field(line, "statements"), field(line, "list"),
-                    field(line, "distinct"), field(line, "rows"));
+        const int parts = field(line, "parts");
+        std::printf(
+            "%-28s statements per opening %d: list query %d%s, DISTINCT scans %d; rows %d\n",
+            series[i].what, field(line, "statements"), field(line, "list"),
+            parts > 0 ? (" (read in " + std::to_string(parts) + " parts at once)").c_str() : "",
+            field(line, "distinct"), field(line, "rows"));
         if (verbose)
             std::printf("%s", line.c_str());
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -71,48 +72,73 @@ int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
     return rc;
 }
 
-void ListRows::append(ListRows &&later) {
-    if (m_rows.isEmpty()) {
-        m_rows = std::move(later.m_rows);
-    } else {
-        m_rows.reserve(m_rows.size() + later.m_rows.size());
-        for (VariableListRow &row : later.m_rows)
-            m_rows.append(std::move(row));
-    }
-    m_keys.append(std::move(later.m_keys));
-    later.m_rows.clear();
-}
-
 void ListRows::reserve(qsizetype rows) {
     m_rows.reserve(rows);
     if (m_byName)
         m_keys.reserve(rows, rows * 16);
 }
 
-QList<VariableListRow> ListRows::take() {
-    if (m_byName) {
-        // Rows moved into place along the permutation's cycles: no second list.
-        const std::vector<int> order = m_keys.order();
-        std::vector<bool> placed(order.size());
-        for (size_t start = 0; start < order.size(); ++start) {
-            if (placed[start])
-                continue;
-            VariableListRow first = std::move(m_rows[qsizetype(start)]);
-            size_t at = start;
-            while (true) {
-                placed[at] = true;
-                const size_t from = size_t(order[at]);
-                if (from == start) {
-                    m_rows[qsizetype(at)] = std::move(first);
-                    break;
-                }
-                m_rows[qsizetype(at)] = std::move(m_rows[qsizetype(from)]);
-                at = from;
+void ListRows::sort() {
+    if (!m_byName || m_sorted)
+        return;
+    m_sorted = true;
+    // Rows moved into place along the permutation's cycles: no second list.
+    const std::vector<int> order = m_keys.order();
+    std::vector<bool> placed(order.size());
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start])
+            continue;
+        VariableListRow first = std::move(m_rows[qsizetype(start)]);
+        size_t at = start;
+        while (true) {
+            placed[at] = true;
+            const size_t from = size_t(order[at]);
+            if (from == start) {
+                m_rows[qsizetype(at)] = std::move(first);
+                break;
             }
+            m_rows[qsizetype(at)] = std::move(m_rows[qsizetype(from)]);
+            at = from;
         }
-        m_keys = ListOrder::Keys();
     }
+    m_keys.reorder(order);
+}
+
+QList<VariableListRow> ListRows::take() {
+    sort();
+    m_keys = ListOrder::Keys();
     return std::move(m_rows);
+}
+
+QList<VariableListRow> ListRows::merge(std::vector<ListRows> &parts) {
+    if (parts.size() == 1)
+        return parts.front().take();
+    qsizetype total = 0;
+    for (ListRows &part : parts) {
+        part.sort();
+        total += part.m_rows.size();
+    }
+    QList<VariableListRow> rows;
+    rows.reserve(total);
+    std::vector<int> next(parts.size(), 0);
+    while (rows.size() < total) {
+        // The smallest head; on a tie the earlier part, as its rows came first.
+        int best = -1;
+        for (int part = 0; part < int(parts.size()); ++part) {
+            if (next[size_t(part)] >= parts[size_t(part)].m_rows.size())
+                continue;
+            if (best < 0 || !parts[size_t(part)].m_byName ||
+                ListOrder::Keys::compare(parts[size_t(part)].m_keys, next[size_t(part)],
+                                         parts[size_t(best)].m_keys, next[size_t(best)]) < 0)
+                best = part;
+            if (!parts[size_t(part)].m_byName)
+                break;
+        }
+        rows.append(std::move(parts[size_t(best)].m_rows[next[size_t(best)]++]));
+    }
+    for (ListRows &part : parts)
+        part = ListRows(part.m_byName);
+    return rows;
 }
 
 namespace ListPrefetch {
@@ -132,6 +158,17 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// A new thread's malloc arena grows a page at a time, each step a system call that stalls the
+// memory of every other thread; grown once here, it has room for the rows to come.
+void growArena(qint64 rows) {
+    constexpr size_t Block = 96 * 1024;  // below malloc's threshold for blocks of their own
+    std::vector<void *> blocks;
+    for (qint64 grown = 0; grown < rows * 160; grown += qint64(Block))
+        blocks.push_back(std::malloc(Block));
+    for (void *block : blocks)
+        std::free(block);
+}
+
 bool openReading(const QByteArray &path, Connection &connection) {
     return sqlite3_open_v2(path.constData(), &connection.db,
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
@@ -139,7 +176,7 @@ bool openReading(const QByteArray &path, Connection &connection) {
 
 // One part of the rows: all of them, or those with a vID from `first` to `last`.
 std::optional<ListRows> readPart(const QByteArray &path, const QByteArray &sql, bool byName,
-                                 std::optional<std::pair<qint64, qint64>> range) {
+                                 std::optional<std::pair<qint64, qint64>> range, qint64 estimate) {
     Connection connection;
     if (!openReading(path, connection))
         return std::nullopt;
@@ -156,8 +193,10 @@ std::optional<ListRows> readPart(const QByteArray &path, const QByteArray &sql, 
         sqlite3_bind_int64(st.stmt, 2, range->second);
         rows.reserve(qsizetype(range->second - range->first + 1));
     }
+    growArena(range ? range->second - range->first + 1 : estimate);
     if (rows.read(st.stmt) != SQLITE_DONE)
         return std::nullopt;
+    rows.sort();
     return rows;
 }
 
@@ -168,9 +207,12 @@ std::optional<QList<VariableListRow>> readAll(const QByteArray &path, const QByt
         {
             Connection connection;
             Statement st;
+            // Each bound on its own: SQLite finds a lone min() or max() in the key's b-tree.
             if (!openReading(path, connection) ||
-                sqlite3_prepare_v2(connection.db, "SELECT min(vID), max(vID) FROM vertrag", -1,
-                                   &st.stmt, nullptr) != SQLITE_OK ||
+                sqlite3_prepare_v2(connection.db,
+                                   "SELECT (SELECT min(vID) FROM vertrag), "
+                                   "(SELECT max(vID) FROM vertrag)",
+                                   -1, &st.stmt, nullptr) != SQLITE_OK ||
                 sqlite3_step(st.stmt) != SQLITE_ROW)
                 return std::nullopt;
             if (sqlite3_column_type(st.stmt, 0) != SQLITE_NULL) {
@@ -187,7 +229,7 @@ std::optional<QList<VariableListRow>> readAll(const QByteArray &path, const QByt
                                                              QThread::idealThreadCount() - 1),
                                             1, MostParts));
         if (parts == 1) {
-            std::optional<ListRows> rows = readPart(path, sql, byName, std::nullopt);
+            std::optional<ListRows> rows = readPart(path, sql, byName, std::nullopt, span);
             return rows ? std::optional(rows->take()) : std::nullopt;
         }
         const qint64 step = span / parts;
@@ -198,17 +240,21 @@ std::optional<QList<VariableListRow>> readAll(const QByteArray &path, const QByt
         std::vector<std::future<std::optional<ListRows>>> later;
         for (int part = 1; part < parts; ++part)
             later.push_back(std::async(std::launch::async, readPart, path, sql, byName,
-                                       std::optional(range(part))));
-        std::optional<ListRows> rows = readPart(path, sql, byName, range(0));
-        bool complete = rows.has_value();
+                                       std::optional(range(part)), 0));
+        std::vector<ListRows> read;
+        std::optional<ListRows> head = readPart(path, sql, byName, range(0), 0);
+        bool complete = head.has_value();
+        if (head)
+            read.push_back(std::move(*head));
         for (auto &part : later) {
             std::optional<ListRows> more = part.get();
-            if (!more)
-                complete = false;
-            else if (complete)
-                rows->append(std::move(*more));
+            complete = complete && more;
+            if (more)
+                read.push_back(std::move(*more));
         }
-        return complete ? std::optional(rows->take()) : std::nullopt;
+        if (!complete)
+            return std::nullopt;
+        return ListRows::merge(read);
     } catch (...) {
         // Out of memory on a worker: the list is read the usual way.
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "controls/VariableListBox.h"
 #include "core/ListOrder.h"
@@ -25,14 +26,17 @@ public:
 
     // Steps `stmt` to its end; returns the last result code (SQLITE_DONE when all went well).
     int read(sqlite3_stmt *stmt, const PartnerName &partnerName = {});
-    // Rows read after these, as by one statement.
-    void append(ListRows &&later);
     void reserve(qsizetype rows);
     qsizetype size() const { return m_rows.size(); }
+    // Puts the rows in name order (when read by name).
+    void sort();
     QList<VariableListRow> take();
+    // Parts read one after the other, each sorted: the rows one statement would give.
+    static QList<VariableListRow> merge(std::vector<ListRows> &parts);
 
 private:
     bool m_byName;
+    bool m_sorted = false;
     QList<VariableListRow> m_rows;
     ListOrder::Keys m_keys;
 };

@@ -1,11 +1,23 @@
 #include "core/ListOrder.h"
 
 #include <sqlite3.h>
+
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
 namespace ListOrder {
+
+void Keys::appendBytes(Key &key, QByteArrayView bytes) {
+    key.offset = m_bytes.size();
+    key.size = int(bytes.size());
+    m_bytes.append(bytes);
+    char head[16] = {};
+    std::memcpy(head, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), 16)));
+    key.head[0] = qFromBigEndian<quint64>(head);
+    key.head[1] = qFromBigEndian<quint64>(head + 8);
+}
 
 void Keys::append(const QVariant &stored, QByteArrayView bytes) {
     Key key;
@@ -20,9 +32,7 @@ void Keys::append(const QVariant &stored, QByteArrayView bytes) {
             break;
         default:
             key.storage = stored.typeId() == QMetaType::QByteArray ? 3 : 2;
-            key.offset = m_bytes.size();
-            key.size = int(bytes.size());
-            m_bytes.append(bytes);
+            appendBytes(key, bytes);
             break;
     }
     m_keys.push_back(key);
@@ -40,27 +50,10 @@ void Keys::append(int type, double number, QByteArrayView bytes) {
             break;
         default:
             key.storage = type == SQLITE_BLOB ? 3 : 2;
-            key.offset = m_bytes.size();
-            key.size = int(bytes.size());
-            m_bytes.append(bytes);
+            appendBytes(key, bytes);
             break;
     }
     m_keys.push_back(key);
-}
-
-void Keys::append(Keys &&later) {
-    if (m_keys.empty()) {
-        *this = std::move(later);
-        return;
-    }
-    const qsizetype shift = m_bytes.size();
-    m_bytes.append(later.m_bytes);
-    m_keys.reserve(m_keys.size() + later.m_keys.size());
-    for (Key key : later.m_keys) {
-        key.offset += shift;
-        m_keys.push_back(key);
-    }
-    later = Keys();
 }
 
 void Keys::reserve(qsizetype rows, qsizetype bytes) {
@@ -68,25 +61,49 @@ void Keys::reserve(qsizetype rows, qsizetype bytes) {
     m_bytes.reserve(bytes);
 }
 
-int Keys::compare(const Key &a, const Key &b) const {
+int Keys::compare(const Key &a, const char *aBytes, const Key &b, const char *bBytes) {
     if (a.storage != b.storage)
         return a.storage - b.storage;
     if (a.storage == 1)
         return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    // Unsigned big-endian words order as their bytes do.
+    for (int word = 0; word < 2; ++word)
+        if (a.head[word] != b.head[word])
+            return a.head[word] < b.head[word] ? -1 : 1;
+    // Equal heads: the shorter key's bytes all match; a padding zero against a stored zero byte
+    // is left to the lengths.
     const int n = std::min(a.size, b.size);
-    const char *bytes = m_bytes.constData();
-    if (const int c = n ? std::memcmp(bytes + a.offset, bytes + b.offset, size_t(n)) : 0)
-        return c;
+    if (n > 16) {
+        const int c = std::memcmp(aBytes + a.offset + 16, bBytes + b.offset + 16, size_t(n - 16));
+        if (c)
+            return c;
+    }
     return a.size - b.size;
+}
+
+int Keys::compare(const Keys &a, int i, const Keys &b, int j) {
+    return compare(a.m_keys[size_t(i)], a.m_bytes.constData(), b.m_keys[size_t(j)],
+                   b.m_bytes.constData());
 }
 
 std::vector<int> Keys::order() const {
     std::vector<int> rows(m_keys.size());
     std::iota(rows.begin(), rows.end(), 0);
-    std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) {
-        return compare(m_keys[size_t(a)], m_keys[size_t(b)]) < 0;
+    const char *bytes = m_bytes.constData();
+    // Equal keys keep their order: the index decides.
+    std::sort(rows.begin(), rows.end(), [this, bytes](int a, int b) {
+        const int c = compare(m_keys[size_t(a)], bytes, m_keys[size_t(b)], bytes);
+        return c < 0 || (c == 0 && a < b);
     });
     return rows;
+}
+
+void Keys::reorder(const std::vector<int> &order) {
+    std::vector<Key> sorted;
+    sorted.reserve(order.size());
+    for (int row : order)
+        sorted.push_back(m_keys[size_t(row)]);
+    m_keys = std::move(sorted);
 }
 
 }  // namespace ListOrder

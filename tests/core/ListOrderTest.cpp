@@ -56,6 +56,24 @@ private Q_SLOTS:
                                                         "x'41'",
                                                         "CAST(x'c3' AS TEXT)",
                                                         "CAST(x'ff41' AS TEXT)"};
+        // Keys are told apart by their first 16 bytes where they can be, then by the rest.
+        QTest::newRow("long keys and zero bytes")
+            << QStringList{"'Contract number 10'",
+                           "'Contract number 9'",
+                           "'Contract number 1'",
+                           "'Contract number '",
+                           "'Contract number 100'",
+                           "'Contract numbe'",
+                           "x'0000'",
+                           "x'00'",
+                           "x'000000000000000000000000000000000001'",
+                           "x'0000000000000000000000000000000000'",
+                           "CAST(x'41004200' AS TEXT)",
+                           "CAST(x'4100' AS TEXT)",
+                           "'A'",
+                           "'0123456789abcdef'",
+                           "'0123456789abcdefg'",
+                           "'0123456789abcdeg'"};
     }
     void sameOrderAsSqlite() {
         QFETCH(QStringList, values);
