@@ -77,8 +77,15 @@ private Q_SLOTS:
         QVERIFY(qAbs(effect->property("volume").toDouble() - 0.9) < 1e-6);
     }
 
-    // The audio libraries cost every start: only the sound module links them.
+    // The audio libraries, and the others listed, would cost every start: the program itself
+    // links none of them (only the sound module links the audio ones).
+    void programLinksNoAudioLibrary_data() {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("multimedia") << "libQt6Multimedia";
+        QTest::newRow("network") << "libQt6Network.so.6";
+    }
     void programLinksNoAudioLibrary() {
+        QFETCH(QString, library);
         const QString program = qEnvironmentVariable("PACTILO_EXE");
         if (program.isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
@@ -88,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(readelf.waitForFinished(30000));
         const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
         QVERIFY(dynamic.contains(QLatin1String("libQt6Core")));
-        QVERIFY2(!dynamic.contains(QLatin1String("libQt6Multimedia")), qPrintable(dynamic));
+        QVERIFY2(!dynamic.contains(library), qPrintable(dynamic));
     }
 
     void soundsAreKept() {
