@@ -2,15 +2,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include "platform/LocalSocket.h"
 
 namespace platform {
 
 namespace {
 constexpr char ShowRequest[] = "show\n";
+constexpr qsizetype MaxRequestLength = 64;
 }
 
 SingleInstance::SingleInstance(const QString &bundleId, const QString &dataFolder, QObject *parent)
@@ -57,48 +58,27 @@ QString SingleInstance::serverNameFor(const QString &bundleId, const QString &da
 }
 
 bool SingleInstance::handOverToRunning(int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(ShowRequest);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    // Wait for the running program to take the request and close its end.
-    socket.waitForDisconnected(timeoutMs);
-    return true;
+    // Waits for the running program to take the request and close its end.
+    return sendToLocalSocket(localSocketPath(m_serverName), QByteArray(ShowRequest), timeoutMs);
 }
 
 bool SingleInstance::listen() {
     if (m_server)
         return true;
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(m_serverName)) {
-        // Nobody answered handOverToRunning, so whatever holds the name is stale.
-        QLocalServer::removeServer(m_serverName);
-        if (!server->listen(m_serverName)) {
-            delete server;
-            return false;
-        }
+    // A socket file left by a crash is replaced; one a running program answers on is kept.
+    auto *server = new LocalLineServer(MaxRequestLength, this);
+    if (!server->listen(localSocketPath(m_serverName))) {
+        delete server;
+        return false;
     }
-    connect(server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    connect(server, &LocalLineServer::lineReceived, this, &SingleInstance::onLine);
     m_server = server;
     return true;
 }
 
-void SingleInstance::onNewConnection() {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine(64);
-                if (line == ShowRequest)
-                    Q_EMIT showRequested();
-            }
-            socket->disconnectFromServer();
-        });
-    }
+void SingleInstance::onLine(const QByteArray &line) {
+    if (line == ShowRequest)
+        Q_EMIT showRequested();
 }
 
 }  // namespace platform

@@ -5,10 +5,11 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 
 namespace platform {
+
+class LocalLineServer;
 
 // One running program per data folder: a later start hands "show" to the running one and ends.
 // The server lives in the user's runtime folder (private to the user) and is named from the
@@ -54,9 +55,9 @@ Q_SIGNALS:
     void showRequested();
 
 private:
-    void onNewConnection();
+    void onLine(const QByteArray &line);
     QString m_serverName;
-    QPointer<QLocalServer> m_server;
+    QPointer<LocalLineServer> m_server;
     QString m_dataFolder;
     std::unique_ptr<QLockFile> m_lock;
     Owner m_owner;

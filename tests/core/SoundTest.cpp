@@ -77,12 +77,13 @@ private Q_SLOTS:
         QVERIFY(qAbs(effect->property("volume").toDouble() - 0.9) < 1e-6);
     }
 
-    // These libraries cost every start: the program opens them on first use instead of
-    // linking them (the audio libraries through the sound module).
+    // These libraries cost every start: the program links none of them (it opens some on first
+    // use, the audio libraries through the sound module).
     void programLinksNoAudioLibrary_data() {
         QTest::addColumn<QString>("library");
         QTest::newRow("Qt Multimedia") << "libQt6Multimedia";
         QTest::newRow("spreadsheet writer") << "libxlsxwriter.so.4";
+        QTest::newRow("Qt Network") << "libQt6Network.so.6";
     }
     void programLinksNoAudioLibrary() {
         QFETCH(QString, library);

@@ -1,15 +1,40 @@
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <sys/stat.h>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QThread>
 #include <QtTest/QtTest>
 #include <atomic>
 
+#include "RawSocket.h"
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"
 
 using platform::SingleInstance;
+
+namespace {
+
+// A later start's hand-over, run in a thread of its own as it would run in its own process.
+bool handOverFromElsewhere(const QString &dataFolder) {
+    std::atomic<bool> handed = false;
+    std::unique_ptr<QThread> later(QThread::create([&handed, dataFolder] {
+        SingleInstance instance(QStringLiteral("org.x"), dataFolder);
+        handed = instance.handOverToRunning(3000);
+    }));
+    later->start();
+    // The running program's event loop has to turn meanwhile.
+    const bool finished = QTest::qWaitFor([&later] { return later->isFinished(); }, 15000);
+    later->wait();
+    return finished && handed;
+}
+
+struct stat statOf(const QString &path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        st.st_ino = 0;
+    return st;
+}
+
+}  // namespace
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -67,15 +92,129 @@ private Q_SLOTS:
         QCOMPARE(nowhere.lockDataFolder(), SingleInstance::LockResult::CannotWrite);
     }
 
+    // What a crash leaves behind answers nobody and is replaced.
+    void staleServerIsReplaced_data() {
+        QTest::addColumn<bool>("socketFile");
+        QTest::newRow("socket file with no listener") << true;
+        QTest::newRow("plain file") << false;
+    }
     void staleServerIsReplaced() {
-        SingleInstance inst(QStringLiteral("org.x"), QStringLiteral("/data/stale"));
-        // A crash leaves the socket file behind; nobody answers on it.
-        testsupport::writeFile(inst.serverName(), QByteArray());
+        QFETCH(bool, socketFile);
+        const QString data = QStringLiteral("/data/stale/") + QTest::currentDataTag();
+        SingleInstance inst(QStringLiteral("org.x"), data);
+        if (socketFile)
+            QVERIFY(rawsocket::bindTo(inst.serverName(), -1).valid());  // closed, file stays
+        else
+            testsupport::writeFile(inst.serverName(), QByteArray());
+        QVERIFY(QFileInfo::exists(inst.serverName()));
         QVERIFY(!inst.handOverToRunning(200));
         QVERIFY(inst.listen());
-        QLocalSocket probe;
-        probe.connectToServer(inst.serverName());
-        QVERIFY(probe.waitForConnected(1000));
+        QVERIFY(rawsocket::connectTo(inst.serverName()).valid());
+        QVERIFY(handOverFromElsewhere(data));
+    }
+
+    // A second listen on a name someone answers on fails and leaves that listener working.
+    void liveServerIsNotTakenOver_data() {
+        QTest::addColumn<bool>("ourOwn");
+        QTest::newRow("a running copy") << true;
+        QTest::newRow("another listener") << false;
+    }
+    void liveServerIsNotTakenOver() {
+        QFETCH(bool, ourOwn);
+        const QString data = QStringLiteral("/data/live/") + QTest::currentDataTag();
+        SingleInstance running(QStringLiteral("org.x"), data);
+        rawsocket::Fd other;
+        if (ourOwn)
+            QVERIFY(running.listen());
+        else
+            QVERIFY((other = rawsocket::bindTo(running.serverName(), 8)).valid());
+        const ino_t inode = statOf(running.serverName()).st_ino;
+        QVERIFY(inode != 0);
+
+        {
+            SingleInstance later(QStringLiteral("org.x"), data);
+            QVERIFY(!later.listen());
+        }
+        // Neither the failed listen nor its end touched the holder's socket file.
+        QCOMPARE(statOf(running.serverName()).st_ino, inode);
+        if (ourOwn) {
+            QSignalSpy shown(&running, &SingleInstance::showRequested);
+            QVERIFY(handOverFromElsewhere(data));
+            QCOMPARE(shown.count(), 1);
+        } else {
+            const rawsocket::Fd client = rawsocket::connectTo(running.serverName());
+            QVERIFY(client.valid());
+            const rawsocket::Fd accepted(::accept(other.fd, nullptr, nullptr));
+            QVERIFY(accepted.valid());
+        }
+    }
+
+    // Only the user may talk to the running program, whatever the umask.
+    void socketIsTheUsersOnly_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 000") << 0;
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 077") << 077;
+    }
+    void socketIsTheUsersOnly() {
+        QFETCH(int, mask);
+        SingleInstance inst(QStringLiteral("org.x"), QStringLiteral("/data/mode"));
+        const mode_t before = ::umask(mode_t(mask));
+        const bool listening = inst.listen();
+        ::umask(before);
+        QVERIFY(listening);
+        const struct stat socket = statOf(inst.serverName());
+        QVERIFY(S_ISSOCK(socket.st_mode));
+        QCOMPARE(socket.st_mode & 0777, mode_t(0600));
+        QCOMPARE(socket.st_uid, ::getuid());
+        const struct stat folder = statOf(QFileInfo(inst.serverName()).absolutePath());
+        QVERIFY(S_ISDIR(folder.st_mode));
+        QCOMPARE(folder.st_uid, ::getuid());
+        QCOMPARE(folder.st_mode & 077, mode_t(0));
+    }
+
+    // Clients that say nothing, say it wrong or go away early neither block the running
+    // program nor count as a request.
+    void misbehavingClientsAreHarmless_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("staysConnected");
+        QByteArray garbage;
+        for (int i = 0; i < 20000; ++i)
+            garbage.append(char((i * 37 + 11) % 256 == '\n' ? 'x' : (i * 37 + 11) % 256));
+        QTest::newRow("silent") << QByteArray() << true;
+        QTest::newRow("connects and leaves") << QByteArray() << false;
+        QTest::newRow("garbage without a line end") << garbage << true;
+        QTest::newRow("garbage, then leaves") << garbage << false;
+        QTest::newRow("overlong line ending in the request") << QByteArray(100, 'x') + "show\n"
+                                                             << true;
+        QTest::newRow("request without its line end") << QByteArray("show") << false;
+        QTest::newRow("request with a NUL") << QByteArray("sh\0w\n", 5) << true;
+        QTest::newRow("other word") << QByteArray("SHOW\n") << true;
+        QTest::newRow("trailing space") << QByteArray("show \n") << true;
+    }
+    void misbehavingClientsAreHarmless() {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, staysConnected);
+        const QString data = QStringLiteral("/data/misbehaving");
+        SingleInstance running(QStringLiteral("org.x"), data);
+        QVERIFY(running.listen());
+        QSignalSpy shown(&running, &SingleInstance::showRequested);
+        {
+            rawsocket::Fd client = rawsocket::connectTo(running.serverName());
+            QVERIFY(client.valid());
+            if (!sent.isEmpty())
+                QVERIFY(rawsocket::sendAll(client, sent));
+            if (!staysConnected)
+                client = rawsocket::Fd();
+            QTest::qWait(200);
+            QCOMPARE(shown.count(), 0);
+            // While that client hangs on (or after it left), a real second start gets through.
+            QVERIFY(handOverFromElsewhere(data));
+            QCOMPARE(shown.count(), 1);
+        }
+        QTest::qWait(50);
+        QVERIFY(handOverFromElsewhere(data));
+        QCOMPARE(shown.count(), 2);
     }
 };
 

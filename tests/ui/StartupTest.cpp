@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -11,6 +10,7 @@
 #include "core/DatabaseMessages.h"
 #include "core/Paths.h"
 #include "platform/Database.h"
+#include "platform/LocalSocket.h"
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"
 
@@ -73,11 +73,7 @@ struct Program {
             20000);
     }
     QString runtime;
-    bool serverAnswers() const {
-        QLocalSocket probe;
-        probe.connectToServer(serverName());
-        return probe.waitForConnected(200);
-    }
+    bool serverAnswers() const { return platform::localSocketAnswers(serverName()); }
 };
 
 QByteArray bytesOf(const QString &path) {
