@@ -75,9 +75,12 @@ int pageCountOf(QWidget *view) {
     return document ? document->property("pageCount").toInt() : -1;
 }
 
-// Text drawn on a page: dark pixels in the viewer, which shows pages on a light ground.
+// Text drawn on a page: dark pixels where the viewer shows its pages on a light ground.
 bool showsDarkPixels(QWidget *view) {
-    const QImage shot = view->grab().toImage();
+    auto *pages = view->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+    if (!pages)
+        return false;
+    const QImage shot = pages->grab().toImage();
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             if (qGray(shot.pixel(x, y)) < 64)
