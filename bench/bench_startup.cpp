@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -91,6 +92,9 @@ public:
         // One line for the driver, read the moment it arrives.
         std::printf("shown rows=%d\n", list->RowCount());
         std::fflush(stdout);
+        // For a profiler: end at the first paint.
+        if (qEnvironmentVariableIsSet("BENCH_STARTUP_QUIT_AT_SHOWN"))
+            std::_Exit(0);
         // What the opening runs after its first paint (timers, late events) counts as well.
         QTimer::singleShot(SettleMs, qApp, [] {
             const StatementLog &log = statementLog();

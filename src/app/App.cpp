@@ -1,19 +1,23 @@
 #include "app/App.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QThread>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 
 #include "about/errorReporter2014r2.h"
+#include "contracts/ContMenu.h"
 #include "controls/FileTypes.h"
 #include "controls/SpellHighlighter.h"
 #include "controls/media/ProjectMedia.h"
@@ -128,7 +132,10 @@ App::App(int &argc, char **argv) : QApplication(argc, argv) {
     setDesktopFileName(QString::fromLatin1(Config::BundleId));
 }
 
-App::~App() = default;
+App::~App() {
+    if (m_warmUp.joinable())
+        m_warmUp.join();
+}
 
 App &app() {
     auto *a = qobject_cast<App *>(QCoreApplication::instance());
@@ -180,6 +187,15 @@ int App::run(int argc, char **argv) {
     }
     connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
             [&application] { application.Event_Activate(); });
+
+    // The font list and the image-format plugins, which the first window needs, load on a
+    // thread of their own while this one reads the settings and the database and builds the
+    // window; both are shared and locked by Qt.
+    application.m_warmUp = std::thread([] {
+        QFontDatabase::families();
+        QFontMetrics(QGuiApplication::font()).height();
+        QImageReader(QStringLiteral(":/icons/Pactilo16.png")).format();
+    });
 
     application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();
@@ -312,6 +328,8 @@ void App::InitApp() {
         return;
     }
 
+    // The list is read while the window is built.
+    ContMenu::prefetchAllContracts();
     setQuitOnLastWindowClosed(false);
     Module1::CurrentContract = std::make_shared<Contract>();
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPointer>
+#include <thread>
 
 #include "core/Failure.h"
 
@@ -73,6 +74,8 @@ private:
 
     platform::SingleInstance *m_instance = nullptr;
     bool m_opening = false;
+    // Loads what the first window needs and the main thread need not load itself.
+    std::thread m_warmUp;
 };
 
 // The one application object; a failure when the registered object is not an App.

@@ -23,6 +23,7 @@
 
 #include "attachments/WindowAttachments.h"
 #include "contracts/ContDetails.h"
+#include "contracts/ListRows.h"
 #include "controls/Appearance.h"
 #include "controls/DateControl.h"
 #include "controls/PopupItems.h"
@@ -34,7 +35,6 @@
 #include "core/ContractFilter.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
-#include "core/ListOrder.h"
 #include "core/Paths.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
@@ -477,58 +477,54 @@ void ContMenu::FilterVertrag() {
 
 // Loading and searching
 
+namespace {
+
+// SQLite's sorter spills a long list to a temporary file. The name order is made here instead,
+// from the same stored bytes and with ties in table order: SQLite's order.
+QString listStatement(const QString &sql, bool addressBook, bool *byName) {
+    static const QString byNameOrder = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
+    *byName = sql.trimmed().endsWith(byNameOrder);
+    const QString &head = addressBook ? ListColumns : ListColumnsWithNames;
+    return head + (*byName ? sql.left(sql.lastIndexOf(byNameOrder)) : sql);
+}
+
+QString allContractsCondition() {
+    return QStringLiteral("WHERE isinactive IS NOT '1' ") + Module1::SQLOrderString;
+}
+
+}  // namespace
+
+void ContMenu::prefetchAllContracts() {
+    // Address-book names are looked up on the main thread.
+    if (addressBookMode() || !Module1::MyDB || !Module1::db().isOpen())
+        return;
+    bool byName = false;
+    const QString statement = listStatement(allContractsCondition(), false, &byName);
+    ListPrefetch::start(Module1::db().databaseFile(), statement, byName, Module1::db());
+}
+
 void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
     const PartnerNames names;
     platform::Database &db = Module1::db();
-    // SQLite's sorter spills a long list to a temporary file. The name order is made here
-    // instead, from the same stored bytes and with ties in table order: SQLite's order.
-    static const QString byNameOrder = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
-    const bool byName = sql.trimmed().endsWith(byNameOrder);
-    const QString head = names.addressBook() ? ListColumns : ListColumnsWithNames;
-    platform::Statement st =
-        db.prepare(head + (byName ? sql.left(sql.lastIndexOf(byNameOrder)) : sql));
-    st.bindAll(values);
-    if (!st.isValid() || db.hasError())
-        return;  // no result: the list keeps its rows
+    bool byName = false;
+    const QString statement = listStatement(sql, names.addressBook(), &byName);
+    std::optional<QList<VariableListRow>> rows =
+        ListPrefetch::take(values.isEmpty() ? statement : QString(), db);
+    if (!rows) {
+        platform::Statement st = db.prepare(statement);
+        st.bindAll(values);
+        if (!st.isValid() || db.hasError())
+            return;  // no result: the list keeps its rows
+        ListRows read(byName);
+        ListRows::PartnerName partnerName;
+        if (names.addressBook())
+            partnerName = [&names](const QString &id) { return names.name(id, QString()); };
+        db.noteResult(read.read(st.handle(), partnerName));
+        rows = read.take();
+    }
     m_LBVertrag->InitDefaultRowHeight();
-    QList<VariableListRow> rows;
-    ListOrder::Keys keys;
-    const bool joined = !names.addressBook();
-    while (st.step()) {
-        const QString partner = joined ? st.text(4) : names.name(st.text(4), QString());
-        QString name;
-        if (byName) {
-            const QVariant stored = st.value(1);
-            keys.append(stored, st.blob(1));
-            name = stored.typeId() == QMetaType::QString ? stored.toString() : st.text(1);
-        } else {
-            name = st.text(1);
-        }
-        rows.append({ContractRowText(name, partner, st.text(2), st.text(3)), st.int64(0)});
-    }
-    if (byName) {
-        // Rows moved into place along the permutation's cycles: no second list.
-        const std::vector<int> order = keys.order();
-        std::vector<bool> placed(order.size());
-        for (size_t start = 0; start < order.size(); ++start) {
-            if (placed[start])
-                continue;
-            VariableListRow first = std::move(rows[qsizetype(start)]);
-            size_t at = start;
-            while (true) {
-                placed[at] = true;
-                const size_t from = size_t(order[at]);
-                if (from == start) {
-                    rows[qsizetype(at)] = std::move(first);
-                    break;
-                }
-                rows[qsizetype(at)] = std::move(rows[qsizetype(from)]);
-                at = from;
-            }
-        }
-    }
     const bool hadSelection = selectedRow() >= 0;
-    m_LBVertrag->setRows(std::move(rows));
+    m_LBVertrag->setRows(std::move(*rows));
     // A model reset drops the selection without telling the selection model's listeners.
     if (hadSelection)
         LBVertrag_Change();
@@ -537,8 +533,7 @@ void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
 void ContMenu::GetAllContracts() {
     if (ConnectForList()) {
         m_lastFillFilter.clear();
-        fillRows(QStringLiteral("WHERE isinactive IS NOT '1' ") + Module1::SQLOrderString, {},
-                 false);
+        fillRows(allContractsCondition(), {}, false);
     }
     CheckVertragsCount();
 }

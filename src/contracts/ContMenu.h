@@ -26,6 +26,9 @@ class ContMenu : public QWidget {
 public:
     ContMenu(Window2 *window, QWidget *parent);
 
+    // Starts reading the whole list on worker threads, for the first fill of a new window.
+    static void prefetchAllContracts();
+
     QGroupBox *gbFilter() const { return m_gbFilter; }
     QPushButton *pbClearFilter() const { return m_pbClearFilter; }
     QComboBox *pmVPartner() const { return m_pmVPartner; }

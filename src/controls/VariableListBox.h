@@ -16,6 +16,8 @@ struct VariableListRow {
     QString text;
     qint64 tag = 0;
 };
+// A long list grows by moving its memory, not row by row.
+Q_DECLARE_TYPEINFO(VariableListRow, Q_RELOCATABLE_TYPE);
 
 // The rows of a VariableListBox: the text as Qt::DisplayRole, the tag as TagRole.
 class VariableListModel : public QAbstractListModel {

@@ -1,5 +1,6 @@
 #include "core/ListOrder.h"
 
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -25,6 +26,46 @@ void Keys::append(const QVariant &stored, QByteArrayView bytes) {
             break;
     }
     m_keys.push_back(key);
+}
+
+void Keys::append(int type, double number, QByteArrayView bytes) {
+    Key key;
+    switch (type) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            key.storage = 1;
+            key.number = number;
+            break;
+        default:
+            key.storage = type == SQLITE_BLOB ? 3 : 2;
+            key.offset = m_bytes.size();
+            key.size = int(bytes.size());
+            m_bytes.append(bytes);
+            break;
+    }
+    m_keys.push_back(key);
+}
+
+void Keys::append(Keys &&later) {
+    if (m_keys.empty()) {
+        *this = std::move(later);
+        return;
+    }
+    const qsizetype shift = m_bytes.size();
+    m_bytes.append(later.m_bytes);
+    m_keys.reserve(m_keys.size() + later.m_keys.size());
+    for (Key key : later.m_keys) {
+        key.offset += shift;
+        m_keys.push_back(key);
+    }
+    later = Keys();
+}
+
+void Keys::reserve(qsizetype rows, qsizetype bytes) {
+    m_keys.reserve(size_t(rows));
+    m_bytes.reserve(bytes);
 }
 
 int Keys::compare(const Key &a, const Key &b) const {

@@ -17,6 +17,12 @@ public:
     // `stored` as platform::Statement::value() reads the column, `bytes` as
     // platform::Statement::blob() reads it (a text's bytes as stored, not decoded).
     void append(const QVariant &stored, QByteArrayView bytes);
+    // The same from SQLite's own reading: `type` a fundamental datatype code (SQLITE_INTEGER ..
+    // SQLITE_NULL), `number` the value of a number, `bytes` the stored bytes of a text or blob.
+    void append(int type, double number, QByteArrayView bytes);
+    // The keys of rows that follow these.
+    void append(Keys &&later);
+    void reserve(qsizetype rows, qsizetype bytes);
     int size() const { return int(m_keys.size()); }
     // Row indices 0..size()-1 in the column's order.
     std::vector<int> order() const;

@@ -316,11 +316,11 @@ MainMenuBar::MainMenuBar() : QObject(QCoreApplication::instance()) {
         {"MnuVectorFormatSVG", &Chart16},
     };
     for (const auto &[name, picture] : pictures)
-        m_items.value(QString::fromUtf8(name))->setIcon(QIcon(picture()));
-    m_menuIcons.insert(QStringLiteral("FileDrucken"), Print16());
-    m_menuIcons.insert(QStringLiteral("MnuSaveAsMnu"), Chart16());
-    m_menuIcons.insert(QStringLiteral("MnuPixelFormat"), Chart16());
-    m_menuIcons.insert(QStringLiteral("MnuVectorFormat"), ChartPDF16());
+        m_items.value(QString::fromUtf8(name))->setIcon(ProjectPictures::lazyIcon(picture));
+    m_menuIcons.insert(QStringLiteral("FileDrucken"), &Print16);
+    m_menuIcons.insert(QStringLiteral("MnuSaveAsMnu"), &Chart16);
+    m_menuIcons.insert(QStringLiteral("MnuPixelFormat"), &Chart16);
+    m_menuIcons.insert(QStringLiteral("MnuVectorFormat"), &ChartPDF16);
     // Pressing F1 opens the help book as well.
     m_items.value(QStringLiteral("MnuHelpBook"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
@@ -377,7 +377,8 @@ void MainMenuBar::attach(QMainWindow *window) {
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
             if (model.m_menuIcons.contains(name))
-                menu->menuAction()->setIcon(QIcon(model.m_menuIcons.value(name)));
+                menu->menuAction()->setIcon(
+                    ProjectPictures::lazyIcon(model.m_menuIcons.value(name)));
             const QPointer<QMainWindow> owner(window);
             connect(menu, &QMenu::aboutToShow, menu, [menu, owner] {
                 if (owner)

@@ -93,7 +93,7 @@ private:
 
     QHash<QString, QAction *> m_items;
     QHash<QString, QString> m_menuTitles;
-    QHash<QString, QPixmap> m_menuIcons;
+    QHash<QString, QPixmap (*)()> m_menuIcons;
     QHash<QString, Handler> m_appHandlers;
     QHash<const QObject *, QHash<QString, Handler>> m_windowHandlers;
     QAction *m_window1 = nullptr;

@@ -1,13 +1,16 @@
 #include "overview/XlsxExportWorkbook.h"
 
+#include <dlfcn.h>
+#include <pwd.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMutex>
 #include <QUrl>
-#include <pwd.h>
-#include <unistd.h>
-#include <xlsxwriter.h>
+#include <optional>
 
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
@@ -33,18 +36,81 @@ QString cut(const QString &text, int length) {
     return text.left(at);
 }
 
+// libxlsxwriter pulls its zip and crypto libraries in: it is opened on the first workbook, so
+// that they cost the program's start nothing. The header gives each function's type.
+struct Writer {
+    decltype(&workbook_new) workbookNew = nullptr;
+    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&workbook_set_properties) setProperties = nullptr;
+    decltype(&workbook_add_format) addFormat = nullptr;
+    decltype(&workbook_close) close = nullptr;
+    decltype(&lxw_workbook_free) free = nullptr;
+    decltype(&lxw_strerror) strerror = nullptr;
+    decltype(&worksheet_set_header_opt) setHeader = nullptr;
+    decltype(&worksheet_set_footer_opt) setFooter = nullptr;
+    decltype(&worksheet_freeze_panes) freezePanes = nullptr;
+    decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&worksheet_autofilter) autofilter = nullptr;
+    decltype(&format_set_bold) setBold = nullptr;
+    decltype(&format_set_bg_color) setBgColor = nullptr;
+    decltype(&format_set_pattern) setPattern = nullptr;
+    QString error;  // "" once every function is there
+};
+
+Writer openWriter(const QByteArray &soname) {
+    Writer w;
+    void *handle = dlopen(soname.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        w.error = QString::fromLocal8Bit(dlerror());
+        return w;
+    }
+    const auto resolve = [&](const char *name, auto &function) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+        if (!function && w.error.isEmpty())
+            w.error = QStringLiteral("%1 lacks the function %2")
+                          .arg(QString::fromLocal8Bit(soname), QLatin1String(name));
+    };
+    resolve("workbook_new", w.workbookNew);
+    resolve("workbook_add_worksheet", w.addWorksheet);
+    resolve("workbook_set_properties", w.setProperties);
+    resolve("workbook_add_format", w.addFormat);
+    resolve("workbook_close", w.close);
+    resolve("lxw_workbook_free", w.free);
+    resolve("lxw_strerror", w.strerror);
+    resolve("worksheet_set_header_opt", w.setHeader);
+    resolve("worksheet_set_footer_opt", w.setFooter);
+    resolve("worksheet_freeze_panes", w.freezePanes);
+    resolve("worksheet_write_string", w.writeString);
+    resolve("worksheet_autofilter", w.autofilter);
+    resolve("format_set_bold", w.setBold);
+    resolve("format_set_bg_color", w.setBgColor);
+    resolve("format_set_pattern", w.setPattern);
+    return w;
+}
+
+QMutex writerMutex;
+QByteArray writerName;  // "" = the library the program was built with
+std::optional<Writer> loadedWriter;
+
+// Opened once; a library that could not be opened or lacks a function is tried again next time.
+Writer writer() {
+    QMutexLocker lock(&writerMutex);
+    if (!loadedWriter || !loadedWriter->error.isEmpty())
+        loadedWriter =
+            openWriter(writerName.isEmpty() ? QByteArray(PACTILO_XLSXWRITER_SONAME) : writerName);
+    return *loadedWriter;
+}
+
 // Frees the workbook on every path that does not close it.
 struct Book {
+    const Writer &lib;
     lxw_workbook *book = nullptr;
     ~Book() {
         if (book)
-            lxw_workbook_free(book);
+            lib.free(book);
     }
 };
-
-QString writerError(lxw_error error) {
-    return QString::fromUtf8(lxw_strerror(error));
-}
 
 }  // namespace
 
@@ -129,9 +195,16 @@ QString XlsxExportWorkbook::validSheetName(const QString &name) {
 }
 
 QString XlsxExportWorkbook::write(const QString &path) const {
+    const Writer lib = writer();
+    // Nothing was written: a file already there stays as it was.
+    if (!lib.error.isEmpty())
+        return lib.error;
+    const auto writerError = [&lib](lxw_error error) {
+        return QString::fromUtf8(lib.strerror(error));
+    };
     const QByteArray file = QFile::encodeName(path);
-    Book b;
-    b.book = workbook_new(file.constData());
+    Book b{lib};
+    b.book = lib.workbookNew(file.constData());
     if (!b.book)
         return writerError(LXW_ERROR_CREATING_XLSX_FILE);
     const auto fail = [&](const QString &message) {
@@ -140,7 +213,7 @@ QString XlsxExportWorkbook::write(const QString &path) const {
         return message;
     };
     const QByteArray sheet = validSheetName(sheetName).toUtf8();
-    lxw_worksheet *ws = workbook_add_worksheet(b.book, sheet.constData());
+    lxw_worksheet *ws = lib.addWorksheet(b.book, sheet.constData());
     if (!ws)
         return fail(writerError(LXW_ERROR_SHEETNAME_ALREADY_USED));
 
@@ -167,38 +240,38 @@ QString XlsxExportWorkbook::write(const QString &path) const {
     properties.status = const_cast<char *>(status.constData());
     properties.subject = const_cast<char *>(subject.constData());
     properties.title = const_cast<char *>(titleText.constData());
-    if (lxw_error e = workbook_set_properties(b.book, &properties); e != LXW_NO_ERROR)
+    if (lxw_error e = lib.setProperties(b.book, &properties); e != LXW_NO_ERROR)
         return fail(writerError(e));
 
     lxw_header_footer_options margins{};
     margins.margin = 0.3;
     const QByteArray header = headerText(user).toUtf8();
     const QByteArray footer = footerText().toUtf8();
-    if (lxw_error e = worksheet_set_header_opt(ws, header.constData(), &margins); e != LXW_NO_ERROR)
+    if (lxw_error e = lib.setHeader(ws, header.constData(), &margins); e != LXW_NO_ERROR)
         return fail(writerError(e));
-    if (lxw_error e = worksheet_set_footer_opt(ws, footer.constData(), &margins); e != LXW_NO_ERROR)
+    if (lxw_error e = lib.setFooter(ws, footer.constData(), &margins); e != LXW_NO_ERROR)
         return fail(writerError(e));
-    worksheet_freeze_panes(ws, 1, 0);
-    lxw_format *headingFormat = workbook_add_format(b.book);
+    lib.freezePanes(ws, 1, 0);
+    lxw_format *headingFormat = lib.addFormat(b.book);
     if (!headingFormat)
         return fail(writerError(LXW_ERROR_MEMORY_MALLOC_FAILED));
-    format_set_bold(headingFormat);
-    format_set_bg_color(headingFormat, 0x7DBC6C);
-    format_set_pattern(headingFormat, LXW_PATTERN_SOLID);
+    lib.setBold(headingFormat);
+    lib.setBgColor(headingFormat, 0x7DBC6C);
+    lib.setPattern(headingFormat, LXW_PATTERN_SOLID);
 
     const auto cell = [&](lxw_row_t row, lxw_col_t column, const QString &text,
                           lxw_format *format) -> lxw_error {
         if (text.isEmpty())
             return LXW_NO_ERROR;
         const QByteArray utf8 = cut(text, MaxCellLength).toUtf8();
-        return worksheet_write_string(ws, row, column, utf8.constData(), format);
+        return lib.writeString(ws, row, column, utf8.constData(), format);
     };
     for (qsizetype c = 0; c < headings.size(); ++c) {
         if (lxw_error e = cell(0, lxw_col_t(c), headings.at(c), headingFormat); e != LXW_NO_ERROR)
             return fail(writerError(e));
     }
     if (autofilter) {
-        if (lxw_error e = worksheet_autofilter(ws, 0, 0, 0, 13); e != LXW_NO_ERROR)
+        if (lxw_error e = lib.autofilter(ws, 0, 0, 0, 13); e != LXW_NO_ERROR)
             return fail(writerError(e));
     }
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -210,8 +283,8 @@ QString XlsxExportWorkbook::write(const QString &path) const {
         }
     }
     lxw_workbook *closing = b.book;
-    b.book = nullptr;  // workbook_close frees it, whatever its result
-    if (lxw_error e = workbook_close(closing); e != LXW_NO_ERROR)
+    b.book = nullptr;  // closing frees it, whatever its result
+    if (lxw_error e = lib.close(closing); e != LXW_NO_ERROR)
         return fail(writerError(e));
     return {};
 }
@@ -233,6 +306,12 @@ void XlsxExportWorkbook::Export() const {
 }
 
 namespace XlsxExport {
+
+void setWriterLibrary(const QByteArray &soname) {
+    QMutexLocker lock(&writerMutex);
+    writerName = soname;
+    loadedWriter.reset();
+}
 
 bool ContractRows(QList<QStringList> &rows) {
     QList<OverviewRow> read;

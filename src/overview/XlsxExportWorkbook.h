@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ struct XlsxExportWorkbook {
 };
 
 namespace XlsxExport {
+// The writer library is opened by its run-time name on the first workbook; tests name another
+// one to see it missing. "" restores the one the program was built with.
+void setWriterLibrary(const QByteArray &soname);
 // The 14 columns of the active contracts by name, read by one query; empty with the database's
 // message shown when the connection fails. Unreadable dates are reported as they are met.
 bool ContractRows(QList<QStringList> &rows);

@@ -49,6 +49,9 @@ public:
 
     QString text(const QString &column) const { return text(columnIndex(column)); }
 
+    // For readers that take a row's columns straight from SQLite.
+    sqlite3_stmt *handle() const { return m_stmt; }
+
 private:
     friend class Database;
     Statement(Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}

@@ -77,12 +77,14 @@ private Q_SLOTS:
         QVERIFY(qAbs(effect->property("volume").toDouble() - 0.9) < 1e-6);
     }
 
-    // Libraries that cost every start are linked only by the modules opened on use.
+    // These libraries cost every start: the program opens them on first use instead of
+    // linking them (through a module of ours where a module names one).
     void programLinksNoAudioLibrary_data() {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("module");  // the module beside the program that links it
         QTest::newRow("Qt Multimedia") << "libQt6Multimedia"
                                        << "libpactilo_sound.so";
+        QTest::newRow("spreadsheet writer") << "libxlsxwriter.so.4" << "";
         QTest::newRow("Qt Pdf") << "[libQt6Pdf.so.6]"
                                 << "libpactilo_pdfview.so";
         QTest::newRow("Qt Pdf widgets") << "[libQt6PdfWidgets.so.6]"

@@ -71,7 +71,10 @@ private Q_SLOTS:
         Module1::DefaultCurrency = QStringLiteral("€");
         Module1::CurrencySymbol = QStringLiteral("€");
     }
-    void cleanup() { testsupport::closeAllWindows(); }
+    void cleanup() {
+        XlsxExport::setWriterLibrary({});
+        testsupport::closeAllWindows();
+    }
 
     void mainWindowWritesTheActiveContracts() {
         fixture::partner(1, QStringLiteral("Müller & Söhne"));
@@ -199,6 +202,64 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages[0].size() > LanguageExport::langExportFileError().size() + 1);
         QVERIFY(!QFile::exists(path));
         QVERIFY(opened.urls.isEmpty());
+    }
+
+    // Without a usable writer library an export says why and writes nothing; a file already
+    // there stays as it was. The library is found again once it is there.
+    void aMissingWriterLibraryIsReportedAndWritesNothing_data() {
+        QTest::addColumn<QByteArray>("library");
+        QTest::addColumn<QString>("named");  // the message says what is missing
+        QTest::addColumn<bool>("fromMainWindow");
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("no such library, main window")
+            << QByteArray("libpactilo-no-such-writer.so.0") << "libpactilo-no-such-writer.so.0"
+            << true << false;
+        QTest::newRow("no such library, report over a file")
+            << QByteArray("libpactilo-no-such-writer.so.0") << "libpactilo-no-such-writer.so.0"
+            << false << true;
+        QTest::newRow("a library without the writer")
+            << QByteArray("libc.so.6") << "workbook_new" << false << false;
+    }
+    void aMissingWriterLibraryIsReportedAndWritesNothing() {
+        QFETCH(QByteArray, library);
+        QFETCH(QString, named);
+        QFETCH(bool, fromMainWindow);
+        QFETCH(bool, fileThere);
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "A"}});
+        const QString path = testsupport::freshDir(QStringLiteral("m")) + QStringLiteral("/m.xlsx");
+        const QByteArray before("an earlier export");
+        if (fileThere) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(before);
+        }
+        XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
+        book.headings = {"a"};
+        book.rows = {{"x"}};
+        XlsxExport::setWriterLibrary(library);
+        {
+            testsupport::DialogCatcher dialogs;
+            dialogs.fileAnswers = {path};
+            Opened opened;
+            if (fromMainWindow)
+                XlsxExport::ExportContracts();
+            else
+                book.Export();
+            QCOMPARE(dialogs.messages.size(), 1);
+            QVERIFY(dialogs.messages[0].startsWith(LanguageExport::langExportFileError() + "\n"));
+            QVERIFY2(dialogs.messages[0].contains(named), qPrintable(dialogs.messages[0]));
+            QVERIFY(opened.urls.isEmpty());
+        }
+        if (fileThere) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), before);
+        } else {
+            QVERIFY(!QFile::exists(path));
+        }
+        XlsxExport::setWriterLibrary({});
+        QCOMPARE(book.write(path), QString());
+        QCOMPARE(row(readBack(path), 1), QStringList{"x"});
     }
 
     void cancelWritesNothing() {

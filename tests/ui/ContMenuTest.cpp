@@ -1,4 +1,6 @@
+#include <sqlite3.h>
 #include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,9 +10,11 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QtTest/QtTest>
+#include <cstring>
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
+#include "contracts/ListRows.h"
 #include "controls/DateControl.h"
 #include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
@@ -214,6 +218,78 @@ private Q_SLOTS:
         Module1::SQLOrderString = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
         pane->GetAllContracts();
         QCOMPARE(rowTags(pane), byName);
+    }
+
+    // The first fill of a new window is read on worker threads, in parts when the list is long:
+    // the rows and their order are those the program's own connection reads, including names
+    // that are no valid UTF-8, numbers, blobs, a byte-order mark and ties across the parts.
+    void firstFillReadByWorkersIsTheUsualFill_data() {
+        QTest::addColumn<qint64>("partRows");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("one part, by name")
+            << qint64(1000000) << "ORDER BY vertrag.vbezeichnung ASC";
+        QTest::newRow("parts of three rows, by name")
+            << qint64(3) << "ORDER BY vertrag.vbezeichnung ASC";
+        QTest::newRow("parts, by number") << qint64(3) << " ORDER BY vertrag.vnummer ASC";
+    }
+    void firstFillReadByWorkersIsTheUsualFill() {
+        QFETCH(qint64, partRows);
+        QFETCH(QString, order);
+        platform::Database &db = Module1::db();
+        QVERIFY(db.execute(QStringLiteral(
+            "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, isinactive) "
+            "VALUES (20, 'Apfel', 'N1', 'Ann', 1, 0), (21, CAST(x'41ff42' AS TEXT), 'N2', '', 2, "
+            "0), "
+            "(22, CAST(x'efbbbf4f6c' AS TEXT), CAST(x'c3' AS TEXT), 'Ö', 9, 0), "
+            "(23, 42, 7, NULL, NULL, 0), (24, 1.5, NULL, 'Bea', 1, NULL), "
+            "(25, x'00ff', 'B', 'Cy', 2, 0), (26, 'Apfel', 'N3', 'Ann', 2, 0), "
+            "(40, 'Apfel', 'N4', 'Dan', 1, 0), (41, 'Zoo', 'N5', 'Eve', 1, '1')")));
+        Module1::SQLOrderString = order;
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        pane->GetAllContracts();
+        const QStringList usualTexts = rowTexts(pane);
+        const QList<qint64> usualTags = rowTags(pane);
+        QCOMPARE(usualTags.size(), 12);
+        QVERIFY(usualTexts.contains(QStringLiteral("A\uFFFDB|Safe: N2|")));
+
+        // Statements run on the program's own connection while the list fills.
+        struct Trace {
+            static int count(unsigned, void *listQueries, void *, void *sql) {
+                if (std::strstr(static_cast<const char *>(sql), "FROM vertrag LEFT JOIN"))
+                    ++*static_cast<int *>(listQueries);
+                return 0;
+            }
+        };
+        int listQueries = 0;
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &Trace::count, &listQueries);
+        const auto untrace =
+            qScopeGuard([&db] { sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr); });
+        ListPrefetch::setPartRows(partRows);
+        const auto defaultParts = qScopeGuard([] { ListPrefetch::setPartRows(25000); });
+        pane->LBVertrag()->setRows({});
+        ContMenu::prefetchAllContracts();
+        pane->GetAllContracts();
+        QCOMPARE(listQueries, 0);
+        QCOMPARE(rowTexts(pane), usualTexts);
+        QCOMPARE(rowTags(pane), usualTags);
+        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("12 Contracts"));
+
+        // A change made through the program's connection meanwhile: the list is read again.
+        ContMenu::prefetchAllContracts();
+        QVERIFY(db.execute(
+            QStringLiteral("UPDATE vertrag SET vbezeichnung = 'Changed' WHERE vID = 40")));
+        pane->GetAllContracts();
+        QCOMPARE(listQueries, 1);
+        QVERIFY(names(pane).contains(QStringLiteral("Changed")));
+        // Another statement first: the read is dropped, and the next fill reads as usual.
+        ContMenu::prefetchAllContracts();
+        Module1::SearchFilter = {QStringLiteral(" WHERE vertrag.vbezeichnung LIKE ?"), {"Z%"}};
+        pane->SearchInAllContracts();
+        QCOMPARE(names(pane), QStringList{"Zoo"});
+        pane->GetAllContracts();
+        QCOMPARE(listQueries, 3);
+        QCOMPARE(rowTags(pane).size(), 12);
     }
 
     void searchAndCount() {

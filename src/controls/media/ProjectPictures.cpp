@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -147,9 +148,52 @@ QPixmap picture(Index index) {
     return pic;
 }
 
+class LazyPictureEngine final : public QIconEngine {
+public:
+    explicit LazyPictureEngine(QPixmap (*picture)()) : m_picture(picture) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("PactiloLazyPicture"); }
+    QIconEngine *clone() const override { return new LazyPictureEngine(*this); }
+
+private:
+    const QIcon &icon() {
+        if (!m_made) {
+            m_icon = QIcon(m_picture());
+            m_made = true;
+        }
+        return m_icon;
+    }
+
+    QPixmap (*m_picture)();
+    QIcon m_icon;
+    bool m_made = false;
+};
+
 }  // namespace
 
 namespace ProjectPictures {
+
+QIcon lazyIcon(QPixmap (*picture)()) {
+    return QIcon(new LazyPictureEngine(picture));
+}
 
 #define PACTILO_DEFINE_PICTURE(name, points, themeIcon, hover) \
     QPixmap name() {                                           \

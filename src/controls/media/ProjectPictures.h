@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+
 #include <QPixmap>
 #include <QStringList>
 
@@ -99,6 +101,10 @@ namespace ProjectPictures {
 PACTILO_PROJECT_PICTURES(PACTILO_DECLARE_PICTURE)
 #undef PACTILO_DECLARE_PICTURE
 QPixmap Pactilo1024();
+
+// An icon of one of the pictures above that loads the picture when it is first drawn or measured:
+// the items of a menu cost nothing until the menu opens.
+QIcon lazyIcon(QPixmap (*picture)());
 
 // Folders searched for "<name>.svg", then "<name>.png" (":/pictures", ":/icons"). Tests point
 // them elsewhere; pictures already kept stay as they are.

@@ -1,0 +1,281 @@
+#include "contracts/ListRows.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QThread>
+#include <algorithm>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "platform/Database.h"
+
+namespace {
+
+QByteArrayView columnText(sqlite3_stmt *stmt, int column) {
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(stmt, column)) : QByteArrayView();
+}
+
+// "name|partner: number|person" in one allocation, each part decoded as QString::fromUtf8 does.
+QString rowText(QStringDecoder &utf8, QByteArrayView name, const QString *partnerText,
+                QByteArrayView partner, QByteArrayView number, QByteArrayView person) {
+    const qsizetype partnerSize = partnerText ? partnerText->size() : partner.size();
+    QString text(name.size() + partnerSize + number.size() + person.size() + 4, Qt::Uninitialized);
+    QChar *out = utf8.appendToBuffer(text.data(), name);
+    *out++ = u'|';
+    if (partnerText) {
+        out = std::copy_n(partnerText->constData(), partnerSize, out);
+    } else {
+        out = utf8.appendToBuffer(out, partner);
+    }
+    *out++ = u':';
+    *out++ = u' ';
+    out = utf8.appendToBuffer(out, number);
+    *out++ = u'|';
+    out = utf8.appendToBuffer(out, person);
+    text.truncate(out - text.constData());
+    return text;
+}
+
+}  // namespace
+
+int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
+    // Stateless: every part is decoded on its own; a leading byte-order mark stays a character.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (m_byName) {
+            // The key first: reading a blob or a number as text may convert the stored value.
+            const int type = sqlite3_column_type(stmt, 1);
+            const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+            const void *blob = type == SQLITE_BLOB ? sqlite3_column_blob(stmt, 1) : nullptr;
+            const QByteArrayView bytes =
+                type == SQLITE_BLOB
+                    ? QByteArrayView(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, 1))
+                : type == SQLITE_TEXT ? columnText(stmt, 1)
+                                      : QByteArrayView();
+            m_keys.append(type, number ? sqlite3_column_double(stmt, 1) : 0.0, bytes);
+        }
+        QString partner;
+        if (partnerName)
+            partner = partnerName(QString::fromUtf8(columnText(stmt, 4)));
+        m_rows.append({rowText(utf8, columnText(stmt, 1), partnerName ? &partner : nullptr,
+                               columnText(stmt, 4), columnText(stmt, 2), columnText(stmt, 3)),
+                       sqlite3_column_int64(stmt, 0)});
+    }
+    return rc;
+}
+
+void ListRows::append(ListRows &&later) {
+    if (m_rows.isEmpty()) {
+        m_rows = std::move(later.m_rows);
+    } else {
+        m_rows.reserve(m_rows.size() + later.m_rows.size());
+        for (VariableListRow &row : later.m_rows)
+            m_rows.append(std::move(row));
+    }
+    m_keys.append(std::move(later.m_keys));
+    later.m_rows.clear();
+}
+
+void ListRows::reserve(qsizetype rows) {
+    m_rows.reserve(rows);
+    if (m_byName)
+        m_keys.reserve(rows, rows * 16);
+}
+
+QList<VariableListRow> ListRows::take() {
+    if (m_byName) {
+        // Rows moved into place along the permutation's cycles: no second list.
+        const std::vector<int> order = m_keys.order();
+        std::vector<bool> placed(order.size());
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (placed[start])
+                continue;
+            VariableListRow first = std::move(m_rows[qsizetype(start)]);
+            size_t at = start;
+            while (true) {
+                placed[at] = true;
+                const size_t from = size_t(order[at]);
+                if (from == start) {
+                    m_rows[qsizetype(at)] = std::move(first);
+                    break;
+                }
+                m_rows[qsizetype(at)] = std::move(m_rows[qsizetype(from)]);
+                at = from;
+            }
+        }
+        m_keys = ListOrder::Keys();
+    }
+    return std::move(m_rows);
+}
+
+namespace ListPrefetch {
+
+namespace {
+
+constexpr int MostParts = 4;
+qint64 partRows = 25000;
+
+struct Connection {
+    sqlite3 *db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+struct Statement {
+    sqlite3_stmt *stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+bool openReading(const QByteArray &path, Connection &connection) {
+    return sqlite3_open_v2(path.constData(), &connection.db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+}
+
+// One part of the rows: all of them, or those with a vID from `first` to `last`.
+std::optional<ListRows> readPart(const QByteArray &path, const QByteArray &sql, bool byName,
+                                 std::optional<std::pair<qint64, qint64>> range) {
+    Connection connection;
+    if (!openReading(path, connection))
+        return std::nullopt;
+    // Each range is read in table order, as the whole statement reads it.
+    const QByteArray statement =
+        range ? QByteArray("SELECT * FROM (" + sql + ") WHERE vID BETWEEN ?1 AND ?2") : sql;
+    Statement st;
+    if (sqlite3_prepare_v2(connection.db, statement.constData(), int(statement.size()), &st.stmt,
+                           nullptr) != SQLITE_OK)
+        return std::nullopt;
+    ListRows rows(byName);
+    if (range) {
+        sqlite3_bind_int64(st.stmt, 1, range->first);
+        sqlite3_bind_int64(st.stmt, 2, range->second);
+        rows.reserve(qsizetype(range->second - range->first + 1));
+    }
+    if (rows.read(st.stmt) != SQLITE_DONE)
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<QList<VariableListRow>> readAll(const QByteArray &path, const QByteArray &sql,
+                                              bool byName) {
+    try {
+        qint64 first = 0, last = -1;
+        {
+            Connection connection;
+            Statement st;
+            if (!openReading(path, connection) ||
+                sqlite3_prepare_v2(connection.db, "SELECT min(vID), max(vID) FROM vertrag", -1,
+                                   &st.stmt, nullptr) != SQLITE_OK ||
+                sqlite3_step(st.stmt) != SQLITE_ROW)
+                return std::nullopt;
+            if (sqlite3_column_type(st.stmt, 0) != SQLITE_NULL) {
+                first = sqlite3_column_int64(st.stmt, 0);
+                last = sqlite3_column_int64(st.stmt, 1);
+            }
+        }
+        const qint64 span = last - first + 1;
+        // Parts in table order make the whole only for a statement that sorts nothing itself.
+        const bool sorted = sql.toUpper().contains("ORDER BY");
+        const int parts =
+            sorted ? 1
+                   : int(std::clamp<qint64>(std::min<qint64>(span / std::max<qint64>(partRows, 1),
+                                                             QThread::idealThreadCount() - 1),
+                                            1, MostParts));
+        if (parts == 1) {
+            std::optional<ListRows> rows = readPart(path, sql, byName, std::nullopt);
+            return rows ? std::optional(rows->take()) : std::nullopt;
+        }
+        const qint64 step = span / parts;
+        auto range = [&](int part) {
+            const qint64 from = first + part * step;
+            return std::pair(from, part == parts - 1 ? last : from + step - 1);
+        };
+        std::vector<std::future<std::optional<ListRows>>> later;
+        for (int part = 1; part < parts; ++part)
+            later.push_back(std::async(std::launch::async, readPart, path, sql, byName,
+                                       std::optional(range(part))));
+        std::optional<ListRows> rows = readPart(path, sql, byName, range(0));
+        bool complete = rows.has_value();
+        for (auto &part : later) {
+            std::optional<ListRows> more = part.get();
+            if (!more)
+                complete = false;
+            else if (complete)
+                rows->append(std::move(*more));
+        }
+        return complete ? std::optional(rows->take()) : std::nullopt;
+    } catch (...) {
+        // Out of memory on a worker: the list is read the usual way.
+        return std::nullopt;
+    }
+}
+
+struct Read {
+    QString sql;
+    sqlite3 *owner = nullptr;
+    sqlite3_int64 changes = 0;
+    std::future<std::optional<QList<VariableListRow>>> rows;
+    bool waitedFor = false;
+};
+
+std::unique_ptr<Read> &running() {
+    // Its future waits for the workers when the program ends.
+    static std::unique_ptr<Read> read;
+    return read;
+}
+
+// A write on the program's connection meets the readers' shared lock: it waits for the read to
+// end instead of failing as "database is locked".
+int waitForReaders(void *, int) {
+    Read *read = running().get();
+    if (!read || read->waitedFor)
+        return 0;
+    read->rows.wait();
+    read->waitedFor = true;
+    return 1;
+}
+
+std::unique_ptr<Read> end(platform::Database &db) {
+    std::unique_ptr<Read> read = std::move(running());
+    if (read && read->owner == db.handle())
+        sqlite3_busy_handler(read->owner, nullptr, nullptr);
+    return read;
+}
+
+}  // namespace
+
+void start(const QString &path, const QString &sql, bool byName, platform::Database &db) {
+    end(db);
+    if (!db.handle())
+        return;
+    auto read = std::make_unique<Read>();
+    read->sql = sql;
+    read->owner = db.handle();
+    read->changes = sqlite3_total_changes64(db.handle());
+    read->rows =
+        std::async(std::launch::async, readAll, QFile::encodeName(path), sql.toUtf8(), byName);
+    running() = std::move(read);
+    sqlite3_busy_handler(db.handle(), &waitForReaders, nullptr);
+}
+
+std::optional<QList<VariableListRow>> take(const QString &sql, platform::Database &db) {
+    std::unique_ptr<Read> read = end(db);
+    if (!read || read->sql != sql)
+        return std::nullopt;
+    std::optional<QList<VariableListRow>> rows = read->rows.get();
+    if (!db.handle() || db.handle() != read->owner ||
+        sqlite3_total_changes64(db.handle()) != read->changes)
+        return std::nullopt;
+    return rows;
+}
+
+void setPartRows(qint64 rows) {
+    partRows = rows;
+}
+
+}  // namespace ListPrefetch
