@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -133,8 +132,9 @@ App::App(int &argc, char **argv) : QApplication(argc, argv) {
 }
 
 App::~App() {
-    if (m_warmUp.joinable())
-        m_warmUp.join();
+    for (std::thread &warmUp : m_warmUp)
+        if (warmUp.joinable())
+            warmUp.join();
 }
 
 App &app() {
@@ -188,14 +188,12 @@ int App::run(int argc, char **argv) {
     connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
             [&application] { application.Event_Activate(); });
 
-    // The font list and the image-format plugins, which the first window needs, load on a
-    // thread of their own while this one reads the settings and the database and builds the
+    // The image-format plugins and the font list, which the first window needs, load on
+    // threads of their own while this one reads the settings and the database and builds the
     // window; both are shared and locked by Qt.
-    application.m_warmUp = std::thread([] {
-        QFontDatabase::families();
-        QFontMetrics(QGuiApplication::font()).height();
-        QImageReader(QStringLiteral(":/icons/Pactilo16.png")).format();
-    });
+    application.m_warmUp[0] =
+        std::thread([] { QImageReader(QStringLiteral(":/icons/Pactilo16.png")).format(); });
+    application.m_warmUp[1] = std::thread([] { QFontDatabase::families(); });
 
     application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();

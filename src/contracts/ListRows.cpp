@@ -3,14 +3,15 @@
 #include <sqlite3.h>
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/Contract.h"
 #include "platform/Database.h"
 
 namespace {
@@ -20,33 +21,20 @@ QByteArrayView columnText(sqlite3_stmt *stmt, int column) {
     return data ? QByteArrayView(data, sqlite3_column_bytes(stmt, column)) : QByteArrayView();
 }
 
-// "name|partner: number|person" in one allocation, each part decoded as QString::fromUtf8 does.
-QString rowText(QStringDecoder &utf8, QByteArrayView name, const QString *partnerText,
-                QByteArrayView partner, QByteArrayView number, QByteArrayView person) {
-    const qsizetype partnerSize = partnerText ? partnerText->size() : partner.size();
-    QString text(name.size() + partnerSize + number.size() + person.size() + 4, Qt::Uninitialized);
-    QChar *out = utf8.appendToBuffer(text.data(), name);
-    *out++ = u'|';
-    if (partnerText) {
-        out = std::copy_n(partnerText->constData(), partnerSize, out);
-    } else {
-        out = utf8.appendToBuffer(out, partner);
-    }
-    *out++ = u':';
-    *out++ = u' ';
-    out = utf8.appendToBuffer(out, number);
-    *out++ = u'|';
-    out = utf8.appendToBuffer(out, person);
-    text.truncate(out - text.constData());
-    return text;
+// The bytes of one part of a row, as QString::fromUtf8 decodes a part on its own: it drops a
+// leading byte-order mark. Every part is followed by an ASCII separator, so no byte sequence
+// runs into the next part.
+void appendPart(std::string &line, QByteArrayView part) {
+    if (part.startsWith("\xEF\xBB\xBF"))
+        part = part.sliced(3);
+    line.append(part.data(), size_t(part.size()));
 }
 
 }  // namespace
 
 int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
-    // Stateless: every part is decoded on its own; a leading byte-order mark stays a character.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    // "name|partner: number|person", gathered as UTF-8 and decoded once.
+    std::string line;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (m_byName) {
@@ -61,12 +49,24 @@ int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
                                       : QByteArrayView();
             m_keys.append(type, number ? sqlite3_column_double(stmt, 1) : 0.0, bytes);
         }
-        QString partner;
-        if (partnerName)
-            partner = partnerName(QString::fromUtf8(columnText(stmt, 4)));
-        m_rows.append({rowText(utf8, columnText(stmt, 1), partnerName ? &partner : nullptr,
-                               columnText(stmt, 4), columnText(stmt, 2), columnText(stmt, 3)),
-                       sqlite3_column_int64(stmt, 0)});
+        QString text;
+        if (partnerName) {
+            text = ContractRowText(QString::fromUtf8(columnText(stmt, 1)),
+                                   partnerName(QString::fromUtf8(columnText(stmt, 4))),
+                                   QString::fromUtf8(columnText(stmt, 2)),
+                                   QString::fromUtf8(columnText(stmt, 3)));
+        } else {
+            line.clear();
+            appendPart(line, columnText(stmt, 1));
+            line += '|';
+            appendPart(line, columnText(stmt, 4));
+            line += ": ";
+            appendPart(line, columnText(stmt, 2));
+            line += '|';
+            appendPart(line, columnText(stmt, 3));
+            text = QString::fromUtf8(line.data(), qsizetype(line.size()));
+        }
+        m_rows.append({std::move(text), sqlite3_column_int64(stmt, 0)});
     }
     return rc;
 }

@@ -240,7 +240,8 @@ private Q_SLOTS:
             "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, isinactive) "
             "VALUES (20, 'Apfel', 'N1', 'Ann', 1, 0), (21, CAST(x'41ff42' AS TEXT), 'N2', '', 2, "
             "0), "
-            "(22, CAST(x'efbbbf4f6c' AS TEXT), CAST(x'c3' AS TEXT), 'Ö', 9, 0), "
+            "(22, CAST(x'efbbbf4f6c' AS TEXT), CAST(x'c3' AS TEXT), CAST(x'efbbbf41' AS TEXT), 9, "
+            "0), "
             "(23, 42, 7, NULL, NULL, 0), (24, 1.5, NULL, 'Bea', 1, NULL), "
             "(25, x'00ff', 'B', 'Cy', 2, 0), (26, 'Apfel', 'N3', 'Ann', 2, 0), "
             "(40, 'Apfel', 'N4', 'Dan', 1, 0), (41, 'Zoo', 'N5', 'Eve', 1, '1')")));
@@ -251,6 +252,16 @@ private Q_SLOTS:
         const QStringList usualTexts = rowTexts(pane);
         const QList<qint64> usualTags = rowTags(pane);
         QCOMPARE(usualTags.size(), 12);
+        // Each part of a row reads as the connection reads that column on its own.
+        for (int row = 0; row < usualTags.size(); ++row) {
+            platform::Statement st = db.prepare(QStringLiteral(
+                "SELECT vbezeichnung, vpartner_name, vnummer, vperson FROM vertrag LEFT JOIN "
+                "vpartner ON vpartner.vpartner_id = vertrag.vpartner_id WHERE vID = ?"));
+            st.bindAll({usualTags[row]});
+            QVERIFY(st.step());
+            QCOMPARE(usualTexts[row],
+                     ContractRowText(st.text(0), st.text(1), st.text(2), st.text(3)));
+        }
         QVERIFY(usualTexts.contains(QStringLiteral("A\uFFFDB|Safe: N2|")));
 
         // Statements run on the program's own connection while the list fills.
