@@ -7,14 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "attachments/PdfViewModule.h"
 #include "core/WebLinks.h"
 #include "mainwindow/SingleWindow.h"
 #include "texts/TextFunctions.h"
@@ -60,14 +59,6 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages, 1);
 
-    m_pdf = new QPdfDocument(this);
-    m_pdfView = new QPdfView(m_pages);
-    m_pdfView->setObjectName(QStringLiteral("PdfView"));
-    m_pdfView->setDocument(m_pdf);
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_pages->addWidget(m_pdfView);
-
     m_picture = new QLabel(m_pages);
     m_picture->setObjectName(QStringLiteral("Picture"));
     m_picture->setAlignment(Qt::AlignCenter);
@@ -108,8 +99,7 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
     m_pages->addWidget(m_missing);
 
     // Keys come to the window, whichever page shows.
-    for (QWidget *w : {static_cast<QWidget *>(m_pdfView), static_cast<QWidget *>(m_text)})
-        w->installEventFilter(this);
+    m_text->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -122,7 +112,7 @@ void PreviewWindow::showPanel(std::shared_ptr<MyPreviewPanel> panel) {
 
 void PreviewWindow::showItem(int index) {
     const int count = m_panel ? m_panel->Event_numberOfPreviewItems() : 0;
-    m_pdf->close();
+    dropPdf();
     m_image = QImage();
     m_picture->clear();
     m_text->clear();
@@ -144,10 +134,8 @@ void PreviewWindow::showItem(int index) {
     m_kind = MyPreviewPanel::kindOf(path);
     switch (m_kind) {
         case MyPreviewPanel::Kind::Pdf:
-            if (m_pdf->load(path) == QPdfDocument::Error::None) {
-                m_pages->setCurrentWidget(m_pdfView);
+            if (showPdf(path))
                 return;
-            }
             m_kind = MyPreviewPanel::Kind::Other;
             break;
         case MyPreviewPanel::Kind::Picture: {
@@ -184,6 +172,28 @@ void PreviewWindow::showItem(int index) {
     m_otherName->setText(file.fileName());
     m_otherSize->setText(QLocale().formattedDataSize(file.size()));
     m_pages->setCurrentWidget(m_other);
+}
+
+bool PreviewWindow::showPdf(const QString &path) {
+    CreatePdfViewFunction *create = PdfViewModule::createFunction();
+    m_pdfView = create ? create(path, m_pages) : nullptr;
+    if (!m_pdfView)
+        return false;
+    m_pdfView->installEventFilter(this);
+    m_pages->addWidget(m_pdfView);
+    m_pages->setCurrentWidget(m_pdfView);
+    return true;
+}
+
+void PreviewWindow::dropPdf() {
+    if (!m_pdfView)
+        return;
+    // A key on the viewer itself may step away from it: it goes once that key is handled.
+    m_pages->removeWidget(m_pdfView);
+    m_pdfView->hide();
+    m_pdfView->setParent(nullptr);
+    m_pdfView->deleteLater();
+    m_pdfView = nullptr;
 }
 
 void PreviewWindow::showPicture() {

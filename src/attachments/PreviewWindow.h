@@ -7,14 +7,13 @@
 #include "platform/preview/MyPreviewPanel.h"
 
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
 // The quick-look window: one reused window that shows item i of its panel's n files (Left and
-// Right step, "i / n" in its bar) and closes with Space or Escape. PDF pages by QtPdf, pictures
+// Right step, "i / n" in its bar) and closes with Space or Escape. PDF pages through the PDF view
+// module (PdfViewModule.h; without it a PDF shows as any other file), pictures
 // by QImageReader, plain text read-only, any other file by name and size with a button that
 // opens it; a vanished file says "File not found".
 class PreviewWindow : public QWidget {
@@ -36,13 +35,15 @@ protected:
 private:
     PreviewWindow();
     void showPicture();
+    bool showPdf(const QString &path);
+    void dropPdf();
     bool handleKey(int key);
     std::shared_ptr<MyPreviewPanel> m_panel;
     int m_index = -1;
     MyPreviewPanel::Kind m_kind = MyPreviewPanel::Kind::Missing;
     QStackedWidget *m_pages = nullptr;
-    QPdfDocument *m_pdf = nullptr;
-    QPdfView *m_pdfView = nullptr;
+    // The shown PDF's viewer, made for each PDF by the module.
+    QWidget *m_pdfView = nullptr;
     QLabel *m_picture = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QWidget *m_other = nullptr;

@@ -77,26 +77,41 @@ private Q_SLOTS:
         QVERIFY(qAbs(effect->property("volume").toDouble() - 0.9) < 1e-6);
     }
 
-    // These libraries cost every start: the program links none of them (it opens some on first
-    // use, the audio libraries through the sound module).
-    void programLinksNoAudioLibrary_data() {
+    // These libraries cost every start: the program opens them on first use instead of
+    // linking them (through a module of ours where a module names one).
+    void programLinksNoLibraryItOpensOnUse_data() {
         QTest::addColumn<QString>("library");
-        QTest::newRow("Qt Multimedia") << "libQt6Multimedia";
-        QTest::newRow("spreadsheet writer") << "libxlsxwriter.so.4";
-        QTest::newRow("Qt Network") << "libQt6Network.so.6";
+        QTest::addColumn<QString>("module");  // the module beside the program that links it
+        QTest::newRow("Qt Multimedia") << "libQt6Multimedia"
+                                       << "libpactilo_sound.so";
+        QTest::newRow("spreadsheet writer") << "libxlsxwriter.so.4" << "";
+        QTest::newRow("Qt Network") << "libQt6Network.so.6" << "";
+        QTest::newRow("Qt Pdf") << "[libQt6Pdf.so.6]"
+                                << "libpactilo_pdfview.so";
+        QTest::newRow("Qt Pdf widgets") << "[libQt6PdfWidgets.so.6]"
+                                        << "libpactilo_pdfview.so";
     }
-    void programLinksNoAudioLibrary() {
+    void programLinksNoLibraryItOpensOnUse() {
         QFETCH(QString, library);
+        QFETCH(QString, module);
         const QString program = qEnvironmentVariable("PACTILO_EXE");
         if (program.isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
             QSKIP("no program or no readelf");
-        QProcess readelf;
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), program});
-        QVERIFY(readelf.waitForFinished(30000));
-        const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+        const auto needed = [](const QString &file) {
+            QProcess readelf;
+            readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), file});
+            readelf.waitForFinished(30000);
+            return QString::fromLocal8Bit(readelf.readAllStandardOutput());
+        };
+        const QString dynamic = needed(program);
         QVERIFY(dynamic.contains(QLatin1String("libQt6Core")));
         QVERIFY2(!dynamic.contains(library), qPrintable(dynamic));
+        // The name is the one the linker writes: the module that needs the library shows it.
+        if (!module.isEmpty()) {
+            const QString beside = QFileInfo(program).absolutePath() + QLatin1Char('/') + module;
+            QVERIFY2(needed(beside).contains(library), qPrintable(beside));
+        }
     }
 
     void soundsAreKept() {

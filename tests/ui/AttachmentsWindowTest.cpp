@@ -3,8 +3,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -12,6 +10,7 @@
 #include <QtTest/QtTest>
 
 #include "attachments/AttachedWindow.h"
+#include "attachments/PdfViewModule.h"
 #include "attachments/PreviewWindow.h"
 #include "attachments/WindowAttachments.h"
 #include "controls/Appearance.h"
@@ -63,6 +62,55 @@ void writePdf(const QString &path, int pages) {
                    QStringLiteral("Page %1").arg(page + 1));
     }
 }
+
+// The PDF viewer the module made for the preview, when it shows: a Qt Pdf view, read through its
+// properties (the program links no Qt Pdf, nor do its tests).
+QWidget *shownPdfView(QWidget *preview) {
+    auto *view = preview->findChild<QWidget *>(QStringLiteral("PdfView"));
+    return view && view->inherits("QPdfView") && view->isVisible() ? view : nullptr;
+}
+
+int pageCountOf(QWidget *view) {
+    const auto *document = view->property("document").value<QObject *>();
+    return document ? document->property("pageCount").toInt() : -1;
+}
+
+// Text drawn on a page: dark pixels where the viewer shows its pages on a light ground.
+bool showsDarkPixels(QWidget *view) {
+    auto *pages = view->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+    if (!pages)
+        return false;
+    const QImage shot = pages->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 64)
+                return true;
+    return false;
+}
+
+std::shared_ptr<MyPreviewPanel> panelOf(const QStringList &files) {
+    auto panel = std::make_shared<MyPreviewPanel>();
+    panel->files = files;
+    return panel;
+}
+
+// Messages of one kind, kept while the catcher lives.
+class WarningCatcher {
+public:
+    WarningCatcher() { previous = qInstallMessageHandler(&WarningCatcher::keep); }
+    ~WarningCatcher() { qInstallMessageHandler(previous); }
+    static QStringList &warnings() {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            warnings() << text;
+    }
+    QtMessageHandler previous = nullptr;
+};
 
 void saveShot(QWidget *w, const QString &name) {
     const QString dir = qEnvironmentVariable("PACTILO_SHOTS_DIR");
@@ -531,8 +579,9 @@ private Q_SLOTS:
                                QStringLiteral("/pages.pdf"));
         QCOMPARE(w->previewPanel()->files, QStringList{folder + QStringLiteral("/pages.pdf")});
         QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Pdf);
-        auto *pdf = preview->findChild<QPdfView *>(QStringLiteral("PdfView"));
-        QCOMPARE(pdf->document()->pageCount(), 3);
+        QWidget *pdf = shownPdfView(preview);
+        QVERIFY(pdf);
+        QCOMPARE(pageCountOf(pdf), 3);
         QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbPosition"))->text(),
                  QStringLiteral("1 / 1"));
         saveShot(preview, QStringLiteral("preview-pdf"));
@@ -568,6 +617,76 @@ private Q_SLOTS:
         QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Missing);
         QVERIFY(preview->findChild<QLabel *>(QStringLiteral("lbMissing"))->isVisible());
         QTest::keyClick(preview, Qt::Key_Escape);
+        QTRY_VERIFY(!PreviewWindow::existing());
+    }
+
+    // Pages show through the PDF view module; a file it cannot read shows by name and size.
+    void pdfPreviewShowsItsPagesOrTheFileByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pages");         // 0: not a readable PDF
+        QTest::addColumn<QByteArray>("bytes");  // written when pages is 0
+        QTest::newRow("three pages") << "pages.pdf" << 3 << QByteArray();
+        QTest::newRow("one page") << "one & only.pdf" << 1 << QByteArray();
+        QTest::newRow("damaged") << "damaged.pdf" << 0 << QByteArray("%PDF-1.4\nno objects\n");
+        QTest::newRow("empty") << "empty.pdf" << 0 << QByteArray();
+    }
+    void pdfPreviewShowsItsPagesOrTheFileByName() {
+        QFETCH(QString, name);
+        QFETCH(int, pages);
+        QFETCH(QByteArray, bytes);
+        const QString path = testsupport::freshDir(QStringLiteral("pdf")) + QLatin1Char('/') + name;
+        if (pages > 0)
+            writePdf(path, pages);
+        else
+            testsupport::writeFile(path, bytes);
+        QCOMPARE(MyPreviewPanel::kindOf(path), MyPreviewPanel::Kind::Pdf);
+        PreviewWindow *preview = PreviewWindow::instance();
+        preview->showPanel(panelOf({path}));
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbTitle"))->text(), name);
+        QWidget *view = shownPdfView(preview);
+        if (pages == 0) {
+            QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Other);
+            QVERIFY(!view);
+            QVERIFY(preview->findChild<QLabel *>(QStringLiteral("lbName"))->isVisible());
+            QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbName"))->text(), name);
+            QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbSize"))->text(),
+                     QLocale().formattedDataSize(bytes.size()));
+            QVERIFY(preview->findChild<QPushButton *>(QStringLiteral("pbOpen"))->isVisible());
+            return;
+        }
+        QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Pdf);
+        QVERIFY(view);
+        QCOMPARE(pageCountOf(view), pages);
+        QCOMPARE(view->width(), preview->width());
+        // The pages are drawn apart from the window: their text turns up in the viewer.
+        QTRY_VERIFY(showsDarkPixels(view));
+    }
+
+    // Left and Right typed on a viewer step on; the viewer left goes with its document.
+    void keysOnThePdfViewerStepAndCloseTheWindow() {
+        const QString folder = testsupport::freshDir(QStringLiteral("pdfs"));
+        writePdf(folder + QStringLiteral("/a.pdf"), 2);
+        writePdf(folder + QStringLiteral("/b.pdf"), 4);
+        PreviewWindow *preview = PreviewWindow::instance();
+        preview->showPanel(
+            panelOf({folder + QStringLiteral("/a.pdf"), folder + QStringLiteral("/b.pdf")}));
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QPointer<QWidget> first = shownPdfView(preview);
+        QVERIFY(first);
+        QCOMPARE(pageCountOf(first), 2);
+        QTest::keyClick(first, Qt::Key_Right);
+        QCOMPARE(preview->currentIndex(), 1);
+        QTRY_VERIFY(!first);
+        QPointer<QWidget> second = shownPdfView(preview);
+        QVERIFY(second);
+        QCOMPARE(pageCountOf(second), 4);
+        QCOMPARE(preview->findChildren<QWidget *>(QStringLiteral("PdfView")).size(), 1);
+        QTest::keyClick(second, Qt::Key_Left);
+        QCOMPARE(preview->currentIndex(), 0);
+        QTRY_VERIFY(!second);
+        QCOMPARE(pageCountOf(shownPdfView(preview)), 2);
+        QTest::keyClick(shownPdfView(preview), Qt::Key_Escape);
         QTRY_VERIFY(!PreviewWindow::existing());
     }
 
@@ -642,5 +761,40 @@ private Q_SLOTS:
     }
 };
 
+// Its own process: the module is looked for once, here under a name no module has.
+class PdfViewModuleMissingTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pdfShowsByNameAndSizeWithOneWarning() {
+        PdfViewModule::setFileName(QStringLiteral("libpactilo_nonexistent_module.so"));
+        const QString folder = testsupport::freshDir(QStringLiteral("pdfs"));
+        writePdf(folder + QStringLiteral("/a.pdf"), 2);
+        writePdf(folder + QStringLiteral("/b.pdf"), 1);
+        WarningCatcher catcher;
+        PreviewWindow *preview = PreviewWindow::instance();
+        preview->showPanel(
+            panelOf({folder + QStringLiteral("/a.pdf"), folder + QStringLiteral("/b.pdf")}));
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        for (const QString &name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}) {
+            QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Other);
+            QVERIFY(!shownPdfView(preview));
+            QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbName"))->text(), name);
+            QCOMPARE(
+                preview->findChild<QLabel *>(QStringLiteral("lbSize"))->text(),
+                QLocale().formattedDataSize(QFileInfo(folder + QLatin1Char('/') + name).size()));
+            QVERIFY(preview->findChild<QPushButton *>(QStringLiteral("pbOpen"))->isVisible());
+            QTest::keyClick(preview, Qt::Key_Right);
+        }
+        QTest::keyClick(preview, Qt::Key_Left);
+        const QStringList warned =
+            WarningCatcher::warnings().filter(QStringLiteral("no PDF view module"));
+        QCOMPARE(warned.size(), 1);
+        QVERIFY2(warned.first().contains(QLatin1String("libpactilo_nonexistent_module.so")),
+                 qPrintable(warned.first()));
+        testsupport::closeAllWindows();
+    }
+};
+
 PACTILO_TEST_CLASS(AttachmentsWindowTest)
+PACTILO_TEST_CLASS(PdfViewModuleMissingTest)
 #include "AttachmentsWindowTest.moc"

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIconEngine>
-#include <QLibrary>
 #include <QPainter>
 #include <QUrl>
 #include <memory>
 
+#include "controls/media/OwnModule.h"
 #include "controls/media/SoundModule.h"
 
 namespace {
@@ -49,25 +49,16 @@ ProjectSound *openSound(KeptSound &kept, const QString &fileName) {
     return kept.sound.get();
 }
 
-// The sound module's function, from the folder of the program (a build tree) or the folder it
-// is installed to; nullptr, with one warning, when neither holds a usable module.
+// The sound module's function; nullptr, with one warning, when no usable module is found.
 CreateSoundFunction *soundModule() {
     static CreateSoundFunction *const create = []() -> CreateSoundFunction * {
         const QString name = QStringLiteral(PACTILO_SOUND_MODULE_NAME);
-        QStringList tried;
-        for (const QString &folder :
-             {QCoreApplication::applicationDirPath(), QStringLiteral(PACTILO_SOUND_MODULE_DIR)}) {
-            const QString path = folder + QLatin1Char('/') + name;
-            if (!QFileInfo::exists(path))
-                continue;
-            QLibrary library(path);
-            if (auto *function =
-                    reinterpret_cast<CreateSoundFunction *>(library.resolve(CreateSoundSymbol)))
-                return function;
-            tried << library.errorString();
-        }
+        QString why;
+        if (auto *function = reinterpret_cast<CreateSoundFunction *>(resolveOwnModule(
+                name, QStringLiteral(PACTILO_SOUND_MODULE_DIR), CreateSoundSymbol, &why)))
+            return function;
         qWarning("Pactilo: no sound module %s (%s); sounds stay silent", qPrintable(name),
-                 qPrintable(tried.join(QStringLiteral("; "))));
+                 qPrintable(why));
         return nullptr;
     }();
     return create;

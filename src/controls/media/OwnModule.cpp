@@ -1,0 +1,23 @@
+#include "controls/media/OwnModule.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStringList>
+
+QFunctionPointer resolveOwnModule(const QString &fileName, const QString &installedFolder,
+                                  const char *symbol, QString *why) {
+    QStringList tried;
+    for (const QString &folder : {QCoreApplication::applicationDirPath(), installedFolder}) {
+        const QString path = folder + QLatin1Char('/') + fileName;
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        if (const QFunctionPointer function = library.resolve(symbol))
+            return function;
+        tried << library.errorString();
+    }
+    if (why)
+        *why = tried.isEmpty() ? QStringLiteral("not found") : tried.join(QStringLiteral("; "));
+    return nullptr;
+}
