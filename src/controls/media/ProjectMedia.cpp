@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QIconEngine>
 #include <QPainter>
 #include <QUrl>
 #include <memory>
 
 #include "controls/media/OwnModule.h"
+#include "controls/media/ProjectPictures.h"
 #include "controls/media/SoundModule.h"
 
 namespace {
@@ -75,48 +75,15 @@ QList<int> PactiloIconSizes() {
     return {16, 24, 32, 48, 64, 128, 256};
 }
 
-namespace {
-
-// QIcon::addFile decodes each file at once (and asks every image plugin for its format), which
-// a start pays before its first window; this engine makes the icon when it is first asked.
-class DeferredPactiloIcon : public QIconEngine {
-public:
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("DeferredPactiloIcon"); }
-    QIconEngine *clone() const override { return new DeferredPactiloIcon(*this); }
-
-private:
-    const QIcon &icon() {
-        if (m_icon.isNull())
-            for (const int size : PactiloIconSizes())
-                m_icon.addFile(QStringLiteral(":/icons/Pactilo%1.png").arg(size),
-                               QSize(size, size));
-        return m_icon;
-    }
-    QIcon m_icon;
-};
-
-}  // namespace
-
 QIcon PactiloIcon() {
-    return QIcon(new DeferredPactiloIcon);
+    // QIcon::addFile decodes each file at once (and asks every image plugin for its format),
+    // which a start would pay before its first window.
+    return ProjectPictures::deferredIcon([] {
+        QIcon icon;
+        for (const int size : PactiloIconSizes())
+            icon.addFile(QStringLiteral(":/icons/Pactilo%1.png").arg(size), QSize(size, size));
+        return icon;
+    });
 }
 
 QString ProjectSound::fileName() const {

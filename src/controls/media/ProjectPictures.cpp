@@ -11,6 +11,8 @@
 #include <QSvgRenderer>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -148,16 +150,18 @@ QPixmap picture(Index index) {
     return pic;
 }
 
-class LazyPictureEngine final : public QIconEngine {
+// An icon made when it is first drawn or measured. Asked whether it is null, it says no
+// without making itself: its pictures ship with the program.
+class DeferredIconEngine final : public QIconEngine {
 public:
-    explicit LazyPictureEngine(QPixmap (*picture)()) : m_picture(picture) {}
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, mode, state);
+        return icon().pixmap(size, 1.0, mode, state);
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
@@ -169,30 +173,31 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
-    QString key() const override { return QStringLiteral("PactiloLazyPicture"); }
-    QIconEngine *clone() const override { return new LazyPictureEngine(*this); }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("PactiloDeferredIcon"); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
 private:
     const QIcon &icon() {
-        if (!m_made) {
-            m_icon = QIcon(m_picture());
-            m_made = true;
-        }
+        if (m_make)
+            m_icon = std::exchange(m_make, {})();
         return m_icon;
     }
 
-    QPixmap (*m_picture)();
+    std::function<QIcon()> m_make;
     QIcon m_icon;
-    bool m_made = false;
 };
 
 }  // namespace
 
 namespace ProjectPictures {
 
+QIcon deferredIcon(std::function<QIcon()> make) {
+    return QIcon(new DeferredIconEngine(std::move(make)));
+}
+
 QIcon lazyIcon(QPixmap (*picture)()) {
-    return QIcon(new LazyPictureEngine(picture));
+    return deferredIcon([picture] { return QIcon(picture()); });
 }
 
 #define PACTILO_DEFINE_PICTURE(name, points, themeIcon, hover) \

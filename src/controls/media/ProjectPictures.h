@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 
 #include <QPixmap>
 #include <QStringList>
@@ -102,8 +103,10 @@ PACTILO_PROJECT_PICTURES(PACTILO_DECLARE_PICTURE)
 #undef PACTILO_DECLARE_PICTURE
 QPixmap Pactilo1024();
 
-// An icon of one of the pictures above that loads the picture when it is first drawn or measured:
-// the items of a menu cost nothing until the menu opens.
+// An icon that `make` makes when it is first drawn or measured.
+QIcon deferredIcon(std::function<QIcon()> make);
+// An icon of one of the pictures above, loaded when first drawn: the items of a menu cost
+// nothing until the menu opens.
 QIcon lazyIcon(QPixmap (*picture)());
 
 // Folders searched for "<name>.svg", then "<name>.png" (":/pictures", ":/icons"). Tests point
