@@ -19,7 +19,6 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <vector>
 
 #include "attachments/WindowAttachments.h"
 #include "contracts/ContDetails.h"

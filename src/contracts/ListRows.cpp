@@ -120,24 +120,25 @@ QList<VariableListRow> ListRows::merge(std::vector<ListRows> &parts) {
     }
     QList<VariableListRow> rows;
     rows.reserve(total);
+    if (!parts.front().m_byName) {
+        for (ListRows &part : parts)
+            for (VariableListRow &row : part.m_rows)
+                rows.append(std::move(row));
+        return rows;
+    }
     std::vector<int> next(parts.size(), 0);
     while (rows.size() < total) {
         // The smallest head; on a tie the earlier part, as its rows came first.
-        int best = -1;
-        for (int part = 0; part < int(parts.size()); ++part) {
-            if (next[size_t(part)] >= parts[size_t(part)].m_rows.size())
+        size_t best = parts.size();
+        for (size_t part = 0; part < parts.size(); ++part) {
+            if (next[part] >= parts[part].m_rows.size())
                 continue;
-            if (best < 0 || !parts[size_t(part)].m_byName ||
-                ListOrder::Keys::compare(parts[size_t(part)].m_keys, next[size_t(part)],
-                                         parts[size_t(best)].m_keys, next[size_t(best)]) < 0)
+            if (best == parts.size() || ListOrder::Keys::compare(parts[part].m_keys, next[part],
+                                                                 parts[best].m_keys, next[best]) < 0)
                 best = part;
-            if (!parts[size_t(part)].m_byName)
-                break;
         }
-        rows.append(std::move(parts[size_t(best)].m_rows[next[size_t(best)]++]));
+        rows.append(std::move(parts[best].m_rows[next[best]++]));
     }
-    for (ListRows &part : parts)
-        part = ListRows(part.m_byName);
     return rows;
 }
 
@@ -174,9 +175,9 @@ bool openReading(const QByteArray &path, Connection &connection) {
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
 }
 
-// One part of the rows: all of them, or those with a vID from `first` to `last`.
+// One part of the rows: all of them (about `expected`), or those with a vID in `range`.
 std::optional<ListRows> readPart(const QByteArray &path, const QByteArray &sql, bool byName,
-                                 std::optional<std::pair<qint64, qint64>> range, qint64 estimate) {
+                                 std::optional<std::pair<qint64, qint64>> range, qint64 expected) {
     Connection connection;
     if (!openReading(path, connection))
         return std::nullopt;
@@ -187,13 +188,14 @@ std::optional<ListRows> readPart(const QByteArray &path, const QByteArray &sql, 
     if (sqlite3_prepare_v2(connection.db, statement.constData(), int(statement.size()), &st.stmt,
                            nullptr) != SQLITE_OK)
         return std::nullopt;
-    ListRows rows(byName);
     if (range) {
         sqlite3_bind_int64(st.stmt, 1, range->first);
         sqlite3_bind_int64(st.stmt, 2, range->second);
-        rows.reserve(qsizetype(range->second - range->first + 1));
+        expected = range->second - range->first + 1;
     }
-    growArena(range ? range->second - range->first + 1 : estimate);
+    ListRows rows(byName);
+    rows.reserve(qsizetype(expected));
+    growArena(expected);
     if (rows.read(st.stmt) != SQLITE_DONE)
         return std::nullopt;
     rows.sort();
@@ -223,11 +225,9 @@ std::optional<QList<VariableListRow>> readAll(const QByteArray &path, const QByt
         const qint64 span = last - first + 1;
         // Parts in table order make the whole only for a statement that sorts nothing itself.
         const bool sorted = sql.toUpper().contains("ORDER BY");
-        const int parts =
-            sorted ? 1
-                   : int(std::clamp<qint64>(std::min<qint64>(span / std::max<qint64>(partRows, 1),
-                                                             QThread::idealThreadCount() - 1),
-                                            1, MostParts));
+        const qint64 wanted = std::min<qint64>({span / std::max<qint64>(partRows, 1),
+                                                QThread::idealThreadCount() - 1, MostParts});
+        const int parts = sorted ? 1 : int(std::max<qint64>(wanted, 1));
         if (parts == 1) {
             std::optional<ListRows> rows = readPart(path, sql, byName, std::nullopt, span);
             return rows ? std::optional(rows->take()) : std::nullopt;

@@ -27,7 +27,6 @@ public:
     // Steps `stmt` to its end; returns the last result code (SQLITE_DONE when all went well).
     int read(sqlite3_stmt *stmt, const PartnerName &partnerName = {});
     void reserve(qsizetype rows);
-    qsizetype size() const { return m_rows.size(); }
     // Puts the rows in name order (when read by name).
     void sort();
     QList<VariableListRow> take();
