@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "contracts/ContMenu.h"
 #include "controls/FileTypes.h"
 #include "controls/SpellHighlighter.h"
+#include "controls/StandardIcons.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Config.h"
 #include "core/Contract.h"
@@ -129,6 +129,7 @@ App::App(int &argc, char **argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(Config::ApplicationName));
     setApplicationVersion(QStringLiteral("3.0.5"));
     setDesktopFileName(QString::fromLatin1(Config::BundleId));
+    deferStandardIcons();
 }
 
 App::~App() {
@@ -188,12 +189,11 @@ int App::run(int argc, char **argv) {
     connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
             [&application] { application.Event_Activate(); });
 
-    // The image-format plugins and the font list, which the first window needs, load on
-    // threads of their own while this one reads the settings and the database and builds the
-    // window; both are shared and locked by Qt.
-    application.m_warmUp[0] =
-        std::thread([] { QImageReader(QStringLiteral(":/icons/Pactilo16.png")).format(); });
-    application.m_warmUp[1] = std::thread([] { QFontDatabase::families(); });
+    // The font list, which the first window needs, loads on a thread of its own while this one
+    // reads the settings and the database and builds the window; it is shared and locked by Qt.
+    // No image plugin is needed before the window shows (controls/StandardIcons.h,
+    // controls/media/DrawnPictures.h).
+    application.m_warmUp[0] = std::thread([] { QFontDatabase::families(); });
 
     application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();

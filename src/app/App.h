@@ -75,7 +75,7 @@ private:
     platform::SingleInstance *m_instance = nullptr;
     bool m_opening = false;
     // Loads what the first window needs and the main thread need not load itself.
-    std::thread m_warmUp[2];
+    std::thread m_warmUp[1];
 };
 
 // The one application object; a failure when the registered object is not an App.

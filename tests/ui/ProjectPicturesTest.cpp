@@ -1,16 +1,23 @@
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QtTest/QtTest>
 
+#include "controls/media/DrawnPictures.h"
+#include "controls/media/ProjectMedia.h"
 #include "controls/media/ProjectPictures.h"
+#include "controls/media/SvgPicture.h"
 #include "support/TestSupport.h"
 
 using Accessor = QPixmap (*)();
@@ -153,6 +160,28 @@ double coverage(const QPixmap &pixmap) {
     return double(drawn) / (image.width() * image.height());
 }
 
+bool hasSvgFile(const char *name) {
+    return QFileInfo(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name))).isFile();
+}
+
+// What the accessors handed out when they drew every SVG file themselves.
+QPixmap drawnFromTheFile(const char *name, int points, int pixels) {
+    QPixmap pixmap = QPixmap::fromImage(
+        drawSvgPicture(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)), pixels));
+    pixmap.setDevicePixelRatio(qreal(pixels) / points);
+    return pixmap;
+}
+
+// The same pixmap: the same pixels in the same format, for the same ratio.
+void compareSamePixmap(const QPixmap &kept, const QPixmap &expected) {
+    QCOMPARE(kept.devicePixelRatio(), expected.devicePixelRatio());
+    const QImage a = kept.toImage();
+    const QImage b = expected.toImage();
+    QCOMPARE(a.format(), b.format());
+    QCOMPARE(a.size(), b.size());
+    QVERIFY(a == b);
+}
+
 QByteArray svgText(const char *name) {
     QFile file(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -217,6 +246,50 @@ private Q_SLOTS:
     }
 
     void whiteMarkIsWhite() { QVERIFY(luminance(Velmorix_white64()) > 0.8); }
+
+    // The build drew every SVG picture at the ratios 1 and 2 pixel for pixel as the program
+    // draws it, and the program reads those pixels in place.
+    void drawnAheadAsTheProgramDraws_data() { addPictureRows(); }
+    void drawnAheadAsTheProgramDraws() {
+        QFETCH(Accessor, accessor);
+        QFETCH(int, points);
+        const char *name = QTest::currentDataTag();
+        if (!hasSvgFile(name))
+            QSKIP("a raster picture");
+        const QResource file(QString::fromLatin1(DrawnPictures::ResourcePath));
+        QVERIFY(file.isValid());
+        QCOMPARE(file.compressionAlgorithm(), QResource::NoCompression);
+        for (const int scale : {1, 2}) {
+            const QImage drawn = DrawnPictures::find(name, scale);
+            QVERIFY(!drawn.isNull());
+            const QImage expected = drawSvgPicture(
+                QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)), points * scale);
+            QCOMPARE(drawn.format(), QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(drawn.format(), expected.format());
+            QCOMPARE(drawn.size(), expected.size());
+            QVERIFY2(drawn == expected, "other pixels than the program draws");
+            const uchar *begin = file.data();
+            QVERIFY(drawn.constBits() >= begin && drawn.constBits() < begin + file.size());
+        }
+        // At this ratio the accessor hands out that drawing.
+        compareSamePixmap(accessor(), drawnFromTheFile(name, points, points));
+    }
+
+    // The program icon's files as QIcon::addFile reads them.
+    void programIconFilesReadAhead() {
+        for (const int size : PactiloIconSizeList) {
+            const QString file = QStringLiteral("Pactilo%1.png").arg(size);
+            const QImage drawn = DrawnPictures::find(qPrintable(file), 1);
+            QImage expected;
+            QVERIFY(QImageReader(QStringLiteral(":/icons/") + file).read(&expected));
+            QCOMPARE(drawn.format(), expected.format());
+            QCOMPARE(drawn.colorSpace(), expected.colorSpace());
+            QVERIFY2(drawn == expected, qPrintable(file));
+        }
+    }
+
+    // Every picture above came drawn by the build: none from its SVG file.
+    void noPictureDrawnFromItsFile() { QCOMPARE(ProjectPictures::svgPicturesDrawn(), 0); }
 };
 
 // Its own process: the pictures are kept per run, here looked for in a folder the test fills.
@@ -384,24 +457,74 @@ private Q_SLOTS:
         const QImage kept = imageOf(picture);
         QVERIFY(distance(kept, sharp) < 0.5);
         QVERIFY(distance(kept, enlarged) > distance(kept, sharp) + 0.5);
+        // Pixel for pixel what the program drew from the file at this ratio.
+        compareSamePixmap(picture, drawnFromTheFile(qPrintable(name), points, 2 * points));
+    }
+
+    void noPictureDrawnFromItsFile() { QCOMPARE(ProjectPictures::svgPicturesDrawn(), 0); }
+
+    // The deferred program icon draws as the icon of its files does, at this ratio too.
+    void programIconAsItsFiles() {
+        QIcon files;
+        for (const int size : PactiloIconSizeList)
+            files.addFile(QStringLiteral(":/icons/Pactilo%1.png").arg(size), QSize(size, size));
+        const QIcon icon = PactiloIcon();
+        for (const int size : {16, 20, 24, 32, 48, 64, 100, 128}) {
+            const QPixmap a = icon.pixmap(QSize(size, size));
+            const QPixmap b = files.pixmap(QSize(size, size));
+            QCOMPARE(a.devicePixelRatio(), b.devicePixelRatio());
+            QCOMPARE(a.toImage(), b.toImage());
+        }
+    }
+};
+
+// Run by ScaledPicturesTest in a process at 150 %; not a ctest entry of its own. The build drew
+// nothing for this ratio: the pictures are drawn from their files, as ever.
+class OtherRatioPicturesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        withoutIconTheme();
+        QCOMPARE(qApp->devicePixelRatio(), 1.5);
+    }
+
+    void picturesDrawnFromTheirFiles_data() { addPictureRows(); }
+    void picturesDrawnFromTheirFiles() {
+        QFETCH(Accessor, accessor);
+        QFETCH(int, points);
+        const char *name = QTest::currentDataTag();
+        if (!hasSvgFile(name))
+            QSKIP("a raster picture");
+        const int before = ProjectPictures::svgPicturesDrawn();
+        const QPixmap picture = accessor();
+        QCOMPARE(ProjectPictures::svgPicturesDrawn(), before + 1);
+        compareSamePixmap(picture, drawnFromTheFile(name, points, qRound(points * 1.5)));
     }
 };
 
 class ScaledPicturesTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
-    void picturesAreSharpAtTwiceTheScale() {
+
+    static void runAtScale(const QString &scale, const QString &testClass) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("SharpPicturesTest")});
+        child.start(QCoreApplication::applicationFilePath(), {testClass});
         QVERIFY(child.waitForFinished(120000));
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  output.constData());
+    }
+
+private Q_SLOTS:
+    void picturesAreSharpAtTwiceTheScale() {
+        runAtScale(QStringLiteral("2"), QStringLiteral("SharpPicturesTest"));
+    }
+    void picturesAtOtherScalesAreDrawnFromTheirFiles() {
+        runAtScale(QStringLiteral("1.5"), QStringLiteral("OtherRatioPicturesTest"));
     }
 };
 
@@ -411,5 +534,8 @@ PACTILO_TEST_CLASS(ThemePicturesTest)
 PACTILO_TEST_CLASS(ScaledPicturesTest)
 static testsupport::Registrar sharpPicturesRegistrar("SharpPicturesTest", [] {
     return std::unique_ptr<QObject>(new SharpPicturesTest);
+});
+static testsupport::Registrar otherRatioPicturesRegistrar("OtherRatioPicturesTest", [] {
+    return std::unique_ptr<QObject>(new OtherRatioPicturesTest);
 });
 #include "ProjectPicturesTest.moc"

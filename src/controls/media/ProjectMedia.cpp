@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmap>
 #include <QUrl>
+#include <iterator>
 #include <memory>
 
+#include "controls/media/DrawnPictures.h"
 #include "controls/media/OwnModule.h"
 #include "controls/media/ProjectPictures.h"
 #include "controls/media/SoundModule.h"
@@ -72,16 +75,23 @@ QImage Pactilo1024() {
 }
 
 QList<int> PactiloIconSizes() {
-    return {16, 24, 32, 48, 64, 128, 256};
+    return QList<int>(std::begin(PactiloIconSizeList), std::end(PactiloIconSizeList));
 }
 
 QIcon PactiloIcon() {
-    // QIcon::addFile decodes each file at once (and asks every image plugin for its format),
-    // which a start would pay before its first window.
+    // QIcon::addFile decodes each file at once and asks every image plugin for its format, which
+    // a start would pay before its first window: an X11 window takes its icon when it is made.
+    // The build read the files ahead (DrawnPictures.h), as addFile reads them.
     return ProjectPictures::deferredIcon([] {
         QIcon icon;
-        for (const int size : PactiloIconSizes())
-            icon.addFile(QStringLiteral(":/icons/Pactilo%1.png").arg(size), QSize(size, size));
+        for (const int size : PactiloIconSizeList) {
+            const QString file = QStringLiteral("Pactilo%1.png").arg(size);
+            const QImage drawn = DrawnPictures::find(qPrintable(file), 1);
+            if (drawn.isNull())
+                icon.addFile(QStringLiteral(":/icons/") + file, QSize(size, size));
+            else
+                icon.addPixmap(QPixmap::fromImage(drawn));
+        }
         return icon;
     });
 }

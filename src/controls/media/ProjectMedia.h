@@ -12,7 +12,8 @@ QImage Pactilo1024();
 // The window icon: the application picture drawn at each size a window manager asks for, so that
 // no window makes its icon by scaling the 1024-pixel picture.
 QIcon PactiloIcon();
-// The sizes PactiloIcon() holds (square, in pixels).
+// The sizes PactiloIcon() holds (square, in pixels), each a file :/icons/Pactilo<size>.png.
+inline constexpr int PactiloIconSizeList[] = {16, 24, 32, 48, 64, 128, 256};
 QList<int> PactiloIconSizes();
 // A feedback sound: its WAV file and the volume it plays at. The sound effect that plays it is
 // made on its first play, through the sound module (SoundModule.h).

@@ -6,13 +6,16 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
+
+#include "controls/media/DrawnPictures.h"
+#include "controls/media/SvgPicture.h"
 
 namespace {
 
@@ -94,16 +97,14 @@ QPixmap themePicture(const Picture &picture, int pixels, qreal ratio) {
     return QPixmap::fromImage(canvas);
 }
 
+int &svgDrawCount() {
+    static int count = 0;
+    return count;
+}
+
 QPixmap svgPicture(const QString &path, int pixels) {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
-    QImage canvas(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
-    painter.end();
-    return QPixmap::fromImage(canvas);
+    ++svgDrawCount();
+    return QPixmap::fromImage(drawSvgPicture(path, pixels));
 }
 
 // A raster file is never blown up beyond its own pixels, only down to the size needed.
@@ -123,8 +124,19 @@ QPixmap ownPicture(const Picture &picture, int pixels, qreal &ratio) {
     const QString name = QString::fromLatin1(picture.name);
     for (const QString &folder : folders()) {
         const QString base = folder + QLatin1Char('/') + name;
-        if (QFileInfo(base + QStringLiteral(".svg")).isFile())
+        if (QFileInfo(base + QStringLiteral(".svg")).isFile()) {
+            // Our own files the build drew ahead at the common screen ratios.
+            if (folder == QLatin1String(":/pictures") &&
+                (pixels == picture.points || pixels == 2 * picture.points)) {
+                QImage drawn = DrawnPictures::find(picture.name, pixels / picture.points);
+                if (!drawn.isNull()) {
+                    // Given its ratio here, the pixmap goes on reading the program's memory.
+                    drawn.setDevicePixelRatio(ratio);
+                    return QPixmap::fromImage(drawn);
+                }
+            }
             return svgPicture(base + QStringLiteral(".svg"), pixels);
+        }
         if (QFileInfo(base + QStringLiteral(".png")).isFile())
             return rasterPicture(base + QStringLiteral(".png"), picture.points, pixels, ratio);
     }
@@ -151,21 +163,35 @@ QPixmap picture(Index index) {
 }
 
 // An icon made when it is first drawn or measured. Asked whether it is null, it says no
-// without making itself: its pictures ship with the program.
+// without making itself: its pictures ship with the program (or with Qt). Every question is
+// passed on to the icon made, as QIcon would ask that icon's own engine.
 class DeferredIconEngine final : public QIconEngine {
 public:
     explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
 
+    // QIcon::paint has fitted the rect to the icon's actual size. The icon made fits it again,
+    // which keeps the rect where the rect fits itself; otherwise it is drawn as Qt's engines draw
+    // themselves: their pixmap for the device's pixels of the rect, stretched into the rect.
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const QIcon &made = icon();
+        if (made.actualSize(rect.size(), mode, state) == rect.size()) {
+            made.paint(painter, rect, Qt::AlignCenter, mode, state);
+            return;
+        }
+        const QPaintDevice *device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, made.pixmap(rect.size() * ratio, 1.0, mode, state));
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
         return icon().pixmap(size, 1.0, mode, state);
     }
+    // QIcon asks for `size` in device pixels; QIcon::pixmap takes it in points.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
-        return icon().pixmap(size, scale, mode, state);
+        if (!(scale > 1.0))
+            return pixmap(size, mode, state);
+        return icon().pixmap(size / scale, scale, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
         return icon().actualSize(size, mode, state);
@@ -173,6 +199,7 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return icon().availableSizes(mode, state);
     }
+    QString iconName() override { return icon().name(); }
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("PactiloDeferredIcon"); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
@@ -213,6 +240,10 @@ QPixmap Pactilo1024() {
 
 void setPictureFolders(const QStringList &list) {
     folders() = list;
+}
+
+int svgPicturesDrawn() {
+    return svgDrawCount();
 }
 
 }  // namespace ProjectPictures

@@ -94,8 +94,9 @@
     X(Velmorix_white64, 64, "", false)
 
 // Each accessor loads its picture on first use, rendered for the screens' device-pixel ratio,
-// and hands out the one kept pixmap from then on. A picture that cannot be found gives a null
-// pixmap and is looked for again at the next call.
+// and hands out the one kept pixmap from then on; at the ratios 1 and 2 our own SVG files come
+// drawn by the build (DrawnPictures.h), pixel for pixel as they would be drawn here. A picture
+// that cannot be found gives a null pixmap and is looked for again at the next call.
 namespace ProjectPictures {
 
 #define PACTILO_DECLARE_PICTURE(name, points, themeIcon, hover) QPixmap name();
@@ -112,6 +113,10 @@ QIcon lazyIcon(QPixmap (*picture)());
 // Folders searched for "<name>.svg", then "<name>.png" (":/pictures", ":/icons"). Tests point
 // them elsewhere; pictures already kept stay as they are.
 void setPictureFolders(const QStringList &folders);
+
+// How many pictures this run drew from an SVG file. Our own files come drawn by the build at the
+// screen ratios 1 and 2 (DrawnPictures.h), so there a start draws none.
+int svgPicturesDrawn();
 
 }  // namespace ProjectPictures
 

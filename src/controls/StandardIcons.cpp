@@ -1,0 +1,96 @@
+#include "controls/StandardIcons.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <memory>
+
+#include "controls/media/ProjectPictures.h"
+
+namespace {
+
+// QStyle::name() is the key QStyleFactory made the style with, and only QStyleFactory and a few
+// friends may set it; an explicit instantiation may name a private member ([temp.spec.general]),
+// which lets the proxy answer the desktop style's name.
+template <void (QStyle::*SetName)(const QString &)>
+struct StyleNamer {
+    friend void nameStyle(QStyle &style, const QString &name) { (style.*SetName)(name); }
+};
+void nameStyle(QStyle &style, const QString &name);
+template struct StyleNamer<&QStyle::setName>;
+
+// A copy of the option that lives until the icon is made, of the option types whose whole
+// content is known: none (nullptr), the plain option, a frame (a line edit's clear button).
+// False for another type: that icon is made at once.
+bool keepOption(const QStyleOption *option, std::shared_ptr<QStyleOption> &kept) {
+    if (!option)
+        return true;
+    if (option->type == QStyleOption::SO_Default && option->version == QStyleOption::Version)
+        kept = std::make_shared<QStyleOption>(*option);
+    else if (option->type == QStyleOption::SO_Frame &&
+             option->version == QStyleOptionFrame::Version)
+        kept = std::make_shared<QStyleOptionFrame>(
+            *qstyleoption_cast<const QStyleOptionFrame *>(option));
+    else
+        return false;
+    // It names the widget for a style's animations, of which an icon has none.
+    kept->styleObject = nullptr;
+    return true;
+}
+
+class DeferredIconsStyle final : public QProxyStyle {
+public:
+    explicit DeferredIconsStyle(QStyle *desktop) : QProxyStyle(desktop) {
+        nameStyle(*this, desktop->name());
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                       const QWidget *widget) const override {
+        std::shared_ptr<QStyleOption> kept;
+        if (!deferredStandardIcons().contains(icon) || !keepOption(option, kept))
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const QPointer<QStyle> desktop = baseStyle();
+        const QPointer<const QWidget> owner = widget;
+        return ProjectPictures::deferredIcon([desktop, icon, kept, owner] {
+            QStyle *style = desktop ? desktop.data() : QApplication::style();
+            return style->standardIcon(icon, kept.get(), owner.data());
+        });
+    }
+};
+
+}  // namespace
+
+const QList<QStyle::StandardPixmap> &deferredStandardIcons() {
+    static const QList<QStyle::StandardPixmap> icons{
+        QStyle::SP_ToolBarHorizontalExtensionButton,
+        QStyle::SP_ToolBarVerticalExtensionButton,
+        QStyle::SP_LineEditClearButton,
+        QStyle::SP_ArrowUp,
+        QStyle::SP_ArrowDown,
+        QStyle::SP_ArrowLeft,
+        QStyle::SP_ArrowRight,
+        QStyle::SP_ArrowBack,
+        QStyle::SP_ArrowForward,
+        QStyle::SP_TitleBarMinButton,
+        QStyle::SP_TitleBarMaxButton,
+        QStyle::SP_TitleBarCloseButton,
+        QStyle::SP_TitleBarNormalButton,
+        QStyle::SP_TitleBarShadeButton,
+        QStyle::SP_TitleBarUnshadeButton,
+        QStyle::SP_TitleBarContextHelpButton,
+        QStyle::SP_DockWidgetCloseButton,
+    };
+    return icons;
+}
+
+void deferStandardIcons() {
+    // Qt makes the desktop's style with the application object; the proxy takes it over as it
+    // is. A style sheet's style already stands between the widgets and the desktop's.
+    QStyle *desktop = QApplication::style();
+    if (!desktop || dynamic_cast<DeferredIconsStyle *>(desktop) ||
+        desktop->inherits("QStyleSheetStyle"))
+        return;
+    QApplication::setStyle(new DeferredIconsStyle(desktop));
+}
