@@ -75,7 +75,7 @@ int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
 void ListRows::reserve(qsizetype rows) {
     m_rows.reserve(rows);
     if (m_byName)
-        m_keys.reserve(rows, rows * 16);
+        m_keys.reserve(rows);
 }
 
 void ListRows::sort() {
