@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QThread>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -31,41 +34,99 @@ void appendPart(std::string &line, QByteArrayView part) {
     line.append(part.data(), size_t(part.size()));
 }
 
+// Copies ASCII bytes as the characters they decode to; false when a byte is not ASCII.
+bool widen(QByteArrayView part, char16_t *&out) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(part.data());
+    const qsizetype size = part.size();
+#ifdef __SSE2__
+    if (size >= 8) {
+        // Eight bytes a step, the last step ending at the part's end.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i seen = zero;
+        for (qsizetype at = 0;; at += 8) {
+            at = std::min(at, size - 8);
+            const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at));
+            seen = _mm_or_si128(seen, eight);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(eight, zero));
+            if (at == size - 8)
+                break;
+        }
+        out += size;
+        return _mm_movemask_epi8(seen) == 0;
+    }
+#endif
+    unsigned seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        seen |= bytes[i];
+        out[i] = bytes[i];
+    }
+    out += size;
+    return seen < 0x80;
+}
+
+// "name|partner: number|person". Most rows are ASCII and are written straight into their
+// string; the others are gathered as UTF-8 and decoded once.
+QString rowText(QByteArrayView name, QByteArrayView partner, QByteArrayView number,
+                QByteArrayView person, std::string &line) {
+    QString text(name.size() + partner.size() + number.size() + person.size() + 4,
+                 Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    bool ascii = widen(name, out);
+    *out++ = u'|';
+    ascii = widen(partner, out) && ascii;
+    *out++ = u':';
+    *out++ = u' ';
+    ascii = widen(number, out) && ascii;
+    *out++ = u'|';
+    ascii = widen(person, out) && ascii;
+    if (ascii)
+        return text;
+    line.clear();
+    appendPart(line, name);
+    line += '|';
+    appendPart(line, partner);
+    line += ": ";
+    appendPart(line, number);
+    line += '|';
+    appendPart(line, person);
+    return QString::fromUtf8(line.data(), qsizetype(line.size()));
+}
+
 }  // namespace
 
 int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
-    // "name|partner: number|person", gathered as UTF-8 and decoded once.
     std::string line;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QByteArrayView name;
+        bool nameRead = false;
         if (m_byName) {
             // The key first: reading a blob or a number as text may convert the stored value.
             const int type = sqlite3_column_type(stmt, 1);
-            const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
-            const void *blob = type == SQLITE_BLOB ? sqlite3_column_blob(stmt, 1) : nullptr;
-            const QByteArrayView bytes =
-                type == SQLITE_BLOB
-                    ? QByteArrayView(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, 1))
-                : type == SQLITE_TEXT ? columnText(stmt, 1)
-                                      : QByteArrayView();
-            m_keys.append(type, number ? sqlite3_column_double(stmt, 1) : 0.0, bytes);
+            if (type == SQLITE_TEXT) {
+                name = columnText(stmt, 1);
+                nameRead = true;
+                m_keys.append(type, 0.0, name);
+            } else {
+                const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+                const void *blob = type == SQLITE_BLOB ? sqlite3_column_blob(stmt, 1) : nullptr;
+                const QByteArrayView bytes = blob ? QByteArrayView(static_cast<const char *>(blob),
+                                                                   sqlite3_column_bytes(stmt, 1))
+                                                  : QByteArrayView();
+                m_keys.append(type, number ? sqlite3_column_double(stmt, 1) : 0.0, bytes);
+            }
         }
+        if (!nameRead)
+            name = columnText(stmt, 1);
         QString text;
         if (partnerName) {
-            text = ContractRowText(QString::fromUtf8(columnText(stmt, 1)),
-                                   partnerName(QString::fromUtf8(columnText(stmt, 4))),
-                                   QString::fromUtf8(columnText(stmt, 2)),
-                                   QString::fromUtf8(columnText(stmt, 3)));
+            text = ContractRowText(
+                QString::fromUtf8(name), partnerName(QString::fromUtf8(columnText(stmt, 4))),
+                QString::fromUtf8(columnText(stmt, 2)), QString::fromUtf8(columnText(stmt, 3)));
         } else {
-            line.clear();
-            appendPart(line, columnText(stmt, 1));
-            line += '|';
-            appendPart(line, columnText(stmt, 4));
-            line += ": ";
-            appendPart(line, columnText(stmt, 2));
-            line += '|';
-            appendPart(line, columnText(stmt, 3));
-            text = QString::fromUtf8(line.data(), qsizetype(line.size()));
+            const QByteArrayView partner = columnText(stmt, 4);
+            const QByteArrayView number = columnText(stmt, 2);
+            text = rowText(name, partner, number, columnText(stmt, 3), line);
         }
         m_rows.append({std::move(text), sqlite3_column_int64(stmt, 0)});
     }

@@ -222,7 +222,8 @@ private Q_SLOTS:
 
     // The first fill of a new window is read on worker threads, in parts when the list is long:
     // the rows and their order are those the program's own connection reads, including names
-    // that are no valid UTF-8, numbers, blobs, a byte-order mark and ties across the parts.
+    // that are no valid UTF-8, numbers, blobs, a byte-order mark, ASCII of many lengths and ties
+    // across the parts.
     void firstFillReadByWorkersIsTheUsualFill_data() {
         QTest::addColumn<qint64>("partRows");
         QTest::addColumn<QString>("order");
@@ -244,14 +245,25 @@ private Q_SLOTS:
             "0), "
             "(23, 42, 7, NULL, NULL, 0), (24, 1.5, NULL, 'Bea', 1, NULL), "
             "(25, x'00ff', 'B', 'Cy', 2, 0), (26, 'Apfel', 'N3', 'Ann', 2, 0), "
+            "(27, 'ABCDEFG', '12345678', 'Sixteen letters.', 3, 0), "
+            "(28, 'A contract name of forty letters, spaces', 'Ä-1', 'Zoë', 4, 0), "
+            "(29, CAST(x'41004200' AS TEXT), 'N0', 'Nul', 5, 0), "
+            "(30, 'Partner id as text', 'T', '', 'x2', 0), "
+            "(31, 'Partner id as real', 'R', '', 2.5, 0), "
+            "(32, 'Partner id as blob', 'B', '', x'02', 0), "
+            "(33, 'Partner named by a number', 'S', '', 6, 0), "
+            "(34, 'Apfel', 'N6', '', -1, 0), (35, '\U0001F600 Smile', 'E', '', 1, 0), "
             "(40, 'Apfel', 'N4', 'Dan', 1, 0), (41, 'Zoo', 'N5', 'Eve', 1, '1')")));
+        QVERIFY(db.execute(
+            QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (3, NULL), "
+                           "(4, CAST(x'efbbbf50' AS TEXT)), (5, x'41ff'), (6, 42)")));
         Module1::SQLOrderString = order;
         Window2 *w = Window2::instance();
         ContMenu *pane = w->ContMenu1();
         pane->GetAllContracts();
         const QStringList usualTexts = rowTexts(pane);
         const QList<qint64> usualTags = rowTags(pane);
-        QCOMPARE(usualTags.size(), 12);
+        QCOMPARE(usualTags.size(), 21);
         // Each part of a row reads as the connection reads that column on its own.
         for (int row = 0; row < usualTags.size(); ++row) {
             platform::Statement st = db.prepare(QStringLiteral(
@@ -284,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(listQueries, 0);
         QCOMPARE(rowTexts(pane), usualTexts);
         QCOMPARE(rowTags(pane), usualTags);
-        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("12 Contracts"));
+        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("21 Contracts"));
 
         // A change made through the program's connection meanwhile: the list is read again.
         ContMenu::prefetchAllContracts();
@@ -300,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(names(pane), QStringList{"Zoo"});
         pane->GetAllContracts();
         QCOMPARE(listQueries, 3);
-        QCOMPARE(rowTags(pane).size(), 12);
+        QCOMPARE(rowTags(pane).size(), 21);
     }
 
     void searchAndCount() {
