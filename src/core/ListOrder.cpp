@@ -171,12 +171,4 @@ std::vector<int> Keys::order() const {
     return rows;
 }
 
-void Keys::reorder(const std::vector<int> &order) {
-    std::vector<Key> sorted;
-    sorted.reserve(order.size());
-    for (int row : order)
-        sorted.push_back(m_keys[size_t(row)]);
-    m_keys = std::move(sorted);
-}
-
 }  // namespace ListOrder

@@ -24,8 +24,6 @@ public:
     int size() const { return int(m_keys.size()); }
     // Row indices 0..size()-1 in the column's order.
     std::vector<int> order() const;
-    // Puts the keys in the given order (as order() gives it).
-    void reorder(const std::vector<int> &order);
     // Key i of a against key j of b: below, equal to or above 0.
     static int compare(const Keys &a, int i, const Keys &b, int j);
 
