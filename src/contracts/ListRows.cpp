@@ -375,6 +375,9 @@ public:
     bool open(const Job &job, bool ranges) {
         if (!openReading(job.path, m_connection))
             return false;
+        // A small page cache stays in the processor's caches, its pages used again and again; a
+        // large one gets fresh memory for each page read. Each range reads its pages once.
+        sqlite3_exec(m_connection.db, "PRAGMA cache_size = -64", nullptr, nullptr, nullptr);
         if (job.dropped)
             sqlite3_progress_handler(m_connection.db, 1000, &stopWhenDropped,
                                      const_cast<std::atomic<bool> *>(job.dropped));
