@@ -327,6 +327,11 @@ public:
                 return {};
             case SQLITE_INTEGER: {
                 const qint64 id = sqlite3_column_int64(row, 4);
+                // Most tables have no gaps in their ids: the id's place is its distance from
+                // the first.
+                const quint64 guess = quint64(id) - quint64(m_ids.empty() ? 0 : m_ids.front());
+                if (guess < m_ids.size() && m_ids[size_t(guess)] == id)
+                    return m_names[size_t(guess)];
                 const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
                 if (at == m_ids.end() || *at != id)
                     return {};

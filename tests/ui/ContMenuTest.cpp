@@ -291,7 +291,7 @@ private Q_SLOTS:
         if (partnerRowIds) {
             QVERIFY(db.execute(QStringLiteral(
                 "INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (3, NULL), "
-                "(4, CAST(x'efbbbf50' AS TEXT)), (5, x'41ff'), (6, 42)")));
+                "(4, CAST(x'efbbbf50' AS TEXT)), (5, x'41ff'), (6, 42), (9, 'After a gap')")));
         } else {
             // No affinity: the join compares the ids with the contracts' integers.
             QVERIFY(db.execute(QStringLiteral("DROP TABLE vpartner")));
