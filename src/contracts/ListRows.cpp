@@ -377,7 +377,9 @@ int stopWhenDropped(void *dropped) {
 // One worker's connection and statement: the whole statement, or the rows of a range of ids.
 class Reader {
 public:
-    bool open(const Job &job, bool ranges) {
+    // Opens the connection and begins its transaction: all it reads comes from one snapshot of
+    // the file.
+    bool connect(const Job &job) {
         if (!openReading(job.path, m_connection))
             return false;
         // A small page cache stays in the processor's caches, its pages used again and again; a
@@ -386,14 +388,33 @@ public:
         if (job.dropped)
             sqlite3_progress_handler(m_connection.db, 1000, &stopWhenDropped,
                                      const_cast<std::atomic<bool> *>(job.dropped));
+        return sqlite3_exec(m_connection.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // The lowest and the highest vID; `last` below `first` when there are no contracts.
+    bool bounds(qint64 &first, qint64 &last) {
+        Statement st;
+        // Each bound on its own: SQLite finds a lone min() or max() in the key's b-tree.
+        if (!prepare(m_connection.db,
+                     "SELECT (SELECT min(vID) FROM vertrag), (SELECT max(vID) FROM vertrag)", st) ||
+            sqlite3_step(st.stmt) != SQLITE_ROW)
+            return false;
+        first = 0;
+        last = -1;
+        if (sqlite3_column_type(st.stmt, 0) != SQLITE_NULL) {
+            first = sqlite3_column_int64(st.stmt, 0);
+            last = sqlite3_column_int64(st.stmt, 1);
+        }
+        return true;
+    }
+
+    // The whole statement, or the rows of a range of ids.
+    bool prepareRows(const Job &job, bool ranges) {
         // Each range is read in table order, as the whole statement reads it.
         auto inRange = [ranges](const QByteArray &sql) {
             return ranges ? QByteArray("SELECT * FROM (" + sql + ") WHERE vID BETWEEN ?1 AND ?2")
                           : sql;
         };
-        // The names and all rows from one snapshot of the file.
-        if (sqlite3_exec(m_connection.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
         if (!job.unjoined.isEmpty()) {
             m_partners.emplace(m_connection.db);
             if (m_partners->read() && prepare(m_connection.db, inRange(job.unjoined), m_st))
@@ -428,9 +449,11 @@ constexpr qint64 MostRowsAhead = qint64(1) << 20;
 
 // The rows read by `workers` threads at once, each taking ranges of ids one after the other
 // while any are left, then sorting its rows and moving its slice of the merged rows into
-// place. The parts stay in `parts`, to be freed after the rows are handed over.
-std::optional<QList<VariableListRow>> readParts(const Job &job, qint64 first, qint64 last,
-                                                int workers, std::vector<ListRows> &parts) {
+// place. The first worker reads with `connected`, the others connect on their own threads. The
+// parts stay in `parts`, to be freed after the rows are handed over.
+std::optional<QList<VariableListRow>> readParts(const Job &job, std::optional<Reader> &connected,
+                                                qint64 first, qint64 last, int workers,
+                                                std::vector<ListRows> &parts) {
     const qint64 span = last - first + 1;
     // One worker reads the statement as it is: it may sort itself.
     const bool ranges = workers > 1;
@@ -456,22 +479,27 @@ std::optional<QList<VariableListRow>> readParts(const Job &job, qint64 first, qi
         try {
             ListRows &rows = parts[size_t(worker)];
             {
-                Reader reader;
-                if (!reader.open(job, ranges)) {
+                std::optional<Reader> own;
+                std::optional<Reader> &reader = worker == 0 ? connected : own;
+                if (worker != 0 && !own.emplace().connect(job))
                     failed = true;
-                } else {
+                else if (!reader->prepareRows(job, ranges))
+                    failed = true;
+                else {
                     const qint64 ahead = std::min(span, MostRowsAhead);
                     const qint64 expected = std::min(ahead, ahead / workers + chunk);
                     rows.reserve(qsizetype(expected));
                     growArena(expected);
                     for (qint64 at; !failed && (at = nextChunk++) < chunks;) {
                         const qint64 from = first + at * chunk;
-                        if (ranges ? !reader.read(rows,
-                                                  std::pair(from, std::min(last, from + chunk - 1)))
-                                   : !reader.read(rows))
+                        if (ranges ? !reader->read(
+                                         rows, std::pair(from, std::min(last, from + chunk - 1)))
+                                   : !reader->read(rows))
                             failed = true;
                     }
                 }
+                // The snapshot ends with the read.
+                reader.reset();
             }
             if (!failed)
                 rows.sort();
@@ -506,27 +534,19 @@ std::optional<QList<VariableListRow>> readParts(const Job &job, qint64 first, qi
 }
 
 std::optional<QList<VariableListRow>> readAll(const Job &job, std::vector<ListRows> &parts) {
+    // The first worker's connection finds the range of ids in the snapshot it reads, before the
+    // others are started.
+    std::optional<Reader> connected;
     qint64 first = 0, last = -1;
-    {
-        Connection connection;
-        Statement st;
-        // Each bound on its own: SQLite finds a lone min() or max() in the key's b-tree.
-        if (!openReading(job.path, connection) ||
-            !prepare(connection.db,
-                     "SELECT (SELECT min(vID) FROM vertrag), (SELECT max(vID) FROM vertrag)", st) ||
-            sqlite3_step(st.stmt) != SQLITE_ROW)
-            return std::nullopt;
-        if (sqlite3_column_type(st.stmt, 0) != SQLITE_NULL) {
-            first = sqlite3_column_int64(st.stmt, 0);
-            last = sqlite3_column_int64(st.stmt, 1);
-        }
-    }
+    if (!connected.emplace().connect(job) || !connected->bounds(first, last))
+        return std::nullopt;
     // Ranges in table order make the whole only for a statement that sorts nothing itself.
     const bool sorted = job.sql.toUpper().contains("ORDER BY");
     const qint64 wanted = std::min<qint64>(
         {(last - first + 1) / std::max<qint64>(partRows, 1),
          mostWorkers > 0 ? mostWorkers : QThread::idealThreadCount() - 1, MostParts});
-    return readParts(job, first, last, sorted ? 1 : int(std::max<qint64>(wanted, 1)), parts);
+    return readParts(job, connected, first, last, sorted ? 1 : int(std::max<qint64>(wanted, 1)),
+                     parts);
 }
 
 struct Read {
