@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ StatementLog &statementLog() {
 
 int traceStatement(unsigned, void *, void *, void *sqlText) {
     const char *sql = static_cast<const char *>(sqlText);
+    // The list's workers run statements at the same time.
+    static std::mutex logged;
+    const std::lock_guard lock(logged);
     StatementLog &log = statementLog();
     ++log.all;
     // The list's own columns head every fill of the contract list (all, search and filter).

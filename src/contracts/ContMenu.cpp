@@ -58,6 +58,10 @@ const QString ListColumnsWithNames = QStringLiteral(
     "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, "
     "vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner ON "
     "vpartner.vpartner_id = vertrag.vpartner_id ");
+// The same with the partner's id, for a read that looks the names up itself.
+const QString ListColumnsWithPartnerIds = QStringLiteral(
+    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, "
+    "vertrag.vpartner_id FROM vertrag ");
 
 bool addressBookMode() {
     return Module1::UsemacOSContacts && Module1::AllowContactsAccess;
@@ -480,11 +484,14 @@ namespace {
 
 // SQLite's sorter spills a long list to a temporary file. The name order is made here instead,
 // from the same stored bytes and with ties in table order: SQLite's order.
-QString listStatement(const QString &sql, bool addressBook, bool *byName) {
+QString listCondition(const QString &sql, bool *byName) {
     static const QString byNameOrder = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
     *byName = sql.trimmed().endsWith(byNameOrder);
-    const QString &head = addressBook ? ListColumns : ListColumnsWithNames;
-    return head + (*byName ? sql.left(sql.lastIndexOf(byNameOrder)) : sql);
+    return *byName ? sql.left(sql.lastIndexOf(byNameOrder)) : sql;
+}
+
+QString listStatement(const QString &sql, bool addressBook, bool *byName) {
+    return (addressBook ? ListColumns : ListColumnsWithNames) + listCondition(sql, byName);
 }
 
 QString allContractsCondition() {
@@ -498,8 +505,9 @@ void ContMenu::prefetchAllContracts() {
     if (addressBookMode() || !Module1::MyDB || !Module1::db().isOpen())
         return;
     bool byName = false;
-    const QString statement = listStatement(allContractsCondition(), false, &byName);
-    ListPrefetch::start(Module1::db().databaseFile(), statement, byName, Module1::db());
+    const QString condition = listCondition(allContractsCondition(), &byName);
+    ListPrefetch::start(Module1::db().databaseFile(), ListColumnsWithNames + condition, byName,
+                        Module1::db(), ListColumnsWithPartnerIds + condition);
 }
 
 void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {

@@ -4,12 +4,18 @@
 
 #include <QFile>
 #include <QThread>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Contract.h"
@@ -31,41 +37,100 @@ void appendPart(std::string &line, QByteArrayView part) {
     line.append(part.data(), size_t(part.size()));
 }
 
+// Copies ASCII bytes as the characters they decode to; false when a byte is not ASCII.
+bool widen(QByteArrayView part, char16_t *&out) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(part.data());
+    const qsizetype size = part.size();
+#ifdef __SSE2__
+    if (size >= 8) {
+        // Eight bytes a step, the last step ending at the part's end.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i seen = zero;
+        for (qsizetype at = 0;; at += 8) {
+            at = std::min(at, size - 8);
+            const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at));
+            seen = _mm_or_si128(seen, eight);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(eight, zero));
+            if (at == size - 8)
+                break;
+        }
+        out += size;
+        return _mm_movemask_epi8(seen) == 0;
+    }
+#endif
+    unsigned seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        seen |= bytes[i];
+        out[i] = bytes[i];
+    }
+    out += size;
+    return seen < 0x80;
+}
+
+// "name|partner: number|person". Most rows are ASCII and are written straight into their
+// string; the others are gathered as UTF-8 and decoded once.
+QString rowText(QByteArrayView name, QByteArrayView partner, QByteArrayView number,
+                QByteArrayView person, std::string &line) {
+    QString text(name.size() + partner.size() + number.size() + person.size() + 4,
+                 Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    bool ascii = widen(name, out);
+    *out++ = u'|';
+    ascii = widen(partner, out) && ascii;
+    *out++ = u':';
+    *out++ = u' ';
+    ascii = widen(number, out) && ascii;
+    *out++ = u'|';
+    ascii = widen(person, out) && ascii;
+    if (ascii)
+        return text;
+    line.clear();
+    appendPart(line, name);
+    line += '|';
+    appendPart(line, partner);
+    line += ": ";
+    appendPart(line, number);
+    line += '|';
+    appendPart(line, person);
+    return QString::fromUtf8(line.data(), qsizetype(line.size()));
+}
+
 }  // namespace
 
-int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
-    // "name|partner: number|person", gathered as UTF-8 and decoded once.
+int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName,
+                   const PartnerBytes &partnerBytes) {
     std::string line;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QByteArrayView name;
+        bool nameRead = false;
         if (m_byName) {
             // The key first: reading a blob or a number as text may convert the stored value.
             const int type = sqlite3_column_type(stmt, 1);
-            const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
-            const void *blob = type == SQLITE_BLOB ? sqlite3_column_blob(stmt, 1) : nullptr;
-            const QByteArrayView bytes =
-                type == SQLITE_BLOB
-                    ? QByteArrayView(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, 1))
-                : type == SQLITE_TEXT ? columnText(stmt, 1)
-                                      : QByteArrayView();
-            m_keys.append(type, number ? sqlite3_column_double(stmt, 1) : 0.0, bytes);
+            if (type == SQLITE_TEXT) {
+                name = columnText(stmt, 1);
+                nameRead = true;
+                m_keys.append(type, 0.0, name);
+            } else {
+                const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+                const void *blob = type == SQLITE_BLOB ? sqlite3_column_blob(stmt, 1) : nullptr;
+                const QByteArrayView bytes = blob ? QByteArrayView(static_cast<const char *>(blob),
+                                                                   sqlite3_column_bytes(stmt, 1))
+                                                  : QByteArrayView();
+                m_keys.append(type, number ? sqlite3_column_double(stmt, 1) : 0.0, bytes);
+            }
         }
+        if (!nameRead)
+            name = columnText(stmt, 1);
         QString text;
         if (partnerName) {
-            text = ContractRowText(QString::fromUtf8(columnText(stmt, 1)),
-                                   partnerName(QString::fromUtf8(columnText(stmt, 4))),
-                                   QString::fromUtf8(columnText(stmt, 2)),
-                                   QString::fromUtf8(columnText(stmt, 3)));
+            text = ContractRowText(
+                QString::fromUtf8(name), partnerName(QString::fromUtf8(columnText(stmt, 4))),
+                QString::fromUtf8(columnText(stmt, 2)), QString::fromUtf8(columnText(stmt, 3)));
         } else {
-            line.clear();
-            appendPart(line, columnText(stmt, 1));
-            line += '|';
-            appendPart(line, columnText(stmt, 4));
-            line += ": ";
-            appendPart(line, columnText(stmt, 2));
-            line += '|';
-            appendPart(line, columnText(stmt, 3));
-            text = QString::fromUtf8(line.data(), qsizetype(line.size()));
+            const QByteArrayView partner = partnerBytes ? partnerBytes(stmt) : columnText(stmt, 4);
+            const QByteArrayView number = columnText(stmt, 2);
+            text = rowText(name, partner, number, columnText(stmt, 3), line);
         }
         m_rows.append({std::move(text), sqlite3_column_int64(stmt, 0)});
     }
@@ -75,79 +140,126 @@ int ListRows::read(sqlite3_stmt *stmt, const PartnerName &partnerName) {
 void ListRows::reserve(qsizetype rows) {
     m_rows.reserve(rows);
     if (m_byName)
-        m_keys.reserve(rows, rows * 16);
+        m_keys.reserve(rows);
 }
 
 void ListRows::sort() {
     if (!m_byName || m_sorted)
         return;
     m_sorted = true;
-    // Rows moved into place along the permutation's cycles: no second list.
-    const std::vector<int> order = m_keys.order();
-    std::vector<bool> placed(order.size());
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (placed[start])
-            continue;
-        VariableListRow first = std::move(m_rows[qsizetype(start)]);
-        size_t at = start;
-        while (true) {
-            placed[at] = true;
-            const size_t from = size_t(order[at]);
-            if (from == start) {
-                m_rows[qsizetype(at)] = std::move(first);
-                break;
-            }
-            m_rows[qsizetype(at)] = std::move(m_rows[qsizetype(from)]);
-            at = from;
-        }
-    }
-    m_keys.reorder(order);
+    m_order = m_keys.order();
 }
 
 QList<VariableListRow> ListRows::take() {
-    sort();
-    m_keys = ListOrder::Keys();
-    return std::move(m_rows);
+    if (!m_byName)
+        return std::move(m_rows);
+    std::vector<ListRows> parts;
+    parts.push_back(std::move(*this));
+    return merge(parts);
 }
 
 QList<VariableListRow> ListRows::merge(std::vector<ListRows> &parts) {
-    if (parts.size() == 1)
-        return parts.front().take();
+    Merge merge(parts, 1);
+    merge.fill(0);
+    return merge.take();
+}
+
+ListRows::Merge::Merge(std::vector<ListRows> &parts, int slices, QList<VariableListRow> rows)
+    : m_parts(parts), m_rows(std::move(rows)) {
+    const size_t count = parts.size();
+    slices = std::max(slices, 1);
     qsizetype total = 0;
     for (ListRows &part : parts) {
         part.sort();
         total += part.m_rows.size();
     }
-    QList<VariableListRow> rows;
-    rows.reserve(total);
-    if (!parts.front().m_byName) {
-        for (ListRows &part : parts)
-            for (VariableListRow &row : part.m_rows)
-                rows.append(std::move(row));
-        return rows;
+    m_cuts.assign(size_t(slices + 1) * count, 0);
+    auto cut = [this, count](int slice, size_t part) -> qsizetype & {
+        return m_cuts[size_t(slice) * count + part];
+    };
+    for (size_t p = 0; p < count; ++p)
+        cut(slices, p) = parts[p].m_rows.size();
+    // The slices end at rows sampled evenly from all parts; each ends in each part at the first
+    // row that does not come before its end.
+    struct Sample {
+        size_t part;
+        qsizetype at;
+    };
+    std::vector<Sample> samples;
+    if (slices > 1) {
+        const qsizetype stride = std::max<qsizetype>(1, total / (qsizetype(slices) * 16));
+        for (size_t p = 0; p < count; ++p)
+            for (qsizetype at = stride / 2; at < parts[p].m_rows.size(); at += stride)
+                samples.push_back({p, at});
+        std::sort(samples.begin(), samples.end(), [this](const Sample &a, const Sample &b) {
+            return before(a.part, a.at, b.part, b.at);
+        });
     }
-    std::vector<int> next(parts.size(), 0);
-    while (rows.size() < total) {
-        // The smallest head; on a tie the earlier part, as its rows came first.
-        size_t best = parts.size();
-        for (size_t part = 0; part < parts.size(); ++part) {
-            if (next[part] >= parts[part].m_rows.size())
-                continue;
-            if (best == parts.size() || ListOrder::Keys::compare(parts[part].m_keys, next[part],
-                                                                 parts[best].m_keys, next[best]) < 0)
-                best = part;
+    for (int s = 1; s < slices && !samples.empty(); ++s) {
+        const Sample &end = samples[samples.size() * size_t(s) / size_t(slices)];
+        for (size_t p = 0; p < count; ++p) {
+            qsizetype low = 0, high = parts[p].m_rows.size();
+            while (low < high) {
+                const qsizetype mid = low + (high - low) / 2;
+                if (before(p, mid, end.part, end.at))
+                    low = mid + 1;
+                else
+                    high = mid;
+            }
+            cut(s, p) = low;
         }
-        rows.append(std::move(parts[best].m_rows[next[best]++]));
     }
-    return rows;
+    m_starts.assign(size_t(slices + 1), 0);
+    for (int s = 0; s <= slices; ++s)
+        for (size_t p = 0; p < count; ++p)
+            m_starts[size_t(s)] += cut(s, p);
+    m_rows.resize(total);
+}
+
+VariableListRow &ListRows::Merge::row(size_t part, qsizetype at) const {
+    ListRows &rows = m_parts[part];
+    return rows.m_rows[rows.m_byName ? qsizetype(rows.m_order[size_t(at)]) : at];
+}
+
+bool ListRows::Merge::before(size_t a, qsizetype i, size_t b, qsizetype j) const {
+    const ListRows &pa = m_parts[a];
+    if (pa.m_byName) {
+        const ListRows &pb = m_parts[b];
+        const int c = ListOrder::Keys::compare(pa.m_keys, pa.m_order[size_t(i)], pb.m_keys,
+                                               pb.m_order[size_t(j)]);
+        if (c != 0)
+            return c < 0;
+    }
+    // Equal names in table order, the order of the ids.
+    return row(a, i).tag < row(b, j).tag;
+}
+
+void ListRows::Merge::fill(int slice) {
+    const size_t count = m_parts.size();
+    std::vector<qsizetype> next(m_cuts.begin() + qsizetype(size_t(slice) * count),
+                                m_cuts.begin() + qsizetype(size_t(slice + 1) * count));
+    const qsizetype *end = m_cuts.data() + size_t(slice + 1) * count;
+    // Written in place: no other slice touches these rows.
+    VariableListRow *out = m_rows.data() + m_starts[size_t(slice)];
+    while (true) {
+        size_t best = count;
+        for (size_t p = 0; p < count; ++p)
+            if (next[p] < end[p] && (best == count || before(p, next[p], best, next[best])))
+                best = p;
+        if (best == count)
+            break;
+        *out++ = std::move(row(best, next[best]++));
+    }
 }
 
 namespace ListPrefetch {
 
 namespace {
 
-constexpr int MostParts = 4;
-qint64 partRows = 25000;
+constexpr int MostParts = 8;
+constexpr qint64 PartRows = 4000;
+qint64 partRows = PartRows;
+int mostWorkers = 0;
 
 struct Connection {
     sqlite3 *db = nullptr;
@@ -175,102 +287,292 @@ bool openReading(const QByteArray &path, Connection &connection) {
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
 }
 
-// One part of the rows: all of them (about `expected`), or those with a vID in `range`.
-std::optional<ListRows> readPart(const QByteArray &path, const QByteArray &sql, bool byName,
-                                 std::optional<std::pair<qint64, qint64>> range, qint64 expected) {
-    Connection connection;
-    if (!openReading(path, connection))
-        return std::nullopt;
-    // Each range is read in table order, as the whole statement reads it.
-    const QByteArray statement =
-        range ? QByteArray("SELECT * FROM (" + sql + ") WHERE vID BETWEEN ?1 AND ?2") : sql;
-    Statement st;
-    if (sqlite3_prepare_v2(connection.db, statement.constData(), int(statement.size()), &st.stmt,
-                           nullptr) != SQLITE_OK)
-        return std::nullopt;
-    if (range) {
-        sqlite3_bind_int64(st.stmt, 1, range->first);
-        sqlite3_bind_int64(st.stmt, 2, range->second);
-        expected = range->second - range->first + 1;
-    }
-    ListRows rows(byName);
-    rows.reserve(qsizetype(expected));
-    growArena(expected);
-    if (rows.read(st.stmt) != SQLITE_DONE)
-        return std::nullopt;
-    rows.sort();
-    return rows;
+bool prepare(sqlite3 *db, const QByteArray &sql, Statement &st) {
+    return sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st.stmt, nullptr) == SQLITE_OK;
 }
 
-std::optional<QList<VariableListRow>> readAll(const QByteArray &path, const QByteArray &sql,
-                                              bool byName) {
-    try {
-        qint64 first = 0, last = -1;
-        {
-            Connection connection;
-            Statement st;
-            // Each bound on its own: SQLite finds a lone min() or max() in the key's b-tree.
-            if (!openReading(path, connection) ||
-                sqlite3_prepare_v2(connection.db,
-                                   "SELECT (SELECT min(vID) FROM vertrag), "
-                                   "(SELECT max(vID) FROM vertrag)",
-                                   -1, &st.stmt, nullptr) != SQLITE_OK ||
-                sqlite3_step(st.stmt) != SQLITE_ROW)
-                return std::nullopt;
-            if (sqlite3_column_type(st.stmt, 0) != SQLITE_NULL) {
-                first = sqlite3_column_int64(st.stmt, 0);
-                last = sqlite3_column_int64(st.stmt, 1);
-            }
+// The partner table's names by id, read once instead of joined into every row. The same as the
+// join where every id of the table is its row id: then each contract meets one partner at most,
+// the one whose id equals its integer partner id. Rows with a partner id of another kind ask
+// SQLite's own join, so that its conversions decide.
+class PartnerTable {
+public:
+    explicit PartnerTable(sqlite3 *db) : m_db(db) {}
+
+    bool read() {
+        Statement st;
+        if (!prepare(m_db, "SELECT rowid, vpartner_id, vpartner_name FROM vpartner ORDER BY rowid",
+                     st))
+            return false;
+        int rc;
+        while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(st.stmt, 0);
+            if (sqlite3_column_type(st.stmt, 1) != SQLITE_INTEGER ||
+                sqlite3_column_int64(st.stmt, 1) != id)
+                return false;
+            m_ids.push_back(id);
+            m_names.push_back(columnText(st.stmt, 2).toByteArray());
         }
-        const qint64 span = last - first + 1;
-        // Parts in table order make the whole only for a statement that sorts nothing itself.
-        const bool sorted = sql.toUpper().contains("ORDER BY");
-        const qint64 wanted = std::min<qint64>({span / std::max<qint64>(partRows, 1),
-                                                QThread::idealThreadCount() - 1, MostParts});
-        const int parts = sorted ? 1 : int(std::max<qint64>(wanted, 1));
-        if (parts == 1) {
-            std::optional<ListRows> rows = readPart(path, sql, byName, std::nullopt, span);
-            return rows ? std::optional(rows->take()) : std::nullopt;
-        }
-        const qint64 step = span / parts;
-        auto range = [&](int part) {
-            const qint64 from = first + part * step;
-            return std::pair(from, part == parts - 1 ? last : from + step - 1);
-        };
-        std::vector<std::future<std::optional<ListRows>>> later;
-        for (int part = 1; part < parts; ++part)
-            later.push_back(std::async(std::launch::async, readPart, path, sql, byName,
-                                       std::optional(range(part)), 0));
-        std::vector<ListRows> read;
-        std::optional<ListRows> head = readPart(path, sql, byName, range(0), 0);
-        bool complete = head.has_value();
-        if (head)
-            read.push_back(std::move(*head));
-        for (auto &part : later) {
-            std::optional<ListRows> more = part.get();
-            complete = complete && more;
-            if (more)
-                read.push_back(std::move(*more));
-        }
-        if (!complete)
-            return std::nullopt;
-        return ListRows::merge(read);
-    } catch (...) {
-        // Out of memory on a worker: the list is read the usual way.
-        return std::nullopt;
+        return rc == SQLITE_DONE &&
+               prepare(m_db,
+                       "SELECT vpartner.vpartner_name FROM vertrag LEFT JOIN vpartner ON "
+                       "vpartner.vpartner_id = vertrag.vpartner_id WHERE vertrag.vID = ?1",
+                       m_joined);
     }
+
+    // The name for a row of the unjoined statement: vID in column 0, the partner id in 4.
+    QByteArrayView name(sqlite3_stmt *row) {
+        switch (sqlite3_column_type(row, 4)) {
+            case SQLITE_NULL:
+                return {};
+            case SQLITE_INTEGER: {
+                const qint64 id = sqlite3_column_int64(row, 4);
+                // Most tables have no gaps in their ids: the id's place is its distance from
+                // the first.
+                const quint64 guess = quint64(id) - quint64(m_ids.empty() ? 0 : m_ids.front());
+                if (guess < m_ids.size() && m_ids[size_t(guess)] == id)
+                    return m_names[size_t(guess)];
+                const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+                if (at == m_ids.end() || *at != id)
+                    return {};
+                return m_names[size_t(at - m_ids.begin())];
+            }
+            default:
+                break;
+        }
+        sqlite3_reset(m_joined.stmt);
+        sqlite3_bind_int64(m_joined.stmt, 1, sqlite3_column_int64(row, 0));
+        if (sqlite3_step(m_joined.stmt) != SQLITE_ROW) {
+            m_failed = true;
+            return {};
+        }
+        m_joinedName = columnText(m_joined.stmt, 0).toByteArray();
+        return m_joinedName;
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    sqlite3 *m_db;
+    std::vector<qint64> m_ids;
+    std::vector<QByteArray> m_names;
+    Statement m_joined;
+    QByteArray m_joinedName;
+    bool m_failed = false;
+};
+
+// What one prefetch reads.
+struct Job {
+    QByteArray path;
+    QByteArray sql;
+    QByteArray unjoined;
+    bool byName = false;
+    // Set once nobody waits for the rows any more: the read stops.
+    const std::atomic<bool> *dropped = nullptr;
+};
+
+int stopWhenDropped(void *dropped) {
+    return static_cast<const std::atomic<bool> *>(dropped)->load() ? 1 : 0;
+}
+
+// One worker's connection and statement: the whole statement, or the rows of a range of ids.
+class Reader {
+public:
+    // Opens the connection and begins its transaction: all it reads comes from one snapshot of
+    // the file.
+    bool connect(const Job &job) {
+        if (!openReading(job.path, m_connection))
+            return false;
+        // A small page cache stays in the processor's caches, its pages used again and again; a
+        // large one gets fresh memory for each page read. Each range reads its pages once.
+        sqlite3_exec(m_connection.db, "PRAGMA cache_size = -64", nullptr, nullptr, nullptr);
+        if (job.dropped)
+            sqlite3_progress_handler(m_connection.db, 1000, &stopWhenDropped,
+                                     const_cast<std::atomic<bool> *>(job.dropped));
+        return sqlite3_exec(m_connection.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // The lowest and the highest vID; `last` below `first` when there are no contracts.
+    bool bounds(qint64 &first, qint64 &last) {
+        Statement st;
+        // Each bound on its own: SQLite finds a lone min() or max() in the key's b-tree.
+        if (!prepare(m_connection.db,
+                     "SELECT (SELECT min(vID) FROM vertrag), (SELECT max(vID) FROM vertrag)", st) ||
+            sqlite3_step(st.stmt) != SQLITE_ROW)
+            return false;
+        first = 0;
+        last = -1;
+        if (sqlite3_column_type(st.stmt, 0) != SQLITE_NULL) {
+            first = sqlite3_column_int64(st.stmt, 0);
+            last = sqlite3_column_int64(st.stmt, 1);
+        }
+        return true;
+    }
+
+    // The whole statement, or the rows of a range of ids.
+    bool prepareRows(const Job &job, bool ranges) {
+        // Each range is read in table order, as the whole statement reads it.
+        auto inRange = [ranges](const QByteArray &sql) {
+            return ranges ? QByteArray("SELECT * FROM (" + sql + ") WHERE vID BETWEEN ?1 AND ?2")
+                          : sql;
+        };
+        if (!job.unjoined.isEmpty()) {
+            m_partners.emplace(m_connection.db);
+            if (m_partners->read() && prepare(m_connection.db, inRange(job.unjoined), m_st))
+                m_names = [this](sqlite3_stmt *row) { return m_partners->name(row); };
+            else
+                m_partners.reset();
+        }
+        return m_partners || prepare(m_connection.db, inRange(job.sql), m_st);
+    }
+
+    // Appends the rows with a vID from `first` to `last`, or all of them.
+    bool read(ListRows &rows, std::optional<std::pair<qint64, qint64>> range = std::nullopt) {
+        if (range) {
+            sqlite3_reset(m_st.stmt);
+            sqlite3_bind_int64(m_st.stmt, 1, range->first);
+            sqlite3_bind_int64(m_st.stmt, 2, range->second);
+        }
+        return rows.read(m_st.stmt, {}, m_names) == SQLITE_DONE &&
+               !(m_partners && m_partners->failed());
+    }
+
+private:
+    Connection m_connection;
+    std::optional<PartnerTable> m_partners;
+    Statement m_st;
+    ListRows::PartnerBytes m_names;
+};
+
+constexpr qint64 ChunksPerWorker = 6;
+// The ids may leave gaps: their span only bounds the rows. Memory is made ahead for no more.
+constexpr qint64 MostRowsAhead = qint64(1) << 20;
+
+// The rows read by `workers` threads at once, each taking ranges of ids one after the other
+// while any are left, then sorting its rows and moving its slice of the merged rows into
+// place. The first worker reads with `connected`, the others connect on their own threads. The
+// parts stay in `parts`, to be freed after the rows are handed over.
+std::optional<QList<VariableListRow>> readParts(const Job &job, std::optional<Reader> &connected,
+                                                qint64 first, qint64 last, int workers,
+                                                std::vector<ListRows> &parts) {
+    const qint64 span = last - first + 1;
+    // One worker reads the statement as it is: it may sort itself.
+    const bool ranges = workers > 1;
+    const qint64 chunk = std::max<qint64>(1, span / (workers * ChunksPerWorker));
+    const qint64 chunks = ranges ? (span + chunk - 1) / chunk : 1;
+    std::atomic<qint64> nextChunk = 0;
+    parts.assign(size_t(workers), ListRows(job.byName));
+    std::atomic<bool> failed = false;
+    // The result's memory, made by the first worker done while the others still read.
+    std::atomic<bool> made = false;
+    QList<VariableListRow> result;
+    std::optional<ListRows::Merge> merge;
+    std::barrier allRead(workers, [&]() noexcept {
+        if (failed)
+            return;
+        try {
+            merge.emplace(parts, workers, std::move(result));
+        } catch (...) {
+            failed = true;
+        }
+    });
+    auto work = [&](int worker) {
+        try {
+            ListRows &rows = parts[size_t(worker)];
+            {
+                std::optional<Reader> own;
+                std::optional<Reader> &reader = worker == 0 ? connected : own;
+                if (worker != 0 && !own.emplace().connect(job))
+                    failed = true;
+                else if (!reader->prepareRows(job, ranges))
+                    failed = true;
+                else {
+                    const qint64 ahead = std::min(span, MostRowsAhead);
+                    const qint64 expected = std::min(ahead, ahead / workers + chunk);
+                    rows.reserve(qsizetype(expected));
+                    growArena(expected);
+                    for (qint64 at; !failed && (at = nextChunk++) < chunks;) {
+                        const qint64 from = first + at * chunk;
+                        if (ranges ? !reader->read(
+                                         rows, std::pair(from, std::min(last, from + chunk - 1)))
+                                   : !reader->read(rows))
+                            failed = true;
+                    }
+                }
+                // The snapshot ends with the read.
+                reader.reset();
+            }
+            if (!failed)
+                rows.sort();
+            // As many rows in each part as in this one, with room to spare.
+            if (!failed && !made.exchange(true))
+                result.resize(qsizetype(
+                    std::min({span, MostRowsAhead, qint64(rows.size()) * (workers + 1)})));
+        } catch (...) {
+            // Out of memory: the list is read the usual way.
+            failed = true;
+        }
+        allRead.arrive_and_wait();
+        if (!failed)
+            merge->fill(worker);
+    };
+    std::vector<std::thread> threads;
+    for (int worker = 1; worker < workers; ++worker) {
+        try {
+            threads.emplace_back(work, worker);
+        } catch (...) {
+            // No thread for this worker: the others do not wait for it.
+            failed = true;
+            allRead.arrive_and_drop();
+        }
+    }
+    work(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    if (failed)
+        return std::nullopt;
+    return merge->take();
+}
+
+std::optional<QList<VariableListRow>> readAll(const Job &job, std::vector<ListRows> &parts) {
+    // The first worker's connection finds the range of ids in the snapshot it reads, before the
+    // others are started.
+    std::optional<Reader> connected;
+    qint64 first = 0, last = -1;
+    if (!connected.emplace().connect(job) || !connected->bounds(first, last))
+        return std::nullopt;
+    // Ranges in table order make the whole only for a statement that sorts nothing itself.
+    const bool sorted = job.sql.toUpper().contains("ORDER BY");
+    const qint64 wanted = std::min<qint64>(
+        {(last - first + 1) / std::max<qint64>(partRows, 1),
+         mostWorkers > 0 ? mostWorkers : QThread::idealThreadCount() - 1, MostParts});
+    return readParts(job, connected, first, last, sorted ? 1 : int(std::max<qint64>(wanted, 1)),
+                     parts);
 }
 
 struct Read {
     QString sql;
     sqlite3 *owner = nullptr;
     sqlite3_int64 changes = 0;
+    std::atomic<bool> dropped = false;
     std::future<std::optional<QList<VariableListRow>>> rows;
+    std::thread reader;
     bool waitedFor = false;
+
+    ~Read() {
+        dropped = true;
+        if (reader.joinable())
+            reader.join();
+    }
 };
 
 std::unique_ptr<Read> &running() {
-    // Its future waits for the workers when the program ends.
+    // Joined when the program ends.
+    static std::unique_ptr<Read> read;
+    return read;
+}
+
+// A read whose rows were taken, still freeing its parts.
+std::unique_ptr<Read> &spent() {
     static std::unique_ptr<Read> read;
     return read;
 }
@@ -295,16 +597,37 @@ std::unique_ptr<Read> end(platform::Database &db) {
 
 }  // namespace
 
-void start(const QString &path, const QString &sql, bool byName, platform::Database &db) {
+void start(const QString &path, const QString &sql, bool byName, platform::Database &db,
+           const QString &unjoined) {
     end(db);
+    spent().reset();
     if (!db.handle())
         return;
     auto read = std::make_unique<Read>();
     read->sql = sql;
     read->owner = db.handle();
     read->changes = sqlite3_total_changes64(db.handle());
-    read->rows =
-        std::async(std::launch::async, readAll, QFile::encodeName(path), sql.toUtf8(), byName);
+    std::promise<std::optional<QList<VariableListRow>>> rows;
+    read->rows = rows.get_future();
+    try {
+        read->reader = std::thread([job = Job{QFile::encodeName(path), sql.toUtf8(),
+                                              unjoined.toUtf8(), byName, &read->dropped},
+                                    rows = std::move(rows)]() mutable {
+            std::vector<ListRows> parts;
+            std::optional<QList<VariableListRow>> all;
+            try {
+                all = readAll(job, parts);
+            } catch (...) {
+                // Out of memory: the list is read the usual way.
+                all.reset();
+            }
+            // The rows first; the parts are freed while they are shown.
+            rows.set_value(std::move(all));
+        });
+    } catch (...) {
+        // No thread: the list is read the usual way.
+        return;
+    }
     running() = std::move(read);
     sqlite3_busy_handler(db.handle(), &waitForReaders, nullptr);
 }
@@ -314,14 +637,20 @@ std::optional<QList<VariableListRow>> take(const QString &sql, platform::Databas
     if (!read || read->sql != sql)
         return std::nullopt;
     std::optional<QList<VariableListRow>> rows = read->rows.get();
-    if (!db.handle() || db.handle() != read->owner ||
-        sqlite3_total_changes64(db.handle()) != read->changes)
+    const bool changed = !db.handle() || db.handle() != read->owner ||
+                         sqlite3_total_changes64(db.handle()) != read->changes;
+    spent() = std::move(read);
+    if (changed)
         return std::nullopt;
     return rows;
 }
 
 void setPartRows(qint64 rows) {
-    partRows = rows;
+    partRows = rows > 0 ? rows : PartRows;
+}
+
+void setMostWorkers(int workers) {
+    mostWorkers = workers;
 }
 
 }  // namespace ListPrefetch

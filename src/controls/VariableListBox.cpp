@@ -58,6 +58,12 @@ int VariableListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
+QModelIndex VariableListModel::index(int row, int column, const QModelIndex &parent) const {
+    return row >= 0 && row < m_rows.size() && column == 0 && !parent.isValid()
+               ? createIndex(row, column)
+               : QModelIndex();
+}
+
 QVariant VariableListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};

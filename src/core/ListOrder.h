@@ -20,28 +20,27 @@ public:
     // The same from SQLite's own reading: `type` a fundamental datatype code (SQLITE_INTEGER ..
     // SQLITE_NULL), `number` the value of a number, `bytes` the stored bytes of a text or blob.
     void append(int type, double number, QByteArrayView bytes);
-    void reserve(qsizetype rows, qsizetype bytes);
+    void reserve(qsizetype rows);
     int size() const { return int(m_keys.size()); }
     // Row indices 0..size()-1 in the column's order.
     std::vector<int> order() const;
-    // Puts the keys in the given order (as order() gives it).
-    void reorder(const std::vector<int> &order);
     // Key i of a against key j of b: below, equal to or above 0.
     static int compare(const Keys &a, int i, const Keys &b, int j);
 
 private:
     struct Key {
-        double number = 0;
-        // The first 16 bytes, big-endian and padded with zeros: most keys differ in them.
+        // The first 16 bytes, big-endian and padded with zeros (most keys differ in them), or a
+        // number as bits that order as its value.
         quint64 head[2] = {0, 0};
-        qsizetype offset = 0;
+        qsizetype tail = 0;  // where the bytes after the first 16 start in m_tails
         int size = 0;
         int storage = 0;  // 0 NULL, 1 number, 2 text, 3 blob
     };
-    void appendBytes(Key &key, QByteArrayView bytes);
-    static int compare(const Key &a, const char *aBytes, const Key &b, const char *bBytes);
+    void appendNumber(double number);
+    void appendBytes(int storage, QByteArrayView bytes);
+    static int compare(const Key &a, const char *aTails, const Key &b, const char *bTails);
     std::vector<Key> m_keys;
-    QByteArray m_bytes;
+    QByteArray m_tails;
 };
 
 }  // namespace ListOrder

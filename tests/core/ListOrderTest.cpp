@@ -56,6 +56,10 @@ private Q_SLOTS:
                                                         "x'41'",
                                                         "CAST(x'c3' AS TEXT)",
                                                         "CAST(x'ff41' AS TEXT)"};
+        // Numbers of both signs and of any size; -0.0 equals 0.
+        QTest::newRow("numbers") << QStringList{"-1",     "0",      "-0.0", "0.0",  "1e300",
+                                                "-1e300", "2.5",    "-2.5", "1",    "-0.5",
+                                                "3",      "1e-300", "-3",   "0.25", "-1e-300"};
         // Keys are told apart by their first 16 bytes where they can be, then by the rest.
         QTest::newRow("long keys and zero bytes")
             << QStringList{"'Contract number 10'",
@@ -73,7 +77,25 @@ private Q_SLOTS:
                            "'A'",
                            "'0123456789abcdef'",
                            "'0123456789abcdefg'",
-                           "'0123456789abcdeg'"};
+                           "'0123456789abcdeg'",
+                           "'0123456789abcdef0'",
+                           "'0123456789abcdefA'",
+                           "'0123456789abcdef'",
+                           "x'0123456789abcdef0123456789abcdef'",
+                           "x'0123456789abcdef0123456789abcdef00'",
+                           "'Same first sixteen, then b'",
+                           "'Same first sixteen, then a'",
+                           "'Same first sixteen, then a'",
+                           "'Same first sixteen'"};
+        // Every byte value in every place of the head, so that each byte sorts on its own.
+        QStringList bytes;
+        for (int place = 0; place < 17; ++place)
+            for (int value : {0x00, 0x01, 0x7f, 0x80, 0xff})
+                bytes << QStringLiteral("CAST(x'%1%2%3' AS TEXT)")
+                             .arg(QStringLiteral("41").repeated(place))
+                             .arg(value, 2, 16, QLatin1Char('0'))
+                             .arg(QStringLiteral("42").repeated(16 - place));
+        QTest::newRow("each byte of the head") << bytes;
     }
     void sameOrderAsSqlite() {
         QFETCH(QStringList, values);

@@ -222,20 +222,55 @@ private Q_SLOTS:
 
     // The first fill of a new window is read on worker threads, in parts when the list is long:
     // the rows and their order are those the program's own connection reads, including names
-    // that are no valid UTF-8, numbers, blobs, a byte-order mark and ties across the parts.
+    // that are no valid UTF-8, numbers, blobs, a byte-order mark, ASCII of many lengths and ties
+    // across the parts. The partner names are looked up where that gives the join's rows: with
+    // partner ids of every kind on the contracts, also in a column without affinity (where a
+    // text can name a partner), and with a partner table whose ids are not its row ids (texts,
+    // repeated ids), which only the join reads right.
     void firstFillReadByWorkersIsTheUsualFill_data() {
         QTest::addColumn<qint64>("partRows");
         QTest::addColumn<QString>("order");
-        QTest::newRow("one part, by name")
-            << qint64(1000000) << "ORDER BY vertrag.vbezeichnung ASC";
-        QTest::newRow("parts of three rows, by name")
-            << qint64(3) << "ORDER BY vertrag.vbezeichnung ASC";
-        QTest::newRow("parts, by number") << qint64(3) << " ORDER BY vertrag.vnummer ASC";
+        QTest::addColumn<QString>("partners");
+        QTest::addColumn<int>("count");
+        const QString byName = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
+        QTest::newRow("one part, by name") << qint64(1000000) << byName << "row ids" << 21;
+        QTest::newRow("parts of three rows, by name") << qint64(3) << byName << "row ids" << 21;
+        QTest::newRow("parts, by number")
+            << qint64(3) << QStringLiteral(" ORDER BY vertrag.vnummer ASC") << "row ids" << 21;
+        QTest::newRow("one part, contracts' partner ids without affinity")
+            << qint64(1000000) << byName << "untyped contract column" << 24;
+        QTest::newRow("parts, contracts' partner ids without affinity")
+            << qint64(3) << byName << "untyped contract column" << 24;
+        QTest::newRow("one part, partner ids of any kind")
+            << qint64(1000000) << byName << "any partner ids" << 31;
+        QTest::newRow("parts, partner ids of any kind")
+            << qint64(3) << byName << "any partner ids" << 31;
     }
     void firstFillReadByWorkersIsTheUsualFill() {
         QFETCH(qint64, partRows);
         QFETCH(QString, order);
+        QFETCH(QString, partners);
+        QFETCH(int, count);
         platform::Database &db = Module1::db();
+        const bool partnerRowIds = partners != QLatin1String("any partner ids");
+        if (partners == QLatin1String("untyped contract column")) {
+            const QString create =
+                db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'vertrag'"))
+                    .toString();
+            QVERIFY(create.contains(QLatin1String("'vpartner_id' integer")));
+            QVERIFY(db.execute(
+                QString(create)
+                    .replace(QLatin1String("'vpartner_id' integer"), QLatin1String("'vpartner_id'"))
+                    .replace(QLatin1String("'vertrag'"), QLatin1String("untyped"))));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO untyped SELECT * FROM vertrag")));
+            QVERIFY(db.execute(QStringLiteral("DROP TABLE vertrag")));
+            QVERIFY(db.execute(QStringLiteral("ALTER TABLE untyped RENAME TO vertrag")));
+            QVERIFY(db.execute(QStringLiteral(
+                "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, "
+                "isinactive) VALUES (36, 'Partner id as the text 2', 'T2', '', '2', 0), "
+                "(37, 'Partner id as the real 2', 'R2', '', 2.0, 0), "
+                "(38, 'Partner id as the text 1.0', 'T1', '', '1.0', 0)")));
+        }
         QVERIFY(db.execute(QStringLiteral(
             "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, isinactive) "
             "VALUES (20, 'Apfel', 'N1', 'Ann', 1, 0), (21, CAST(x'41ff42' AS TEXT), 'N2', '', 2, "
@@ -244,16 +279,37 @@ private Q_SLOTS:
             "0), "
             "(23, 42, 7, NULL, NULL, 0), (24, 1.5, NULL, 'Bea', 1, NULL), "
             "(25, x'00ff', 'B', 'Cy', 2, 0), (26, 'Apfel', 'N3', 'Ann', 2, 0), "
+            "(27, 'ABCDEFG', '12345678', 'Sixteen letters.', 3, 0), "
+            "(28, 'A contract name of forty letters, spaces', 'Ä-1', 'Zoë', 4, 0), "
+            "(29, CAST(x'41004200' AS TEXT), 'N0', 'Nul', 5, 0), "
+            "(30, 'Partner id as text', 'T', '', 'x2', 0), "
+            "(31, 'Partner id as real', 'R', '', 2.5, 0), "
+            "(32, 'Partner id as blob', 'B', '', x'02', 0), "
+            "(33, 'Partner named by a number', 'S', '', 6, 0), "
+            "(34, 'Apfel', 'N6', '', -1, 0), (35, '\U0001F600 Smile', 'E', '', 1, 0), "
             "(40, 'Apfel', 'N4', 'Dan', 1, 0), (41, 'Zoo', 'N5', 'Eve', 1, '1')")));
+        if (partnerRowIds) {
+            QVERIFY(db.execute(QStringLiteral(
+                "INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (3, NULL), "
+                "(4, CAST(x'efbbbf50' AS TEXT)), (5, x'41ff'), (6, 42), (9, 'After a gap')")));
+        } else {
+            // No affinity: the join compares the ids with the contracts' integers.
+            QVERIFY(db.execute(QStringLiteral("DROP TABLE vpartner")));
+            QVERIFY(
+                db.execute(QStringLiteral("CREATE TABLE vpartner (vpartner_id, vpartner_name)")));
+            QVERIFY(db.execute(QStringLiteral(
+                "INSERT INTO vpartner VALUES (1, 'Power & Light'), ('2', 'Safe'), (1, 'Again'), "
+                "(2.0, 'Real'), ('x2', 'Text'), (x'02', 'Blob')")));
+        }
         Module1::SQLOrderString = order;
         Window2 *w = Window2::instance();
         ContMenu *pane = w->ContMenu1();
         pane->GetAllContracts();
         const QStringList usualTexts = rowTexts(pane);
         const QList<qint64> usualTags = rowTags(pane);
-        QCOMPARE(usualTags.size(), 12);
+        QCOMPARE(usualTags.size(), count);
         // Each part of a row reads as the connection reads that column on its own.
-        for (int row = 0; row < usualTags.size(); ++row) {
+        for (int row = 0; row < usualTags.size() && partnerRowIds; ++row) {
             platform::Statement st = db.prepare(QStringLiteral(
                 "SELECT vbezeichnung, vpartner_name, vnummer, vperson FROM vertrag LEFT JOIN "
                 "vpartner ON vpartner.vpartner_id = vertrag.vpartner_id WHERE vID = ?"));
@@ -262,7 +318,13 @@ private Q_SLOTS:
             QCOMPARE(usualTexts[row],
                      ContractRowText(st.text(0), st.text(1), st.text(2), st.text(3)));
         }
-        QVERIFY(usualTexts.contains(QStringLiteral("A\uFFFDB|Safe: N2|")));
+        QVERIFY(usualTexts.contains(partnerRowIds ? QStringLiteral("A\uFFFDB|Safe: N2|")
+                                                  : QStringLiteral("A\uFFFDB|Real: N2|")));
+        if (partners == QLatin1String("untyped contract column")) {
+            QVERIFY(usualTexts.contains(QStringLiteral("Partner id as the text 2|Safe: T2|")));
+            QVERIFY(usualTexts.contains(
+                QStringLiteral("Partner id as the text 1.0|Power & Light: T1|")));
+        }
 
         // Statements run on the program's own connection while the list fills.
         struct Trace {
@@ -277,14 +339,19 @@ private Q_SLOTS:
         const auto untrace =
             qScopeGuard([&db] { sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr); });
         ListPrefetch::setPartRows(partRows);
-        const auto defaultParts = qScopeGuard([] { ListPrefetch::setPartRows(25000); });
+        // As many threads as that makes, however few cores this machine has.
+        ListPrefetch::setMostWorkers(4);
+        const auto defaultParts = qScopeGuard([] {
+            ListPrefetch::setPartRows(0);
+            ListPrefetch::setMostWorkers(0);
+        });
         pane->LBVertrag()->setRows({});
         ContMenu::prefetchAllContracts();
         pane->GetAllContracts();
         QCOMPARE(listQueries, 0);
         QCOMPARE(rowTexts(pane), usualTexts);
         QCOMPARE(rowTags(pane), usualTags);
-        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("12 Contracts"));
+        QCOMPARE(w->VertragsInfo()->text(), QString::number(count) + QStringLiteral(" Contracts"));
 
         // A change made through the program's connection meanwhile: the list is read again.
         ContMenu::prefetchAllContracts();
@@ -297,10 +364,11 @@ private Q_SLOTS:
         ContMenu::prefetchAllContracts();
         Module1::SearchFilter = {QStringLiteral(" WHERE vertrag.vbezeichnung LIKE ?"), {"Z%"}};
         pane->SearchInAllContracts();
-        QCOMPARE(names(pane), QStringList{"Zoo"});
+        // Zoo's partner id is in the second table twice.
+        QCOMPARE(names(pane), partnerRowIds ? QStringList{"Zoo"} : (QStringList{"Zoo", "Zoo"}));
         pane->GetAllContracts();
         QCOMPARE(listQueries, 3);
-        QCOMPARE(rowTags(pane).size(), 12);
+        QCOMPARE(rowTags(pane).size(), count);
     }
 
     void searchAndCount() {
