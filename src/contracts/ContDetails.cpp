@@ -1,9 +1,10 @@
-#include "categories/WindowKategorien.h"
 #include "contracts/ContDetails.h"
+#include "categories/WindowKategorien.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCompleter>
 #include <QContextMenuEvent>
@@ -19,7 +20,9 @@
 #include <QSyntaxHighlighter>
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "attachments/WindowAttachments.h"
 #include "contracts/ContMenu.h"
 #include "controls/FirstFocusLoader.h"
 #include "controls/SpellHighlighter.h"
@@ -30,7 +33,6 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
-#include "attachments/WindowAttachments.h"
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
@@ -85,7 +87,7 @@ QComboBox *makePopup(QWidget *parent, const char *name, const QString &rows,
 
 DetailsComboBox *makeTypedBox(QWidget *parent, const char *name, const QRect &paneRect) {
     auto *box = new DetailsComboBox(parent);
-    box->setEditable(true);
+    box->makeEditable();
     box->setInsertPolicy(QComboBox::NoInsert);
     box->completer()->setCaseSensitivity(Qt::CaseSensitive);
     box->completer()->setCompletionMode(QCompleter::InlineCompletion);
@@ -111,7 +113,6 @@ void takeTwoDigits(QLineEdit *field) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), field));
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
-
 
 // A caption longer than its place (a translation, a larger desktop font) gets a smaller font
 // instead of being cut off.
@@ -173,6 +174,37 @@ void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
     QComboBox::focusOutEvent(event);
     untouched.reset();
     Q_EMIT lostFocus();
+}
+
+void DetailsComboBox::makeEditable() {
+    if (isEditable())
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    m_popupStyleList = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
+    auto *edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
+}
+
+void DetailsComboBox::showPopup() {
+    if (count() > 0 && std::exchange(m_popupStyleList, false)) {
+        QAbstractItemView *list = view();
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (!m_paletteChanged) {
+            QMenu menu;
+            menu.ensurePolished();
+            list->window()->setPalette(menu.palette());
+            list->window()->setWindowOpacity(menu.windowOpacity());
+        }
+    }
+    QComboBox::showPopup();
+}
+
+void DetailsComboBox::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange)
+        m_paletteChanged = true;
+    QComboBox::changeEvent(event);
 }
 
 void DetailsComboBox::leaveEvent(QEvent *event) {
