@@ -77,9 +77,47 @@ QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &caption, 
     return group;
 }
 
+// A unit popup of the form. A font given to a popup makes Qt build the popup's list at once to
+// hand the font on; before the popup was first shown, the list is left to be made when it is
+// needed and then takes the popup's font. Once shown, its list made or its size asked, the popup
+// takes fonts as any other. No Q_OBJECT: to everyone else it is a QComboBox.
+class FormPopup : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize sizeHint() const override {
+        m_settled = true;
+        return QComboBox::sizeHint();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override {
+        if (event->type() == QEvent::FontChange && !m_settled && !hasList() &&
+            sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) {
+            // QComboBox would also drop its size hint, which is not computed yet and is
+            // computed afresh at the first show.
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+    void showEvent(QShowEvent *event) override {
+        m_settled = true;
+        QComboBox::showEvent(event);
+    }
+
+private:
+    bool hasList() const {
+        for (const QObject *child : children())
+            if (child->inherits("QComboBoxPrivateContainer"))
+                return true;
+        return false;
+    }
+    mutable bool m_settled = false;
+};
+
 QComboBox *makePopup(QWidget *parent, const char *name, const QString &rows,
                      const QRect &paneRect) {
-    auto *popup = new QComboBox(parent);
+    auto *popup = new FormPopup(parent);
     popup->addItems(rows.split(QLatin1Char('\n')));
     popup->setCurrentIndex(0);
     return place(popup, name, parent, paneRect);

@@ -659,6 +659,53 @@ private Q_SLOTS:
         stock.hidePopup();
     }
 
+    // A unit popup given a smaller font before it shows makes its list when it first opens;
+    // the list then has the popup's font and rows, as the list of a stock popup given the font.
+    void unitPopupsOpenWithTheirFont_data() {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"pmZahlungsweise", "pmLaufzeit", "pmKuendigungsfrist"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void unitPopupsOpenWithTheirFont() {
+        QFETCH(QString, name);
+        ContDetails form(nullptr, nullptr);
+        auto *popup = form.findChild<QComboBox *>(name);
+        QVERIFY(popup);
+        QWidget holder;
+        holder.resize(600, 300);
+        QComboBox stock(&holder);
+        for (int i = 0; i < popup->count(); ++i)
+            stock.addItem(popup->itemText(i));
+        stock.setCurrentIndex(popup->currentIndex());
+        stock.setGeometry(popup->geometry());
+        QFont small = popup->font();
+        small.setPixelSize(9);
+        popup->setFont(small);
+        stock.setFont(small);
+        form.show();
+        holder.show();
+        QCOMPARE(popup->sizeHint(), stock.sizeHint());
+        popup->showPopup();
+        stock.showPopup();
+        QAbstractItemView *view = popup->view();
+        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY(stock.view()->isVisible());
+        QCOMPARE(view->font(), stock.view()->font());
+        QCOMPARE(view->window()->font(), stock.view()->window()->font());
+        QCOMPARE(view->model()->rowCount(), stock.count());
+        QCOMPARE(view->window()->size(), stock.view()->window()->size());
+        QCOMPARE(view->visualRect(view->model()->index(1, 0)),
+                 stock.view()->visualRect(stock.view()->model()->index(1, 0)));
+        popup->hidePopup();
+        stock.hidePopup();
+        // A font given once shown reaches the list at once, as with any popup.
+        small.setPixelSize(10);
+        popup->setFont(small);
+        stock.setFont(small);
+        QCOMPARE(view->font(), stock.view()->font());
+        QCOMPARE(popup->sizeHint(), stock.sizeHint());
+    }
+
     // A style that shows even an editable box's list as a popup: the list scrolls as one made
     // by setEditable(true).
     void typedBoxInAPopupStyle() {
