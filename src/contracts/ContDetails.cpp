@@ -362,12 +362,17 @@ void ContDetails::CreateControls() {
     for (QComboBox *popup : CanvasDetails->findChildren<QComboBox *>()) {
         if (popup->isEditable())
             continue;
+        // Each row measured once; the first of equally long rows counts.
+        const QFontMetrics metrics = popup->fontMetrics();
         QString longest;
+        int longestAdvance = 0;
         for (int i = 0; i < popup->count(); ++i) {
             const QString row = popup->itemText(i);
-            if (popup->fontMetrics().horizontalAdvance(row) >
-                popup->fontMetrics().horizontalAdvance(longest))
+            const int advance = metrics.horizontalAdvance(row);
+            if (advance > longestAdvance) {
                 longest = row;
+                longestAdvance = advance;
+            }
         }
         QStyleOptionComboBox option;
         option.initFrom(popup);
