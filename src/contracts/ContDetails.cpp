@@ -1,9 +1,10 @@
-#include "categories/WindowKategorien.h"
 #include "contracts/ContDetails.h"
+#include "categories/WindowKategorien.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCompleter>
 #include <QContextMenuEvent>
@@ -19,7 +20,9 @@
 #include <QSyntaxHighlighter>
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "attachments/WindowAttachments.h"
 #include "contracts/ContMenu.h"
 #include "controls/FirstFocusLoader.h"
 #include "controls/SpellHighlighter.h"
@@ -30,7 +33,6 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
-#include "attachments/WindowAttachments.h"
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
@@ -75,9 +77,47 @@ QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &caption, 
     return group;
 }
 
+// A unit popup of the form. A font given to a popup makes Qt build the popup's list at once to
+// hand the font on; before the popup was first shown, the list is left to be made when it is
+// needed and then takes the popup's font. Once shown, its list made or its size asked, the popup
+// takes fonts as any other. No Q_OBJECT: to everyone else it is a QComboBox.
+class FormPopup : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize sizeHint() const override {
+        m_settled = true;
+        return QComboBox::sizeHint();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override {
+        if (event->type() == QEvent::FontChange && !m_settled && !hasList() &&
+            sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) {
+            // QComboBox would also drop its size hint, which is not computed yet and is
+            // computed afresh at the first show.
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+    void showEvent(QShowEvent *event) override {
+        m_settled = true;
+        QComboBox::showEvent(event);
+    }
+
+private:
+    bool hasList() const {
+        for (const QObject *child : children())
+            if (child->inherits("QComboBoxPrivateContainer"))
+                return true;
+        return false;
+    }
+    mutable bool m_settled = false;
+};
+
 QComboBox *makePopup(QWidget *parent, const char *name, const QString &rows,
                      const QRect &paneRect) {
-    auto *popup = new QComboBox(parent);
+    auto *popup = new FormPopup(parent);
     popup->addItems(rows.split(QLatin1Char('\n')));
     popup->setCurrentIndex(0);
     return place(popup, name, parent, paneRect);
@@ -85,7 +125,7 @@ QComboBox *makePopup(QWidget *parent, const char *name, const QString &rows,
 
 DetailsComboBox *makeTypedBox(QWidget *parent, const char *name, const QRect &paneRect) {
     auto *box = new DetailsComboBox(parent);
-    box->setEditable(true);
+    box->makeEditable();
     box->setInsertPolicy(QComboBox::NoInsert);
     box->completer()->setCaseSensitivity(Qt::CaseSensitive);
     box->completer()->setCompletionMode(QCompleter::InlineCompletion);
@@ -111,7 +151,6 @@ void takeTwoDigits(QLineEdit *field) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), field));
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
-
 
 // A caption longer than its place (a translation, a larger desktop font) gets a smaller font
 // instead of being cut off.
@@ -173,6 +212,37 @@ void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
     QComboBox::focusOutEvent(event);
     untouched.reset();
     Q_EMIT lostFocus();
+}
+
+void DetailsComboBox::makeEditable() {
+    if (isEditable())
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    m_popupStyleList = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
+    auto *edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
+}
+
+void DetailsComboBox::showPopup() {
+    if (count() > 0 && std::exchange(m_popupStyleList, false)) {
+        QAbstractItemView *list = view();
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (!m_paletteChanged) {
+            QMenu menu;
+            menu.ensurePolished();
+            list->window()->setPalette(menu.palette());
+            list->window()->setWindowOpacity(menu.windowOpacity());
+        }
+    }
+    QComboBox::showPopup();
+}
+
+void DetailsComboBox::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange)
+        m_paletteChanged = true;
+    QComboBox::changeEvent(event);
 }
 
 void DetailsComboBox::leaveEvent(QEvent *event) {
@@ -292,12 +362,17 @@ void ContDetails::CreateControls() {
     for (QComboBox *popup : CanvasDetails->findChildren<QComboBox *>()) {
         if (popup->isEditable())
             continue;
+        // Each row measured once; the first of equally long rows counts.
+        const QFontMetrics metrics = popup->fontMetrics();
         QString longest;
+        int longestAdvance = 0;
         for (int i = 0; i < popup->count(); ++i) {
             const QString row = popup->itemText(i);
-            if (popup->fontMetrics().horizontalAdvance(row) >
-                popup->fontMetrics().horizontalAdvance(longest))
+            const int advance = metrics.horizontalAdvance(row);
+            if (advance > longestAdvance) {
                 longest = row;
+                longestAdvance = advance;
+            }
         }
         QStyleOptionComboBox option;
         option.initFrom(popup);

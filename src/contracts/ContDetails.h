@@ -66,6 +66,11 @@ class DetailsComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
+    // Makes the box editable as setEditable(true) does, but leaves its popup list to be made
+    // when it first opens: the form holds several typed boxes and the start opens none.
+    void makeEditable();
+    void showPopup() override;
+
 Q_SIGNALS:
     void lostFocus();
     void mouseExit();
@@ -74,6 +79,13 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // setEditable(true) made the list in the popup style of a box not yet editable: the list
+    // scrolls when its rows need it and, until the box's palette changes, has a menu's colours.
+    bool m_popupStyleList = false;
+    bool m_paletteChanged = false;
 };
 
 // The notes area: reports leaving it after its own focus-out handling.

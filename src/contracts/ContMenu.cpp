@@ -588,8 +588,9 @@ void ContMenu::RefreshLB() {
 void ContMenu::GetVPartner() {
     if (!ConnectForList())
         return;
-    platform::Statement st =
-        Module1::db().prepare(QStringLiteral("SELECT * FROM vpartner ORDER BY vpartner_name"));
+    // Only the two columns the popup shows: each further column is carried through the sort.
+    platform::Statement st = Module1::db().prepare(
+        QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name"));
     if (!st.isValid() || Module1::db().hasError())
         return;
     const qint64 chosen =

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -19,17 +20,25 @@ constexpr int RecentLimit = 10;
 }  // namespace
 
 QIcon SearchMenuTemplate::magnifierIcon(const QColor &colour) {
+    // The fields of one window share a colour: the pictures are drawn once for all of them.
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(16, 16) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter g(&pixmap);
-        g.setRenderHint(QPainter::Antialiasing);
-        g.setPen(QPen(colour, 1.6));
-        g.drawEllipse(QRectF(2.5, 2.5, 8, 8));
-        g.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
-        g.end();
+        const QString key = QStringLiteral("pactilo-magnifier-%1-%2")
+                                .arg(colour.rgba(), 8, 16, QLatin1Char('0'))
+                                .arg(int(ratio));
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
+            pixmap = QPixmap(QSize(16, 16) * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            QPainter g(&pixmap);
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setPen(QPen(colour, 1.6));
+            g.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+            g.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+            g.end();
+            QPixmapCache::insert(key, pixmap);
+        }
         icon.addPixmap(pixmap);
     }
     return icon;

@@ -1,6 +1,7 @@
 #include "core/Dialogs.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace Dialogs {
 
@@ -25,6 +26,14 @@ ColorChooser &colorChooser() {
     static ColorChooser chooser;
     return chooser;
 }
+std::function<void()> &beforeNextDialog() {
+    static std::function<void()> task;
+    return task;
+}
+void runBeforeDialog() {
+    if (std::function<void()> task = std::exchange(beforeNextDialog(), {}))
+        task();
+}
 }  // namespace
 
 void setMessageHandler(MessageHandler handler) {
@@ -45,11 +54,17 @@ void setColorChooser(ColorChooser chooser) {
     colorChooser() = std::move(chooser);
 }
 
+void setBeforeNextDialog(std::function<void()> task) {
+    beforeNextDialog() = std::move(task);
+}
+
 QColor chooseColor(const QColor &start, const QString &prompt) {
+    runBeforeDialog();
     return colorChooser() ? colorChooser()(start, prompt) : QColor();
 }
 
 void showMessage(const QString &text) {
+    runBeforeDialog();
     if (messageHandler()) {
         messageHandler()(text);
     } else {
@@ -65,10 +80,12 @@ Answer ask(const QString &text, const QString &detail) {
 }
 
 Answer ask(const Question &question) {
+    runBeforeDialog();
     return questionHandler() ? questionHandler()(question) : Answer::No;
 }
 
 QString chooseFolder(const FolderRequest &request) {
+    runBeforeDialog();
     return folderChooser() ? folderChooser()(request) : QString();
 }
 
@@ -78,6 +95,7 @@ QString chooseFile(const FileRequest &request) {
 }
 
 QStringList chooseFiles(const FileRequest &request) {
+    runBeforeDialog();
     return fileChooser() ? fileChooser()(request) : QStringList();
 }
 

@@ -26,7 +26,7 @@ struct FileRequest {
     QString title;
     QString start;  // folder, or full path of the proposed file
     QStringList nameFilters;
-    QString defaultSuffix;  // added by the save dialog when the typed name has none
+    QString defaultSuffix;    // added by the save dialog when the typed name has none
     QString prompt = {};      // the label beside the file name; "" keeps the dialog's own
     QString acceptText = {};  // "" keeps the dialog's own button texts
     QString cancelText = {};
@@ -58,6 +58,9 @@ void setQuestionHandler(QuestionHandler handler);
 void setFolderChooser(FolderChooser chooser);
 void setFileChooser(FileChooser chooser);
 void setColorChooser(ColorChooser chooser);
+// Runs once before the next message box or dialog, if one comes before it is cleared: a window
+// half-way through filling itself puts its controls as the dialog's user must find them.
+void setBeforeNextDialog(std::function<void()> task);
 
 // Shows a modal message box with the text.
 void showMessage(const QString &text);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include <QWidgetAction>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "about/wAbout.h"
 #include "contracts/ContDetails.h"
@@ -39,6 +41,7 @@
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
+#include "core/Dialogs.h"
 #include "core/Failure.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
@@ -141,9 +144,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_window && (event->type() == QEvent::Move ||
-                                    event->type() == QEvent::Resize ||
-                                    event->type() == QEvent::Show)) {
+        if (watched == m_window &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show)) {
             const QMargins now = margins();
             if (now != m_margins) {
                 m_margins = now;
@@ -300,10 +303,9 @@ void Window2::_CreateControls0() {
 
     auto *details = new ContDetails(this, right);
     details->setObjectName(QStringLiteral("ContDetails1"));
-    details->setEnabled(false);
+    // Made enabled: the opening disables the form and its fields unless it shows a contract,
+    // so that showing the first one does not disable and enable every field once more.
     rightAnchors->add(details, QRect(494 - 481, 0, 553, 828), A::Left | A::Top);
-    // The list opens once both panes exist: its open handler disables the details fields.
-    list->LBVertrag_Open();
     details->installEventFilter(this);
 
     auto *bar = new QScrollBar(Qt::Vertical, right);
@@ -443,6 +445,16 @@ myNSPopUpButtonMBSSort *Window2::myPopUpSort() const {
 // Opening
 
 void Window2::Open() {
+    // The form was made enabled. It stays disabled, as the list's open handler leaves it,
+    // unless it shows the first contract; till then a message (no database, a contract that
+    // cannot be read) finds it disabled.
+    const auto disableForm = [this] {
+        ContMenu1()->LBVertrag_Open();
+        ContDetails1()->setEnabled(false);
+    };
+    Dialogs::setBeforeNextDialog(disableForm);
+    const auto settled = qScopeGuard([] { Dialogs::setBeforeNextDialog({}); });
+
     // Frame autosave under the title. Wayland gives back only the size.
     const QString title = windowTitle();
     WindowState::restore(this, title);
@@ -480,10 +492,17 @@ void Window2::Open() {
     CheckScrollbar();
     ContMenu1()->RefreshLB();
 
+    // Showing the first contract also fills the partner filter.
     VariableListBox *list = ContMenu1()->LBVertrag();
     if (list->RowCount() > 0) {
         list->setCurrentIndex(list->model()->index(0, 0));
         list->setFocus();
+    }
+    Dialogs::setBeforeNextDialog({});
+    if (list->RowCount() == 0 || !ContDetails1()->isEnabled()) {
+        disableForm();
+        if (!Module1::UsemacOSContacts)
+            ContMenu1()->GetVPartner();
     }
     Module1::MakeBodyText();
     // Already on row 0: no change, so the list is not filled again.
@@ -517,7 +536,9 @@ void Window2::InitAll() {
     if (Module1::UsemacOSContacts) {
         ContMenu1()->GetVPartnerFromAB();
     } else {
-        ContMenu1()->GetVPartner();
+        // A new window fills the partner filter when it shows its first contract (Open).
+        if (!fillingForFirstPaint())
+            ContMenu1()->GetVPartner();
         ContDetails1()->GetVPartner();
     }
     // The person filter sits in the hidden filter strip: a new window fills it (a scan of every
@@ -800,8 +821,8 @@ bool Window2::eventFilter(QObject *watched, QEvent *event) {
         // The bar always scrolls the form; the form and the window only while a bar shows.
         const bool own = watched == bar;
         const bool overForm = watched == this || watched == ContDetails1();
-        const QPoint delta = !wheel->pixelDelta().isNull() ? wheel->pixelDelta()
-                                                           : wheel->angleDelta();
+        const QPoint delta =
+            !wheel->pixelDelta().isNull() ? wheel->pixelDelta() : wheel->angleDelta();
         bool scrolled = false;
         // The wheel turned towards the user scrolls down; setValue keeps it within the range.
         if (delta.y() != 0 && (own || (overForm && bar->isVisible()))) {

@@ -1,6 +1,8 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEnterEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -570,6 +573,173 @@ private Q_SLOTS:
         }
         QVERIFY(popups >= 3);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
+    // A typed box makes its list when it first opens; then it is the list setEditable(true)
+    // gives a stock box: the same rows, scrolling, drawing, colours and line edit.
+    void typedBoxesOpenAsEditableBoxes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<bool>("viewFirst");
+        for (const char *name : {"cbKategorie", "cbVPerson", "cbKundenNR"}) {
+            QTest::addRow("%s, few rows", name) << QString::fromLatin1(name) << 3 << false;
+            QTest::addRow("%s, many rows", name) << QString::fromLatin1(name) << 40 << false;
+            QTest::addRow("%s, list asked first", name) << QString::fromLatin1(name) << 40 << true;
+        }
+    }
+    void typedBoxesOpenAsEditableBoxes() {
+        QFETCH(QString, name);
+        QFETCH(int, rowCount);
+        QFETCH(bool, viewFirst);
+        ContDetails form(nullptr, nullptr);
+        auto *box = form.findChild<QComboBox *>(name);
+        QVERIFY(box);
+        QWidget holder;
+        holder.resize(600, 300);
+        QComboBox stock(&holder);
+        stock.setEditable(true);
+        stock.setInsertPolicy(QComboBox::NoInsert);
+        QStringList texts;
+        for (int i = 0; i < rowCount; ++i)
+            texts << QStringLiteral("Row %1").arg(i);
+        box->addItems(texts);
+        stock.addItems(texts);
+        stock.setGeometry(box->geometry());
+
+        QLineEdit *edit = box->lineEdit();
+        QVERIFY(edit);
+        QCOMPARE(edit->parent(), box);
+        QCOMPARE(edit->hasFrame(), stock.lineEdit()->hasFrame());
+        QCOMPARE(edit->contextMenuPolicy(), stock.lineEdit()->contextMenuPolicy());
+        QCOMPARE(edit->focusProxy(), box);
+        QCOMPARE(edit->palette(), box->palette());
+        QVERIFY(box->testAttribute(Qt::WA_InputMethodEnabled));
+        QCOMPARE(box->completer()->completionMode(), QCompleter::InlineCompletion);
+        QCOMPARE(box->completer()->caseSensitivity(), Qt::CaseSensitive);
+
+        if (viewFirst)
+            QVERIFY(box->view());
+        form.show();
+        holder.show();
+        box->showPopup();
+        stock.showPopup();
+        QAbstractItemView *view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY(stock.view()->isVisible());
+        const auto sameList = [&] {
+            QCOMPARE(view->verticalScrollBarPolicy(), stock.view()->verticalScrollBarPolicy());
+            QCOMPARE(view->horizontalScrollBarPolicy(), stock.view()->horizontalScrollBarPolicy());
+            QCOMPARE(view->verticalScrollBar()->isVisible(),
+                     stock.view()->verticalScrollBar()->isVisible());
+            QCOMPARE(view->itemDelegate()->metaObject()->className(),
+                     stock.view()->itemDelegate()->metaObject()->className());
+            QCOMPARE(view->textElideMode(), stock.view()->textElideMode());
+            QCOMPARE(view->hasMouseTracking(), stock.view()->hasMouseTracking());
+            QCOMPARE(view->model()->rowCount(), rowCount);
+            QCOMPARE(view->window()->size(), stock.view()->window()->size());
+            QCOMPARE(view->window()->palette().color(QPalette::Base),
+                     stock.view()->window()->palette().color(QPalette::Base));
+            QCOMPARE(view->window()->windowOpacity(), stock.view()->window()->windowOpacity());
+        };
+        sameList();
+        box->hidePopup();
+        stock.hidePopup();
+        QTRY_VERIFY(!view->isVisible());
+        // New colours for the boxes reach their lists; opened again, the lists stay alike.
+        QPalette boxColours = box->palette();
+        boxColours.setColor(QPalette::Base, QColor(0x65, 0x43, 0x21));
+        box->setPalette(boxColours);
+        stock.setPalette(boxColours);
+        box->showPopup();
+        stock.showPopup();
+        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY(stock.view()->isVisible());
+        sameList();
+        box->hidePopup();
+        stock.hidePopup();
+    }
+
+    // A unit popup given a smaller font before it shows makes its list when it first opens;
+    // the list then has the popup's font and rows, as the list of a stock popup given the font.
+    void unitPopupsOpenWithTheirFont_data() {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"pmZahlungsweise", "pmLaufzeit", "pmKuendigungsfrist"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void unitPopupsOpenWithTheirFont() {
+        QFETCH(QString, name);
+        ContDetails form(nullptr, nullptr);
+        auto *popup = form.findChild<QComboBox *>(name);
+        QVERIFY(popup);
+        QWidget holder;
+        holder.resize(600, 300);
+        QComboBox stock(&holder);
+        for (int i = 0; i < popup->count(); ++i)
+            stock.addItem(popup->itemText(i));
+        stock.setCurrentIndex(popup->currentIndex());
+        stock.setGeometry(popup->geometry());
+        QFont small = popup->font();
+        small.setPixelSize(9);
+        popup->setFont(small);
+        stock.setFont(small);
+        form.show();
+        holder.show();
+        QCOMPARE(popup->sizeHint(), stock.sizeHint());
+        popup->showPopup();
+        stock.showPopup();
+        QAbstractItemView *view = popup->view();
+        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY(stock.view()->isVisible());
+        QCOMPARE(view->font(), stock.view()->font());
+        QCOMPARE(view->window()->font(), stock.view()->window()->font());
+        QCOMPARE(view->model()->rowCount(), stock.count());
+        QCOMPARE(view->window()->size(), stock.view()->window()->size());
+        QCOMPARE(view->visualRect(view->model()->index(1, 0)),
+                 stock.view()->visualRect(stock.view()->model()->index(1, 0)));
+        popup->hidePopup();
+        stock.hidePopup();
+        // A font given once shown reaches the list at once, as with any popup.
+        small.setPixelSize(10);
+        popup->setFont(small);
+        stock.setFont(small);
+        QCOMPARE(view->font(), stock.view()->font());
+        QCOMPARE(popup->sizeHint(), stock.sizeHint());
+    }
+
+    // A style that shows even an editable box's list as a popup: the list scrolls as one made
+    // by setEditable(true).
+    void typedBoxInAPopupStyle() {
+        class PopupStyle : public QProxyStyle {
+        public:
+            int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                          QStyleHintReturn *returned) const override {
+                if (hint == SH_ComboBox_Popup)
+                    return 1;
+                return QProxyStyle::styleHint(hint, option, widget, returned);
+            }
+        };
+        PopupStyle style;
+        style.setParent(this);
+        QWidget holder;
+        DetailsComboBox box(&holder);
+        QComboBox stock(&holder);
+        box.setStyle(&style);
+        stock.setStyle(&style);
+        box.makeEditable();
+        stock.setEditable(true);
+        QStringList texts;
+        for (int i = 0; i < 40; ++i)
+            texts << QString::number(i);
+        box.addItems(texts);
+        stock.addItems(texts);
+        holder.show();
+        box.showPopup();
+        stock.showPopup();
+        QTRY_VERIFY(box.view()->isVisible());
+        QCOMPARE(box.view()->verticalScrollBarPolicy(), stock.view()->verticalScrollBarPolicy());
+        QCOMPARE(box.view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        box.hidePopup();
+        stock.hidePopup();
     }
 
     void scrollLabelColours() {

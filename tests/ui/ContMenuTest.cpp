@@ -186,6 +186,37 @@ private Q_SLOTS:
         QCOMPARE(Module1::FilterVPartner, LanguageModule::langAll());
     }
 
+    // The partner filter lists every partner of the table under "All", by the stored bytes of
+    // the name, equal names by id, and keeps a chosen partner over a refill.
+    void partnerFilterListsThePartnerTable() {
+        platform::Database &db = Module1::db();
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM vpartner")));
+        QVERIFY(db.execute(QStringLiteral(
+            "INSERT INTO vpartner (vpartner_id, vpartner_name, vstrasse, notes) VALUES "
+            "(5, 'Beta', 'Long Road 1', 'x'), (3, 'Alpha', NULL, NULL), (9, 'Beta', 'y', 'z'), "
+            "(4, NULL, 'n', 'n'), (7, '', NULL, NULL), (2, 'alpha', 'a', 'a'), "
+            "(6, 'Beta', NULL, 'w')")));
+        Window2 *w = Window2::instance();
+        QComboBox *filter = w->ContMenu1()->pmVPartner();
+        const auto rows = [filter] {
+            QList<QPair<QString, qint64>> out;
+            for (int i = 0; i < filter->count(); ++i)
+                out.append({filter->itemText(i), filter->itemData(i).toLongLong()});
+            return out;
+        };
+        const QList<QPair<QString, qint64>> expected{{"All", 0},   {"", 4},     {"", 7},
+                                                     {"Alpha", 3}, {"Beta", 5}, {"Beta", 6},
+                                                     {"Beta", 9},  {"alpha", 2}};
+        QCOMPARE(rows(), expected);
+        QCOMPARE(filter->currentIndex(), 0);
+        QVERIFY(!filter->itemData(0).isValid());
+        filter->setCurrentIndex(6);
+        w->ContMenu1()->GetVPartner();
+        QCOMPARE(rows(), expected);
+        QCOMPARE(filter->currentIndex(), 6);
+        QCOMPARE(filter->currentData().toLongLong(), 9);
+    }
+
     // The list's name order is SQLite's: by the stored bytes, so case, accents and umlauts
     // sort apart and digits before letters; no name and an empty name first; equal names by id.
     void listKeepsTheNameOrder() {

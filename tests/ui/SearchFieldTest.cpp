@@ -1,13 +1,15 @@
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
-#include <QApplication>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QtTest/QtTest>
 
 #include "controls/HeaderSearchField.h"
 #include "controls/SearchField.h"
+#include "core/Module1.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
-#include "core/Module1.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -37,8 +39,8 @@ private Q_SLOTS:
         m_searches = m_all = 0;
         Module1::FilterContracts = false;
         Module1::SearchFilter.clear();
-        m_field = std::make_unique<NSToolbarSearchField>(NSToolbarSearchField::ListActions{
-            [this] { ++m_searches; }, [this] { ++m_all; }});
+        m_field = std::make_unique<NSToolbarSearchField>(
+            NSToolbarSearchField::ListActions{[this] { ++m_searches; }, [this] { ++m_all; }});
         m_field->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_field.get()));
     }
@@ -79,8 +81,7 @@ private Q_SLOTS:
             m_field->setText(QString::fromLatin1(typed));
             QTest::keyClick(m_field.get(), Qt::Key_Return);
         }
-        QCOMPARE(menuEntries(menu),
-                 (QStringList{"Clear", "---", "Recent Searches", "ver", "car"}));
+        QCOMPARE(menuEntries(menu), (QStringList{"Clear", "---", "Recent Searches", "ver", "car"}));
         // A recent search is put in and searched.
         m_searches = 0;
         m_field->clear();
@@ -114,6 +115,45 @@ private Q_SLOTS:
         item.trigger();
         QCOMPARE(got, 7);
     }
+
+    // The magnifier is the same picture in every field and at every call: a ring and a
+    // handle in the given colour, sharp at both pixel ratios.
+    void magnifierIsDrawnInTheGivenColour() {
+        const auto drawn = [](const QColor &colour, qreal ratio) {
+            QPixmap pixmap(QSize(16, 16) * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            QPainter g(&pixmap);
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setPen(QPen(colour, 1.6));
+            g.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+            g.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+            g.end();
+            return pixmap.toImage();
+        };
+        const auto shown = [](const QIcon &icon, qreal ratio) {
+            return icon.pixmap(QSize(16, 16), ratio).toImage();
+        };
+        const QColor fieldColour = m_field->palette().color(QPalette::PlaceholderText);
+        for (int round = 0; round < 3; ++round) {
+            // The last round after the pictures kept so far are gone.
+            if (round == 2)
+                QPixmapCache::clear();
+            for (const QColor &colour : {fieldColour, QColor(Qt::red), fieldColour}) {
+                const QIcon icon = SearchMenuTemplate::magnifierIcon(colour);
+                for (const qreal ratio : {1.0, 2.0}) {
+                    const QImage picture = shown(icon, ratio);
+                    QCOMPARE(picture.size(), QSize(16, 16) * ratio);
+                    QCOMPARE(picture.devicePixelRatio(), ratio);
+                    QCOMPARE(picture, drawn(colour, ratio));
+                }
+            }
+        }
+        QAction *find = m_field->findChild<QAction *>(QStringLiteral("SearchMenuButton"));
+        QVERIFY(find);
+        QCOMPARE(shown(find->icon(), 1.0), drawn(fieldColour, 1.0));
+        QCOMPARE(shown(find->icon(), 2.0), drawn(fieldColour, 2.0));
+    }
 };
 
 PACTILO_TEST_CLASS(SearchFieldTest)
@@ -124,8 +164,8 @@ class HeaderSearchFieldTest : public QObject {
     int m_all = 0;
 
     std::unique_ptr<MyCustomNSSearchFieldMBS> made(QMenu *menu) {
-        auto field = std::make_unique<MyCustomNSSearchFieldMBS>(NSToolbarSearchField::ListActions{
-            [this] { ++m_searches; }, [this] { ++m_all; }});
+        auto field = std::make_unique<MyCustomNSSearchFieldMBS>(
+            NSToolbarSearchField::ListActions{[this] { ++m_searches; }, [this] { ++m_all; }});
         field->setRecentsAutosaveName(QStringLiteral("Pactilo"));
         field->setSearchMenuTemplate(menu);
         field->setMaximumRecents(20);
