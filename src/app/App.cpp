@@ -13,7 +13,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+
+#include <dlfcn.h>
 
 #include "about/errorReporter2014r2.h"
 #include "contracts/ContMenu.h"
@@ -125,6 +129,52 @@ void installDialogs() {
 
 }  // namespace
 
+// The font list that the first window needs. fontconfig's configuration and caches load on a
+// thread of their own from the very start, before Qt is there; Qt's list follows on it once the
+// start goes on.
+class FontWarmUp {
+public:
+    // Looked up here: a look-up on the thread would wait for Qt's plugin loading.
+    FontWarmUp()
+        : m_initFontconfig(reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))),
+          m_thread([this] { run(); }) {}
+    ~FontWarmUp() {
+        release(false);
+        m_thread.join();
+    }
+    // Qt's list may load now (true), or the start ends (false).
+    void release(bool load) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_state == State::Waiting)
+                m_state = load ? State::Load : State::End;
+        }
+        m_changed.notify_one();
+    }
+
+private:
+    enum class State { Waiting, Load, End };
+    using Init = int (*)();
+
+    void run() {
+        // Qt Gui reads the fonts through fontconfig; without it Qt's list does it all.
+        if (m_initFontconfig)
+            m_initFontconfig();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_state != State::Waiting; });
+        const bool load = m_state == State::Load;
+        lock.unlock();
+        if (load)
+            QFontDatabase::families();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state = State::Waiting;
+    const Init m_initFontconfig;
+    std::thread m_thread;  // last: it uses the members above
+};
+
 App::App(int &argc, char **argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(Config::ApplicationName));
     setApplicationVersion(QStringLiteral("3.0.5"));
@@ -132,6 +182,7 @@ App::App(int &argc, char **argv) : QApplication(argc, argv) {
 }
 
 App::~App() {
+    m_fonts.reset();
     for (std::thread &warmUp : m_warmUp)
         if (warmUp.joinable())
             warmUp.join();
@@ -145,55 +196,40 @@ App &app() {
 }
 
 int App::run(int argc, char **argv) {
+    auto fonts = std::make_unique<FontWarmUp>();
     // File types first, in their order.
     FileTypesImport::init();
     PictureFileTypes::init();
     FileTypesGM::init();
 
     App application(argc, argv);
+    application.m_fonts = std::move(fonts);
     installDialogs();
     // Qt's own texts (standard buttons, shortcut names, context menus) in the language of ours,
     // before any window or menu is made.
     installQtTranslations(Texts::userLanguage());
+    // A table of ours other than the built-in English is read meanwhile.
+    if (Texts::userLanguage() != QLatin1String("en"))
+        application.m_warmUp[1] = std::thread(Texts::readUserTable);
 
     // A later start hands over to the running program and ends.
-    const QString dataFolder = Module1::DataFolderPath();
+    application.m_dataFolder = Module1::DataFolderPath();
     application.m_instance = new platform::SingleInstance(QString::fromLatin1(Config::BundleId),
-                                                          dataFolder, &application);
+                                                          application.m_dataFolder, &application);
     if (application.m_instance->handOverToRunning())
         return 0;
-    // A running program that this start cannot reach (another login's runtime folder) still holds
-    // the data folder: say who, and leave everything as it is.
-    switch (application.m_instance->lockDataFolder()) {
-        case platform::SingleInstance::LockResult::Locked:
-            break;
-        case platform::SingleInstance::LockResult::HeldByOther: {
-            const auto owner = application.m_instance->owner();
-            const QString where =
-                Texts::fillXX(Texts::fillHash(LanguageModule::langAlreadyRunningWhere(),
-                                              QString::number(owner.pid)),
-                              owner.host);
-            Dialogs::showMessage(LanguageModule::langAlreadyRunning() + QLatin1Char('\n') +
-                                 QDir::toNativeSeparators(dataFolder) + QLatin1Char('\n') + where);
-            return 1;
-        }
-        case platform::SingleInstance::LockResult::CannotWrite:
-            Dialogs::showMessage(Module1::ReadOnlyText(dataFolder));
-            return 1;
-    }
-    if (!application.m_instance->listen()) {
-        std::fprintf(stderr, "Pactilo: cannot listen on %s\n",
-                     qPrintable(application.m_instance->serverName()));
-    }
-    connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
-            [&application] { application.Event_Activate(); });
+    // Taking the lock file waits for the disk; that happens on a thread of its own, and nothing
+    // touches the settings or the data folder before it is held (takeDataFolder).
+    application.m_locking = std::async(std::launch::async, [instance = application.m_instance] {
+        return instance->lockDataFolder();
+    });
 
     // The image-format plugins and the font list, which the first window needs, load on
     // threads of their own while this one reads the settings and the database and builds the
     // window; both are shared and locked by Qt.
     application.m_warmUp[0] =
         std::thread([] { QImageReader(QStringLiteral(":/icons/Pactilo16.png")).format(); });
-    application.m_warmUp[1] = std::thread([] { QFontDatabase::families(); });
+    application.m_fonts->release(true);
 
     application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();
@@ -303,6 +339,36 @@ void App::Event_Open() {
     m_opening = false;
 }
 
+bool App::takeDataFolder() {
+    // A running program that this start cannot reach (another login's runtime folder) still holds
+    // the data folder: say who, and leave everything as it is.
+    switch (m_locking.get()) {
+        case platform::SingleInstance::LockResult::Locked:
+            break;
+        case platform::SingleInstance::LockResult::HeldByOther: {
+            const auto owner = m_instance->owner();
+            const QString where =
+                Texts::fillXX(Texts::fillHash(LanguageModule::langAlreadyRunningWhere(),
+                                              QString::number(owner.pid)),
+                              owner.host);
+            Dialogs::showMessage(LanguageModule::langAlreadyRunning() + QLatin1Char('\n') +
+                                 QDir::toNativeSeparators(m_dataFolder) + QLatin1Char('\n') +
+                                 where);
+            return false;
+        }
+        case platform::SingleInstance::LockResult::CannotWrite:
+            Dialogs::showMessage(Module1::ReadOnlyText(m_dataFolder));
+            return false;
+    }
+    if (!m_instance->listen()) {
+        std::fprintf(stderr, "Pactilo: cannot listen on %s\n",
+                     qPrintable(m_instance->serverName()));
+    }
+    connect(m_instance, &platform::SingleInstance::showRequested, this,
+            [this] { Event_Activate(); });
+    return true;
+}
+
 void App::failStartup(const QString &error) {
     // A start that failed must not leave an invisible process behind.
     Dialogs::showMessage(error);
@@ -310,6 +376,10 @@ void App::failStartup(const QString &error) {
 }
 
 void App::InitApp() {
+    if (!takeDataFolder()) {
+        exit(1);  // its message was shown
+        return;
+    }
     Module1::PictureFolder = Module1::DataFolderPath();
     Module1::AttachmentFolder = Module1::DataFolderPath();
     // The report logo is read when a report or the print settings first need it
