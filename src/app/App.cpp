@@ -15,9 +15,13 @@
 #include <QTranslator>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include "about/errorReporter2014r2.h"
 #include "contracts/ContMenu.h"
@@ -129,6 +133,42 @@ void installDialogs() {
 
 }  // namespace
 
+// A thread for work that the start wants done early but that must not slow the main thread: it
+// runs at batch priority, so that it never takes a processor from the main thread, and it is
+// joined when it goes.
+class BackgroundThread {
+public:
+    explicit BackgroundThread(std::function<void()> work) : m_work(std::move(work)) {
+        pthread_attr_t batch;
+        pthread_attr_init(&batch);
+        pthread_attr_setinheritsched(&batch, PTHREAD_EXPLICIT_SCHED);
+        pthread_attr_setschedpolicy(&batch, SCHED_BATCH);
+        const sched_param priority{};
+        pthread_attr_setschedparam(&batch, &priority);
+        m_started = pthread_create(&m_thread, &batch, &BackgroundThread::entry, this) == 0 ||
+                    pthread_create(&m_thread, nullptr, &BackgroundThread::entry, this) == 0;
+        pthread_attr_destroy(&batch);
+        if (!m_started)
+            m_work();
+    }
+    BackgroundThread(const BackgroundThread &) = delete;
+    BackgroundThread &operator=(const BackgroundThread &) = delete;
+    ~BackgroundThread() {
+        if (m_started)
+            pthread_join(m_thread, nullptr);
+    }
+
+private:
+    static void *entry(void *self) {
+        static_cast<BackgroundThread *>(self)->m_work();
+        return nullptr;
+    }
+
+    std::function<void()> m_work;
+    pthread_t m_thread{};
+    bool m_started = false;
+};
+
 // The font list that the first window needs. fontconfig's configuration and caches load on a
 // thread of their own from the very start, before Qt is there; Qt's list follows on it once the
 // start goes on.
@@ -137,10 +177,10 @@ public:
     // Looked up here: a look-up on the thread would wait for Qt's plugin loading.
     FontWarmUp()
         : m_initFontconfig(reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))),
-          m_thread([this] { run(); }) {}
+          m_thread(std::in_place, [this] { run(); }) {}
     ~FontWarmUp() {
         release(false);
-        m_thread.join();
+        m_thread.reset();
     }
     // Qt's list may load now (true), or the start ends (false).
     void release(bool load) {
@@ -172,7 +212,7 @@ private:
     std::condition_variable m_changed;
     State m_state = State::Waiting;
     const Init m_initFontconfig;
-    std::thread m_thread;  // last: it uses the members above
+    std::optional<BackgroundThread> m_thread;  // last: it uses the members above
 };
 
 App::App(int &argc, char **argv) : QApplication(argc, argv) {
@@ -183,6 +223,7 @@ App::App(int &argc, char **argv) : QApplication(argc, argv) {
 
 App::~App() {
     m_fonts.reset();
+    m_textsReader.reset();
     for (std::thread &warmUp : m_warmUp)
         if (warmUp.joinable())
             warmUp.join();
@@ -210,19 +251,39 @@ int App::run(int argc, char **argv) {
     installQtTranslations(Texts::userLanguage());
     // A table of ours other than the built-in English is read meanwhile.
     if (Texts::userLanguage() != QLatin1String("en"))
-        application.m_warmUp[1] = std::thread(Texts::readUserTable);
+        application.m_textsReader = std::make_unique<BackgroundThread>(Texts::readUserTable);
 
     // A later start hands over to the running program and ends.
-    application.m_dataFolder = Module1::DataFolderPath();
+    const QString dataFolder = Module1::DataFolderPath();
     application.m_instance = new platform::SingleInstance(QString::fromLatin1(Config::BundleId),
-                                                          application.m_dataFolder, &application);
+                                                          dataFolder, &application);
     if (application.m_instance->handOverToRunning())
         return 0;
-    // Taking the lock file waits for the disk; that happens on a thread of its own, and nothing
-    // touches the settings or the data folder before it is held (takeDataFolder).
-    application.m_locking = std::async(std::launch::async, [instance = application.m_instance] {
-        return instance->lockDataFolder();
-    });
+    // A running program that this start cannot reach (another login's runtime folder) still holds
+    // the data folder: say who, and leave everything as it is.
+    switch (application.m_instance->lockDataFolder()) {
+        case platform::SingleInstance::LockResult::Locked:
+            break;
+        case platform::SingleInstance::LockResult::HeldByOther: {
+            const auto owner = application.m_instance->owner();
+            const QString where =
+                Texts::fillXX(Texts::fillHash(LanguageModule::langAlreadyRunningWhere(),
+                                              QString::number(owner.pid)),
+                              owner.host);
+            Dialogs::showMessage(LanguageModule::langAlreadyRunning() + QLatin1Char('\n') +
+                                 QDir::toNativeSeparators(dataFolder) + QLatin1Char('\n') + where);
+            return 1;
+        }
+        case platform::SingleInstance::LockResult::CannotWrite:
+            Dialogs::showMessage(Module1::ReadOnlyText(dataFolder));
+            return 1;
+    }
+    if (!application.m_instance->listen()) {
+        std::fprintf(stderr, "Pactilo: cannot listen on %s\n",
+                     qPrintable(application.m_instance->serverName()));
+    }
+    connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
+            [&application] { application.Event_Activate(); });
 
     // The image-format plugins and the font list, which the first window needs, load on
     // threads of their own while this one reads the settings and the database and builds the
@@ -339,36 +400,6 @@ void App::Event_Open() {
     m_opening = false;
 }
 
-bool App::takeDataFolder() {
-    // A running program that this start cannot reach (another login's runtime folder) still holds
-    // the data folder: say who, and leave everything as it is.
-    switch (m_locking.get()) {
-        case platform::SingleInstance::LockResult::Locked:
-            break;
-        case platform::SingleInstance::LockResult::HeldByOther: {
-            const auto owner = m_instance->owner();
-            const QString where =
-                Texts::fillXX(Texts::fillHash(LanguageModule::langAlreadyRunningWhere(),
-                                              QString::number(owner.pid)),
-                              owner.host);
-            Dialogs::showMessage(LanguageModule::langAlreadyRunning() + QLatin1Char('\n') +
-                                 QDir::toNativeSeparators(m_dataFolder) + QLatin1Char('\n') +
-                                 where);
-            return false;
-        }
-        case platform::SingleInstance::LockResult::CannotWrite:
-            Dialogs::showMessage(Module1::ReadOnlyText(m_dataFolder));
-            return false;
-    }
-    if (!m_instance->listen()) {
-        std::fprintf(stderr, "Pactilo: cannot listen on %s\n",
-                     qPrintable(m_instance->serverName()));
-    }
-    connect(m_instance, &platform::SingleInstance::showRequested, this,
-            [this] { Event_Activate(); });
-    return true;
-}
-
 void App::failStartup(const QString &error) {
     // A start that failed must not leave an invisible process behind.
     Dialogs::showMessage(error);
@@ -376,10 +407,6 @@ void App::failStartup(const QString &error) {
 }
 
 void App::InitApp() {
-    if (!takeDataFolder()) {
-        exit(1);  // its message was shown
-        return;
-    }
     Module1::PictureFolder = Module1::DataFolderPath();
     Module1::AttachmentFolder = Module1::DataFolderPath();
     // The report logo is read when a report or the print settings first need it

@@ -3,13 +3,15 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPointer>
-#include <future>
 #include <memory>
 #include <thread>
 
 #include "core/Failure.h"
-#include "platform/SingleInstance.h"
 
+namespace platform {
+class SingleInstance;
+}
+class BackgroundThread;
 class FontWarmUp;
 class QTranslator;
 
@@ -69,21 +71,16 @@ public:
 
 private:
     void bindMenuHandlers();
-    // Waits for the lock of the data folder that the start asked for. True when this program
-    // holds it and listens for later starts; otherwise says who holds it or why it cannot be
-    // written.
-    bool takeDataFolder();
     void failStartup(const QString &error);
     // A failure that left an event handler: the start-up guard or the hook, on the main thread.
     void unhandled(const RuntimeFailure &failure);
 
     platform::SingleInstance *m_instance = nullptr;
-    QString m_dataFolder;
-    std::future<platform::SingleInstance::LockResult> m_locking;
     bool m_opening = false;
     // Loads what the first window needs and the main thread need not load itself.
     std::unique_ptr<FontWarmUp> m_fonts;
-    std::thread m_warmUp[2];
+    std::unique_ptr<BackgroundThread> m_textsReader;
+    std::thread m_warmUp[1];
 };
 
 // The one application object; a failure when the registered object is not an App.
