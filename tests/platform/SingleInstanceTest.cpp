@@ -30,6 +30,11 @@ bool handOverFromElsewhere(const QString &dataFolder) {
     return finished && handed;
 }
 
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct stat statOf(const QString &path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
@@ -114,6 +119,10 @@ private Q_SLOTS:
             QCOMPARE(pid, QCoreApplication::applicationPid());
             QCOMPARE(host, QSysInfo::machineHostName());
             QCOMPARE(application, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+            // Line for line what QLockFile writes, boot and machine included.
+            QLockFile made(folder + QStringLiteral("/other.lock"));
+            QVERIFY(made.tryLock(0));
+            QCOMPARE(bytesOf(path), bytesOf(folder + QStringLiteral("/other.lock")));
         }
         QVERIFY(!QFileInfo::exists(path));
 
@@ -152,9 +161,7 @@ private Q_SLOTS:
         SingleInstance start(QStringLiteral("org.x"), folder);
         QCOMPARE(start.lockDataFolder(), taken ? SingleInstance::LockResult::Locked
                                                : SingleInstance::LockResult::HeldByOther);
-        QFile lock(path);
-        QVERIFY(lock.open(QIODevice::ReadOnly));
-        QCOMPARE(lock.readAll().split('\n').value(0),
+        QCOMPARE(bytesOf(path).split('\n').value(0),
                  taken ? QByteArray::number(QCoreApplication::applicationPid()) : QByteArray());
     }
 
