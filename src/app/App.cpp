@@ -13,13 +13,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
-#include <condition_variable>
 #include <cstdio>
 #include <functional>
-#include <mutex>
-#include <optional>
 
-#include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -169,52 +165,6 @@ private:
     bool m_started = false;
 };
 
-// The font list that the first window needs. fontconfig's configuration and caches load on a
-// thread of their own from the very start, before Qt is there; Qt's list follows on it once the
-// start goes on.
-class FontWarmUp {
-public:
-    // Looked up here: a look-up on the thread would wait for Qt's plugin loading.
-    FontWarmUp()
-        : m_initFontconfig(reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))),
-          m_thread(std::in_place, [this] { run(); }) {}
-    ~FontWarmUp() {
-        release(false);
-        m_thread.reset();
-    }
-    // Qt's list may load now (true), or the start ends (false).
-    void release(bool load) {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_state == State::Waiting)
-                m_state = load ? State::Load : State::End;
-        }
-        m_changed.notify_one();
-    }
-
-private:
-    enum class State { Waiting, Load, End };
-    using Init = int (*)();
-
-    void run() {
-        // Qt Gui reads the fonts through fontconfig; without it Qt's list does it all.
-        if (m_initFontconfig)
-            m_initFontconfig();
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_state != State::Waiting; });
-        const bool load = m_state == State::Load;
-        lock.unlock();
-        if (load)
-            QFontDatabase::families();
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    State m_state = State::Waiting;
-    const Init m_initFontconfig;
-    std::optional<BackgroundThread> m_thread;  // last: it uses the members above
-};
-
 App::App(int &argc, char **argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(Config::ApplicationName));
     setApplicationVersion(QStringLiteral("3.0.5"));
@@ -237,14 +187,12 @@ App &app() {
 }
 
 int App::run(int argc, char **argv) {
-    auto fonts = std::make_unique<FontWarmUp>();
     // File types first, in their order.
     FileTypesImport::init();
     PictureFileTypes::init();
     FileTypesGM::init();
 
     App application(argc, argv);
-    application.m_fonts = std::move(fonts);
     installDialogs();
     // Qt's own texts (standard buttons, shortcut names, context menus) in the language of ours,
     // before any window or menu is made.
@@ -290,7 +238,7 @@ int App::run(int argc, char **argv) {
     // window; both are shared and locked by Qt.
     application.m_warmUp[0] =
         std::thread([] { QImageReader(QStringLiteral(":/icons/Pactilo16.png")).format(); });
-    application.m_fonts->release(true);
+    application.m_fonts = std::make_unique<BackgroundThread>([] { QFontDatabase::families(); });
 
     application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();

@@ -12,7 +12,6 @@ namespace platform {
 class SingleInstance;
 }
 class BackgroundThread;
-class FontWarmUp;
 class QTranslator;
 
 // The one application object: start-up, the application-level menu handlers and the hook
@@ -78,7 +77,7 @@ private:
     platform::SingleInstance *m_instance = nullptr;
     bool m_opening = false;
     // Loads what the first window needs and the main thread need not load itself.
-    std::unique_ptr<FontWarmUp> m_fonts;
+    std::unique_ptr<BackgroundThread> m_fonts;
     std::unique_ptr<BackgroundThread> m_textsReader;
     std::thread m_warmUp[1];
 };
