@@ -18,9 +18,29 @@
 #include "core/VersionText.h"
 #include "core/WebLinks.h"
 #include "mainwindow/Window2.h"
+#include "platform/OnUseLibrary.h"
 #include "texts/Texts.h"
 
 namespace {
+
+// zint is opened by the first QR code, the About window's.
+#define PACTILO_ZINT_FUNCTIONS(X) \
+    X(ZBarcode_Create) X(ZBarcode_Encode_and_Buffer) X(ZBarcode_Delete)
+
+struct Zint {
+    PACTILO_ZINT_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
+    QString error;
+    Zint() {
+        platform::OnUseLibrary library(PACTILO_ZINT_SONAME);
+        PACTILO_ZINT_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
+        error = library.error();
+    }
+};
+
+const Zint &zint() {
+    static const Zint functions;
+    return functions;
+}
 
 const QColor LinkColor(0x2C, 0xAA, 0xE7);
 const QColor White(0xFF, 0xFF, 0xFF);
@@ -164,7 +184,8 @@ void wAbout::ToggleBuildString() {
 }
 
 QImage wAbout::MakeQRCode(const QString &text, int width, int height) {
-    zint_symbol *symbol = ZBarcode_Create();
+    const Zint &lib = zint();
+    zint_symbol *symbol = lib.error.isEmpty() ? lib.ZBarcode_Create() : nullptr;
     if (!symbol)
         throw PactiloError(QStringLiteral("No barcode generator"));
     symbol->symbology = BARCODE_QRCODE;
@@ -172,8 +193,8 @@ QImage wAbout::MakeQRCode(const QString &text, int width, int height) {
     qstrncpy(symbol->fgcolour, "000000", sizeof symbol->fgcolour);
     qstrncpy(symbol->bgcolour, "E1E1E1", sizeof symbol->bgcolour);
     const QByteArray bytes = text.toUtf8();
-    ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                               int(bytes.size()), 0);
+    lib.ZBarcode_Encode_and_Buffer(
+        symbol, reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()), 0);
     QImage code;
     if (symbol->bitmap && symbol->bitmap_width > 0 && symbol->bitmap_height > 0) {
         // zint's buffer is freed with the symbol: copy it first.
@@ -181,7 +202,7 @@ QImage wAbout::MakeQRCode(const QString &text, int width, int height) {
                       symbol->bitmap_height, symbol->bitmap_width * 3, QImage::Format_RGB888)
                    .copy();
     }
-    ZBarcode_Delete(symbol);
+    lib.ZBarcode_Delete(symbol);
     if (code.isNull())
         throw PactiloError(QStringLiteral("The QR code could not be made"));
     return code.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);

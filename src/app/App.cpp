@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <functional>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include "about/errorReporter2014r2.h"
 #include "contracts/ContMenu.h"
@@ -125,6 +129,42 @@ void installDialogs() {
 
 }  // namespace
 
+// A thread for work that the start wants done early but that must not slow the main thread: it
+// runs at batch priority, so that it never takes a processor from the main thread, and it is
+// joined when it goes.
+class BackgroundThread {
+public:
+    explicit BackgroundThread(std::function<void()> work) : m_work(std::move(work)) {
+        pthread_attr_t batch;
+        pthread_attr_init(&batch);
+        pthread_attr_setinheritsched(&batch, PTHREAD_EXPLICIT_SCHED);
+        pthread_attr_setschedpolicy(&batch, SCHED_BATCH);
+        const sched_param priority{};
+        pthread_attr_setschedparam(&batch, &priority);
+        m_started = pthread_create(&m_thread, &batch, &BackgroundThread::entry, this) == 0 ||
+                    pthread_create(&m_thread, nullptr, &BackgroundThread::entry, this) == 0;
+        pthread_attr_destroy(&batch);
+        if (!m_started)
+            m_work();
+    }
+    BackgroundThread(const BackgroundThread &) = delete;
+    BackgroundThread &operator=(const BackgroundThread &) = delete;
+    ~BackgroundThread() {
+        if (m_started)
+            pthread_join(m_thread, nullptr);
+    }
+
+private:
+    static void *entry(void *self) {
+        static_cast<BackgroundThread *>(self)->m_work();
+        return nullptr;
+    }
+
+    std::function<void()> m_work;
+    pthread_t m_thread{};
+    bool m_started = false;
+};
+
 App::App(int &argc, char **argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(Config::ApplicationName));
     setApplicationVersion(QStringLiteral("3.0.5"));
@@ -133,9 +173,8 @@ App::App(int &argc, char **argv) : QApplication(argc, argv) {
 }
 
 App::~App() {
-    for (std::thread &warmUp : m_warmUp)
-        if (warmUp.joinable())
-            warmUp.join();
+    m_fonts.reset();
+    m_textsReader.reset();
 }
 
 App &app() {
@@ -156,6 +195,9 @@ int App::run(int argc, char **argv) {
     // Qt's own texts (standard buttons, shortcut names, context menus) in the language of ours,
     // before any window or menu is made.
     installQtTranslations(Texts::userLanguage());
+    // A table of ours other than the built-in English is read meanwhile.
+    if (Texts::userLanguage() != QLatin1String("en"))
+        application.m_textsReader = std::make_unique<BackgroundThread>(Texts::readUserTable);
 
     // A later start hands over to the running program and ends.
     const QString dataFolder = Module1::DataFolderPath();
@@ -193,7 +235,7 @@ int App::run(int argc, char **argv) {
     // reads the settings and the database and builds the window; it is shared and locked by Qt.
     // No image plugin is needed before the window shows (controls/StandardIcons.h,
     // controls/media/DrawnPictures.h).
-    application.m_warmUp[0] = std::thread([] { QFontDatabase::families(); });
+    application.m_fonts = std::make_unique<BackgroundThread>([] { QFontDatabase::families(); });
 
     application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();

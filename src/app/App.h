@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPointer>
-#include <thread>
+#include <memory>
 
 #include "core/Failure.h"
 
 namespace platform {
 class SingleInstance;
 }
+class BackgroundThread;
 class QTranslator;
 
 // The one application object: start-up, the application-level menu handlers and the hook
@@ -75,7 +76,8 @@ private:
     platform::SingleInstance *m_instance = nullptr;
     bool m_opening = false;
     // Loads what the first window needs and the main thread need not load itself.
-    std::thread m_warmUp[1];
+    std::unique_ptr<BackgroundThread> m_fonts;
+    std::unique_ptr<BackgroundThread> m_textsReader;
 };
 
 // The one application object; a failure when the registered object is not an App.

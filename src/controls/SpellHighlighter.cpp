@@ -15,9 +15,31 @@
 #ifdef PACTILO_HAVE_HUNSPELL
 #include <hunspell/hunspell.h>
 
+#include "platform/OnUseLibrary.h"
+
 namespace {
 
-// The dictionary of the language, or nullptr when it is not installed.
+// hunspell is opened with the first dictionary, after the main window's first frame.
+#define PACTILO_HUNSPELL_FUNCTIONS(X) \
+    X(Hunspell_create) X(Hunspell_destroy) X(Hunspell_spell) X(Hunspell_get_dic_encoding)
+
+struct HunspellLibrary {
+    PACTILO_HUNSPELL_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
+    QString error;
+    HunspellLibrary() {
+        platform::OnUseLibrary library(PACTILO_HUNSPELL_SONAME);
+        PACTILO_HUNSPELL_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
+        error = library.error();
+    }
+};
+
+// Kept to the very end: the shared dictionary is destroyed with the program's statics.
+const HunspellLibrary &hunspell() {
+    static const HunspellLibrary *const functions = new HunspellLibrary;
+    return *functions;
+}
+
+// The dictionary of the language, or nullptr when it or hunspell is not installed.
 Hunhandle *openDictionary(const QString &language) {
     const QString name =
         language == QLatin1String("de") ? QStringLiteral("de_DE") : QStringLiteral("en_US");
@@ -25,8 +47,10 @@ Hunhandle *openDictionary(const QString &language) {
     if (!QFile::exists(base + QStringLiteral(".aff")) ||
         !QFile::exists(base + QStringLiteral(".dic")))
         return nullptr;
-    return Hunspell_create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                           QFile::encodeName(base + QStringLiteral(".dic")).constData());
+    if (!hunspell().error.isEmpty())
+        return nullptr;
+    return hunspell().Hunspell_create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
+                                      QFile::encodeName(base + QStringLiteral(".dic")).constData());
 }
 
 // One dictionary for every checked document. Loading it takes a noticeable part of a second
@@ -40,7 +64,7 @@ public:
     }
     ~SharedDictionary() {
         if (m_loading.isValid() && m_loading.isFinished() && m_loading.result())
-            Hunspell_destroy(m_loading.result());
+            hunspell().Hunspell_destroy(m_loading.result());
     }
     QFuture<Hunhandle *> loading() {
         if (!m_loading.isValid())
@@ -70,7 +94,8 @@ class SpellHighlighter : public QSyntaxHighlighter {
 public:
     SpellHighlighter(Hunhandle *dictionary, QTextDocument *document)
         : QSyntaxHighlighter(document), m_dictionary(dictionary) {
-        const QByteArray encoding = QByteArray(Hunspell_get_dic_encoding(dictionary)).toUpper();
+        const QByteArray encoding =
+            QByteArray(hunspell().Hunspell_get_dic_encoding(dictionary)).toUpper();
         m_latin1 = encoding.startsWith("ISO8859-1") || encoding.startsWith("ISO-8859-1");
         m_format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
         m_format.setUnderlineColor(Qt::red);
@@ -83,7 +108,7 @@ protected:
             const QRegularExpressionMatch match = it.next();
             const QString found = match.captured();
             const QByteArray bytes = m_latin1 ? found.toLatin1() : found.toUtf8();
-            if (!Hunspell_spell(m_dictionary, bytes.constData()))
+            if (!hunspell().Hunspell_spell(m_dictionary, bytes.constData()))
                 setFormat(int(match.capturedStart()), int(match.capturedLength()), m_format);
         }
     }

@@ -3,11 +3,35 @@
 #include <openjpeg.h>
 #include <QFile>
 
+#include "platform/OnUseLibrary.h"
+
 namespace platform {
 
 namespace {
 
 enum class Kind { None, Jp2, J2k };
+
+// libopenjp2 is opened on the first JPEG 2000 picture.
+#define PACTILO_OPENJP2_FUNCTIONS(X)                                              \
+    X(opj_create_decompress)                                                      \
+    X(opj_set_default_decoder_parameters) X(opj_setup_decoder)                    \
+        X(opj_stream_create_default_file_stream) X(opj_read_header) X(opj_decode) \
+            X(opj_end_decompress) X(opj_image_destroy) X(opj_stream_destroy) X(opj_destroy_codec)
+
+struct OpenJpeg {
+    PACTILO_OPENJP2_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
+    QString error;
+    OpenJpeg() {
+        OnUseLibrary library(PACTILO_OPENJP2_SONAME);
+        PACTILO_OPENJP2_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
+        error = library.error();
+    }
+};
+
+const OpenJpeg &openJpeg() {
+    static const OpenJpeg functions;
+    return functions;
+}
 
 Kind kindOf(const QString &path) {
     QFile file(path);
@@ -24,16 +48,17 @@ Kind kindOf(const QString &path) {
 
 // Decoder and stream freed on every path.
 struct Decoding {
+    const OpenJpeg &lib;
     opj_codec_t *codec = nullptr;
     opj_stream_t *stream = nullptr;
     opj_image_t *image = nullptr;
     ~Decoding() {
         if (image)
-            opj_image_destroy(image);
+            lib.opj_image_destroy(image);
         if (stream)
-            opj_stream_destroy(stream);
+            lib.opj_stream_destroy(stream);
         if (codec)
-            opj_destroy_codec(codec);
+            lib.opj_destroy_codec(codec);
     }
 };
 
@@ -58,20 +83,25 @@ QImage readJpeg2000(const QString &path) {
     const Kind kind = kindOf(path);
     if (kind == Kind::None)
         return {};
-    Decoding d;
-    d.codec = opj_create_decompress(kind == Kind::Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    const OpenJpeg &lib = openJpeg();
+    // Without the decoder the file reads as a file that cannot be decoded.
+    if (!lib.error.isEmpty())
+        return {};
+    Decoding d{lib};
+    d.codec = lib.opj_create_decompress(kind == Kind::Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     if (!d.codec)
         return {};
     opj_dparameters_t parameters;
-    opj_set_default_decoder_parameters(&parameters);
-    if (!opj_setup_decoder(d.codec, &parameters))
+    lib.opj_set_default_decoder_parameters(&parameters);
+    if (!lib.opj_setup_decoder(d.codec, &parameters))
         return {};
-    d.stream = opj_stream_create_default_file_stream(QFile::encodeName(path).constData(), OPJ_TRUE);
+    d.stream =
+        lib.opj_stream_create_default_file_stream(QFile::encodeName(path).constData(), OPJ_TRUE);
     if (!d.stream)
         return {};
-    if (!opj_read_header(d.stream, d.codec, &d.image) || !d.image)
+    if (!lib.opj_read_header(d.stream, d.codec, &d.image) || !d.image)
         return {};
-    if (!opj_decode(d.codec, d.stream, d.image) || !opj_end_decompress(d.codec, d.stream))
+    if (!lib.opj_decode(d.codec, d.stream, d.image) || !lib.opj_end_decompress(d.codec, d.stream))
         return {};
 
     const opj_image_t &img = *d.image;

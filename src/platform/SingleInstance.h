@@ -56,9 +56,15 @@ Q_SIGNALS:
 
 private:
     void onLine(const QByteArray &line);
+    // Makes the lock file when there is none, holding it open and locked.
+    bool createLockFile(const QByteArray &file);
+
     QString m_serverName;
     QPointer<LocalLineServer> m_server;
     QString m_dataFolder;
+    // The lock file this program made, or the one QLockFile took over from a program gone.
+    int m_lockFd = -1;
+    QByteArray m_lockFile;
     std::unique_ptr<QLockFile> m_lock;
     Owner m_owner;
 };

@@ -7,16 +7,16 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <memory>
 
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/WebLinks.h"
 #include "platform/reportkit/Renderers.h"
+#include "reports/PrintModule.h"
 #include "texts/Texts.h"
 
 namespace reports {
@@ -52,15 +52,13 @@ bool finishSave(bool written, const reportkit::Renderer &renderer, const QString
 }  // namespace
 
 bool PrintDialogs::pageSetup(QPrinter &printer) {
-    QPageSetupDialog dialog(&printer);
-    return dialog.exec() == QDialog::Accepted;
+    const PrintFunctions *printing = PrintModule::functions();
+    return printing && printing->pageSetupDialog(printer);
 }
 
 bool PrintDialogs::print(QPrinter &printer, int pageCount) {
-    QPrintDialog dialog(&printer);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, pageCount);
-    return dialog.exec() == QDialog::Accepted;
+    const PrintFunctions *printing = PrintModule::functions();
+    return printing && printing->printDialog(printer, pageCount);
 }
 
 void PrintDialogs::pageOptions(QWidget *parent) {
@@ -80,11 +78,14 @@ int printDocument(const reportkit::Document &document, QPrinter &printer, int fi
     last = std::min(last, document.PageCount() - 1);
     if (first > last)
         return 0;
+    const PrintFunctions *printing = PrintModule::functions();
+    if (!printing)
+        return -1;
     QPainter painter;
     if (!painter.begin(&printer))
         return -1;
     // The painter's origin is the printable area's corner: nothing falls into the margins.
-    const QRectF area = printer.pageRect(QPrinter::DevicePixel);
+    const QRectF area = printing->printableArea(printer);
     int drawn = 0;
     for (int i = first; i <= last; ++i) {
         const reportkit::PagePtr page = *document.Page(i);
@@ -96,7 +97,7 @@ int printDocument(const reportkit::Document &document, QPrinter &printer, int fi
         page->Render(renderer, view);
         ++drawn;
         if (i < last)
-            printer.newPage();
+            printing->newPage(printer);
     }
     painter.end();
     return drawn;
@@ -105,15 +106,19 @@ int printDocument(const reportkit::Document &document, QPrinter &printer, int fi
 void printReport(const std::shared_ptr<const reportkit::Document> &document) {
     if (!document || document->PageCount() == 0)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(std::min(printer.resolution(), MaxPrintResolution));
+    const PrintFunctions *printing = PrintModule::functions();
+    if (!printing)
+        return;
+    const std::unique_ptr<QPrinter, void (*)(QPrinter *)> made(
+        printing->makePrinter(MaxPrintResolution), printing->deletePrinter);
+    QPrinter &printer = *made;
     if (!printDialogs().pageSetup(printer))
         return;
     if (!printDialogs().print(printer, document->PageCount()))
         return;
     // 0 for both means every page.
-    const int from = printer.fromPage();
-    const int to = printer.toPage();
+    const int from = printing->fromPage(printer);
+    const int to = printing->toPage(printer);
     const int first = from > 0 ? from : 1;
     const int last = to > 0 ? to : document->PageCount();
     printDocument(*document, printer, first - 1, last - 1);

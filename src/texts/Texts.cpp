@@ -72,11 +72,62 @@ bool sameTag(QStringView a, QStringView b) {
     return true;
 }
 
+// The languages of a folder of tables: its sub-folders, by name.
+QStringList languagesIn(const QString &root) {
+    return QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The table of `languages` serving a tag: the exact tag, else its base language; -1 when none.
+int indexFor(const QStringList &languages, QStringView tag) {
+    if (tag.isEmpty())
+        return -1;
+    const QStringView base = baseLanguage(tag);
+    const int count = int(languages.size());
+    for (int i = 0; i < count; ++i) {
+        if (sameTag(languages[i], tag))
+            return i;
+    }
+    for (int i = 0; i < count && base.size() < tag.size(); ++i) {
+        if (sameTag(languages[i], base))
+            return i;
+    }
+    return -1;
+}
+
+QString languageAmong(const QStringList &languages, const QStringList &preferred) {
+    for (const QString &tag : preferred) {
+        if (sameTag(tag, u"en") || sameTag(baseLanguage(tag), u"en"))
+            return QStringLiteral("en");
+        const int index = indexFor(languages, tag);
+        if (index >= 0)
+            return languages[index];
+    }
+    return QStringLiteral("en");
+}
+
+const QString &shippedRoot() {
+    static const QString root = QStringLiteral(":/texts");
+    return root;
+}
+
+// The shipped languages, in the order of shippedTables(). Listing them reads no table, so an
+// English start parses none.
+const QStringList &shippedLanguages() {
+    static const QStringList languages = languagesIn(shippedRoot());
+    return languages;
+}
+
+// The shipped table serving the user's language, -1 for the built-in English.
+int userTableIndex() {
+    static const int index = indexFor(shippedLanguages(), userLanguage());
+    return index;
+}
+
 }  // namespace
 
 TableSet::TableSet(const QString &root) {
     const QDir rootDir(root);
-    const QStringList languages = rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList languages = languagesIn(root);
     for (const QString &language : languages) {
         Table table{language, std::vector<QString>(TextCount), std::vector<bool>(TextCount)};
         const QDir dir(rootDir.filePath(language));
@@ -116,30 +167,11 @@ QStringList TableSet::languages() const {
 }
 
 int TableSet::tableIndex(QStringView tag) const {
-    if (tag.isEmpty())
-        return -1;
-    const QStringView base = baseLanguage(tag);
-    const int count = int(m_tables.size());
-    for (int i = 0; i < count; ++i) {
-        if (sameTag(m_tables[i].language, tag))
-            return i;
-    }
-    for (int i = 0; i < count && base.size() < tag.size(); ++i) {
-        if (sameTag(m_tables[i].language, base))
-            return i;
-    }
-    return -1;
+    return indexFor(languages(), tag);
 }
 
 QString TableSet::languageFor(const QStringList &preferred) const {
-    for (const QString &tag : preferred) {
-        if (sameTag(tag, u"en") || sameTag(baseLanguage(tag), u"en"))
-            return QStringLiteral("en");
-        const int index = tableIndex(tag);
-        if (index >= 0)
-            return m_tables[index].language;
-    }
-    return QStringLiteral("en");
+    return languageAmong(languages(), preferred);
 }
 
 QString TableSet::textAt(Id id, int tableIndex) const {
@@ -158,33 +190,40 @@ bool TableSet::contains(Id id, QStringView language) const {
 }
 
 const TableSet &shippedTables() {
-    static const TableSet tables(QStringLiteral(":/texts"));
+    static const TableSet tables(shippedRoot());
     return tables;
 }
 
 QStringList tableLanguages() {
-    return shippedTables().languages();
+    return shippedLanguages();
 }
 
 QString userLanguage() {
     // The desktop's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), read once per run.
-    static const QString language = shippedTables().languageFor(QLocale::system().uiLanguages());
+    static const QString language =
+        languageAmong(shippedLanguages(), QLocale::system().uiLanguages());
     return language;
 }
 
+void readUserTable() {
+    if (userTableIndex() >= 0)
+        shippedTables();
+}
+
 QString text(Id id, const QString &language) {
-    const TableSet &tables = shippedTables();
-    static const int userTable = tables.tableIndex(userLanguage());
-    if (language.isEmpty())
-        return tables.textAt(id, userTable);
+    // The tables are read when the first text of one is asked for.
+    if (language.isEmpty()) {
+        const int userTable = userTableIndex();
+        return userTable < 0 ? english(id) : shippedTables().textAt(id, userTable);
+    }
     // Callers that pass a tag pass the same one many times.
     thread_local QString lastTag;
     thread_local int lastTable = -1;
     if (language != lastTag) {
-        lastTable = tables.tableIndex(language);
+        lastTable = indexFor(shippedLanguages(), language);
         lastTag = language;
     }
-    return tables.textAt(id, lastTable);
+    return lastTable < 0 ? english(id) : shippedTables().textAt(id, lastTable);
 }
 
 const char *key(Id id) {

@@ -31,6 +31,9 @@ QString english(Id id);
 QString userLanguage();
 // Languages that ship a table, besides the built-in English.
 QStringList tableLanguages();
+// Reads the table of the user's language unless it is the built-in English; the first text asked
+// for does the same. A start calls it on a thread of its own while Qt starts.
+void readUserTable();
 
 // Translation tables read once from <root>/<language>/*.json (UTF-8 JSON objects, key -> text;
 // the files of one language are merged). The program's own tables are under ":/texts" in its

@@ -90,6 +90,13 @@ private Q_SLOTS:
                                 << "libpactilo_pdfview.so";
         QTest::newRow("Qt Pdf widgets") << "[libQt6PdfWidgets.so.6]"
                                         << "libpactilo_pdfview.so";
+        QTest::newRow("Qt Print Support") << "[libQt6PrintSupport.so.6]"
+                                          << "libpactilo_print.so";
+        QTest::newRow("password cipher") << "[libnettle.so" << "";
+        QTest::newRow("calendar library") << "[libical.so" << "";
+        QTest::newRow("JPEG 2000 decoder") << "[libopenjp2.so" << "";
+        QTest::newRow("QR code generator") << "[libzint.so" << "";
+        QTest::newRow("spelling dictionary") << "[libhunspell" << "";
     }
     void programLinksNoLibraryItOpensOnUse() {
         QFETCH(QString, library);

@@ -50,6 +50,16 @@ private Q_SLOTS:
             QCOMPARE(results[round], texts(round));
     }
 
+    // The languages are listed without reading a table; a tag's table is the one read.
+    void shippedLanguagesAreTheTablesRead() {
+        QCOMPARE(Texts::tableLanguages(), Texts::shippedTables().languages());
+        QCOMPARE(Texts::tableLanguages(), QStringList{QStringLiteral("de")});
+        QCOMPARE(Texts::userLanguage(), QStringLiteral("en"));
+        Texts::readUserTable();  // the built-in English needs none
+        QCOMPARE(PrintingLanguage::langPrint(), QStringLiteral("Print"));
+        QCOMPARE(PrintingLanguage::langPrint(QStringLiteral("de-AT")), QStringLiteral("Drucken"));
+    }
+
     void explicitLanguageSelectsItsTable_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("print");
@@ -331,8 +341,8 @@ private Q_SLOTS:
     }
     void shortDateFormatterWritesWhatQLocaleWrites() {
         QFETCH(QDate, date);
-        const QList<QLocale> locales =
-            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        const QList<QLocale> locales = QLocale::matchingLocales(
+            QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
         QVERIFY(locales.size() > 100);
         for (const QLocale &locale : locales) {
             const Texts::ShortDateFormatter formatter(locale);
@@ -400,6 +410,17 @@ private Q_SLOTS:
     void initTestCase() {
         if (qgetenv("LANGUAGE") != "de")
             QSKIP("needs LANGUAGE=de from its ctest entry");
+    }
+
+    // First, so that the table is first read here: a start reads it on a thread of its own
+    // while the main thread may already ask for texts.
+    void userTableReadOnAThreadServesEveryCaller() {
+        std::thread reader(Texts::readUserTable);
+        const QString print = PrintingLanguage::langPrint();
+        reader.join();
+        QCOMPARE(print, QStringLiteral("Drucken"));
+        Texts::readUserTable();  // once read, nothing changes
+        QCOMPARE(LanguageImport::langTrue(), QStringLiteral("WAHR"));
     }
 
     void emptyArgumentIsTheDesktopLanguage() {

@@ -1,4 +1,7 @@
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QThread>
@@ -25,6 +28,11 @@ bool handOverFromElsewhere(const QString &dataFolder) {
     const bool finished = QTest::qWaitFor([&later] { return later->isFinished(); }, 15000);
     later->wait();
     return finished && handed;
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct stat statOf(const QString &path) {
@@ -90,6 +98,71 @@ private Q_SLOTS:
         testsupport::writeFile(root + QStringLiteral("/plain"), QByteArray("a file"));
         SingleInstance nowhere(QStringLiteral("org.x"), root + QStringLiteral("/plain/Pactilo"));
         QCOMPARE(nowhere.lockDataFolder(), SingleInstance::LockResult::CannotWrite);
+    }
+
+    // Older copies lock the folder through QLockFile: each kind sees the other's lock and its
+    // owner, and neither takes the other's lock for one left behind.
+    void lockIsSharedWithQLockFile() {
+        const QString folder =
+            testsupport::freshDir(QStringLiteral("qlock")) + QStringLiteral("/Pactilo");
+        const QString path = folder + QLatin1Char('/') + SingleInstance::lockFileName();
+        {
+            SingleInstance running(QStringLiteral("org.x"), folder);
+            QCOMPARE(running.lockDataFolder(), SingleInstance::LockResult::Locked);
+            QLockFile older(path);
+            older.setStaleLockTime(0);
+            QVERIFY(!older.tryLock(0));
+            QCOMPARE(older.error(), QLockFile::LockFailedError);
+            qint64 pid = 0;
+            QString host, application;
+            QVERIFY(older.getLockInfo(&pid, &host, &application));
+            QCOMPARE(pid, QCoreApplication::applicationPid());
+            QCOMPARE(host, QSysInfo::machineHostName());
+            QCOMPARE(application, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+            // Line for line what QLockFile writes, boot and machine included.
+            QLockFile made(folder + QStringLiteral("/other.lock"));
+            QVERIFY(made.tryLock(0));
+            QCOMPARE(bytesOf(path), bytesOf(folder + QStringLiteral("/other.lock")));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+
+        QLockFile older(path);
+        QVERIFY(older.tryLock(0));
+        SingleInstance later(QStringLiteral("org.x"), folder);
+        QCOMPARE(later.lockDataFolder(), SingleInstance::LockResult::HeldByOther);
+        QCOMPARE(later.owner().pid, QCoreApplication::applicationPid());
+        older.unlock();
+        QCOMPARE(later.lockDataFolder(), SingleInstance::LockResult::Locked);
+    }
+
+    // A lock file without its owner's lines: left by a power cut before they reached the disk
+    // when it is old and nobody holds it; else being written, or held.
+    void lockWithoutOwner_data() {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("left by a power cut") << 3600 << false << true;
+        QTest::newRow("being written") << 0 << false << false;
+        QTest::newRow("held") << 3600 << true << false;
+    }
+    void lockWithoutOwner() {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, held);
+        QFETCH(bool, taken);
+        const QString folder = testsupport::freshDir(QStringLiteral("ownerless"));
+        const QString path = folder + QLatin1Char('/') + SingleInstance::lockFileName();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+        if (held)
+            QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+
+        SingleInstance start(QStringLiteral("org.x"), folder);
+        QCOMPARE(start.lockDataFolder(), taken ? SingleInstance::LockResult::Locked
+                                               : SingleInstance::LockResult::HeldByOther);
+        QCOMPARE(bytesOf(path).split('\n').value(0),
+                 taken ? QByteArray::number(QCoreApplication::applicationPid()) : QByteArray());
     }
 
     // What a crash leaves behind answers nobody and is replaced.

@@ -2,30 +2,94 @@
 
 #include <libical/ical.h>
 
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QPointer>
-#include <QTimer>
 #include <QHash>
 #include <QMap>
-#include <QSet>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimeZone>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <memory>
-#include <sys/stat.h>
+#include <stdexcept>
 
+#include "platform/OnUseLibrary.h"
 #include "platform/PrefsStore.h"
 
 namespace platform {
 
 namespace {
+
+// libical is opened by the first calendar that is read or written: a start whose calendar
+// access is off never needs it.
+#define PACTILO_ICAL_FUNCTIONS(X)                                                                              \
+    X(icalcomponent_add_component)                                                                             \
+    X(icalcomponent_add_property) X(icalcomponent_as_ical_string_r) X(                                         \
+        icalcomponent_foreach_recurrence) X(icalcomponent_free) X(icalcomponent_get_description)               \
+        X(icalcomponent_get_dtend) X(icalcomponent_get_dtstart) X(icalcomponent_get_first_component) X(        \
+            icalcomponent_get_first_property) X(icalcomponent_get_location)                                    \
+            X(icalcomponent_get_next_component) X(icalcomponent_get_next_property) X(                          \
+                icalcomponent_get_summary) X(icalcomponent_get_uid) X(icalcomponent_isa)                       \
+                X(icalcomponent_new_clone) X(icalcomponent_new_valarm) X(icalcomponent_new_vcalendar) X(       \
+                    icalcomponent_new_vevent) X(icalcomponent_remove_property) X(icaldurationtype_as_int)      \
+                    X(icaldurationtype_from_int) X(icaldurationtype_null_duration) X(                          \
+                        icalparameter_get_tzid) X(icalparameter_new_tzid) X(icalparser_parse_string)           \
+                        X(icalproperty_add_parameter) X(icalproperty_free) X(                                  \
+                            icalproperty_get_description) X(icalproperty_get_first_parameter)                  \
+                            X(icalproperty_get_recurrenceid) X(icalproperty_get_rrule) X(                      \
+                                icalproperty_get_sequence) X(icalproperty_get_trigger)                         \
+                                X(icalproperty_get_tzid) X(icalproperty_get_url) X(                            \
+                                    icalproperty_get_value_as_string) X(icalproperty_new_action)               \
+                                    X(icalproperty_new_created) X(icalproperty_new_description) X(             \
+                                        icalproperty_new_dtend) X(icalproperty_new_dtstamp)                    \
+                                        X(icalproperty_new_dtstart) X(icalproperty_new_exdate) X(              \
+                                            icalproperty_new_lastmodified) X(icalproperty_new_location)        \
+                                            X(icalproperty_new_prodid) X(icalproperty_new_rrule) X(            \
+                                                icalproperty_new_sequence) X(icalproperty_new_summary)         \
+                                                X(icalproperty_new_trigger) X(icalproperty_new_uid) X(         \
+                                                    icalproperty_new_url) X(icalproperty_new_version)          \
+                                                    X(icalproperty_set_tzid) X(                                \
+                                                        icalproperty_set_value_from_string)                    \
+                                                        X(icalrecurrencetype_clear) X(                         \
+                                                            icaltime_as_timet_with_zone)                       \
+                                                            X(icaltime_current_time_with_zone) X(              \
+                                                                icaltime_from_timet_with_zone)                 \
+                                                                X(icaltime_is_null_time) X(                    \
+                                                                    icaltime_is_utc)                           \
+                                                                    X(icaltime_is_valid_time) X(               \
+                                                                        icaltime_null_date)                    \
+                                                                        X(icaltime_null_time) X(               \
+                                                                            icaltimezone_get_builtin_timezone) \
+                                                                            X(icaltimezone_get_component)      \
+                                                                                X(icaltimezone_get_utc_timezone)
+
+struct Ical {
+    PACTILO_ICAL_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
+    QString error;
+    Ical() {
+        OnUseLibrary library(PACTILO_ICAL_SONAME);
+        PACTILO_ICAL_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
+        error = library.error();
+    }
+};
+
+// Kept to the very end: the index of parsed files is destroyed with the program's statics.
+const Ical &ical() {
+    static const Ical *const functions = new Ical;
+    if (!functions->error.isEmpty())
+        throw std::runtime_error("The calendar library is missing: " +
+                                 functions->error.toStdString());
+    return *functions;
+}
 
 constexpr qint64 kMaxItemSize = 10 * 1024 * 1024;
 constexpr int kMaxInstances = 10000;
@@ -34,7 +98,7 @@ const char *const kProdId = "-//Pactilo//Pactilo Calendar//EN";
 struct ComponentDeleter {
     void operator()(icalcomponent *c) const {
         if (c)
-            icalcomponent_free(c);
+            ical().icalcomponent_free(c);
     }
 };
 using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
@@ -43,8 +107,8 @@ using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
 struct ParsedItem {
     ComponentPtr calendar;
     QString uid;
-    icalcomponent *master = nullptr;        // the event without RECURRENCE-ID
-    QList<icalcomponent *> overrides;       // events with RECURRENCE-ID
+    icalcomponent *master = nullptr;   // the event without RECURRENCE-ID
+    QList<icalcomponent *> overrides;  // events with RECURRENCE-ID
 };
 
 struct FileEntry {
@@ -78,26 +142,26 @@ QString normalizedNewlines(QString text) {
 QString tzidOf(icalproperty *prop) {
     if (!prop)
         return {};
-    icalparameter *param = icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER);
-    return param ? fromIcal(icalparameter_get_tzid(param)) : QString();
+    icalparameter *param = ical().icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER);
+    return param ? fromIcal(ical().icalparameter_get_tzid(param)) : QString();
 }
 
 bool isWallClock(const icaltimetype &tt) {
-    return tt.is_date || (!tt.zone && !icaltime_is_utc(tt));
+    return tt.is_date || (!tt.zone && !ical().icaltime_is_utc(tt));
 }
 
 // A time of the file as a local date and time; floating and date values are wall-clock times.
 QDateTime toQt(const icaltimetype &tt, const QString &tzid) {
-    if (icaltime_is_null_time(tt) || !icaltime_is_valid_time(tt))
+    if (ical().icaltime_is_null_time(tt) || !ical().icaltime_is_valid_time(tt))
         return {};
     const QDate date(tt.year, tt.month, tt.day);
     if (tt.is_date)
         return QDateTime(date, QTime(0, 0));
     const QTime time(tt.hour, tt.minute, tt.second);
-    if (icaltime_is_utc(tt))
+    if (ical().icaltime_is_utc(tt))
         return QDateTime(date, time, Qt::UTC).toLocalTime();
     if (tt.zone)
-        return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(tt, tt.zone));
+        return QDateTime::fromSecsSinceEpoch(ical().icaltime_as_timet_with_zone(tt, tt.zone));
     if (!tzid.isEmpty()) {
         const QTimeZone zone(tzid.toUtf8());
         if (zone.isValid())
@@ -115,12 +179,11 @@ QDateTime spanTime(time_t seconds, bool wallClock) {
 }
 
 bool isPlainYearly(const icalrecurrencetype &r) {
-    if (r.freq != ICAL_YEARLY_RECURRENCE || r.count != 0 || !icaltime_is_null_time(r.until) ||
-        r.interval > 1)
+    if (r.freq != ICAL_YEARLY_RECURRENCE || r.count != 0 ||
+        !ical().icaltime_is_null_time(r.until) || r.interval > 1)
         return false;
-    const short *lists[] = {r.by_second,   r.by_minute,   r.by_hour,    r.by_day,
-                            r.by_month_day, r.by_year_day, r.by_week_no, r.by_month,
-                            r.by_set_pos};
+    const short *lists[] = {r.by_second,   r.by_minute,  r.by_hour,  r.by_day,    r.by_month_day,
+                            r.by_year_day, r.by_week_no, r.by_month, r.by_set_pos};
     for (const short *list : lists) {
         if (list[0] != ICAL_RECURRENCE_ARRAY_MAX)
             return false;
@@ -131,13 +194,13 @@ bool isPlainYearly(const icalrecurrencetype &r) {
 CalendarEvent::Recurrence recurrenceOf(icalcomponent *ev) {
     int rules = 0;
     bool yearly = false;
-    for (icalproperty *p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY); p;
-         p = icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY)) {
+    for (icalproperty *p = ical().icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY); p;
+         p = ical().icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY)) {
         ++rules;
-        yearly = isPlainYearly(icalproperty_get_rrule(p));
+        yearly = isPlainYearly(ical().icalproperty_get_rrule(p));
     }
-    const bool others = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY) ||
-                        icalcomponent_get_first_property(ev, ICAL_EXRULE_PROPERTY);
+    const bool others = ical().icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY) ||
+                        ical().icalcomponent_get_first_property(ev, ICAL_EXRULE_PROPERTY);
     if (rules == 0 && !others)
         return CalendarEvent::Recurrence::None;
     if (rules == 1 && yearly && !others)
@@ -146,24 +209,24 @@ CalendarEvent::Recurrence recurrenceOf(icalcomponent *ev) {
 }
 
 bool isRecurring(icalcomponent *ev) {
-    return icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) ||
-           icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
+    return ical().icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) ||
+           ical().icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
 }
 
 QDateTime startOf(icalcomponent *ev) {
-    return toQt(icalcomponent_get_dtstart(ev),
-                tzidOf(icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY)));
+    return toQt(ical().icalcomponent_get_dtstart(ev),
+                tzidOf(ical().icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY)));
 }
 
 QDateTime endOf(icalcomponent *ev, const QDateTime &start) {
-    const icaltimetype dtstart = icalcomponent_get_dtstart(ev);
-    icalproperty *dtendProp = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY);
+    const icaltimetype dtstart = ical().icalcomponent_get_dtstart(ev);
+    icalproperty *dtendProp = ical().icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY);
     QDateTime end;
-    if (dtendProp || icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
-        const QString tzid = tzidOf(dtendProp ? dtendProp
-                                              : icalcomponent_get_first_property(
-                                                    ev, ICAL_DTSTART_PROPERTY));
-        end = toQt(icalcomponent_get_dtend(ev), tzid);
+    if (dtendProp || ical().icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
+        const QString tzid =
+            tzidOf(dtendProp ? dtendProp
+                             : ical().icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY));
+        end = toQt(ical().icalcomponent_get_dtend(ev), tzid);
     }
     if (!end.isValid())
         end = dtstart.is_date ? start.addDays(1) : start;
@@ -172,21 +235,21 @@ QDateTime endOf(icalcomponent *ev, const QDateTime &start) {
 
 QList<CalendarAlarm> alarmsOf(icalcomponent *ev) {
     QList<CalendarAlarm> out;
-    for (icalcomponent *a = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT); a;
-         a = icalcomponent_get_next_component(ev, ICAL_VALARM_COMPONENT)) {
+    for (icalcomponent *a = ical().icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT); a;
+         a = ical().icalcomponent_get_next_component(ev, ICAL_VALARM_COMPONENT)) {
         CalendarAlarm alarm;
         alarm.stored = true;
-        if (icalproperty *p = icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY))
-            alarm.action = fromIcal(icalproperty_get_value_as_string(p));
-        if (icalproperty *p = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY)) {
-            const icaltriggertype trigger = icalproperty_get_trigger(p);
-            if (!icaltime_is_null_time(trigger.time))
+        if (icalproperty *p = ical().icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY))
+            alarm.action = fromIcal(ical().icalproperty_get_value_as_string(p));
+        if (icalproperty *p = ical().icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY)) {
+            const icaltriggertype trigger = ical().icalproperty_get_trigger(p);
+            if (!ical().icaltime_is_null_time(trigger.time))
                 alarm.absoluteTrigger = toQt(trigger.time, tzidOf(p));
             else
-                alarm.relativeTrigger = icaldurationtype_as_int(trigger.duration);
+                alarm.relativeTrigger = ical().icaldurationtype_as_int(trigger.duration);
         }
-        if (icalproperty *p = icalcomponent_get_first_property(a, ICAL_DESCRIPTION_PROPERTY))
-            alarm.description = fromIcal(icalproperty_get_description(p));
+        if (icalproperty *p = ical().icalcomponent_get_first_property(a, ICAL_DESCRIPTION_PROPERTY))
+            alarm.description = fromIcal(ical().icalproperty_get_description(p));
         out.append(alarm);
     }
     return out;
@@ -194,16 +257,16 @@ QList<CalendarAlarm> alarmsOf(icalcomponent *ev) {
 
 CalendarEvent eventFrom(icalcomponent *ev, const QString &calendarId, const QString &path) {
     CalendarEvent e;
-    e.uid = fromIcal(icalcomponent_get_uid(ev));
+    e.uid = fromIcal(ical().icalcomponent_get_uid(ev));
     e.calendarId = calendarId;
-    e.title = fromIcal(icalcomponent_get_summary(ev));
-    e.notes = normalizedNewlines(fromIcal(icalcomponent_get_description(ev)));
-    e.location = fromIcal(icalcomponent_get_location(ev));
-    if (icalproperty *p = icalcomponent_get_first_property(ev, ICAL_URL_PROPERTY))
-        e.url = fromIcal(icalproperty_get_url(p));
+    e.title = fromIcal(ical().icalcomponent_get_summary(ev));
+    e.notes = normalizedNewlines(fromIcal(ical().icalcomponent_get_description(ev)));
+    e.location = fromIcal(ical().icalcomponent_get_location(ev));
+    if (icalproperty *p = ical().icalcomponent_get_first_property(ev, ICAL_URL_PROPERTY))
+        e.url = fromIcal(ical().icalproperty_get_url(p));
     e.start = startOf(ev);
     e.end = endOf(ev, e.start);
-    e.allDay = icalcomponent_get_dtstart(ev).is_date;
+    e.allDay = ical().icalcomponent_get_dtstart(ev).is_date;
     e.recurrence = recurrenceOf(ev);
     e.alarms = alarmsOf(ev);
     e.itemPath = path;
@@ -215,14 +278,15 @@ CalendarEvent eventFrom(icalcomponent *ev, const QString &calendarId, const QStr
 std::shared_ptr<ParsedItem> parseItem(const QByteArray &data) {
     if (data.isEmpty())
         return nullptr;
-    ComponentPtr root(icalparser_parse_string(data.constData()));
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
+    ComponentPtr root(ical().icalparser_parse_string(data.constData()));
+    if (!root || ical().icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
         return nullptr;
     auto item = std::make_shared<ParsedItem>();
     icalcomponent *first = nullptr;
-    for (icalcomponent *ev = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
-         ev; ev = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
-        const QString uid = fromIcal(icalcomponent_get_uid(ev));
+    for (icalcomponent *ev =
+             ical().icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
+         ev; ev = ical().icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
+        const QString uid = fromIcal(ical().icalcomponent_get_uid(ev));
         if (uid.isEmpty())
             return nullptr;
         if (!first) {
@@ -231,7 +295,7 @@ std::shared_ptr<ParsedItem> parseItem(const QByteArray &data) {
         } else if (uid != item->uid) {
             return nullptr;
         }
-        if (icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
+        if (ical().icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
             item->overrides.append(ev);
         else if (!item->master)
             item->master = ev;
@@ -305,8 +369,8 @@ CalendarInfo infoFor(const QFileInfo &dir) {
         info.title = info.id;
     static const QRegularExpression colour(QStringLiteral("^#[0-9A-Fa-f]{6}"));
     const QString colourText = firstLineOf(info.path + QStringLiteral("/color"));
-    info.color = colour.match(colourText).hasMatch() ? QColor(colourText.left(7))
-                                                     : QColor(Qt::gray);
+    info.color =
+        colour.match(colourText).hasMatch() ? QColor(colourText.left(7)) : QColor(Qt::gray);
     info.writable = dir.isWritable();
     return info;
 }
@@ -405,8 +469,8 @@ void collectInstance(icalcomponent *, icaltime_span *span, void *data) {
 }
 
 icaltimetype utcTime(const QDateTime &when) {
-    return icaltime_from_timet_with_zone(when.toSecsSinceEpoch(), 0,
-                                         icaltimezone_get_utc_timezone());
+    return ical().icaltime_from_timet_with_zone(when.toSecsSinceEpoch(), 0,
+                                                ical().icaltimezone_get_utc_timezone());
 }
 
 // The occurrences of an item that meet the range, overrides in place of what they replace.
@@ -417,8 +481,8 @@ void appendOccurrences(const ParsedItem &item, const QString &calendarId, const 
     };
     QList<QDateTime> replaced;
     for (icalcomponent *ov : item.overrides) {
-        icalproperty *rid = icalcomponent_get_first_property(ov, ICAL_RECURRENCEID_PROPERTY);
-        replaced.append(toQt(icalproperty_get_recurrenceid(rid), tzidOf(rid)));
+        icalproperty *rid = ical().icalcomponent_get_first_property(ov, ICAL_RECURRENCEID_PROPERTY);
+        replaced.append(toQt(ical().icalproperty_get_recurrenceid(rid), tzidOf(rid)));
         CalendarEvent e = eventFrom(ov, calendarId, path);
         e.occurrence = replaced.last();
         if (hits(e.start, e.end))
@@ -433,10 +497,10 @@ void appendOccurrences(const ParsedItem &item, const QString &calendarId, const 
         return;
     }
     ExpandState state;
-    state.wallClock = isWallClock(icalcomponent_get_dtstart(master));
+    state.wallClock = isWallClock(ical().icalcomponent_get_dtstart(master));
     // A day of slack either side covers wall-clock times that libical takes as UTC.
-    icalcomponent_foreach_recurrence(master, utcTime(from.addDays(-2)), utcTime(to.addDays(2)),
-                                     collectInstance, &state);
+    ical().icalcomponent_foreach_recurrence(master, utcTime(from.addDays(-2)),
+                                            utcTime(to.addDays(2)), collectInstance, &state);
     QList<QDateTime> seen;
     for (const Instance &instance : std::as_const(state.instances)) {
         if (seen.contains(instance.start) || replaced.contains(instance.start))
@@ -455,21 +519,22 @@ void appendOccurrences(const ParsedItem &item, const QString &calendarId, const 
 // --- writing ---
 
 icalcomponent *ensureZone(icalcomponent *calendar, const QByteArray &tzid) {
-    for (icalcomponent *tz = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
-         tz; tz = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-        icalproperty *p = icalcomponent_get_first_property(tz, ICAL_TZID_PROPERTY);
-        if (p && QByteArray(icalproperty_get_tzid(p)) == tzid)
+    for (icalcomponent *tz =
+             ical().icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         tz; tz = ical().icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty *p = ical().icalcomponent_get_first_property(tz, ICAL_TZID_PROPERTY);
+        if (p && QByteArray(ical().icalproperty_get_tzid(p)) == tzid)
             return tz;
     }
-    icaltimezone *zone = icaltimezone_get_builtin_timezone(tzid.constData());
-    icalcomponent *builtin = zone ? icaltimezone_get_component(zone) : nullptr;
+    icaltimezone *zone = ical().icaltimezone_get_builtin_timezone(tzid.constData());
+    icalcomponent *builtin = zone ? ical().icaltimezone_get_component(zone) : nullptr;
     if (!builtin)
         return nullptr;
     // The built-in zones carry a prefixed TZID; files name the zone by its bare IANA name.
-    icalcomponent *clone = icalcomponent_new_clone(builtin);
-    if (icalproperty *p = icalcomponent_get_first_property(clone, ICAL_TZID_PROPERTY))
-        icalproperty_set_tzid(p, tzid.constData());
-    icalcomponent_add_component(calendar, clone);
+    icalcomponent *clone = ical().icalcomponent_new_clone(builtin);
+    if (icalproperty *p = ical().icalcomponent_get_first_property(clone, ICAL_TZID_PROPERTY))
+        ical().icalproperty_set_tzid(p, tzid.constData());
+    ical().icalcomponent_add_component(calendar, clone);
     return clone;
 }
 
@@ -478,27 +543,27 @@ QByteArray writableZoneId() {
     const QByteArray id = QTimeZone::systemTimeZoneId();
     if (id.isEmpty() || id == "UTC" || id == "Etc/UTC")
         return {};
-    icaltimezone *zone = icaltimezone_get_builtin_timezone(id.constData());
-    if (!zone || !icaltimezone_get_component(zone))
+    icaltimezone *zone = ical().icaltimezone_get_builtin_timezone(id.constData());
+    if (!zone || !ical().icaltimezone_get_component(zone))
         return {};
     return id;
 }
 
 void removeAll(icalcomponent *c, icalproperty_kind kind) {
-    while (icalproperty *p = icalcomponent_get_first_property(c, kind)) {
-        icalcomponent_remove_property(c, p);
-        icalproperty_free(p);
+    while (icalproperty *p = ical().icalcomponent_get_first_property(c, kind)) {
+        ical().icalcomponent_remove_property(c, p);
+        ical().icalproperty_free(p);
     }
 }
 
 icalproperty *newTimeProperty(icalproperty_kind kind, const icaltimetype &tt) {
     switch (kind) {
-    case ICAL_DTSTART_PROPERTY:
-        return icalproperty_new_dtstart(tt);
-    case ICAL_DTEND_PROPERTY:
-        return icalproperty_new_dtend(tt);
-    default:
-        return icalproperty_new_exdate(tt);
+        case ICAL_DTSTART_PROPERTY:
+            return ical().icalproperty_new_dtstart(tt);
+        case ICAL_DTEND_PROPERTY:
+            return ical().icalproperty_new_dtend(tt);
+        default:
+            return ical().icalproperty_new_exdate(tt);
     }
 }
 
@@ -507,7 +572,7 @@ icalproperty *newTimeProperty(icalproperty_kind kind, const icaltimetype &tt) {
 icalproperty *timeProperty(icalcomponent *calendar, icalproperty_kind kind, const QDateTime &when,
                            bool allDay) {
     if (allDay) {
-        icaltimetype tt = icaltime_null_date();
+        icaltimetype tt = ical().icaltime_null_date();
         tt.year = when.date().year();
         tt.month = when.date().month();
         tt.day = when.date().day();
@@ -517,7 +582,7 @@ icalproperty *timeProperty(icalcomponent *calendar, icalproperty_kind kind, cons
     if (zoneId.isEmpty() || !ensureZone(calendar, zoneId))
         return newTimeProperty(kind, utcTime(when));
     const QDateTime local = when.toTimeZone(QTimeZone::systemTimeZone());
-    icaltimetype tt = icaltime_null_time();
+    icaltimetype tt = ical().icaltime_null_time();
     tt.year = local.date().year();
     tt.month = local.date().month();
     tt.day = local.date().day();
@@ -525,7 +590,7 @@ icalproperty *timeProperty(icalcomponent *calendar, icalproperty_kind kind, cons
     tt.minute = local.time().minute();
     tt.second = local.time().second();
     icalproperty *p = newTimeProperty(kind, tt);
-    icalproperty_add_parameter(p, icalparameter_new_tzid(zoneId.constData()));
+    ical().icalproperty_add_parameter(p, ical().icalparameter_new_tzid(zoneId.constData()));
     return p;
 }
 
@@ -536,58 +601,61 @@ void setText(icalcomponent *ev, icalproperty_kind kind, const QString &value) {
     const QByteArray utf8 = value.toUtf8();
     icalproperty *p = nullptr;
     switch (kind) {
-    case ICAL_SUMMARY_PROPERTY:
-        p = icalproperty_new_summary(utf8.constData());
-        break;
-    case ICAL_DESCRIPTION_PROPERTY:
-        p = icalproperty_new_description(utf8.constData());
-        break;
-    case ICAL_LOCATION_PROPERTY:
-        p = icalproperty_new_location(utf8.constData());
-        break;
-    default:
-        p = icalproperty_new_url(utf8.constData());
-        break;
+        case ICAL_SUMMARY_PROPERTY:
+            p = ical().icalproperty_new_summary(utf8.constData());
+            break;
+        case ICAL_DESCRIPTION_PROPERTY:
+            p = ical().icalproperty_new_description(utf8.constData());
+            break;
+        case ICAL_LOCATION_PROPERTY:
+            p = ical().icalproperty_new_location(utf8.constData());
+            break;
+        default:
+            p = ical().icalproperty_new_url(utf8.constData());
+            break;
     }
-    icalcomponent_add_property(ev, p);
+    ical().icalcomponent_add_property(ev, p);
 }
 
 icalcomponent *newAlarm(const CalendarAlarm &alarm, const QString &title) {
-    icalcomponent *a = icalcomponent_new_valarm();
-    icalproperty *action = icalproperty_new_action(ICAL_ACTION_DISPLAY);
+    icalcomponent *a = ical().icalcomponent_new_valarm();
+    icalproperty *action = ical().icalproperty_new_action(ICAL_ACTION_DISPLAY);
     if (alarm.action.compare(QLatin1String("DISPLAY"), Qt::CaseInsensitive) != 0)
-        icalproperty_set_value_from_string(action, alarm.action.toUtf8().constData(), "ACTION");
-    icalcomponent_add_property(a, action);
+        ical().icalproperty_set_value_from_string(action, alarm.action.toUtf8().constData(),
+                                                  "ACTION");
+    ical().icalcomponent_add_property(a, action);
     icaltriggertype trigger;
-    trigger.time = icaltime_null_time();
-    trigger.duration = icaldurationtype_null_duration();
+    trigger.time = ical().icaltime_null_time();
+    trigger.duration = ical().icaldurationtype_null_duration();
     if (alarm.relativeTrigger)
-        trigger.duration = icaldurationtype_from_int(int(*alarm.relativeTrigger));
+        trigger.duration = ical().icaldurationtype_from_int(int(*alarm.relativeTrigger));
     else if (alarm.absoluteTrigger.isValid())
         trigger.time = utcTime(alarm.absoluteTrigger);
-    icalcomponent_add_property(a, icalproperty_new_trigger(trigger));
+    ical().icalcomponent_add_property(a, ical().icalproperty_new_trigger(trigger));
     const QString text = alarm.description.isEmpty() ? title : alarm.description;
-    icalcomponent_add_property(a, icalproperty_new_description(text.toUtf8().constData()));
+    ical().icalcomponent_add_property(
+        a, ical().icalproperty_new_description(text.toUtf8().constData()));
     return a;
 }
 
 void stamp(icalcomponent *calendar, icalcomponent *ev, bool isNew) {
-    const icaltimetype now = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+    const icaltimetype now =
+        ical().icaltime_current_time_with_zone(ical().icaltimezone_get_utc_timezone());
     removeAll(calendar, ICAL_PRODID_PROPERTY);
-    icalcomponent_add_property(calendar, icalproperty_new_prodid(kProdId));
-    if (!icalcomponent_get_first_property(calendar, ICAL_VERSION_PROPERTY))
-        icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
+    ical().icalcomponent_add_property(calendar, ical().icalproperty_new_prodid(kProdId));
+    if (!ical().icalcomponent_get_first_property(calendar, ICAL_VERSION_PROPERTY))
+        ical().icalcomponent_add_property(calendar, ical().icalproperty_new_version("2.0"));
     removeAll(ev, ICAL_DTSTAMP_PROPERTY);
-    icalcomponent_add_property(ev, icalproperty_new_dtstamp(now));
+    ical().icalcomponent_add_property(ev, ical().icalproperty_new_dtstamp(now));
     removeAll(ev, ICAL_LASTMODIFIED_PROPERTY);
-    icalcomponent_add_property(ev, icalproperty_new_lastmodified(now));
+    ical().icalcomponent_add_property(ev, ical().icalproperty_new_lastmodified(now));
     int sequence = 0;
-    if (icalproperty *p = icalcomponent_get_first_property(ev, ICAL_SEQUENCE_PROPERTY))
-        sequence = icalproperty_get_sequence(p) + 1;
+    if (icalproperty *p = ical().icalcomponent_get_first_property(ev, ICAL_SEQUENCE_PROPERTY))
+        sequence = ical().icalproperty_get_sequence(p) + 1;
     removeAll(ev, ICAL_SEQUENCE_PROPERTY);
-    icalcomponent_add_property(ev, icalproperty_new_sequence(isNew ? 0 : sequence));
+    ical().icalcomponent_add_property(ev, ical().icalproperty_new_sequence(isNew ? 0 : sequence));
     if (isNew)
-        icalcomponent_add_property(ev, icalproperty_new_created(now));
+        ical().icalcomponent_add_property(ev, ical().icalproperty_new_created(now));
 }
 
 // Puts the event's fields into the component; foreign properties and alarms stay.
@@ -599,29 +667,28 @@ void applyFields(icalcomponent *calendar, icalcomponent *ev, const CalendarEvent
     removeAll(ev, ICAL_DTSTART_PROPERTY);
     removeAll(ev, ICAL_DTEND_PROPERTY);
     removeAll(ev, ICAL_DURATION_PROPERTY);
-    icalcomponent_add_property(ev,
-                               timeProperty(calendar, ICAL_DTSTART_PROPERTY, event.start,
-                                            event.allDay));
-    icalcomponent_add_property(ev,
-                               timeProperty(calendar, ICAL_DTEND_PROPERTY, event.end, event.allDay));
+    ical().icalcomponent_add_property(
+        ev, timeProperty(calendar, ICAL_DTSTART_PROPERTY, event.start, event.allDay));
+    ical().icalcomponent_add_property(
+        ev, timeProperty(calendar, ICAL_DTEND_PROPERTY, event.end, event.allDay));
     if (event.recurrence != CalendarEvent::Recurrence::Other) {
         removeAll(ev, ICAL_RRULE_PROPERTY);
         if (event.recurrence == CalendarEvent::Recurrence::Yearly) {
             icalrecurrencetype rule;
-            icalrecurrencetype_clear(&rule);
+            ical().icalrecurrencetype_clear(&rule);
             rule.freq = ICAL_YEARLY_RECURRENCE;
             rule.interval = 1;
-            icalcomponent_add_property(ev, icalproperty_new_rrule(rule));
+            ical().icalcomponent_add_property(ev, ical().icalproperty_new_rrule(rule));
         }
     }
     for (const CalendarAlarm &alarm : event.alarms) {
         if (!alarm.stored)
-            icalcomponent_add_component(ev, newAlarm(alarm, event.title));
+            ical().icalcomponent_add_component(ev, newAlarm(alarm, event.title));
     }
 }
 
 bool writeItem(const QString &path, icalcomponent *calendar) {
-    char *text = icalcomponent_as_ical_string_r(calendar);
+    char *text = ical().icalcomponent_as_ical_string_r(calendar);
     if (!text)
         return false;
     const QByteArray data(text);
@@ -697,7 +764,7 @@ private:
         qint64 modified = 0;
         qint64 size = -1;
     };
-    using Calendar = QMap<QString, Stamp>;  // by file name
+    using Calendar = QMap<QString, Stamp>;     // by file name
     using Snapshot = QMap<QString, Calendar>;  // by calendar id
 
     void arm(const QString &newRoot) {
@@ -958,8 +1025,7 @@ std::optional<CalendarEvent> CalendarStore::eventWithUid(const QString &uid) {
             continue;
         const FileEntry &entry = index.files.value(*found);
         if (entry.item)
-            return eventFrom(entry.item->master, dir.fileName(),
-                             path + QLatin1Char('/') + *found);
+            return eventFrom(entry.item->master, dir.fileName(), path + QLatin1Char('/') + *found);
     }
     return std::nullopt;
 }
@@ -983,14 +1049,15 @@ bool CalendarStore::saveEvent(CalendarEvent &event, int, CalendarError *error) {
         const QString path = calendar->path + QLatin1Char('/') + fileName;
         if (QFileInfo::exists(path))
             return fail(error, CalendarError::WriteFailed);
-        ComponentPtr root(icalcomponent_new_vcalendar());
-        icalcomponent_add_property(root.get(), icalproperty_new_version("2.0"));
-        icalcomponent_add_property(root.get(), icalproperty_new_prodid(kProdId));
-        icalcomponent *ev = icalcomponent_new_vevent();
-        icalcomponent_add_property(ev, icalproperty_new_uid(uid.toUtf8().constData()));
+        ComponentPtr root(ical().icalcomponent_new_vcalendar());
+        ical().icalcomponent_add_property(root.get(), ical().icalproperty_new_version("2.0"));
+        ical().icalcomponent_add_property(root.get(), ical().icalproperty_new_prodid(kProdId));
+        icalcomponent *ev = ical().icalcomponent_new_vevent();
+        ical().icalcomponent_add_property(ev,
+                                          ical().icalproperty_new_uid(uid.toUtf8().constData()));
         // Zones first, so that readers meet the VTIMEZONE before the times that name it.
         applyFields(root.get(), ev, event);
-        icalcomponent_add_component(root.get(), ev);
+        ical().icalcomponent_add_component(root.get(), ev);
         stamp(root.get(), ev, true);
         if (!writeItem(path, root.get()))
             return fail(error, CalendarError::WriteFailed);
@@ -1033,8 +1100,8 @@ bool CalendarStore::removeEvent(const CalendarEvent &event, int span, CalendarEr
 
     if (span == ThisEvent && isRecurring(item->master)) {
         const QDateTime occurrence = event.occurrence.isValid() ? event.occurrence : event.start;
-        const bool allDay = icalcomponent_get_dtstart(item->master).is_date;
-        icalcomponent_add_property(
+        const bool allDay = ical().icalcomponent_get_dtstart(item->master).is_date;
+        ical().icalcomponent_add_property(
             item->master,
             timeProperty(item->calendar.get(), ICAL_EXDATE_PROPERTY, occurrence, allDay));
         stamp(item->calendar.get(), item->master, false);
