@@ -1,6 +1,5 @@
 #include "overview/XlsxExportWorkbook.h"
 
-#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -18,6 +17,7 @@
 #include "core/Paths.h"
 #include "core/WebLinks.h"
 #include "overview/OverviewTable.h"
+#include "platform/OnUseLibrary.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -59,33 +59,23 @@ struct Writer {
 
 Writer openWriter(const QByteArray &soname) {
     Writer w;
-    void *handle = dlopen(soname.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        w.error = QString::fromLocal8Bit(dlerror());
-        return w;
-    }
-    const auto resolve = [&](const char *name, auto &function) {
-        function =
-            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-        if (!function && w.error.isEmpty())
-            w.error = QStringLiteral("%1 lacks the function %2")
-                          .arg(QString::fromLocal8Bit(soname), QLatin1String(name));
-    };
-    resolve("workbook_new", w.workbookNew);
-    resolve("workbook_add_worksheet", w.addWorksheet);
-    resolve("workbook_set_properties", w.setProperties);
-    resolve("workbook_add_format", w.addFormat);
-    resolve("workbook_close", w.close);
-    resolve("lxw_workbook_free", w.free);
-    resolve("lxw_strerror", w.strerror);
-    resolve("worksheet_set_header_opt", w.setHeader);
-    resolve("worksheet_set_footer_opt", w.setFooter);
-    resolve("worksheet_freeze_panes", w.freezePanes);
-    resolve("worksheet_write_string", w.writeString);
-    resolve("worksheet_autofilter", w.autofilter);
-    resolve("format_set_bold", w.setBold);
-    resolve("format_set_bg_color", w.setBgColor);
-    resolve("format_set_pattern", w.setPattern);
+    platform::OnUseLibrary library(soname.constData());
+    library.resolve("workbook_new", w.workbookNew);
+    library.resolve("workbook_add_worksheet", w.addWorksheet);
+    library.resolve("workbook_set_properties", w.setProperties);
+    library.resolve("workbook_add_format", w.addFormat);
+    library.resolve("workbook_close", w.close);
+    library.resolve("lxw_workbook_free", w.free);
+    library.resolve("lxw_strerror", w.strerror);
+    library.resolve("worksheet_set_header_opt", w.setHeader);
+    library.resolve("worksheet_set_footer_opt", w.setFooter);
+    library.resolve("worksheet_freeze_panes", w.freezePanes);
+    library.resolve("worksheet_write_string", w.writeString);
+    library.resolve("worksheet_autofilter", w.autofilter);
+    library.resolve("format_set_bold", w.setBold);
+    library.resolve("format_set_bg_color", w.setBgColor);
+    library.resolve("format_set_pattern", w.setPattern);
+    w.error = library.error();
     return w;
 }
 
@@ -162,8 +152,8 @@ QString XlsxExportWorkbook::headerText(const QString &user) {
     // The name is cut by whole characters, so that no escape or surrogate pair is split.
     for (qsizetype i = 0; i < user.size(); ++i) {
         qsizetype length = user.at(i).isHighSurrogate() && i + 1 < user.size() ? 2 : 1;
-        QString piece = escapedHeaderText(user.mid(i, length + 1)).chopped(
-            escapedHeaderText(user.mid(i + length, 1)).size());
+        QString piece = escapedHeaderText(user.mid(i, length + 1))
+                            .chopped(escapedHeaderText(user.mid(i + length, 1)).size());
         if (header.size() + piece.size() > MaxHeaderLength)
             break;
         header += piece;
@@ -189,8 +179,9 @@ QString XlsxExportWorkbook::validSheetName(const QString &name) {
     while (out.endsWith(QLatin1Char('\'')))
         out.chop(1);
     if (out.isEmpty())
-        return name == PrintingLanguage::langAppName() ? QStringLiteral("Sheet1")
-                                                       : validSheetName(PrintingLanguage::langAppName());
+        return name == PrintingLanguage::langAppName()
+                   ? QStringLiteral("Sheet1")
+                   : validSheetName(PrintingLanguage::langAppName());
     return out;
 }
 
@@ -222,8 +213,7 @@ QString XlsxExportWorkbook::write(const QString &path) const {
     const QByteArray category = LanguageModule::langFinanzen().toUtf8();
     const QByteArray comments = LanguageModule::langCreatedWith().toUtf8();
     const QByteArray company = QByteArrayLiteral("Velmoro, Quorvik");
-    const QByteArray base =
-        (QStringLiteral("http://") + LanguageModule::langVelmoroURL()).toUtf8();
+    const QByteArray base = (QStringLiteral("http://") + LanguageModule::langVelmoroURL()).toUtf8();
     const QByteArray keywords = QByteArrayLiteral("Pactilo,Export,Velmoro,Quorvik");
     const QByteArray manager = QByteArrayLiteral("Velmoro");
     const QByteArray status = LanguageModule::langProductive().toUtf8();

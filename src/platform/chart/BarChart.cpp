@@ -1,6 +1,5 @@
 #include "platform/chart/BarChart.h"
 
-#include <dlfcn.h>
 #include <gd.h>
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -10,6 +9,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <cmath>
+
+#include "platform/OnUseLibrary.h"
 
 namespace chart {
 
@@ -271,27 +272,16 @@ struct GdLibrary {
     QString error;
 };
 
-template <class F>
-void resolve(void *handle, const char *name, F &function) {
-    function = reinterpret_cast<F>(dlsym(handle, name));
-}
-
 const GdLibrary &gdLibrary() {
     static const GdLibrary library = [] {
         GdLibrary gd;
-        void *handle = dlopen(PACTILO_GD_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            gd.error = QString::fromLocal8Bit(dlerror());
-            return gd;
-        }
-        resolve(handle, "gdImageCreateTrueColor", gd.createTrueColor);
-        resolve(handle, "gdImageTrueColorToPalette", gd.trueColorToPalette);
-        resolve(handle, "gdImageGifPtr", gd.gifPtr);
-        resolve(handle, "gdFree", gd.free);
-        resolve(handle, "gdImageDestroy", gd.destroy);
-        if (!gd.createTrueColor || !gd.trueColorToPalette || !gd.gifPtr || !gd.free || !gd.destroy)
-            gd.error =
-                QStringLiteral("%1 lacks a GIF function").arg(QLatin1String(PACTILO_GD_SONAME));
+        platform::OnUseLibrary library(PACTILO_GD_SONAME);
+        library.resolve("gdImageCreateTrueColor", gd.createTrueColor);
+        library.resolve("gdImageTrueColorToPalette", gd.trueColorToPalette);
+        library.resolve("gdImageGifPtr", gd.gifPtr);
+        library.resolve("gdFree", gd.free);
+        library.resolve("gdImageDestroy", gd.destroy);
+        gd.error = library.error();
         return gd;
     }();
     return library;
