@@ -24,6 +24,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,10 @@ constexpr int SettleMs = 1000;
 struct StatementLog {
     int all = 0;
     int listQueries = 0;
-    // A long list is read in parts at once, each a range of ids of one statement.
+    // A long list is read by several workers at once, each running one statement over ranges of
+    // ids in turn: the runs and the workers' connections.
     int listParts = 0;
+    std::set<sqlite3 *> listWorkers;
     int distinctScans = 0;
     std::vector<std::string> texts;
 };
@@ -61,7 +64,7 @@ StatementLog &statementLog() {
     return log;
 }
 
-int traceStatement(unsigned, void *, void *, void *sqlText) {
+int traceStatement(unsigned, void *, void *statement, void *sqlText) {
     const char *sql = static_cast<const char *>(sqlText);
     // The list's workers run statements at the same time.
     static std::mutex logged;
@@ -70,9 +73,10 @@ int traceStatement(unsigned, void *, void *, void *sqlText) {
     ++log.all;
     // The list's own columns head every fill of the contract list (all, search and filter).
     if (std::strstr(sql, "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer")) {
-        if (std::strstr(sql, "WHERE vID BETWEEN"))
+        if (std::strstr(sql, "WHERE vID BETWEEN")) {
             ++log.listParts;
-        else
+            log.listWorkers.insert(sqlite3_db_handle(static_cast<sqlite3_stmt *>(statement)));
+        } else
             ++log.listQueries;
     }
     if (strcasestr(sql, "SELECT DISTINCT"))
@@ -93,8 +97,7 @@ public:
         if (m_done || event->type() != QEvent::Paint)
             return false;
         auto *viewport = qobject_cast<QWidget *>(watched);
-        auto *list =
-            viewport ? qobject_cast<VariableListBox *>(viewport->parentWidget()) : nullptr;
+        auto *list = viewport ? qobject_cast<VariableListBox *>(viewport->parentWidget()) : nullptr;
         if (!list || list->viewport() != viewport ||
             list->objectName() != QLatin1String("LBVertrag") || list->RowCount() == 0)
             return false;
@@ -108,9 +111,9 @@ public:
         // What the opening runs after its first paint (timers, late events) counts as well.
         QTimer::singleShot(SettleMs, qApp, [] {
             const StatementLog &log = statementLog();
-            std::printf("opened statements=%d list=%d parts=%d distinct=%d\n", log.all,
+            std::printf("opened statements=%d list=%d parts=%d workers=%d distinct=%d\n", log.all,
                         log.listQueries + (log.listParts > 0 ? 1 : 0), log.listParts,
-                        log.distinctScans);
+                        int(log.listWorkers.size()), log.distinctScans);
             if (qEnvironmentVariableIsSet("BENCH_STARTUP_VERBOSE"))
                 for (const std::string &sql : log.texts)
                     std::printf("  sql: %s\n", sql.c_str());
@@ -214,9 +217,9 @@ struct DataHome {
         std::vector<std::string> env;
         for (char **e = environ; *e; ++e) {
             const std::string entry(*e);
-            for (const char *own : {"HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=",
-                                    "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM=",
-                                    "BENCH_STARTUP_VERBOSE="})
+            for (const char *own :
+                 {"HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=",
+                  "QT_QPA_PLATFORM=", "BENCH_STARTUP_VERBOSE="})
                 if (entry.rfind(own, 0) == 0)
                     goto skip;
             env.push_back(entry);
@@ -264,8 +267,8 @@ void fill(DataHome &home, int contracts) {
         insert.reset();
         insert.bindAll({i, QStringLiteral("Contract %1").arg(i), QStringLiteral("N-%1").arg(i * 7),
                         QStringLiteral("Person %1").arg(i % 50),
-                        QStringLiteral("K-%1").arg(i % 5000), 1 + i % Partners,
-                        1 + i % Categories, i % 10 == 0 ? 1 : 0, i % 2, QStringLiteral("2020-01-01"),
+                        QStringLiteral("K-%1").arg(i % 5000), 1 + i % Partners, 1 + i % Categories,
+                        i % 10 == 0 ? 1 : 0, i % 2, QStringLiteral("2020-01-01"),
                         QStringLiteral("2026-06-30"), QStringLiteral("12.50"),
                         QStringLiteral("A note of some length for contract %1").arg(i)});
         insert.exec();
@@ -302,7 +305,8 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     QCoreApplication driver(argc, argv);
 
-    const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    const std::string self =
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     const std::string empty =
         QFile::encodeName(executableFolder() + QStringLiteral("/bench_empty_window")).toStdString();
     if (access(empty.c_str(), X_OK) != 0) {
@@ -348,9 +352,10 @@ int main(int argc, char **argv) {
     }
 
     const double baseline = median(series[0].ms);
-    std::printf("whole starts, exec to main window shown with its list filled; platform %s; "
-                "medians of %d runs\n",
-                qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")), runs);
+    std::printf(
+        "whole starts, exec to main window shown with its list filled; platform %s; "
+        "medians of %d runs\n",
+        qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")), runs);
     const double limits[] = {0, 2.0, 3.0};
     for (size_t i = 0; i < series.size(); ++i) {
         const Series &s = series[i];
@@ -368,10 +373,14 @@ int main(int argc, char **argv) {
     for (size_t i = 1; i < series.size(); ++i) {
         const std::string &line = series[i].line;
         const int parts = field(line, "parts");
+        const std::string shared = parts > 0 ? " (read at once by " +
+                                                   std::to_string(field(line, "workers")) +
+                                                   " workers, one statement each, over " +
+                                                   std::to_string(parts) + " ranges of ids)"
+                                             : "";
         std::printf(
             "%-28s statements per opening %d: list query %d%s, DISTINCT scans %d; rows %d\n",
-            series[i].what, field(line, "statements"), field(line, "list"),
-            parts > 0 ? (" (read in " + std::to_string(parts) + " parts at once)").c_str() : "",
+            series[i].what, field(line, "statements"), field(line, "list"), shared.c_str(),
             field(line, "distinct"), field(line, "rows"));
         if (verbose)
             std::printf("%s", line.c_str());
