@@ -24,8 +24,12 @@
 namespace {
 
 // zint is opened by the first QR code, the About window's.
+// clang-format off
 #define PACTILO_ZINT_FUNCTIONS(X) \
-    X(ZBarcode_Create) X(ZBarcode_Encode_and_Buffer) X(ZBarcode_Delete)
+    X(ZBarcode_Create) \
+    X(ZBarcode_Encode_and_Buffer) \
+    X(ZBarcode_Delete)
+// clang-format on
 
 struct Zint {
     PACTILO_ZINT_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)

@@ -20,8 +20,13 @@
 namespace {
 
 // hunspell is opened with the first dictionary, after the main window's first frame.
+// clang-format off
 #define PACTILO_HUNSPELL_FUNCTIONS(X) \
-    X(Hunspell_create) X(Hunspell_destroy) X(Hunspell_spell) X(Hunspell_get_dic_encoding)
+    X(Hunspell_create) \
+    X(Hunspell_destroy) \
+    X(Hunspell_spell) \
+    X(Hunspell_get_dic_encoding)
+// clang-format on
 
 struct HunspellLibrary {
     PACTILO_HUNSPELL_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)

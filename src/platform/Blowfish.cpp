@@ -15,10 +15,14 @@ namespace {
 constexpr int Block = BLOWFISH_BLOCK_SIZE;
 
 // nettle is opened on the first password that is read or written.
-#define PACTILO_NETTLE_FUNCTIONS(X)                                             \
-    X(nettle_blowfish_set_key)                                                  \
-    X(nettle_blowfish_encrypt) X(nettle_blowfish_decrypt) X(nettle_cbc_encrypt) \
-        X(nettle_cbc_decrypt)
+// clang-format off
+#define PACTILO_NETTLE_FUNCTIONS(X) \
+    X(nettle_blowfish_set_key) \
+    X(nettle_blowfish_encrypt) \
+    X(nettle_blowfish_decrypt) \
+    X(nettle_cbc_encrypt) \
+    X(nettle_cbc_decrypt)
+// clang-format on
 
 struct Nettle {
     PACTILO_NETTLE_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)

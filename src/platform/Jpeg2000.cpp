@@ -12,11 +12,19 @@ namespace {
 enum class Kind { None, Jp2, J2k };
 
 // libopenjp2 is opened on the first JPEG 2000 picture.
-#define PACTILO_OPENJP2_FUNCTIONS(X)                                              \
-    X(opj_create_decompress)                                                      \
-    X(opj_set_default_decoder_parameters) X(opj_setup_decoder)                    \
-        X(opj_stream_create_default_file_stream) X(opj_read_header) X(opj_decode) \
-            X(opj_end_decompress) X(opj_image_destroy) X(opj_stream_destroy) X(opj_destroy_codec)
+// clang-format off
+#define PACTILO_OPENJP2_FUNCTIONS(X) \
+    X(opj_create_decompress) \
+    X(opj_set_default_decoder_parameters) \
+    X(opj_setup_decoder) \
+    X(opj_stream_create_default_file_stream) \
+    X(opj_read_header) \
+    X(opj_decode) \
+    X(opj_end_decompress) \
+    X(opj_image_destroy) \
+    X(opj_stream_destroy) \
+    X(opj_destroy_codec)
+// clang-format on
 
 struct OpenJpeg {
     PACTILO_OPENJP2_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)

@@ -31,46 +31,78 @@ namespace {
 
 // libical is opened by the first calendar that is read or written: a start whose calendar
 // access is off never needs it.
-#define PACTILO_ICAL_FUNCTIONS(X)                                                                              \
-    X(icalcomponent_add_component)                                                                             \
-    X(icalcomponent_add_property) X(icalcomponent_as_ical_string_r) X(                                         \
-        icalcomponent_foreach_recurrence) X(icalcomponent_free) X(icalcomponent_get_description)               \
-        X(icalcomponent_get_dtend) X(icalcomponent_get_dtstart) X(icalcomponent_get_first_component) X(        \
-            icalcomponent_get_first_property) X(icalcomponent_get_location)                                    \
-            X(icalcomponent_get_next_component) X(icalcomponent_get_next_property) X(                          \
-                icalcomponent_get_summary) X(icalcomponent_get_uid) X(icalcomponent_isa)                       \
-                X(icalcomponent_new_clone) X(icalcomponent_new_valarm) X(icalcomponent_new_vcalendar) X(       \
-                    icalcomponent_new_vevent) X(icalcomponent_remove_property) X(icaldurationtype_as_int)      \
-                    X(icaldurationtype_from_int) X(icaldurationtype_null_duration) X(                          \
-                        icalparameter_get_tzid) X(icalparameter_new_tzid) X(icalparser_parse_string)           \
-                        X(icalproperty_add_parameter) X(icalproperty_free) X(                                  \
-                            icalproperty_get_description) X(icalproperty_get_first_parameter)                  \
-                            X(icalproperty_get_recurrenceid) X(icalproperty_get_rrule) X(                      \
-                                icalproperty_get_sequence) X(icalproperty_get_trigger)                         \
-                                X(icalproperty_get_tzid) X(icalproperty_get_url) X(                            \
-                                    icalproperty_get_value_as_string) X(icalproperty_new_action)               \
-                                    X(icalproperty_new_created) X(icalproperty_new_description) X(             \
-                                        icalproperty_new_dtend) X(icalproperty_new_dtstamp)                    \
-                                        X(icalproperty_new_dtstart) X(icalproperty_new_exdate) X(              \
-                                            icalproperty_new_lastmodified) X(icalproperty_new_location)        \
-                                            X(icalproperty_new_prodid) X(icalproperty_new_rrule) X(            \
-                                                icalproperty_new_sequence) X(icalproperty_new_summary)         \
-                                                X(icalproperty_new_trigger) X(icalproperty_new_uid) X(         \
-                                                    icalproperty_new_url) X(icalproperty_new_version)          \
-                                                    X(icalproperty_set_tzid) X(                                \
-                                                        icalproperty_set_value_from_string)                    \
-                                                        X(icalrecurrencetype_clear) X(                         \
-                                                            icaltime_as_timet_with_zone)                       \
-                                                            X(icaltime_current_time_with_zone) X(              \
-                                                                icaltime_from_timet_with_zone)                 \
-                                                                X(icaltime_is_null_time) X(                    \
-                                                                    icaltime_is_utc)                           \
-                                                                    X(icaltime_is_valid_time) X(               \
-                                                                        icaltime_null_date)                    \
-                                                                        X(icaltime_null_time) X(               \
-                                                                            icaltimezone_get_builtin_timezone) \
-                                                                            X(icaltimezone_get_component)      \
-                                                                                X(icaltimezone_get_utc_timezone)
+// clang-format off
+#define PACTILO_ICAL_FUNCTIONS(X) \
+    X(icalcomponent_add_component) \
+    X(icalcomponent_add_property) \
+    X(icalcomponent_as_ical_string_r) \
+    X(icalcomponent_foreach_recurrence) \
+    X(icalcomponent_free) \
+    X(icalcomponent_get_description) \
+    X(icalcomponent_get_dtend) \
+    X(icalcomponent_get_dtstart) \
+    X(icalcomponent_get_first_component) \
+    X(icalcomponent_get_first_property) \
+    X(icalcomponent_get_location) \
+    X(icalcomponent_get_next_component) \
+    X(icalcomponent_get_next_property) \
+    X(icalcomponent_get_summary) \
+    X(icalcomponent_get_uid) \
+    X(icalcomponent_isa) \
+    X(icalcomponent_new_clone) \
+    X(icalcomponent_new_valarm) \
+    X(icalcomponent_new_vcalendar) \
+    X(icalcomponent_new_vevent) \
+    X(icalcomponent_remove_property) \
+    X(icaldurationtype_as_int) \
+    X(icaldurationtype_from_int) \
+    X(icaldurationtype_null_duration) \
+    X(icalparameter_get_tzid) \
+    X(icalparameter_new_tzid) \
+    X(icalparser_parse_string) \
+    X(icalproperty_add_parameter) \
+    X(icalproperty_free) \
+    X(icalproperty_get_description) \
+    X(icalproperty_get_first_parameter) \
+    X(icalproperty_get_recurrenceid) \
+    X(icalproperty_get_rrule) \
+    X(icalproperty_get_sequence) \
+    X(icalproperty_get_trigger) \
+    X(icalproperty_get_tzid) \
+    X(icalproperty_get_url) \
+    X(icalproperty_get_value_as_string) \
+    X(icalproperty_new_action) \
+    X(icalproperty_new_created) \
+    X(icalproperty_new_description) \
+    X(icalproperty_new_dtend) \
+    X(icalproperty_new_dtstamp) \
+    X(icalproperty_new_dtstart) \
+    X(icalproperty_new_exdate) \
+    X(icalproperty_new_lastmodified) \
+    X(icalproperty_new_location) \
+    X(icalproperty_new_prodid) \
+    X(icalproperty_new_rrule) \
+    X(icalproperty_new_sequence) \
+    X(icalproperty_new_summary) \
+    X(icalproperty_new_trigger) \
+    X(icalproperty_new_uid) \
+    X(icalproperty_new_url) \
+    X(icalproperty_new_version) \
+    X(icalproperty_set_tzid) \
+    X(icalproperty_set_value_from_string) \
+    X(icalrecurrencetype_clear) \
+    X(icaltime_as_timet_with_zone) \
+    X(icaltime_current_time_with_zone) \
+    X(icaltime_from_timet_with_zone) \
+    X(icaltime_is_null_time) \
+    X(icaltime_is_utc) \
+    X(icaltime_is_valid_time) \
+    X(icaltime_null_date) \
+    X(icaltime_null_time) \
+    X(icaltimezone_get_builtin_timezone) \
+    X(icaltimezone_get_component) \
+    X(icaltimezone_get_utc_timezone)
+// clang-format on
 
 struct Ical {
     PACTILO_ICAL_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
