@@ -437,8 +437,7 @@ void ContDetails::_CreateControls0() {
         auto *picker = place(new DateControl(g), name, g, QRect(10, top, 123, 23));
         picker->setEmptyDates(true);
         // Its design date, not held while the box is off.
-        picker->setDateValue(QDateTime(QDate(2018, 2, 12), QTime(0, 0)));
-        picker->setChecked(false);
+        picker->setShownDate(QDateTime(QDate(2018, 2, 12), QTime(0, 0)));
         return picker;
     };
     DateControlBeginnDate = datePicker("DateControlBeginnDate", 295);

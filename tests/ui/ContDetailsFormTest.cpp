@@ -38,6 +38,7 @@
 #include "platform/Database.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 // The details pane's form on its own: its controls, the category box, the person and
@@ -204,6 +205,23 @@ private Q_SLOTS:
             QVERIFY(box->isEditable());
             QCOMPARE(box->count(), 0);
             QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
+        }
+    }
+
+    // The date pickers show their design date greyed and hold it once checked.
+    void pickersHoldTheirDesignDateOnceChecked() {
+        const QDateTime design(QDate(2018, 2, 12), QTime(0, 0));
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+        for (DateControl *picker :
+             {pane->DateControlBeginnDate, pane->DateControlEndeDate, pane->DateControlKDate}) {
+            QCOMPARE(picker->shownDate(), design);
+            QCOMPARE(picker->field()->text(), Texts::shortDate(design.date()));
+            QCOMPARE(picker->field()->palette().color(QPalette::Text),
+                     picker->palette().color(QPalette::Disabled, QPalette::Text));
+            QVERIFY(!picker->checkBox()->isChecked());
+            QTest::mouseClick(picker->checkBox(), Qt::LeftButton);
+            QCOMPARE(picker->dateValue(), design);
         }
     }
 
