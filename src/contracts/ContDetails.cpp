@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -214,15 +215,50 @@ void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
     Q_EMIT lostFocus();
 }
 
+namespace {
+
+// The line edit of a typed box. Its completer is wired to the box's rows, and so to every
+// change of them, from the first key on: only typing completes.
+class TypedBoxEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    void setIdleCompleter(QCompleter *completer) {
+        m_idle = completer;
+        setCompleter(completer);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if (QCompleter *idle = std::exchange(m_idle, nullptr)) {
+            auto *box = qobject_cast<QComboBox *>(parentWidget());
+            if (box && idle == completer() && !idle->model())
+                idle->setModel(box->model());
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    QPointer<QCompleter> m_idle;
+};
+
+}  // namespace
+
 void DetailsComboBox::makeEditable() {
     if (isEditable())
         return;
     QStyleOptionComboBox option;
     initStyleOption(&option);
     m_popupStyleList = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
-    auto *edit = new QLineEdit(this);
+    auto *edit = new TypedBoxEdit(this);
     edit->setPalette(palette());
+    // The completer setLineEdit() would make, without the rows yet.
+    auto *completer = new QCompleter(edit);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    completer->setCompletionColumn(modelColumn());
+    edit->setIdleCompleter(completer);
     setLineEdit(edit);
+    setCompleter(completer);
 }
 
 void DetailsComboBox::showPopup() {

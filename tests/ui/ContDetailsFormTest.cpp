@@ -760,6 +760,80 @@ private Q_SLOTS:
         stock.hidePopup();
     }
 
+    // Typing in a typed box completes from its rows, case and all, as in a stock editable box
+    // given the same completion: with rows there before the first key, rows that come after
+    // it, and keys typed before the box had the focus.
+    void typedBoxesCompleteAsTheyType_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rowsLate");
+        QTest::addColumn<bool>("keysFirst");
+        for (const char *name : {"cbKategorie", "cbVPerson", "cbKundenNR"}) {
+            QTest::addRow("%s, rows first", name) << QString::fromLatin1(name) << false << false;
+            QTest::addRow("%s, rows after a key", name)
+                << QString::fromLatin1(name) << true << false;
+            QTest::addRow("%s, keys before the focus", name)
+                << QString::fromLatin1(name) << false << true;
+        }
+    }
+    void typedBoxesCompleteAsTheyType() {
+        QFETCH(QString, name);
+        QFETCH(bool, rowsLate);
+        QFETCH(bool, keysFirst);
+        auto *box = pane->findChild<QComboBox *>(name);
+        QVERIFY(box);
+        auto *stock = new QComboBox(pane.get());
+        stock->setEditable(true);
+        stock->setInsertPolicy(QComboBox::NoInsert);
+        stock->completer()->setCaseSensitivity(Qt::CaseSensitive);
+        stock->completer()->setCompletionMode(QCompleter::InlineCompletion);
+        stock->setGeometry(box->geometry().translated(0, 600));
+        pane->show();
+        pane->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane.get()));
+
+        const QStringList rows{"Car insurance", "Cable", "car", "bank"};
+        // As the form fills a box: the typed text stays and no row is chosen.
+        const auto fill = [&rows](QComboBox *b) {
+            const QString text = b->currentText();
+            b->addItems(rows);
+            b->setCurrentIndex(-1);
+            b->setEditText(text);
+        };
+        const auto typeInto = [&](QComboBox *b) {
+            QStringList seen;
+            const auto see = [&seen, b] {
+                seen << b->lineEdit()->text() + QLatin1Char('|') + b->lineEdit()->selectedText();
+            };
+            if (!rowsLate)
+                fill(b);
+            if (keysFirst) {
+                QTest::keyClicks(b->lineEdit(), QStringLiteral("Ca"));
+                see();
+                b->setEditText(QString());
+            }
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C"));
+            see();
+            if (rowsLate)
+                fill(b);
+            for (const QString &key : {QStringLiteral("a"), QStringLiteral("b")}) {
+                QTest::keyClicks(QApplication::focusWidget(), key);
+                see();
+            }
+            b->lineEdit()->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ca"));
+            see();
+            return seen;
+        };
+        const QStringList typed = typeInto(box);
+        QVERIFY2(typed.contains(QStringLiteral("Car insurance|r insurance")),
+                 qPrintable(typed.join(QStringLiteral(", "))));
+        QVERIFY2(typed.contains(QStringLiteral("car|r")),
+                 qPrintable(typed.join(QStringLiteral(", "))));
+        QCOMPARE(typed, typeInto(stock));
+        QCOMPARE(box->completer()->model(), box->model());
+    }
+
     void scrollLabelColours() {
         auto colourAfter = [](ScrollHintLabel *label, QEvent::Type type) {
             if (type == QEvent::Enter) {
