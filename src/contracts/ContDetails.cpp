@@ -156,6 +156,9 @@ void takeTwoDigits(QLineEdit *field) {
 // A caption longer than its place (a translation, a larger desktop font) gets a smaller font
 // instead of being cut off.
 void shrinkUntil(QWidget *w, const std::function<bool()> &fits) {
+    // Most fit as they are; only one that does not needs its font in pixels.
+    if (fits())
+        return;
     QFont f = w->font();
     if (f.pixelSize() <= 0)
         f.setPixelSize(QFontInfo(f).pixelSize());
@@ -165,10 +168,34 @@ void shrinkUntil(QWidget *w, const std::function<bool()> &fits) {
     }
 }
 
-void shrinkToFit(QWidget *w, const QString &text, int extra) {
-    shrinkUntil(w, [w, &text, extra] {
-        return w->fontMetrics().horizontalAdvance(text) + extra <= w->width();
-    });
+// The advances of the texts measured while the form is made: captions and popup rows repeat
+// texts, and a text is shaped once per font. The form's controls are in one window, on one
+// screen, so that equal fonts measure alike.
+class Advances {
+public:
+    int of(const QWidget *w, const QString &text) {
+        const QFont font = w->font();
+        for (const Entry &entry : m_entries) {
+            if (entry.text == text && entry.font == font)
+                return entry.advance;
+        }
+        const int advance = w->fontMetrics().horizontalAdvance(text);
+        m_entries.append({font, text, advance});
+        return advance;
+    }
+
+private:
+    struct Entry {
+        QFont font;
+        QString text;
+        int advance;
+    };
+    QList<Entry> m_entries;
+};
+
+void shrinkToFit(Advances &advances, QWidget *w, const QString &text, int extra) {
+    shrinkUntil(
+        w, [&advances, w, &text, extra] { return advances.of(w, text) + extra <= w->width(); });
 }
 
 // The pixel size of the arrows: the size the scroll labels were designed for.
@@ -384,9 +411,10 @@ void ContDetails::CreateControls() {
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
+    Advances advances;
     for (QLabel *label : CanvasDetails->findChildren<QLabel *>()) {
         if (!qobject_cast<ScrollHintLabel *>(label))
-            shrinkToFit(label, label->text(), 2);
+            shrinkToFit(advances, label, label->text(), 2);
     }
     for (QCheckBox *box : CanvasDetails->findChildren<QCheckBox *>()) {
         if (qobject_cast<DateControl *>(box->parentWidget()))
@@ -399,12 +427,11 @@ void ContDetails::CreateControls() {
         if (popup->isEditable())
             continue;
         // Each row measured once; the first of equally long rows counts.
-        const QFontMetrics metrics = popup->fontMetrics();
         QString longest;
         int longestAdvance = 0;
         for (int i = 0; i < popup->count(); ++i) {
             const QString row = popup->itemText(i);
-            const int advance = metrics.horizontalAdvance(row);
+            const int advance = advances.of(popup, row);
             if (advance > longestAdvance) {
                 longest = row;
                 longestAdvance = advance;
@@ -416,7 +443,7 @@ void ContDetails::CreateControls() {
             popup->style()
                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup)
                 .width();
-        shrinkToFit(popup, longest, popup->width() - field + 4);
+        shrinkToFit(advances, popup, longest, popup->width() - field + 4);
     }
 }
 

@@ -593,6 +593,80 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
+    // Each caption, check box and unit popup keeps the desktop font where its text fits and
+    // otherwise takes the largest pixel size, down to 9, at which it fits.
+    void captionsTakeTheLargestFontThatFits_data() {
+        QTest::addColumn<int>("pixels");
+        for (int pixels : {11, 13, 16, 19, 23})
+            QTest::addRow("%d px", pixels) << pixels;
+    }
+    void captionsTakeTheLargestFontThatFits() {
+        QFETCH(int, pixels);
+        const QFont before = QApplication::font();
+        QFont desktop = before;
+        desktop.setPixelSize(pixels);
+        QApplication::setFont(desktop);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        ContDetails form(nullptr, nullptr);
+        const auto at = [&desktop](int size) {
+            QFont f = desktop;
+            f.setPixelSize(size);
+            return f;
+        };
+        QStringList wrong;
+        // fits(size): the control's text fits at that pixel size.
+        const auto check = [&](QWidget *w, const std::function<bool(int)> &fits) {
+            const int size = w->font().pixelSize();
+            const bool right = size == pixels
+                                   ? fits(pixels)
+                                   : size < pixels && (fits(size) || size == 9) && !fits(size + 1);
+            if (!right)
+                wrong << QStringLiteral("%1 at %2 px").arg(w->objectName()).arg(size);
+        };
+        int shrunk = 0;
+        for (QLabel *label : form.findChildren<QLabel *>()) {
+            if (qobject_cast<ScrollHintLabel *>(label) || label->text().isEmpty())
+                continue;
+            check(label, [&](int size) {
+                return QFontMetrics(at(size)).horizontalAdvance(label->text()) + 2 <=
+                       label->width();
+            });
+            shrunk += label->font().pixelSize() < pixels;
+        }
+        for (QCheckBox *box : form.findChildren<QCheckBox *>()) {
+            if (qobject_cast<DateControl *>(box->parentWidget()))
+                continue;
+            check(box, [&](int size) {
+                QCheckBox probe(box->text());
+                probe.setFont(at(size));
+                return probe.sizeHint().width() <= box->width();
+            });
+        }
+        for (QComboBox *popup : form.findChildren<QComboBox *>()) {
+            if (popup->isEditable())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(popup);
+            const int field = popup->style()
+                                  ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, popup)
+                                  .width();
+            check(popup, [&](int size) {
+                const QFontMetrics metrics(at(size));
+                for (int i = 0; i < popup->count(); ++i) {
+                    if (metrics.horizontalAdvance(popup->itemText(i)) > field - 4)
+                        return false;
+                }
+                return true;
+            });
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        if (pixels >= 19)
+            QVERIFY(shrunk > 0);
+        if (pixels <= 11)
+            QCOMPARE(shrunk, 0);
+    }
+
     // A typed box makes its list when it first opens; then it is the list setEditable(true)
     // gives a stock box: the same rows, scrolling, drawing, colours and line edit.
     void typedBoxesOpenAsEditableBoxes_data() {
