@@ -65,8 +65,10 @@ T *place(T *child, const char *name, QWidget *parent, const QRect &paneRect,
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &paneRect) {
-    auto *label = new QLabel(text, parent);
+    // The format first: a new format sets the text again.
+    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     return place(label, name, parent, paneRect);
 }
 
@@ -320,12 +322,12 @@ void DetailsTextArea::focusOutEvent(QFocusEvent *event) {
 
 ScrollHintLabel::ScrollHintLabel(const QString &arrow, QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
-    // The text-presentation selector keeps the arrow from turning into a coloured emoji.
-    setText(arrow + QChar(0xFE0E));
     QFont f = font();
     f.setPixelSize(ArrowPixels);
     setFont(f);
     setAlignment(Qt::AlignCenter);
+    // The text-presentation selector keeps the arrow from turning into a coloured emoji.
+    setText(arrow + QChar(0xFE0E));
     setColour(RestColour);
 }
 
@@ -605,7 +607,8 @@ void ContDetails::_CreateControls1() {
     tfBenutzer = makeField(p, "tfBenutzer", QRect(10, 511, 245, 22), stretch);
     tfKennwort = makeField(p, "tfKennwort", QRect(267, 511, 210, 22), stretch);
     tfKennwort->setEchoMode(QLineEdit::Password);
-    cvShowPW = makeIcon(p, "cvShowPW", QuickLookOn24(), LanguageModule::langShowPassword(),
+    // Its picture follows the appearance: cvShowPW_Open gives it.
+    cvShowPW = makeIcon(p, "cvShowPW", QPixmap(), LanguageModule::langShowPassword(),
                         QRect(489, 509, 24, 24));
     tfPortalURL = makeField(p, "tfPortalURL", QRect(10, 555, 467, 22), stretch);
     lbPortalURL = makeLabel(p, "lbPortalURL", QStringLiteral("URL"), QRect(10, 535, 245, 20));

@@ -29,6 +29,7 @@
 #include "contracts/ContMenu.h"
 #include "controls/SpellHighlighter.h"
 #include "controls/VariableListBox.h"
+#include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
@@ -906,6 +907,21 @@ private Q_SLOTS:
                  qPrintable(typed.join(QStringLiteral(", "))));
         QCOMPARE(typed, typeInto(stock));
         QCOMPARE(box->completer()->model(), box->model());
+    }
+
+    // The password icon opens with the picture of the appearance.
+    void passwordIconFollowsTheAppearance_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void passwordIconFollowsTheAppearance() {
+        QFETCH(bool, dark);
+        Window2::setDarkAppearanceOverride(dark);
+        const auto restore = qScopeGuard([] { Window2::setDarkAppearanceOverride(std::nullopt); });
+        ContDetails form(nullptr, nullptr);
+        QCOMPARE(form.cvShowPW->picture().cacheKey(),
+                 (dark ? QuickLookOn24() : QuickLookOff24()).cacheKey());
     }
 
     void scrollLabelColours() {
