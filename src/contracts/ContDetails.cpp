@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -64,8 +65,10 @@ T *place(T *child, const char *name, QWidget *parent, const QRect &paneRect,
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &paneRect) {
-    auto *label = new QLabel(text, parent);
+    // The format first: a new format sets the text again.
+    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     return place(label, name, parent, paneRect);
 }
 
@@ -155,6 +158,9 @@ void takeTwoDigits(QLineEdit *field) {
 // A caption longer than its place (a translation, a larger desktop font) gets a smaller font
 // instead of being cut off.
 void shrinkUntil(QWidget *w, const std::function<bool()> &fits) {
+    // Most fit as they are; only one that does not needs its font in pixels.
+    if (fits())
+        return;
     QFont f = w->font();
     if (f.pixelSize() <= 0)
         f.setPixelSize(QFontInfo(f).pixelSize());
@@ -164,10 +170,34 @@ void shrinkUntil(QWidget *w, const std::function<bool()> &fits) {
     }
 }
 
-void shrinkToFit(QWidget *w, const QString &text, int extra) {
-    shrinkUntil(w, [w, &text, extra] {
-        return w->fontMetrics().horizontalAdvance(text) + extra <= w->width();
-    });
+// The advances of the texts measured while the form is made: captions and popup rows repeat
+// texts, and a text is shaped once per font. The form's controls are in one window, on one
+// screen, so that equal fonts measure alike.
+class Advances {
+public:
+    int of(const QWidget *w, const QString &text) {
+        const QFont font = w->font();
+        for (const Entry &entry : m_entries) {
+            if (entry.text == text && entry.font == font)
+                return entry.advance;
+        }
+        const int advance = w->fontMetrics().horizontalAdvance(text);
+        m_entries.append({font, text, advance});
+        return advance;
+    }
+
+private:
+    struct Entry {
+        QFont font;
+        QString text;
+        int advance;
+    };
+    QList<Entry> m_entries;
+};
+
+void shrinkToFit(Advances &advances, QWidget *w, const QString &text, int extra) {
+    shrinkUntil(
+        w, [&advances, w, &text, extra] { return advances.of(w, text) + extra <= w->width(); });
 }
 
 // The pixel size of the arrows: the size the scroll labels were designed for.
@@ -214,15 +244,50 @@ void DetailsComboBox::focusOutEvent(QFocusEvent *event) {
     Q_EMIT lostFocus();
 }
 
+namespace {
+
+// The line edit of a typed box. Its completer is wired to the box's rows, and so to every
+// change of them, from the first key on: only typing completes.
+class TypedBoxEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    void setIdleCompleter(QCompleter *completer) {
+        m_idle = completer;
+        setCompleter(completer);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if (QCompleter *idle = std::exchange(m_idle, nullptr)) {
+            auto *box = qobject_cast<QComboBox *>(parentWidget());
+            if (box && idle == completer() && !idle->model())
+                idle->setModel(box->model());
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    QPointer<QCompleter> m_idle;
+};
+
+}  // namespace
+
 void DetailsComboBox::makeEditable() {
     if (isEditable())
         return;
     QStyleOptionComboBox option;
     initStyleOption(&option);
     m_popupStyleList = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
-    auto *edit = new QLineEdit(this);
+    auto *edit = new TypedBoxEdit(this);
     edit->setPalette(palette());
+    // The completer setLineEdit() would make, without the rows yet.
+    auto *completer = new QCompleter(edit);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    completer->setCompletionColumn(modelColumn());
+    edit->setIdleCompleter(completer);
     setLineEdit(edit);
+    setCompleter(completer);
 }
 
 void DetailsComboBox::showPopup() {
@@ -257,12 +322,12 @@ void DetailsTextArea::focusOutEvent(QFocusEvent *event) {
 
 ScrollHintLabel::ScrollHintLabel(const QString &arrow, QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
-    // The text-presentation selector keeps the arrow from turning into a coloured emoji.
-    setText(arrow + QChar(0xFE0E));
     QFont f = font();
     f.setPixelSize(ArrowPixels);
     setFont(f);
     setAlignment(Qt::AlignCenter);
+    // The text-presentation selector keeps the arrow from turning into a coloured emoji.
+    setText(arrow + QChar(0xFE0E));
     setColour(RestColour);
 }
 
@@ -348,9 +413,10 @@ void ContDetails::CreateControls() {
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
+    Advances advances;
     for (QLabel *label : CanvasDetails->findChildren<QLabel *>()) {
         if (!qobject_cast<ScrollHintLabel *>(label))
-            shrinkToFit(label, label->text(), 2);
+            shrinkToFit(advances, label, label->text(), 2);
     }
     for (QCheckBox *box : CanvasDetails->findChildren<QCheckBox *>()) {
         if (qobject_cast<DateControl *>(box->parentWidget()))
@@ -363,12 +429,11 @@ void ContDetails::CreateControls() {
         if (popup->isEditable())
             continue;
         // Each row measured once; the first of equally long rows counts.
-        const QFontMetrics metrics = popup->fontMetrics();
         QString longest;
         int longestAdvance = 0;
         for (int i = 0; i < popup->count(); ++i) {
             const QString row = popup->itemText(i);
-            const int advance = metrics.horizontalAdvance(row);
+            const int advance = advances.of(popup, row);
             if (advance > longestAdvance) {
                 longest = row;
                 longestAdvance = advance;
@@ -380,7 +445,7 @@ void ContDetails::CreateControls() {
             popup->style()
                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup)
                 .width();
-        shrinkToFit(popup, longest, popup->width() - field + 4);
+        shrinkToFit(advances, popup, longest, popup->width() - field + 4);
     }
 }
 
@@ -437,8 +502,7 @@ void ContDetails::_CreateControls0() {
         auto *picker = place(new DateControl(g), name, g, QRect(10, top, 123, 23));
         picker->setEmptyDates(true);
         // Its design date, not held while the box is off.
-        picker->setDateValue(QDateTime(QDate(2018, 2, 12), QTime(0, 0)));
-        picker->setChecked(false);
+        picker->setShownDate(QDateTime(QDate(2018, 2, 12), QTime(0, 0)));
         return picker;
     };
     DateControlBeginnDate = datePicker("DateControlBeginnDate", 295);
@@ -543,7 +607,8 @@ void ContDetails::_CreateControls1() {
     tfBenutzer = makeField(p, "tfBenutzer", QRect(10, 511, 245, 22), stretch);
     tfKennwort = makeField(p, "tfKennwort", QRect(267, 511, 210, 22), stretch);
     tfKennwort->setEchoMode(QLineEdit::Password);
-    cvShowPW = makeIcon(p, "cvShowPW", QuickLookOn24(), LanguageModule::langShowPassword(),
+    // Its picture follows the appearance: cvShowPW_Open gives it.
+    cvShowPW = makeIcon(p, "cvShowPW", QPixmap(), LanguageModule::langShowPassword(),
                         QRect(489, 509, 24, 24));
     tfPortalURL = makeField(p, "tfPortalURL", QRect(10, 555, 467, 22), stretch);
     lbPortalURL = makeLabel(p, "lbPortalURL", QStringLiteral("URL"), QRect(10, 535, 245, 20));

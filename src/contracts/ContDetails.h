@@ -67,7 +67,8 @@ public:
     using QComboBox::QComboBox;
 
     // Makes the box editable as setEditable(true) does, but leaves its popup list to be made
-    // when it first opens: the form holds several typed boxes and the start opens none.
+    // when it first opens, and its completer to take the box's rows at the first key typed in
+    // it: the form holds several typed boxes, and the start opens none and types in none.
     void makeEditable();
     void showPopup() override;
 

@@ -77,6 +77,11 @@ void DateControl::setDateValue(const QDateTime &value) {
         apply(m_shown, !m_emptyDates);
 }
 
+void DateControl::setShownDate(const QDateTime &date) {
+    if (date.isValid())
+        apply(date, m_checked);
+}
+
 void DateControl::setEmptyDates(bool allowed) {
     m_emptyDates = allowed;
     m_check->setVisible(allowed);

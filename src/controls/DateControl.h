@@ -28,6 +28,9 @@ public:
 
     // The date the field shows, held or not.
     QDateTime shownDate() const { return m_shown; }
+    // Shows a valid date and leaves the box as it is: checked, the date is held; unchecked,
+    // it stays on view greyed until the box is checked. An invalid date changes nothing.
+    void setShownDate(const QDateTime &date);
     QCheckBox *checkBox() const { return m_check; }
     QLineEdit *field() const { return m_field; }
     QToolButton *dropButton() const { return m_drop; }

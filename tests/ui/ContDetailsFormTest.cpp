@@ -29,6 +29,7 @@
 #include "contracts/ContMenu.h"
 #include "controls/SpellHighlighter.h"
 #include "controls/VariableListBox.h"
+#include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
@@ -38,6 +39,7 @@
 #include "platform/Database.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 // The details pane's form on its own: its controls, the category box, the person and
@@ -204,6 +206,23 @@ private Q_SLOTS:
             QVERIFY(box->isEditable());
             QCOMPARE(box->count(), 0);
             QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
+        }
+    }
+
+    // The date pickers show their design date greyed and hold it once checked.
+    void pickersHoldTheirDesignDateOnceChecked() {
+        const QDateTime design(QDate(2018, 2, 12), QTime(0, 0));
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+        for (DateControl *picker :
+             {pane->DateControlBeginnDate, pane->DateControlEndeDate, pane->DateControlKDate}) {
+            QCOMPARE(picker->shownDate(), design);
+            QCOMPARE(picker->field()->text(), Texts::shortDate(design.date()));
+            QCOMPARE(picker->field()->palette().color(QPalette::Text),
+                     picker->palette().color(QPalette::Disabled, QPalette::Text));
+            QVERIFY(!picker->checkBox()->isChecked());
+            QTest::mouseClick(picker->checkBox(), Qt::LeftButton);
+            QCOMPARE(picker->dateValue(), design);
         }
     }
 
@@ -575,6 +594,80 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
+    // Each caption, check box and unit popup keeps the desktop font where its text fits and
+    // otherwise takes the largest pixel size, down to 9, at which it fits.
+    void captionsTakeTheLargestFontThatFits_data() {
+        QTest::addColumn<int>("pixels");
+        for (int pixels : {11, 13, 16, 19, 23})
+            QTest::addRow("%d px", pixels) << pixels;
+    }
+    void captionsTakeTheLargestFontThatFits() {
+        QFETCH(int, pixels);
+        const QFont before = QApplication::font();
+        QFont desktop = before;
+        desktop.setPixelSize(pixels);
+        QApplication::setFont(desktop);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        ContDetails form(nullptr, nullptr);
+        const auto at = [&desktop](int size) {
+            QFont f = desktop;
+            f.setPixelSize(size);
+            return f;
+        };
+        QStringList wrong;
+        // fits(size): the control's text fits at that pixel size.
+        const auto check = [&](QWidget *w, const std::function<bool(int)> &fits) {
+            const int size = w->font().pixelSize();
+            const bool right = size == pixels
+                                   ? fits(pixels)
+                                   : size < pixels && (fits(size) || size == 9) && !fits(size + 1);
+            if (!right)
+                wrong << QStringLiteral("%1 at %2 px").arg(w->objectName()).arg(size);
+        };
+        int shrunk = 0;
+        for (QLabel *label : form.findChildren<QLabel *>()) {
+            if (qobject_cast<ScrollHintLabel *>(label) || label->text().isEmpty())
+                continue;
+            check(label, [&](int size) {
+                return QFontMetrics(at(size)).horizontalAdvance(label->text()) + 2 <=
+                       label->width();
+            });
+            shrunk += label->font().pixelSize() < pixels;
+        }
+        for (QCheckBox *box : form.findChildren<QCheckBox *>()) {
+            if (qobject_cast<DateControl *>(box->parentWidget()))
+                continue;
+            check(box, [&](int size) {
+                QCheckBox probe(box->text());
+                probe.setFont(at(size));
+                return probe.sizeHint().width() <= box->width();
+            });
+        }
+        for (QComboBox *popup : form.findChildren<QComboBox *>()) {
+            if (popup->isEditable())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(popup);
+            const int field = popup->style()
+                                  ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, popup)
+                                  .width();
+            check(popup, [&](int size) {
+                const QFontMetrics metrics(at(size));
+                for (int i = 0; i < popup->count(); ++i) {
+                    if (metrics.horizontalAdvance(popup->itemText(i)) > field - 4)
+                        return false;
+                }
+                return true;
+            });
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        if (pixels >= 19)
+            QVERIFY(shrunk > 0);
+        if (pixels <= 11)
+            QCOMPARE(shrunk, 0);
+    }
+
     // A typed box makes its list when it first opens; then it is the list setEditable(true)
     // gives a stock box: the same rows, scrolling, drawing, colours and line edit.
     void typedBoxesOpenAsEditableBoxes_data() {
@@ -740,6 +833,95 @@ private Q_SLOTS:
         QCOMPARE(box.view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         box.hidePopup();
         stock.hidePopup();
+    }
+
+    // Typing in a typed box completes from its rows, case and all, as in a stock editable box
+    // given the same completion: with rows there before the first key, rows that come after
+    // it, and keys typed before the box had the focus.
+    void typedBoxesCompleteAsTheyType_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rowsLate");
+        QTest::addColumn<bool>("keysFirst");
+        for (const char *name : {"cbKategorie", "cbVPerson", "cbKundenNR"}) {
+            QTest::addRow("%s, rows first", name) << QString::fromLatin1(name) << false << false;
+            QTest::addRow("%s, rows after a key", name)
+                << QString::fromLatin1(name) << true << false;
+            QTest::addRow("%s, keys before the focus", name)
+                << QString::fromLatin1(name) << false << true;
+        }
+    }
+    void typedBoxesCompleteAsTheyType() {
+        QFETCH(QString, name);
+        QFETCH(bool, rowsLate);
+        QFETCH(bool, keysFirst);
+        auto *box = pane->findChild<QComboBox *>(name);
+        QVERIFY(box);
+        auto *stock = new QComboBox(pane.get());
+        stock->setEditable(true);
+        stock->setInsertPolicy(QComboBox::NoInsert);
+        stock->completer()->setCaseSensitivity(Qt::CaseSensitive);
+        stock->completer()->setCompletionMode(QCompleter::InlineCompletion);
+        stock->setGeometry(box->geometry().translated(0, 600));
+        pane->show();
+        pane->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane.get()));
+
+        const QStringList rows{"Car insurance", "Cable", "car", "bank"};
+        // As the form fills a box: the typed text stays and no row is chosen.
+        const auto fill = [&rows](QComboBox *b) {
+            const QString text = b->currentText();
+            b->addItems(rows);
+            b->setCurrentIndex(-1);
+            b->setEditText(text);
+        };
+        const auto typeInto = [&](QComboBox *b) {
+            QStringList seen;
+            const auto see = [&seen, b] {
+                seen << b->lineEdit()->text() + QLatin1Char('|') + b->lineEdit()->selectedText();
+            };
+            if (!rowsLate)
+                fill(b);
+            if (keysFirst) {
+                QTest::keyClicks(b->lineEdit(), QStringLiteral("Ca"));
+                see();
+                b->setEditText(QString());
+            }
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C"));
+            see();
+            if (rowsLate)
+                fill(b);
+            for (const QString &key : {QStringLiteral("a"), QStringLiteral("b")}) {
+                QTest::keyClicks(QApplication::focusWidget(), key);
+                see();
+            }
+            b->lineEdit()->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ca"));
+            see();
+            return seen;
+        };
+        const QStringList typed = typeInto(box);
+        QVERIFY2(typed.contains(QStringLiteral("Car insurance|r insurance")),
+                 qPrintable(typed.join(QStringLiteral(", "))));
+        QVERIFY2(typed.contains(QStringLiteral("car|r")),
+                 qPrintable(typed.join(QStringLiteral(", "))));
+        QCOMPARE(typed, typeInto(stock));
+        QCOMPARE(box->completer()->model(), box->model());
+    }
+
+    // The password icon opens with the picture of the appearance.
+    void passwordIconFollowsTheAppearance_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void passwordIconFollowsTheAppearance() {
+        QFETCH(bool, dark);
+        Window2::setDarkAppearanceOverride(dark);
+        const auto restore = qScopeGuard([] { Window2::setDarkAppearanceOverride(std::nullopt); });
+        ContDetails form(nullptr, nullptr);
+        QCOMPARE(form.cvShowPW->picture().cacheKey(),
+                 (dark ? QuickLookOn24() : QuickLookOff24()).cacheKey());
     }
 
     void scrollLabelColours() {

@@ -87,6 +87,36 @@ private Q_SLOTS:
         QCOMPARE(picker.dateValue(), start);
     }
 
+    // A shown date leaves the box as it is: unchecked, the date is on view greyed and is held
+    // once the box is checked; checked, it is held at once.
+    void shownDateLeavesTheBox() {
+        DateControl picker;
+        QSignalSpy changed(&picker, &DateControl::valueChanged);
+        picker.setShownDate(start);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!picker.isChecked());
+        QVERIFY(!picker.checkBox()->isChecked());
+        QVERIFY(!picker.dateValue().isValid());
+        QCOMPARE(picker.shownDate(), start);
+        QCOMPARE(picker.field()->text(), QStringLiteral("15.03.2024"));
+        QCOMPARE(picker.field()->palette().color(QPalette::Text),
+                 picker.palette().color(QPalette::Disabled, QPalette::Text));
+
+        picker.setChecked(true);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(picker.dateValue(), start);
+        QCOMPARE(picker.field()->palette().color(QPalette::Text),
+                 picker.palette().color(QPalette::Active, QPalette::Text));
+
+        picker.setShownDate(start.addDays(3));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(picker.dateValue(), start.addDays(3));
+        QCOMPARE(picker.field()->text(), QStringLiteral("18.03.2024"));
+        picker.setShownDate(QDateTime());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(picker.dateValue(), start.addDays(3));
+    }
+
     void withoutEmptyDatesAlwaysHoldsADate() {
         DateControl picker;
         picker.setEmptyDates(false);
