@@ -140,28 +140,27 @@ QComboBox *makePopup(QWidget *parent, const char *name, const QRect &geometry) {
     return popup;
 }
 
-// Completion off while the program fills the boxes, so that a fill completes nothing.
+// Completion off while the program fills the boxes, so that a fill completes nothing. The
+// completer stays in place: taken from its box, the box's line edit would delete it.
 class CompletionPause {
 public:
     explicit CompletionPause(std::initializer_list<QComboBox *> boxes) {
         for (QComboBox *box : boxes) {
-            if (!box)
-                continue;
-            m_saved.append({box, box->completer()});
-            if (box->isEditable())
-                box->setCompleter(nullptr);
+            QCompleter *completer = box && box->isEditable() ? box->completer() : nullptr;
+            if (completer)
+                m_saved.append({completer, completer->blockSignals(true)});
         }
     }
     void resume() {
-        for (const auto &[box, completer] : m_saved)
-            if (box && box->isEditable() && completer)
-                box->setCompleter(completer);
+        for (const auto &[completer, blocked] : m_saved)
+            if (completer)
+                completer->blockSignals(blocked);
         m_saved.clear();
     }
     ~CompletionPause() { resume(); }
 
 private:
-    QList<std::pair<QPointer<QComboBox>, QPointer<QCompleter>>> m_saved;
+    QList<std::pair<QPointer<QCompleter>, bool>> m_saved;
 };
 
 // The attachments window lists the contract Module1::VertragID; asked only while it is open,
