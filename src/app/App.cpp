@@ -16,11 +16,11 @@
 #include <functional>
 #include <latch>
 
-#include <fontconfig/fontconfig.h>
 #include <pthread.h>
 #include <sched.h>
 
 #include "about/errorReporter2014r2.h"
+#include "app/FontconfigStart.h"
 #include "contracts/ContMenu.h"
 #include "controls/FileTypes.h"
 #include "controls/SpellHighlighter.h"
@@ -185,7 +185,7 @@ public:
 
 private:
     void run() {
-        FcInit();
+        FontconfigStart::initialize();
         m_configured.count_down();
         QFontDatabase::families();
     }
