@@ -14,11 +14,13 @@
 #include <QTranslator>
 #include <cstdio>
 #include <functional>
+#include <latch>
 
 #include <pthread.h>
 #include <sched.h>
 
 #include "about/errorReporter2014r2.h"
+#include "app/FontconfigStart.h"
 #include "contracts/ContMenu.h"
 #include "controls/FileTypes.h"
 #include "controls/SpellHighlighter.h"
@@ -57,7 +59,10 @@ void installDialogs() {
         });
         return;
     }
+    // A message or a question can come before the window (the data folder, the database); the
+    // choosers come from windows only.
     Dialogs::setMessageHandler([](const QString &text) {
+        App::awaitFonts();
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Config::ApplicationName), text,
                         QMessageBox::Ok, QApplication::activeWindow());
         // A file name in the text is never read as markup.
@@ -67,6 +72,7 @@ void installDialogs() {
         box.exec();
     });
     Dialogs::setQuestionHandler([](const Dialogs::Question &question) {
+        App::awaitFonts();
         const QString title = question.title.isEmpty()
                                   ? QString::fromLatin1(Config::ApplicationName)
                                   : question.title;
@@ -129,21 +135,24 @@ void installDialogs() {
 
 }  // namespace
 
-// A thread for work that the start wants done early but that must not slow the main thread: it
-// runs at batch priority, so that it never takes a processor from the main thread, and it is
-// joined when it goes.
+// A thread for work that the start wants done early; it is joined when it goes. Work that the
+// main thread does not wait for runs at batch priority, so that it never takes a processor from
+// the main thread.
 class BackgroundThread {
 public:
-    explicit BackgroundThread(std::function<void()> work) : m_work(std::move(work)) {
-        pthread_attr_t batch;
-        pthread_attr_init(&batch);
-        pthread_attr_setinheritsched(&batch, PTHREAD_EXPLICIT_SCHED);
-        pthread_attr_setschedpolicy(&batch, SCHED_BATCH);
-        const sched_param priority{};
-        pthread_attr_setschedparam(&batch, &priority);
-        m_started = pthread_create(&m_thread, &batch, &BackgroundThread::entry, this) == 0 ||
+    enum class Priority { Batch, Normal };
+    explicit BackgroundThread(std::function<void()> work, Priority priority = Priority::Batch)
+        : m_work(std::move(work)) {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setinheritsched(&attributes, PTHREAD_EXPLICIT_SCHED);
+        pthread_attr_setschedpolicy(&attributes,
+                                    priority == Priority::Batch ? SCHED_BATCH : SCHED_OTHER);
+        const sched_param level{};
+        pthread_attr_setschedparam(&attributes, &level);
+        m_started = pthread_create(&m_thread, &attributes, &BackgroundThread::entry, this) == 0 ||
                     pthread_create(&m_thread, nullptr, &BackgroundThread::entry, this) == 0;
-        pthread_attr_destroy(&batch);
+        pthread_attr_destroy(&attributes);
         if (!m_started)
             m_work();
     }
@@ -163,6 +172,26 @@ private:
     std::function<void()> m_work;
     pthread_t m_thread{};
     bool m_started = false;
+};
+
+// The fonts that the first window needs, loaded beside the start: fontconfig's configuration,
+// then Qt's font list, which is shared and locked by Qt. At normal priority, as the main thread
+// waits for it. The main thread must not use a font before the configuration is there:
+// fontconfig would load it a second time for it.
+class FontWarmUp {
+public:
+    FontWarmUp() : m_thread([this] { run(); }, BackgroundThread::Priority::Normal) {}
+    void awaitConfiguration() { m_configured.wait(); }
+
+private:
+    void run() {
+        FontconfigStart::initialize();
+        m_configured.count_down();
+        QFontDatabase::families();
+    }
+
+    std::latch m_configured{1};
+    BackgroundThread m_thread;  // last: it uses the member above
 };
 
 App::App(int &argc, char **argv) : QApplication(argc, argv) {
@@ -191,6 +220,18 @@ int App::run(int argc, char **argv) {
     FileTypesGM::init();
 
     App application(argc, argv);
+    // A later start hands over to the running program and ends.
+    const QString dataFolder = Module1::DataFolderPath();
+    application.m_instance = new platform::SingleInstance(QString::fromLatin1(Config::BundleId),
+                                                          dataFolder, &application);
+    if (application.m_instance->handOverToRunning())
+        return 0;
+    // The fonts load from here on, while this thread reads the settings and the database and
+    // makes the window up to its first text. Not before the application object: making it sets
+    // the C locale and, on X11, takes a variable out of the environment, and fontconfig reads
+    // both while it loads.
+    application.m_fonts = std::make_unique<FontWarmUp>();
+
     installDialogs();
     // Qt's own texts (standard buttons, shortcut names, context menus) in the language of ours,
     // before any window or menu is made.
@@ -199,12 +240,6 @@ int App::run(int argc, char **argv) {
     if (Texts::userLanguage() != QLatin1String("en"))
         application.m_textsReader = std::make_unique<BackgroundThread>(Texts::readUserTable);
 
-    // A later start hands over to the running program and ends.
-    const QString dataFolder = Module1::DataFolderPath();
-    application.m_instance = new platform::SingleInstance(QString::fromLatin1(Config::BundleId),
-                                                          dataFolder, &application);
-    if (application.m_instance->handOverToRunning())
-        return 0;
     // A running program that this start cannot reach (another login's runtime folder) still holds
     // the data folder: say who, and leave everything as it is.
     switch (application.m_instance->lockDataFolder()) {
@@ -231,12 +266,8 @@ int App::run(int argc, char **argv) {
     connect(application.m_instance, &platform::SingleInstance::showRequested, &application,
             [&application] { application.Event_Activate(); });
 
-    // The font list, which the first window needs, loads on a thread of its own while this one
-    // reads the settings and the database and builds the window; it is shared and locked by Qt.
     // No image plugin is needed before the window shows (controls/StandardIcons.h,
     // controls/media/DrawnPictures.h).
-    application.m_fonts = std::make_unique<BackgroundThread>([] { QFontDatabase::families(); });
-
     application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();
     application.bindMenuHandlers();
@@ -378,7 +409,7 @@ void App::InitApp() {
         BuildAppTouchBar();
     }
 
-    Window2::instance()->Show();
+    showMainWindow();
 }
 
 bool App::Event_UnhandledException(const RuntimeFailure &failure) {
@@ -397,6 +428,7 @@ bool App::Event_UnhandledException(const RuntimeFailure &failure) {
     QPointer<myErrorReported> dialog;
     RuntimeFailure second;
     try {
+        awaitFonts();
         dialog = new myErrorReported;
         dialog->reportError(failure);
         return true;
@@ -415,13 +447,24 @@ bool App::Event_UnhandledException(const RuntimeFailure &failure) {
 }
 
 void App::Event_Activate() {
-    Window2::instance()->Show();
+    showMainWindow();
 }
 void App::Event_OpenDocument(const QString &) {
-    Window2::instance()->Show();
+    showMainWindow();
 }
 void App::Event_NewDocument() {
+    showMainWindow();
+}
+
+void App::showMainWindow() {
+    awaitFonts();
     Window2::instance()->Show();
+}
+
+void App::awaitFonts() {
+    auto *a = qobject_cast<App *>(QCoreApplication::instance());
+    if (a && a->m_fonts)
+        a->m_fonts->awaitConfiguration();
 }
 
 void App::unhandled(const RuntimeFailure &failure) {

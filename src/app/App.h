@@ -11,6 +11,7 @@ namespace platform {
 class SingleInstance;
 }
 class BackgroundThread;
+class FontWarmUp;
 class QTranslator;
 
 // The one application object: start-up, the application-level menu handlers and the hook
@@ -67,16 +68,21 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Before the first font of a window or box: waits until the fonts that load beside the start
+    // can be shared (FontWarmUp in App.cpp). Returns at once outside the program's start.
+    static void awaitFonts();
+
 private:
     void bindMenuHandlers();
     void failStartup(const QString &error);
     // A failure that left an event handler: the start-up guard or the hook, on the main thread.
     void unhandled(const RuntimeFailure &failure);
+    void showMainWindow();
 
     platform::SingleInstance *m_instance = nullptr;
     bool m_opening = false;
     // Loads what the first window needs and the main thread need not load itself.
-    std::unique_ptr<BackgroundThread> m_fonts;
+    std::unique_ptr<FontWarmUp> m_fonts;
     std::unique_ptr<BackgroundThread> m_textsReader;
 };
 
