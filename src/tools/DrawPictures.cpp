@@ -1,6 +1,7 @@
 // Build tool: draws our SVG pictures at screen ratios 1 and 2 with the program's own drawing code
-// and reads the program icon's PNG files as Qt reads them, and writes all of them into one file
-// of raw pixels (controls/media/DrawnPictures.h) that the program wraps in place.
+// and reads the program icon's PNG files and Fusion's group box frame as Qt reads them, and
+// writes all of them into one file of raw pixels (controls/media/DrawnPictures.h) that the
+// program wraps in place.
 //   DrawPictures <output file> <folder of the SVG pictures> <folder of the PNG icons>
 #include <QColorSpace>
 #include <QFile>
@@ -76,6 +77,17 @@ int main(int argc, char **argv) {
         if (!reader.read(&image) || image.size() != QSize(size, size))
             return fail(file + QStringLiteral(" is no PNG file of %1 pixels").arg(size));
         drawn.append({file.toLatin1(), 1, image});
+    }
+
+    // Fusion draws a group box's frame from a PNG file of Qt Widgets' own, read when the first
+    // group box is painted; as it reads it. A Qt without the file leaves the frame to Fusion.
+    {
+        QImageReader reader(QString::fromLatin1(DrawnPictures::FusionGroupBoxFile));
+        QImage image;
+        if (reader.read(&image))
+            drawn.append({DrawnPictures::FusionGroupBoxName, 1, image});
+        else
+            std::printf("DrawPictures: no %s in this Qt\n", DrawnPictures::FusionGroupBoxFile);
     }
 
     // An image whose colour space the file cannot hold is read by the program itself.
