@@ -33,6 +33,7 @@
 #include "controls/Appearance.h"
 #include "controls/HeaderSearchField.h"
 #include "controls/InfoStrip.h"
+#include "controls/PopupItems.h"
 #include "controls/SearchField.h"
 #include "controls/SmallSplitter.h"
 #include "controls/SortPopup.h"
@@ -606,17 +607,16 @@ void Window2::GetKategorien() {
     const QSignalBlocker filterBlocker(filter);
     const QSignalBlocker boxBlocker(box);
     filter->clear();
-    filter->addItem(LanguageModule::langAll(), qint64(-1));
-    filter->addItem(LanguageModule::langInactiveContract(), qint64(-2));
     box->clear();
+    QList<PopupItem> fixed{{LanguageModule::langAll(), qint64(-1)},
+                           {LanguageModule::langInactiveContract(), qint64(-2)}};
+    QList<PopupItem> rows;
     while (st.step()) {
-        if (st.text(idColumn).isEmpty())
-            continue;
-        const QString name = st.text(nameColumn);
-        const qint64 id = st.int64(idColumn);
-        filter->addItem(name, id);
-        box->addItem(name, id);
+        if (!st.text(idColumn).isEmpty())
+            rows.append({st.text(nameColumn), st.int64(idColumn)});
     }
+    appendPopupItems(filter, fixed + rows);
+    appendPopupItems(box, rows);
     filter->setCurrentIndex(-1);
     box->setCurrentIndex(-1);
 }
