@@ -1,6 +1,5 @@
 #include "about/wAbout.h"
 
-#include <zint.h>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -8,7 +7,9 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "controls/media/DrawnPictures.h"
 #include "controls/media/ProjectPictures.h"
+#include "controls/media/QRCodeBitmap.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/Failure.h"
@@ -188,28 +189,25 @@ void wAbout::ToggleBuildString() {
 }
 
 QImage wAbout::MakeQRCode(const QString &text, int width, int height) {
-    const Zint &lib = zint();
-    zint_symbol *symbol = lib.error.isEmpty() ? lib.ZBarcode_Create() : nullptr;
-    if (!symbol)
-        throw PactiloError(QStringLiteral("No barcode generator"));
-    symbol->symbology = BARCODE_QRCODE;
-    symbol->border_width = 1;
-    qstrncpy(symbol->fgcolour, "000000", sizeof symbol->fgcolour);
-    qstrncpy(symbol->bgcolour, "E1E1E1", sizeof symbol->bgcolour);
-    const QByteArray bytes = text.toUtf8();
-    lib.ZBarcode_Encode_and_Buffer(
-        symbol, reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()), 0);
+    // The product page's code is the build's (DrawnPictures.h): no start opens zint for it.
     QImage code;
-    if (symbol->bitmap && symbol->bitmap_width > 0 && symbol->bitmap_height > 0) {
-        // zint's buffer is freed with the symbol: copy it first.
-        code = QImage(reinterpret_cast<const uchar *>(symbol->bitmap), symbol->bitmap_width,
-                      symbol->bitmap_height, symbol->bitmap_width * 3, QImage::Format_RGB888)
-                   .copy();
-    }
-    lib.ZBarcode_Delete(symbol);
+    if (text == QLatin1String(Config::ProductInfoURL))
+        code = DrawnPictures::find(DrawnPictures::ProductInfoCodeName, 1)
+                   .convertToFormat(QImage::Format_RGB888);
     if (code.isNull())
-        throw PactiloError(QStringLiteral("The QR code could not be made"));
+        code = zintQRCode(text);
     return code.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QImage wAbout::zintQRCode(const QString &text) {
+    const Zint &lib = zint();
+    const std::optional<QImage> code =
+        lib.error.isEmpty() ? QRCodeBitmap::make(lib, text.toUtf8()) : std::nullopt;
+    if (!code)
+        throw PactiloError(QStringLiteral("No barcode generator"));
+    if (code->isNull())
+        throw PactiloError(QStringLiteral("The QR code could not be made"));
+    return *code;
 }
 
 void wAbout::makeQR(int width, int height) {

@@ -34,6 +34,8 @@ public:
     // The QR code of the text at w x h pixels, hard module edges; a failure when the code
     // cannot be made.
     static QImage MakeQRCode(const QString &text, int width, int height);
+    // The code as zint makes it now, one pixel a module; a failure when it cannot be made.
+    static QImage zintQRCode(const QString &text);
     // The picture on the QR canvas, as made last.
     QImage qrPicture() const { return m_qr; }
     // "© first–year holder".

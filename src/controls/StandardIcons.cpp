@@ -1,12 +1,16 @@
 #include "controls/StandardIcons.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
+#include <QGroupBox>
 #include <QIcon>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <memory>
 
+#include "controls/media/DrawnPictures.h"
 #include "controls/media/ProjectPictures.h"
 
 namespace {
@@ -58,6 +62,52 @@ public:
             return style->standardIcon(icon, kept.get(), owner.data());
         });
     }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override {
+        if (element == PE_FrameGroupBox && drawFusionGroupBoxFrame(option, painter, widget))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // Fusion frames a group box with a PNG file of Qt's, read when the first group box is
+    // painted, which would open every image plugin in the middle of the first frame. The build
+    // keeps the picture as Qt reads it; it is drawn here as Fusion draws it (Qt 6.4).
+    bool drawFusionGroupBoxFrame(const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        if (!baseStyle() || qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") != 0)
+            return false;
+        if (!m_groupBoxFrameRead) {
+            m_groupBoxFrameRead = true;
+            const QImage drawn = DrawnPictures::find(DrawnPictures::FusionGroupBoxName, 1);
+            if (!drawn.isNull())
+                m_groupBoxFrame = QPixmap::fromImage(drawn);
+        }
+        if (m_groupBoxFrame.isNull())
+            return false;
+        // Below the title and check box; a box with neither starts its frame near its top.
+        constexpr int TopMargin = 3;
+        const auto *box = qobject_cast<const QGroupBox *>(widget);
+        const int top = box && !box->isCheckable() && box->title().isEmpty()
+                            ? TopMargin
+                            : qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
+                                   option->fontMetrics.height()) +
+                                  TopMargin;
+        qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6),
+                          m_groupBoxFrame);
+        return true;
+#else
+        Q_UNUSED(option);
+        Q_UNUSED(painter);
+        Q_UNUSED(widget);
+        return false;
+#endif
+    }
+
+    mutable QPixmap m_groupBoxFrame;
+    mutable bool m_groupBoxFrameRead = false;
 };
 
 }  // namespace

@@ -42,7 +42,9 @@ void MakeBuildString(qint64 mode) {
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty())
         version = QStringLiteral(PACTILO_VERSION);
-    BuildString = BuildStringFor(mode, version, BuildDate(), ToolchainText());
+    // Only the long form shows the date, whose parsing costs the short form of every start.
+    BuildString =
+        BuildStringFor(mode, version, mode == 0 ? QDateTime() : BuildDate(), ToolchainText());
 }
 
 QString PlatformStringFor(const QString &kernelVersion) {

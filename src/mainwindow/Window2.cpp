@@ -33,6 +33,7 @@
 #include "controls/Appearance.h"
 #include "controls/HeaderSearchField.h"
 #include "controls/InfoStrip.h"
+#include "controls/PopupItems.h"
 #include "controls/SearchField.h"
 #include "controls/SmallSplitter.h"
 #include "controls/SortPopup.h"
@@ -262,9 +263,19 @@ void Window2::Layout() {
     setMaximumSize(32000, 32000);
     auto *content = new ContentArea(this);
     content->setObjectName(QStringLiteral("Content"));
+    // With its own background the area paints all of itself, so the window paints nothing
+    // under it; nor does the area paint under the details pane while the pane paints itself.
+    content->setAttribute(Qt::WA_OpaquePaintEvent, m_ownBackground);
     content->Paint = [this, content](QPainter &g) {
-        if (m_ownBackground)
-            g.fillRect(content->rect(), WindowColour);
+        if (!m_ownBackground)
+            return;
+        QRegion area(content->rect());
+        if (const Canvas *right =
+                content->findChild<Canvas *>(QStringLiteral("cvRight"), Qt::FindDirectChildrenOnly);
+            right && !right->isHidden() && paintsDetailsPane())
+            area -= right->geometry();
+        for (const QRect &r : area)
+            g.fillRect(r, WindowColour);
     };
     setCentralWidget(content);
     content->resize(ContentWidth, ContentHeight);
@@ -283,6 +294,8 @@ void Window2::_CreateControls0() {
 
     auto *left = new Canvas(content);
     left->setObjectName(QStringLiteral("cvLeft"));
+    // It fills all of itself.
+    left->setAttribute(Qt::WA_OpaquePaintEvent);
     anchors->add(left, QRect(0, 0, 455, 827), A::Left | A::Top | A::Bottom);
     left->Paint = [this](QPainter &g) { cvLeft_Paint(g); };
     auto *leftAnchors = new AnchorLayout(left);
@@ -470,6 +483,7 @@ void Window2::Open() {
 
     if (isDarkAppearance()) {
         m_ownBackground = false;
+        centralWidget()->setAttribute(Qt::WA_OpaquePaintEvent, false);
         centralWidget()->update();
     }
     CheckcvLeft();
@@ -593,17 +607,16 @@ void Window2::GetKategorien() {
     const QSignalBlocker filterBlocker(filter);
     const QSignalBlocker boxBlocker(box);
     filter->clear();
-    filter->addItem(LanguageModule::langAll(), qint64(-1));
-    filter->addItem(LanguageModule::langInactiveContract(), qint64(-2));
     box->clear();
+    QList<PopupItem> fixed{{LanguageModule::langAll(), qint64(-1)},
+                           {LanguageModule::langInactiveContract(), qint64(-2)}};
+    QList<PopupItem> rows;
     while (st.step()) {
-        if (st.text(idColumn).isEmpty())
-            continue;
-        const QString name = st.text(nameColumn);
-        const qint64 id = st.int64(idColumn);
-        filter->addItem(name, id);
-        box->addItem(name, id);
+        if (!st.text(idColumn).isEmpty())
+            rows.append({st.text(nameColumn), st.int64(idColumn)});
     }
+    appendPopupItems(filter, fixed + rows);
+    appendPopupItems(box, rows);
     filter->setCurrentIndex(-1);
     box->setCurrentIndex(-1);
 }
@@ -668,8 +681,12 @@ void Window2::cvLeft_Paint(QPainter &g) {
     g.fillRect(cvLeft()->rect(), ListPaneColour);
 }
 
+bool Window2::paintsDetailsPane() {
+    return !isDarkAppearance();
+}
+
 void Window2::cvRight_Paint(QPainter &g) {
-    if (!isDarkAppearance())
+    if (paintsDetailsPane())
         g.fillRect(cvRight()->rect(), DetailsPaneColour);
 }
 

@@ -171,6 +171,8 @@ private:
 
     void cvLeft_Paint(QPainter &g);
     void cvRight_Paint(QPainter &g);
+    // True when the details pane paints its own colour (the light appearance).
+    static bool paintsDetailsPane();
     // Puts the divider so that the list pane is the width, the details pane beside it.
     void placeListPane(int width);
     // Gives the list the width the user chose, or less where the window is too narrow for it

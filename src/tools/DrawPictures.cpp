@@ -1,6 +1,7 @@
 // Build tool: draws our SVG pictures at screen ratios 1 and 2 with the program's own drawing code
-// and reads the program icon's PNG files as Qt reads them, and writes all of them into one file
-// of raw pixels (controls/media/DrawnPictures.h) that the program wraps in place.
+// and reads the program icon's PNG files and Fusion's group box frame as Qt reads them, makes the
+// About window's QR code with zint, and writes all of them into one file of raw pixels
+// (controls/media/DrawnPictures.h) that the program wraps in place.
 //   DrawPictures <output file> <folder of the SVG pictures> <folder of the PNG icons>
 #include <QColorSpace>
 #include <QFile>
@@ -15,7 +16,9 @@
 #include "controls/media/DrawnPictures.h"
 #include "controls/media/ProjectMedia.h"
 #include "controls/media/ProjectPictures.h"
+#include "controls/media/QRCodeBitmap.h"
 #include "controls/media/SvgPicture.h"
+#include "core/Config.h"
 
 namespace {
 
@@ -76,6 +79,33 @@ int main(int argc, char **argv) {
         if (!reader.read(&image) || image.size() != QSize(size, size))
             return fail(file + QStringLiteral(" is no PNG file of %1 pixels").arg(size));
         drawn.append({file.toLatin1(), 1, image});
+    }
+
+    // Fusion draws a group box's frame from a PNG file of Qt Widgets' own, read when the first
+    // group box is painted; as it reads it. A Qt without the file leaves the frame to Fusion.
+    {
+        QImageReader reader(QString::fromLatin1(DrawnPictures::FusionGroupBoxFile));
+        QImage image;
+        if (reader.read(&image))
+            drawn.append({DrawnPictures::FusionGroupBoxName, 1, image});
+        else
+            std::printf("DrawPictures: no %s in this Qt\n", DrawnPictures::FusionGroupBoxFile);
+    }
+
+    // The About window's code of the product page, as the program has zint make it.
+    {
+        struct Zint {
+            decltype(&::ZBarcode_Create) ZBarcode_Create = &::ZBarcode_Create;
+            decltype(&::ZBarcode_Encode_and_Buffer) ZBarcode_Encode_and_Buffer =
+                &::ZBarcode_Encode_and_Buffer;
+            decltype(&::ZBarcode_Delete) ZBarcode_Delete = &::ZBarcode_Delete;
+        };
+        const std::optional<QImage> code =
+            QRCodeBitmap::make(Zint(), QByteArray(Config::ProductInfoURL));
+        if (!code || code->isNull())
+            return fail(QStringLiteral("no QR code of ") + QLatin1String(Config::ProductInfoURL));
+        drawn.append(
+            {DrawnPictures::ProductInfoCodeName, 1, code->convertToFormat(QImage::Format_RGB32)});
     }
 
     // An image whose colour space the file cannot hold is read by the program itself.

@@ -1,9 +1,9 @@
-// The real start of the program, up to the first paint of its main window and up to the first
-// paint of its contract list with rows: no image-format plugin (nor icon engine) is loaded by
-// then, and no picture is drawn from an SVG file. The test runs this same executable as the
-// program (App::run, as main() calls it) with a probe that reads /proc/self/maps, offscreen
-// and, where an X server can be started (xvfb-run), on X11, whose windows take their icon
-// when they are made.
+// The real start of the program, up to the first paint of its main window, up to the first
+// paint of its contract list with rows and up to the end of the first frames of the main window
+// and the About window: no image-format plugin (nor icon engine) is loaded by then, and no
+// picture is drawn from an SVG file. The test runs this same executable as the program
+// (App::run, as main() calls it) with a probe that reads /proc/self/maps, offscreen and, where an
+// X server can be started (xvfb-run), on X11, whose windows take their icon when they are made.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "about/wAbout.h"
 #include "app/App.h"
 #include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
@@ -55,14 +56,22 @@ void report(const char *moment) {
     std::fflush(stdout);
 }
 
-// In the program: reports at the main window's first paint and at its list's first paint with
-// rows, then shows that the probe sees an image plugin once one is asked for, and ends.
+// In the program: reports at the main window's first paint, at its list's first paint with rows
+// and once the first frames of the main window and the About window in front of it are drawn
+// whole, then shows that the probe sees an image plugin once one is asked for, and ends.
 class PaintProbe : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
+        if (qobject_cast<wAbout *>(widget->window())) {
+            if (!m_aboutPainted) {
+                m_aboutPainted = true;
+                afterFrames();
+            }
+            return false;
+        }
         if (!qobject_cast<Window2 *>(widget->window()))
             return false;
         if (!m_windowPainted) {
@@ -70,19 +79,33 @@ public:
             report("window");
         }
         auto *list = qobject_cast<VariableListBox *>(widget->parentWidget());
-        if (!list || list->viewport() != widget ||
+        if (m_listPainted || !list || list->viewport() != widget ||
             list->objectName() != QLatin1String("LBVertrag") || list->RowCount() == 0)
             return false;
+        m_listPainted = true;
         report("list");
-        // A PNG file read through QImageReader asks every image plugin.
-        const bool read = !QImage(QStringLiteral(":/icons/Pactilo16.png")).isNull();
-        std::printf("probe read=%d plugins=%d\n", read ? 1 : 0, int(loadedPlugins().size()));
-        std::fflush(stdout);
-        std::_Exit(0);
+        afterFrames();
+        return false;
     }
 
 private:
+    // Once both windows have begun their first frame: the frames end before the next timer.
+    void afterFrames() {
+        if (!m_listPainted || !m_aboutPainted)
+            return;
+        QTimer::singleShot(0, [] {
+            report("frames");
+            // A PNG file read through QImageReader asks every image plugin.
+            const bool read = !QImage(QStringLiteral(":/icons/Pactilo16.png")).isNull();
+            std::printf("probe read=%d plugins=%d\n", read ? 1 : 0, int(loadedPlugins().size()));
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+    }
+
     bool m_windowPainted = false;
+    bool m_listPainted = false;
+    bool m_aboutPainted = false;
 };
 
 void installProbe() {
@@ -163,6 +186,11 @@ private Q_SLOTS:
         QCOMPARE(field(output, QStringLiteral("list"), QStringLiteral("plugins")),
                  QStringLiteral("none"));
         QCOMPARE(field(output, QStringLiteral("list"), QStringLiteral("svg")), QStringLiteral("0"));
+        // Nor anywhere in the first frames of the main window and the About window.
+        QCOMPARE(field(output, QStringLiteral("frames"), QStringLiteral("plugins")),
+                 QStringLiteral("none"));
+        QCOMPARE(field(output, QStringLiteral("frames"), QStringLiteral("svg")),
+                 QStringLiteral("0"));
         // The probe does see a plugin, once a file is read as before.
         QCOMPARE(field(output, QStringLiteral("probe"), QStringLiteral("read")),
                  QStringLiteral("1"));

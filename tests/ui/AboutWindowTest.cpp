@@ -40,6 +40,12 @@ QString decode(const QImage &code, const QString &name) {
     return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
 }
 
+// True once the barcode library is mapped into this process.
+bool zintLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libzint.so");
+}
+
 void enter(QWidget *w) {
     QEnterEvent event(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), w->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(w, &event);
@@ -87,6 +93,39 @@ private Q_SLOTS:
     void cleanup() {
         testsupport::closeAllWindows();
         Window2::setDarkAppearanceOverride(std::nullopt);
+    }
+
+    // The product page's code comes with the build: opening the window (and pointing at the
+    // code) opens no barcode library. First, before any test makes a code of its own.
+    void opensWithoutTheBarcodeLibrary() {
+        QVERIFY(!zintLoaded());
+        wAbout *w = wAbout::instance();
+        QCOMPARE(w->qrPicture().size(), QSize(64, 64));
+        enter(w->cvQR1);
+        QCOMPARE(w->qrPicture().size(), QSize(236, 236));
+        leave(w->cvQR1);
+        QVERIFY(!zintLoaded());
+    }
+
+    // At every size it is the code zint makes of the page; any other text is made by zint.
+    void codesAreZintsOwn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixels");
+        const QString page = LanguageModule::langAppInfoURL();
+        QTest::newRow("product page, small") << page << 64;
+        QTest::newRow("product page, small at 200%") << page << 128;
+        QTest::newRow("product page, large") << page << 236;
+        QTest::newRow("another page") << "https://www.pactilo.example/other/" << 64;
+    }
+    void codesAreZintsOwn() {
+        QFETCH(QString, text);
+        QFETCH(int, pixels);
+        const QImage code = wAbout::MakeQRCode(text, pixels, pixels);
+        QCOMPARE(code, wAbout::zintQRCode(text).scaled(pixels, pixels, Qt::IgnoreAspectRatio,
+                                                       Qt::FastTransformation));
+        QCOMPARE(code.format(), QImage::Format_RGB888);
+        QVERIFY2(QFile::exists("/usr/bin/zbarimg"), "zbarimg (zbar-tools) is needed");
+        QCOMPARE(decode(code.scaled(256, 256), QStringLiteral("code")), text);
     }
 
     void opensWithNameVersionAndNotice() {

@@ -120,7 +120,7 @@ private Q_SLOTS:
         // the sideways bar along the pane's bottom.
         QTest::newRow("lower and narrower")
             << QSize(-100, -227)
-            << Rects{{"cvLeft", {0, 0, 445, 600}},        {"cvRight", {481, 0, 482, 601}},
+            << Rects{{"cvLeft", {0, 0, 445, 600}},         {"cvRight", {481, 0, 482, 601}},
                      {"ContDetails1", {494, 0, 553, 827}}, {"ScrollBar1", {948, 0, 15, 585}},
                      {"ScrollBar2", {481, 585, 467, 15}},  {"cvInfoLine", {0, 600, 963, 25}},
                      {"VertragsInfo", {840, 604, 114, 20}}};
@@ -395,38 +395,73 @@ private Q_SLOTS:
         QVERIFY(!w->TimerInfoLine()->isActive());
     }
 
+    // As drawn into the window and as a grab of it, also after the divider moved and after the
+    // appearance changed under an open window (the area keeps the background it opened with).
     void panesAndStatusLinePaintTheirColours_data() {
-        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("darkAtOpening");
+        QTest::addColumn<bool>("darkLater");
+        QTest::addColumn<int>("dividerMove");
         QTest::addColumn<QColor>("gap");
         QTest::addColumn<QColor>("detailsPane");
         QTest::addColumn<QList<QColor>>("stripRows");  // rows 0, 1, 12, 24
         const QColor window(0x202020);
-        QTest::newRow("light") << false << QColor(0x333333) << QColor(0xB3B3B3)
-                               << QList<QColor>{QColor(0x686868), QColor(0xF1F1F1),
-                                                QColor(0xCFCFCF), QColor(0xB8B7B8)};
-        QTest::newRow("dark") << true << window << window
-                              << QList<QColor>{QColor(0x3E3E3E), QColor(0x252525), QColor(0x252525),
-                                               QColor(0x252525)};
+        const QList<QColor> lightStrip{QColor(0x686868), QColor(0xF1F1F1), QColor(0xCFCFCF),
+                                       QColor(0xB8B7B8)};
+        const QList<QColor> darkStrip{QColor(0x3E3E3E), QColor(0x252525), QColor(0x252525),
+                                      QColor(0x252525)};
+        QTest::newRow("light") << false << false << 0 << QColor(0x333333) << QColor(0xB3B3B3)
+                               << lightStrip;
+        QTest::newRow("dark") << true << true << 0 << window << window << darkStrip;
+        QTest::newRow("light, divider moved")
+            << false << false << -60 << QColor(0x333333) << QColor(0xB3B3B3) << lightStrip;
+        QTest::newRow("dark, divider moved")
+            << true << true << -60 << window << window << darkStrip;
+        QTest::newRow("dark after opening light")
+            << false << true << 0 << QColor(0x333333) << QColor(0x333333) << darkStrip;
+        // The window's own colour shows beside the divider, the one it has now.
+        QTest::newRow("light after opening dark")
+            << true << false << 0 << m_palette.color(QPalette::Window) << QColor(0xB3B3B3)
+            << lightStrip;
     }
     void panesAndStatusLinePaintTheirColours() {
-        QFETCH(bool, dark);
+        QFETCH(bool, darkAtOpening);
+        QFETCH(bool, darkLater);
+        QFETCH(int, dividerMove);
         QFETCH(QColor, gap);
         QFETCH(QColor, detailsPane);
         QFETCH(QList<QColor>, stripRows);
-        if (dark) {
-            QPalette palette;
-            palette.setColor(QPalette::Window, QColor(0x202020));
-            palette.setColor(QPalette::WindowText, Qt::white);
-            QApplication::setPalette(palette);
-        }
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x202020));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        if (darkAtOpening)
+            QApplication::setPalette(dark);
         Window2 *w = Window2::instance();
-        QCOMPARE(w->hasOwnBackground(), !dark);
-        const QImage shot = w->grab().toImage();
-        QCOMPARE(pixelAt(shot, w, {459, 400}), gap);          // beside the divider
-        QCOMPARE(pixelAt(shot, w, {485, 400}), detailsPane);  // left of the form
-        const int rows[] = {0, 1, 12, 24};
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(pixelAt(shot, w, {300, 827 + rows[i]}), stripRows.at(i));
+        QCOMPARE(w->hasOwnBackground(), !darkAtOpening);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (darkLater != darkAtOpening)
+            QApplication::setPalette(darkLater ? dark : m_palette);
+        if (dividerMove) {
+            const QPoint grip(4, 400);
+            QTest::mousePress(w->SmallSplitter1(), Qt::LeftButton, {}, grip);
+            QTest::mouseMove(w->SmallSplitter1(), grip + QPoint(dividerMove, 0));
+            QTest::mouseRelease(w->SmallSplitter1(), Qt::LeftButton, {},
+                                grip + QPoint(dividerMove, 0));
+            QCOMPARE(w->cvRight()->x(), 481 + dividerMove);
+        }
+        // The window draws the change at its next update.
+        const auto drawnNow = [w] { return w->screen()->grabWindow(w->winId()).toImage(); };
+        QTRY_COMPARE(pixelAt(drawnNow(), w, {w->cvRight()->x() + 4, 400}), detailsPane);
+        const QImage drawn = drawnNow();
+        const QImage grabbed = w->grab().toImage();
+        for (const QImage &shot : {drawn, grabbed}) {
+            const int gapX = w->SmallSplitter1()->x() - 5;
+            QCOMPARE(pixelAt(shot, w, {gapX, 400}), gap);  // beside the divider
+            QCOMPARE(pixelAt(shot, w, {w->cvRight()->x() + 4, 400}),
+                     detailsPane);  // left of the form
+            const int rows[] = {0, 1, 12, 24};
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(pixelAt(shot, w, {300, 827 + rows[i]}), stripRows.at(i));
+        }
     }
 
     void statusLineDragsTheWindow() {

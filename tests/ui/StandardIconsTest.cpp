@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,6 +48,40 @@ QImage painted(const QIcon &icon, int size, qreal ratio, QIcon::Mode mode, QIcon
     QPainter painter(&image);
     icon.paint(&painter, QRect(0, 0, size, size), Qt::AlignCenter, mode, state);
     painter.end();
+    return image;
+}
+
+QPalette darkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, QColor(0x3C, 0x3C, 0x3C));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    return palette;
+}
+
+// A group box as the details form has them, with a field inside.
+std::unique_ptr<QGroupBox> groupBox(const QString &title, bool checkable, int fontPixels) {
+    auto box = std::make_unique<QGroupBox>(title);
+    box->setCheckable(checkable);
+    if (fontPixels > 0) {
+        QFont font = box->font();
+        font.setPixelSize(fontPixels);
+        box->setFont(font);
+    }
+    auto *layout = new QVBoxLayout(box.get());
+    layout->addWidget(new QLineEdit(QStringLiteral("Contract 1")));
+    box->resize(230, 90);
+    return box;
+}
+
+QImage rendered(QWidget *widget, qreal ratio) {
+    QImage image((QSizeF(widget->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    widget->render(&image);
     return image;
 }
 
@@ -93,6 +129,17 @@ private Q_SLOTS:
         deferStandardIcons();
     }
 
+    // Group boxes draw their frame without a PNG file of Qt's: no image plugin opens.
+    void groupBoxesDrawnOpenNoImagePlugin() {
+        if (m_pluginsBefore)
+            QSKIP("the plugins were loaded before the test");
+        for (const QString &title : {QStringLiteral("Generally"), QString()}) {
+            const auto box = groupBox(title, false, 0);
+            QVERIFY(!box->grab().isNull());
+        }
+        QCOMPARE(loadedImagePlugins(), QStringList());
+    }
+
     // The widgets that take an icon when they are made cost no image plugin until it is drawn.
     void widgetsMadeOpenNoImagePlugin() {
         if (m_pluginsBefore)
@@ -111,6 +158,55 @@ private Q_SLOTS:
                      .pixmap(16)
                      .isNull());
         QVERIFY(!loadedImagePlugins().isEmpty());
+    }
+
+    // Group box frames are the ones Fusion draws itself, pixel for pixel (a Fusion of its own
+    // reads Qt's PNG file: after the tests of the plugins).
+    void groupBoxesDrawAsFusionDrawsThem_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<qreal>("ratio");
+        for (const qreal ratio : {1.0, 2.0}) {
+            const auto row = [ratio](const char *name) -> QTestData & {
+                const QByteArray tag = QByteArray(name) + (ratio == 1.0 ? " 100%" : " 200%");
+                return QTest::newRow(tag.constData());
+            };
+            row("titled") << "Generally" << false << 0 << false << true << ratio;
+            row("untitled") << "" << false << 0 << false << true << ratio;
+            row("checkable") << "Filter" << true << 0 << false << true << ratio;
+            row("checkable untitled") << "" << true << 0 << false << true << ratio;
+            row("small font") << "Notes" << false << 8 << false << true << ratio;
+            row("large font") << "Notes" << false << 24 << false << true << ratio;
+            row("dark") << "Portal login" << false << 0 << true << true << ratio;
+            row("disabled") << "Generally" << false << 0 << false << false << ratio;
+        }
+    }
+    void groupBoxesDrawAsFusionDrawsThem() {
+        QFETCH(QString, title);
+        QFETCH(bool, checkable);
+        QFETCH(int, fontPixels);
+        QFETCH(bool, dark);
+        QFETCH(bool, enabled);
+        QFETCH(qreal, ratio);
+        if (qstrcmp(m_desktop->metaObject()->className(), "QFusionStyle") != 0)
+            QSKIP("the desktop style is not Fusion");
+        // A Fusion of its own, which asks no proxy of ours.
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QVERIFY(fusion);
+        QCOMPARE(fusion->proxy(), fusion.get());
+        const auto proxied = groupBox(title, checkable, fontPixels);
+        const auto own = groupBox(title, checkable, fontPixels);
+        own->setStyle(fusion.get());
+        for (QGroupBox *box : {proxied.get(), own.get()}) {
+            if (dark)
+                box->setPalette(darkPalette());
+            box->setEnabled(enabled);
+        }
+        QCOMPARE(proxied->contentsRect(), own->contentsRect());
+        QCOMPARE(rendered(proxied.get(), ratio), rendered(own.get(), ratio));
     }
 
     // Everything but the deferred icons is the desktop style's.
