@@ -15,16 +15,6 @@
 
 namespace {
 
-// QStyle::name() is the key QStyleFactory made the style with, and only QStyleFactory and a few
-// friends may set it; an explicit instantiation may name a private member ([temp.spec.general]),
-// which lets the proxy answer the desktop style's name.
-template <void (QStyle::*SetName)(const QString &)>
-struct StyleNamer {
-    friend void nameStyle(QStyle &style, const QString &name) { (style.*SetName)(name); }
-};
-void nameStyle(QStyle &style, const QString &name);
-template struct StyleNamer<&QStyle::setName>;
-
 // A copy of the option that lives until the icon is made, of the option types whose whole
 // content is known: none (nullptr), the plain option, a frame (a line edit's clear button).
 // False for another type: that icon is made at once.
@@ -46,9 +36,9 @@ bool keepOption(const QStyleOption *option, std::shared_ptr<QStyleOption> &kept)
 
 class DeferredIconsStyle final : public QProxyStyle {
 public:
-    explicit DeferredIconsStyle(QStyle *desktop) : QProxyStyle(desktop) {
-        nameStyle(*this, desktop->name());
-    }
+    // Its own name() stays empty (only QStyleFactory names a style); nothing of Qt's or ours
+    // asks for it, and the desktop's style keeps its name as baseStyle().
+    explicit DeferredIconsStyle(QStyle *desktop) : QProxyStyle(desktop) {}
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
                        const QWidget *widget) const override {

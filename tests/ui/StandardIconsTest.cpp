@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(proxy);
         QCOMPARE(proxy->baseStyle(), m_desktop);
         QCOMPARE(m_desktop->proxy(), style);
-        QCOMPARE(style->name(), m_name);
+        QCOMPARE(proxy->baseStyle()->name(), m_name);
         QVERIFY(!m_name.isEmpty());
         QCOMPARE(QApplication::palette(), m_palette);
         QCOMPARE(style->standardPalette(), m_desktop->standardPalette());
