@@ -253,11 +253,11 @@ private Q_SLOTS:
 
     // The first fill of a new window is read on worker threads, in parts when the list is long:
     // the rows and their order are those the program's own connection reads, including names
-    // that are no valid UTF-8, numbers, blobs, a byte-order mark, ASCII of many lengths and ties
-    // across the parts. The partner names are looked up where that gives the join's rows: with
-    // partner ids of every kind on the contracts, also in a column without affinity (where a
-    // text can name a partner), and with a partner table whose ids are not its row ids (texts,
-    // repeated ids), which only the join reads right.
+    // that are no valid UTF-8, numbers, blobs, a byte-order mark, ASCII of many lengths, ties
+    // across the parts and ids up to the largest a row can have. The partner names are looked up
+    // where that gives the join's rows: with partner ids of every kind on the contracts, also in a
+    // column without affinity (where a text can name a partner), and with a partner table whose ids
+    // are not its row ids (texts, repeated ids), which only the join reads right.
     void firstFillReadByWorkersIsTheUsualFill_data() {
         QTest::addColumn<qint64>("partRows");
         QTest::addColumn<QString>("order");
@@ -276,6 +276,8 @@ private Q_SLOTS:
             << qint64(1000000) << byName << "any partner ids" << 31;
         QTest::newRow("parts, partner ids of any kind")
             << qint64(3) << byName << "any partner ids" << 31;
+        QTest::newRow("parts, ids up to the largest")
+            << qint64(3) << byName << "row ids, largest contract ids" << 23;
     }
     void firstFillReadByWorkersIsTheUsualFill() {
         QFETCH(qint64, partRows);
@@ -319,6 +321,13 @@ private Q_SLOTS:
             "(33, 'Partner named by a number', 'S', '', 6, 0), "
             "(34, 'Apfel', 'N6', '', -1, 0), (35, '\U0001F600 Smile', 'E', '', 1, 0), "
             "(40, 'Apfel', 'N4', 'Dan', 1, 0), (41, 'Zoo', 'N5', 'Eve', 1, '1')")));
+        // The ranges of ids end at the largest one a row can have.
+        if (partners == QLatin1String("row ids, largest contract ids")) {
+            QVERIFY(db.execute(QStringLiteral(
+                "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, "
+                "isinactive) VALUES (9223372036854775807, 'Largest id', 'L', '', 1, 0), "
+                "(9223372036854775806, 'Apfel', 'L1', '', 2, 0)")));
+        }
         if (partnerRowIds) {
             QVERIFY(db.execute(QStringLiteral(
                 "INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (3, NULL), "
