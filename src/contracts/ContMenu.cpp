@@ -493,8 +493,10 @@ QString listStatement(const QString &sql, bool addressBook, bool *byName) {
     return (addressBook ? ListColumns : ListColumnsWithNames) + listCondition(sql, byName);
 }
 
-QString allContractsCondition() {
-    return QStringLiteral("WHERE isinactive IS NOT '1' ") + Module1::SQLOrderString;
+// `inactive` is the flag's value of contracts left out.
+QString allContractsCondition(const QString &inactive = QStringLiteral("'1'")) {
+    return QStringLiteral("WHERE isinactive IS NOT ") + inactive + QLatin1Char(' ') +
+           Module1::SQLOrderString;
 }
 
 }  // namespace
@@ -505,8 +507,12 @@ void ContMenu::prefetchAllContracts() {
         return;
     bool byName = false;
     const QString condition = listCondition(allContractsCondition(), &byName);
+    // A column of numbers compares the text as the number it converts to, converted again for
+    // each row: the number itself is not.
+    const QString numbered = listCondition(allContractsCondition(QStringLiteral("1")), &byName);
     ListPrefetch::start(Module1::db().databaseFile(), ListColumnsWithNames + condition, byName,
-                        Module1::db(), ListColumnsWithPartnerIds + condition);
+                        Module1::db(), ListColumnsWithPartnerIds + condition,
+                        ListColumnsWithPartnerIds + numbered);
 }
 
 void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {

@@ -287,6 +287,23 @@ bool openReading(const QByteArray &path, Connection &connection) {
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
 }
 
+// Whether the column's declared type makes it a column of numbers: a text compared with its
+// values is compared as the number it converts to.
+bool hasNumericAffinity(sqlite3 *db, const char *table, const char *column) {
+    const char *declared = nullptr;
+    if (sqlite3_table_column_metadata(db, nullptr, table, column, &declared, nullptr, nullptr,
+                                      nullptr, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray type = QByteArray(declared ? declared : "").toUpper();
+    // SQLite's rules for a declared type, in their order.
+    if (type.contains("INT"))
+        return true;
+    for (const char *other : {"CHAR", "CLOB", "TEXT", "BLOB"})
+        if (type.contains(other))
+            return false;
+    return !type.isEmpty();
+}
+
 bool prepare(sqlite3 *db, const QByteArray &sql, Statement &st) {
     return sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st.stmt, nullptr) == SQLITE_OK;
 }
@@ -365,6 +382,7 @@ struct Job {
     QByteArray path;
     QByteArray sql;
     QByteArray unjoined;
+    QByteArray unjoinedNumeric;
     bool byName = false;
     // Set once nobody waits for the rows any more: the read stops.
     const std::atomic<bool> *dropped = nullptr;
@@ -416,8 +434,13 @@ public:
                           : sql;
         };
         if (!job.unjoined.isEmpty()) {
+            const QByteArray &unjoined =
+                !job.unjoinedNumeric.isEmpty() &&
+                        hasNumericAffinity(m_connection.db, "vertrag", "isinactive")
+                    ? job.unjoinedNumeric
+                    : job.unjoined;
             m_partners.emplace(m_connection.db);
-            if (m_partners->read() && prepare(m_connection.db, inRange(job.unjoined), m_st))
+            if (m_partners->read() && prepare(m_connection.db, inRange(unjoined), m_st))
                 m_names = [this](sqlite3_stmt *row) { return m_partners->name(row); };
             else
                 m_partners.reset();
@@ -443,7 +466,48 @@ private:
     ListRows::PartnerBytes m_names;
 };
 
-constexpr qint64 ChunksPerWorker = 6;
+// The ids not taken yet, handed out in ranges that shrink as fewer are left: workers that start
+// late or read slowly take the small ones at the end, and all of them end at about the same
+// time.
+class IdRanges {
+public:
+    // Ranges of `smallest` ids at least, unless fewer are left.
+    IdRanges(qint64 first, qint64 last, int workers, qint64 smallest)
+        : m_first(first),
+          m_empty(last < first),
+          // Counted from `first` without a sign: no range that ends at the largest id overflows.
+          m_lastOffset(m_empty ? 0 : quint64(last) - quint64(first)),
+          m_share(2 * quint64(std::max(workers, 1))),
+          m_smallest(quint64(std::max<qint64>(smallest, 1))) {}
+
+    // The size of the first range, the largest.
+    qint64 largest() const { return m_empty ? 0 : qint64(sizeAt(0)); }
+    std::optional<std::pair<qint64, qint64>> take() {
+        quint64 from = m_taken.load();
+        quint64 to;
+        do {
+            if (m_empty || from > m_lastOffset)
+                return std::nullopt;
+            const quint64 size = sizeAt(from);
+            to = m_lastOffset - from < size ? m_lastOffset : from + size - 1;
+        } while (!m_taken.compare_exchange_weak(from, to + 1));
+        return std::pair(qint64(quint64(m_first) + from), qint64(quint64(m_first) + to));
+    }
+
+private:
+    quint64 sizeAt(quint64 from) const {
+        return std::max(m_smallest, (m_lastOffset - from) / m_share + 1);
+    }
+
+    const qint64 m_first;
+    const bool m_empty;
+    const quint64 m_lastOffset;
+    const quint64 m_share;
+    const quint64 m_smallest;
+    std::atomic<quint64> m_taken = 0;
+};
+
+constexpr qint64 SmallestRange = 256;
 // The ids may leave gaps: their span only bounds the rows. Memory is made ahead for no more.
 constexpr qint64 MostRowsAhead = qint64(1) << 20;
 
@@ -457,9 +521,9 @@ std::optional<QList<VariableListRow>> readParts(const Job &job, std::optional<Re
     const qint64 span = last - first + 1;
     // One worker reads the statement as it is: it may sort itself.
     const bool ranges = workers > 1;
-    const qint64 chunk = std::max<qint64>(1, span / (workers * ChunksPerWorker));
-    const qint64 chunks = ranges ? (span + chunk - 1) / chunk : 1;
-    std::atomic<qint64> nextChunk = 0;
+    // Each range costs a seek and reads a page that the one before also read: a few pages' rows
+    // at least, or a part's when parts are smaller.
+    IdRanges ids(first, last, workers, std::min(SmallestRange, partRows));
     parts.assign(size_t(workers), ListRows(job.byName));
     std::atomic<bool> failed = false;
     // The result's memory, made by the first worker done while the others still read.
@@ -487,14 +551,18 @@ std::optional<QList<VariableListRow>> readParts(const Job &job, std::optional<Re
                     failed = true;
                 else {
                     const qint64 ahead = std::min(span, MostRowsAhead);
-                    const qint64 expected = std::min(ahead, ahead / workers + chunk);
+                    const qint64 expected = std::min(ahead, ahead / workers + ids.largest());
                     rows.reserve(qsizetype(expected));
                     growArena(expected);
-                    for (qint64 at; !failed && (at = nextChunk++) < chunks;) {
-                        const qint64 from = first + at * chunk;
-                        if (ranges ? !reader->read(
-                                         rows, std::pair(from, std::min(last, from + chunk - 1)))
-                                   : !reader->read(rows))
+                    if (!ranges) {
+                        if (!reader->read(rows))
+                            failed = true;
+                    }
+                    while (ranges && !failed) {
+                        const std::optional<std::pair<qint64, qint64>> range = ids.take();
+                        if (!range)
+                            break;
+                        if (!reader->read(rows, range))
                             failed = true;
                     }
                 }
@@ -598,7 +666,7 @@ std::unique_ptr<Read> end(platform::Database &db) {
 }  // namespace
 
 void start(const QString &path, const QString &sql, bool byName, platform::Database &db,
-           const QString &unjoined) {
+           const QString &unjoined, const QString &unjoinedNumeric) {
     end(db);
     spent().reset();
     if (!db.handle())
@@ -609,10 +677,14 @@ void start(const QString &path, const QString &sql, bool byName, platform::Datab
     read->changes = sqlite3_total_changes64(db.handle());
     std::promise<std::optional<QList<VariableListRow>>> rows;
     read->rows = rows.get_future();
+    Job job{.path = QFile::encodeName(path),
+            .sql = sql.toUtf8(),
+            .unjoined = unjoined.toUtf8(),
+            .unjoinedNumeric = unjoinedNumeric.toUtf8(),
+            .byName = byName,
+            .dropped = &read->dropped};
     try {
-        read->reader = std::thread([job = Job{QFile::encodeName(path), sql.toUtf8(),
-                                              unjoined.toUtf8(), byName, &read->dropped},
-                                    rows = std::move(rows)]() mutable {
+        read->reader = std::thread([job = std::move(job), rows = std::move(rows)]() mutable {
             std::vector<ListRows> parts;
             std::optional<QList<VariableListRow>> all;
             try {

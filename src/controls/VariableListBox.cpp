@@ -1,9 +1,13 @@
 #include "controls/VariableListBox.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -116,6 +120,440 @@ void VariableListBox::InitDefaultRowHeight() {
     m_rowHeight = TextSizeTitle + std::max(TextSizeSubTitle, TextSizeName) + 16;
     setUniformItemSizes(true);
     doItemsLayout();
+}
+
+int VariableListBox::shownRows() const {
+    const QAbstractItemModel *rows = model();
+    if (!rows || rows->columnCount(rootIndex()) <= 0)
+        return 0;
+    return rows->rowCount(rootIndex());
+}
+
+QSize VariableListBox::rowSize() const {
+    // Asked again after each layout and whenever the number of rows changed since.
+    const int rows = shownRows();
+    if (rows == m_sizedRows)
+        return m_rowSize;
+    m_sizedRows = rows;
+    m_rowSize = QSize();
+    if (rows == 0)
+        return m_rowSize;
+    // QListView takes the last row's size for all when they are uniform.
+    const QModelIndex sample = rowIndex(rows - 1);
+    if (const QAbstractItemDelegate *delegate = itemDelegateForIndex(sample)) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        m_rowSize = delegate->sizeHint(option, sample);
+    }
+    return m_rowSize;
+}
+
+int VariableListBox::rowHeight() const {
+    return std::max(rowSize().height(), 1);
+}
+
+int VariableListBox::contentsWidth() const {
+    // The rows' own width, or the viewport's when the list never scrolls sideways.
+    return horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? viewport()->width()
+                                                                 : rowSize().width();
+}
+
+QRect VariableListBox::rowRect(int row) const {
+    if (row < 0 || row >= shownRows())
+        return {};
+    const int height = rowHeight();
+    return QRect(0, row * height, std::max(rowSize().width(), viewport()->width()), height);
+}
+
+VariableListBox::RowSpan VariableListBox::rowsIn(const QRect &area) const {
+    const int rows = shownRows();
+    if (rows == 0)
+        return {};
+    QRect a = area.normalized();
+    if (isRightToLeft()) {
+        const int flip = std::max(viewport()->width(), contentsWidth());
+        a = QRect(flip - a.x() - a.width(), a.y(), a.width(), a.height());
+    }
+    const int height = rowHeight();
+    // All rows stand in one column from x 0. A rectangle that starts below the contents meets
+    // nothing; one that starts just at their end still meets the last row, as in QListView.
+    if (a.right() < 0 || a.top() > qint64(rows) * height || a.bottom() < 0)
+        return {};
+    RowSpan span;
+    span.first = a.top() < 0 ? 0 : std::min(a.top() / height, rows - 1);
+    span.last = std::min(a.bottom() / height, rows - 1);
+    return span;
+}
+
+QModelIndex VariableListBox::rowIndex(int row) const {
+    return model() ? model()->index(row, modelColumn(), rootIndex()) : QModelIndex();
+}
+
+bool VariableListBox::rowEnabled(int row) const {
+    const QModelIndex index = rowIndex(row);
+    return index.isValid() && !isRowHidden(row) && (model()->flags(index) & Qt::ItemIsEnabled);
+}
+
+QItemSelection VariableListBox::rowSelection(const QRect &area) const {
+    QItemSelection selection;
+    const RowSpan span = rowsIn(area);
+    if (!span.isEmpty())
+        selection.select(rowIndex(span.first), rowIndex(span.last));
+    return selection;
+}
+
+void VariableListBox::finishPendingLayout() const {
+    // QListView settles a layout it has scheduled before it tells where a row is.
+    const_cast<VariableListBox *>(this)->executeDelayedItemsLayout();
+}
+
+QRect VariableListBox::visualRect(const QModelIndex &index) const {
+    finishPendingLayout();
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() ||
+        index.column() != modelColumn())
+        return {};
+    return rowRect(index.row()).translated(-horizontalOffset(), -verticalOffset());
+}
+
+QModelIndex VariableListBox::indexAt(const QPoint &point) const {
+    finishPendingLayout();
+    const RowSpan span =
+        rowsIn(QRect(point.x() + horizontalOffset(), point.y() + verticalOffset(), 1, 1));
+    if (span.isEmpty())
+        return {};
+    const QModelIndex index = rowIndex(span.last);
+    return visualRect(index).contains(point) ? index : QModelIndex();
+}
+
+int VariableListBox::horizontalOffset() const {
+    const QScrollBar *bar = horizontalScrollBar();
+    return isRightToLeft() ? bar->maximum() - bar->value() : bar->value();
+}
+
+int VariableListBox::verticalOffset() const {
+    const int value = verticalScrollBar()->value();
+    if (verticalScrollMode() != ScrollPerItem || shownRows() == 0)
+        return value;
+    return std::clamp(value, 0, shownRows()) * rowHeight();
+}
+
+void VariableListBox::doItemsLayout() {
+    // Nothing to place: the rows' size is asked again, the scroll bars follow, and everything
+    // is drawn again.
+    m_sizedRows = -1;
+    QAbstractItemView::doItemsLayout();
+}
+
+void VariableListBox::updateGeometries() {
+    const int rows = shownRows();
+    QScrollBar *horizontal = horizontalScrollBar();
+    QScrollBar *vertical = verticalScrollBar();
+    if (geometry().isEmpty() || rows == 0) {
+        horizontal->setRange(0, 0);
+        vertical->setRange(0, 0);
+    } else {
+        // The rows are never wider than the viewport.
+        horizontal->setPageStep(viewport()->width());
+        horizontal->setRange(0, 0);
+        const int height = rowHeight();
+        const qint64 contentsHeight = qint64(rows) * height;
+        const int viewportHeight = viewport()->height();
+        if (verticalScrollMode() == ScrollPerItem) {
+            // One step a row; a page is the rows that fit, and the last page ends with the
+            // last row.
+            const int pageSteps =
+                contentsHeight <= viewportHeight ? rows + 1 : viewportHeight / height;
+            vertical->setSingleStep(1);
+            vertical->setPageStep(pageSteps);
+            vertical->setRange(0, rows - pageSteps);
+        } else {
+            vertical->setSingleStep(height);
+            vertical->setPageStep(viewportHeight);
+            const QSize room = contentsRect().marginsRemoved(viewportMargins()).size();
+            const bool both = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                              horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+            const bool sideways = rowSize().width() > room.width();
+            const bool wanted =
+                contentsHeight > room.height() - (sideways ? horizontal->height() : 0);
+            vertical->setRange(0, both && !wanted ? 0 : int(contentsHeight - viewportHeight));
+        }
+    }
+    QAbstractItemView::updateGeometries();
+}
+
+void VariableListBox::scrollContentsBy(int dx, int dy) {
+    // QListView's own step only ends the pending scroll to a clicked row, as a user's scroll
+    // does; with no move it scrolls nothing.
+    QListView::scrollContentsBy(0, 0);
+    if (verticalScrollMode() == ScrollPerItem && dy != 0 && shownRows() > 0) {
+        // dy counts rows here.
+        const int rows = shownRows();
+        const int now = std::clamp(verticalScrollBar()->value(), 0, rows);
+        const int before = std::clamp(now + dy, 0, rows);
+        dy = (before - now) * rowHeight();
+    }
+    if (isRightToLeft())
+        dx = -dx;
+    scrollDirtyRegion(dx, dy);
+    viewport()->scroll(dx, dy);
+}
+
+int VariableListBox::scrollValueFor(int row, ScrollHint hint, const QRect &rect) const {
+    const QRect area = viewport()->rect();
+    const bool above = hint == EnsureVisible && rect.top() < area.top();
+    const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
+    const int value = verticalScrollBar()->value();
+    if (verticalScrollMode() != ScrollPerItem) {
+        if (hint == PositionAtTop || above)
+            return value + rect.top();
+        if (hint == PositionAtBottom || below)
+            return value + std::min(rect.top(), rect.bottom() - area.height() + 1);
+        if (hint == PositionAtCenter)
+            return value + rect.top() - (area.height() - rect.height()) / 2;
+        return value;
+    }
+    if (above)
+        hint = PositionAtTop;
+    else if (below)
+        hint = PositionAtBottom;
+    if (hint == EnsureVisible)
+        return std::clamp(value, 0, shownRows());
+    // The rows from `row` upwards that fit in the viewport with it at the bottom.
+    const int height = rect.height();
+    int top = row;
+    while (top > 0 && qint64(row - top + 2) * height <= area.height())
+        --top;
+    const int fitting = row - top + 1;
+    switch (hint) {
+        case PositionAtTop:
+            return row;
+        case PositionAtBottom:
+            return row - fitting + 1;
+        case PositionAtCenter:
+            return row - fitting / 2;
+        default:
+            return value;
+    }
+}
+
+void VariableListBox::scrollTo(const QModelIndex &index, ScrollHint hint) {
+    if (index.parent() != rootIndex() || index.column() != modelColumn())
+        return;
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return;
+    if (hint == EnsureVisible && viewport()->rect().contains(rect)) {
+        viewport()->update(rect);
+        return;
+    }
+    verticalScrollBar()->setValue(scrollValueFor(index.row(), hint, rect));
+}
+
+QModelIndex VariableListBox::moveCursor(CursorAction cursorAction,
+                                        Qt::KeyboardModifiers modifiers) {
+    finishPendingLayout();
+    const int rows = shownRows();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        for (int row = 0; row < rows; ++row)
+            if (rowEnabled(row))
+                return rowIndex(row);
+        return {};
+    }
+    const int at = current.row();
+    if (cursorAction == MoveUp || cursorAction == MovePrevious) {
+        for (int row = at - 1; row >= 0; --row)
+            if (rowEnabled(row))
+                return rowIndex(row);
+        return current;
+    }
+    if (cursorAction == MoveDown || cursorAction == MoveNext) {
+        for (int row = at + 1; row < rows; ++row)
+            if (rowEnabled(row))
+                return rowIndex(row);
+        return current;
+    }
+    const QRect start = rowRect(at);
+    if (start.isEmpty())
+        return rowIndex(0);
+    // The row of a span nearest to the current one.
+    const auto nearest = [at](RowSpan span) {
+        return span.isEmpty() ? -1 : std::clamp(at, span.first, span.last);
+    };
+    const int page = viewport()->height();
+    const int contentsHeight = rows * start.height();
+    switch (cursorAction) {
+        case MoveLeft:
+        case MoveRight:
+            // One column: nothing beside the row.
+            return current;
+        case MovePageUp: {
+            if (start.height() >= page)
+                return moveCursor(MoveUp, modifiers);
+            // From a page above, down a pixel at a time to the first row whose top is within a
+            // page of the current row's bottom.
+            QRect probe = start.translated(0, 1 - page);
+            if (probe.top() < probe.height())
+                probe = QRect(0, 0, probe.width(), 2);
+            RowSpan hits;
+            int found = at;
+            while (hits.isEmpty() || rowRect(found).top() <= start.bottom() - page ||
+                   probe.top() <= 0) {
+                probe.translate(0, 1);
+                if (probe.bottom() <= 0)
+                    return current;
+                hits = rowsIn(probe);
+                found = nearest(hits);
+            }
+            return rowIndex(found);
+        }
+        case MovePageDown: {
+            if (start.height() >= page)
+                return moveCursor(MoveDown, modifiers);
+            // From a page below, up a pixel at a time to the first row whose bottom is within
+            // a page of the current row's top.
+            QRect probe = start.translated(0, page - 1);
+            if (probe.bottom() > contentsHeight - probe.height())
+                probe = QRect(0, contentsHeight - 1, probe.width(), 2);
+            RowSpan hits;
+            int found = at;
+            while (hits.isEmpty() || rowRect(found).bottom() >= page + start.top() ||
+                   probe.bottom() > contentsHeight) {
+                probe.translate(0, -1);
+                if (probe.top() >= contentsHeight)
+                    return current;
+                hits = rowsIn(probe);
+                found = nearest(hits);
+            }
+            return rowIndex(found);
+        }
+        case MoveHome:
+            return rowIndex(0);
+        case MoveEnd:
+            return rowIndex(rows - 1);
+        default:
+            return current;
+    }
+}
+
+void VariableListBox::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) {
+    if (!selectionModel())
+        return;
+    finishPendingLayout();
+    const QPoint offset(horizontalOffset(), verticalOffset());
+    QItemSelection selection;
+    if (rect.width() == 1 && rect.height() == 1) {
+        const RowSpan span = rowsIn(rect.translated(offset));
+        if (!span.isEmpty() && rowEnabled(span.last))
+            selection.select(rowIndex(span.last), rowIndex(span.last));
+    } else if (state() == DragSelectingState) {
+        selection = rowSelection(rect.translated(offset));
+    } else {
+        // From the row at one corner to the row at the other.
+        const RowSpan from = rowsIn(QRect(rect.topLeft() + offset, QSize(1, 1)));
+        const RowSpan to = rowsIn(QRect(rect.bottomRight() + offset, QSize(1, 1)));
+        if (!from.isEmpty() && !to.isEmpty() && rowEnabled(from.last) && rowEnabled(to.last)) {
+            QRect first = rowRect(from.last);
+            QRect last = rowRect(to.last);
+            if (first.bottom() < last.top())
+                first.setBottom(last.top() - 1);
+            else
+                last.setBottom(first.top() - 1);
+            selection.merge(rowSelection(first), QItemSelectionModel::Select);
+            selection.merge(rowSelection(last), QItemSelectionModel::Select);
+        }
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion VariableListBox::visualRegionForSelection(const QItemSelection &selection) const {
+    QRegion region;
+    const QRect viewportRect = viewport()->rect();
+    for (const QItemSelectionRange &range : selection) {
+        if (!range.isValid() || range.parent() != rootIndex())
+            continue;
+        const QRect rect(visualRect(rowIndex(range.top())).topLeft(),
+                         visualRect(rowIndex(range.bottom())).bottomRight());
+        if (viewportRect.intersects(rect))
+            region += rect;
+    }
+    return region;
+}
+
+QSize VariableListBox::viewportSizeHint() const {
+    if (!model() || model()->rowCount() == 0)
+        return QAbstractItemView::viewportSizeHint();
+    const QSize row = rowSize();
+    return {row.width(), model()->rowCount() * row.height()};
+}
+
+void VariableListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QAbstractItemView::currentChanged(current, previous);
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
+}
+
+void VariableListBox::selectionChanged(const QItemSelection &selected,
+                                       const QItemSelection &deselected) {
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive()) {
+        if (const QModelIndex first = selected.indexes().value(0); first.isValid()) {
+            QAccessibleEvent event(this, QAccessible::SelectionAdd);
+            event.setChild(first.row());
+            QAccessible::updateAccessibility(&event);
+        }
+        if (const QModelIndex first = deselected.indexes().value(0); first.isValid()) {
+            QAccessibleEvent event(this, QAccessible::SelectionRemove);
+            event.setChild(first.row());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+#endif
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void VariableListBox::paintEvent(QPaintEvent *event) {
+    if (!itemDelegate())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QStylePainter painter(viewport());
+    const RowSpan span = rowsIn(event->rect().translated(horizontalOffset(), verticalOffset()));
+    const QModelIndex current = currentIndex();
+    const QItemSelectionModel *selections = selectionModel();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QStyle::State state = option.state;
+    const bool enabled = state & QStyle::State_Enabled;
+    for (int row = span.first; row <= span.last; ++row) {
+        const QModelIndex index = rowIndex(row);
+        option.rect = visualRect(index);
+        option.state = state;
+        if (selections && selections->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (enabled) {
+            const bool itemEnabled = model()->flags(index) & Qt::ItemIsEnabled;
+            option.state.setFlag(QStyle::State_Enabled, itemEnabled);
+            option.palette.setCurrentColorGroup(itemEnabled ? QPalette::Normal
+                                                            : QPalette::Disabled);
+        }
+        if (focus && index == current) {
+            option.state |= QStyle::State_HasFocus;
+            if (this->state() == EditingState)
+                option.state |= QStyle::State_Editing;
+        }
+        if (alternatingRowColors()) {
+            option.features.setFlag(QStyleOptionViewItem::Alternate, row % 2 == 1);
+            QStyleOptionViewItem background(option);
+            background.state &= ~QStyle::State_Selected;
+            painter.drawPrimitive(QStyle::PE_PanelItemViewRow, background);
+        }
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
 }
 
 void VariableListBox::setGridLinesHorizontal(int style) {

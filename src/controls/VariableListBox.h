@@ -45,6 +45,12 @@ private:
 // the left and the name at the right of the second line, on striped backgrounds. The look is
 // the properties alone; the desktop's light or dark appearance does not change it. Sizes are
 // pixels of the list's own font family.
+//
+// It places its rows as a QListView in list mode places rows of one size, top to bottom without
+// spacing, and answers, scrolls, moves the cursor and selects as that view does. QListView keeps
+// a position for every row and lays all of them out again after each change of the rows, which
+// costs a long list its time on every fill; here every row has the same height, so a row's place
+// is its number times that height and no layout is kept. Rows are never hidden.
 class VariableListBox : public QListView {
     Q_OBJECT
 public:
@@ -89,10 +95,48 @@ public:
     QString Cell(int row) const;
     qint64 RowTag(int row) const;
 
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void doItemsLayout() override;
+
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+    QSize viewportSizeHint() const override;
 
 private:
+    // The rows a rectangle of the contents meets, as QListView finds them: first > last when
+    // none.
+    struct RowSpan {
+        int first = 0;
+        int last = -1;
+        bool isEmpty() const { return last < first; }
+    };
+    void finishPendingLayout() const;
+    int shownRows() const;
+    // The size every row has, as the delegate gives it for the last row.
+    QSize rowSize() const;
+    int rowHeight() const;
+    int contentsWidth() const;
+    // A row's rectangle in the contents, as wide as the viewport.
+    QRect rowRect(int row) const;
+    RowSpan rowsIn(const QRect &area) const;
+    QModelIndex rowIndex(int row) const;
+    bool rowEnabled(int row) const;
+    QItemSelection rowSelection(const QRect &area) const;
+    int scrollValueFor(int row, ScrollHint hint, const QRect &rect) const;
+
     struct Fonts {
         int sizes[3] = {-1, -1, -1};
         bool bold[3] = {};
@@ -105,6 +149,8 @@ private:
 
     VariableListModel *m_rows;
     int m_rowHeight = 0;
+    mutable QSize m_rowSize;
+    mutable int m_sizedRows = -1;
     int m_gridStyle = GridLineNone;
     Fonts m_fonts;
     bool m_fontsValid = false;

@@ -8,6 +8,12 @@
 namespace platform {
 
 namespace {
+// SQLite counts every allocation under one lock of the whole process unless it is told, before
+// its first use, that nobody asks for the count (nothing here does). The contract list's readers
+// open their connections and read the schema at the same moment, and waited for each other.
+[[maybe_unused]] const bool allocationsUncounted =
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 bool isSuccess(int rc) {
     return rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE;
 }

@@ -253,34 +253,59 @@ private Q_SLOTS:
 
     // The first fill of a new window is read on worker threads, in parts when the list is long:
     // the rows and their order are those the program's own connection reads, including names
-    // that are no valid UTF-8, numbers, blobs, a byte-order mark, ASCII of many lengths and ties
-    // across the parts. The partner names are looked up where that gives the join's rows: with
-    // partner ids of every kind on the contracts, also in a column without affinity (where a
-    // text can name a partner), and with a partner table whose ids are not its row ids (texts,
-    // repeated ids), which only the join reads right.
+    // that are no valid UTF-8, numbers, blobs, a byte-order mark, ASCII of many lengths, ties
+    // across the parts and ids up to the largest a row can have. The partner names are looked up
+    // where that gives the join's rows: with partner ids of every kind on the contracts, also in a
+    // column without affinity (where a text can name a partner), and with a partner table whose ids
+    // are not its row ids (texts, repeated ids), which only the join reads right.
     void firstFillReadByWorkersIsTheUsualFill_data() {
         QTest::addColumn<qint64>("partRows");
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("partners");
+        QTest::addColumn<QString>("flag");
         QTest::addColumn<int>("count");
         const QString byName = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
-        QTest::newRow("one part, by name") << qint64(1000000) << byName << "row ids" << 21;
-        QTest::newRow("parts of three rows, by name") << qint64(3) << byName << "row ids" << 21;
+        const QString asCreated = QStringLiteral("as created");
+        QTest::newRow("one part, by name")
+            << qint64(1000000) << byName << "row ids" << asCreated << 21;
+        QTest::newRow("parts of three rows, by name")
+            << qint64(3) << byName << "row ids" << asCreated << 21;
         QTest::newRow("parts, by number")
-            << qint64(3) << QStringLiteral(" ORDER BY vertrag.vnummer ASC") << "row ids" << 21;
+            << qint64(3) << QStringLiteral(" ORDER BY vertrag.vnummer ASC") << "row ids"
+            << asCreated << 21;
         QTest::newRow("one part, contracts' partner ids without affinity")
-            << qint64(1000000) << byName << "untyped contract column" << 24;
+            << qint64(1000000) << byName << "untyped contract column" << asCreated << 24;
         QTest::newRow("parts, contracts' partner ids without affinity")
-            << qint64(3) << byName << "untyped contract column" << 24;
+            << qint64(3) << byName << "untyped contract column" << asCreated << 24;
         QTest::newRow("one part, partner ids of any kind")
-            << qint64(1000000) << byName << "any partner ids" << 31;
+            << qint64(1000000) << byName << "any partner ids" << asCreated << 31;
         QTest::newRow("parts, partner ids of any kind")
-            << qint64(3) << byName << "any partner ids" << 31;
+            << qint64(3) << byName << "any partner ids" << asCreated << 31;
+        QTest::newRow("parts, ids up to the largest")
+            << qint64(3) << byName << "row ids, largest contract ids" << asCreated << 23;
+        // The inactive flag's column declared anew, with values of every kind: the text '1' is
+        // compared as the column converts it.
+        QTest::newRow("one part, flag without a type") << qint64(1000000) << byName << "row ids"
+                                                       << "" << 30;
+        QTest::newRow("parts, flag without a type") << qint64(3) << byName << "row ids"
+                                                    << "" << 30;
+        QTest::newRow("parts, flag of blobs") << qint64(3) << byName << "row ids"
+                                              << "BLOB" << 30;
+        QTest::newRow("parts, flag of texts") << qint64(3) << byName << "row ids"
+                                              << "TEXT" << 27;
+        QTest::newRow("parts, flag of reals") << qint64(3) << byName << "row ids"
+                                              << "REAL" << 24;
+        QTest::newRow("parts, flag of integers") << qint64(3) << byName << "row ids"
+                                                 << "INTEGER" << 24;
+        QTest::newRow("parts, flag as created, values of every kind")
+            << qint64(3) << byName << "row ids"
+            << "BOOLEAN" << 24;
     }
     void firstFillReadByWorkersIsTheUsualFill() {
         QFETCH(qint64, partRows);
         QFETCH(QString, order);
         QFETCH(QString, partners);
+        QFETCH(QString, flag);
         QFETCH(int, count);
         platform::Database &db = Module1::db();
         const bool partnerRowIds = partners != QLatin1String("any partner ids");
@@ -319,6 +344,36 @@ private Q_SLOTS:
             "(33, 'Partner named by a number', 'S', '', 6, 0), "
             "(34, 'Apfel', 'N6', '', -1, 0), (35, '\U0001F600 Smile', 'E', '', 1, 0), "
             "(40, 'Apfel', 'N4', 'Dan', 1, 0), (41, 'Zoo', 'N5', 'Eve', 1, '1')")));
+        if (flag != QLatin1String("as created")) {
+            const QString create =
+                db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'vertrag'"))
+                    .toString();
+            QVERIFY(create.contains(QLatin1String("isinactive BOOLEAN,")));
+            QVERIFY(db.execute(QString(create)
+                                   .replace(QLatin1String("isinactive BOOLEAN,"),
+                                            QStringLiteral("isinactive %1,").arg(flag))
+                                   .replace(QLatin1String("'vertrag'"), QLatin1String("flagged"))));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO flagged SELECT * FROM vertrag")));
+            QVERIFY(db.execute(QStringLiteral("DROP TABLE vertrag")));
+            QVERIFY(db.execute(QStringLiteral("ALTER TABLE flagged RENAME TO vertrag")));
+            QVERIFY(db.execute(QStringLiteral(
+                "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, "
+                "isinactive) VALUES (50, 'Flag as the text 1', 'F1', '', 1, '1'), "
+                "(51, 'Flag as the integer 1', 'F2', '', 1, 1), "
+                "(52, 'Flag as the real 1', 'F3', '', 1, 1.0), "
+                "(53, 'Flag as the text 1.0', 'F4', '', 1, '1.0'), "
+                "(54, 'Flag as a space and 1', 'F5', '', 1, ' 1'), "
+                "(55, 'Flag as the blob of 1', 'F6', '', 1, x'31'), "
+                "(56, 'Flag as a word', 'F7', '', 1, 'yes'), "
+                "(57, 'Flag as the integer 2', 'F8', '', 1, 2)")));
+        }
+        // The ranges of ids end at the largest one a row can have.
+        if (partners == QLatin1String("row ids, largest contract ids")) {
+            QVERIFY(db.execute(QStringLiteral(
+                "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, "
+                "isinactive) VALUES (9223372036854775807, 'Largest id', 'L', '', 1, 0), "
+                "(9223372036854775806, 'Apfel', 'L1', '', 2, 0)")));
+        }
         if (partnerRowIds) {
             QVERIFY(db.execute(QStringLiteral(
                 "INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (3, NULL), "

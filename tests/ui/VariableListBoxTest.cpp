@@ -1,5 +1,7 @@
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QtTest/QtTest>
+#include <array>
 #include <functional>
 
 #include "controls/VariableListBox.h"
@@ -80,6 +82,113 @@ struct Fixture {
     }
     QRect row(int r) const { return list.visualRect(list.model()->index(r, 0)); }
 };
+
+// Rows of the list box's size for Qt's own list view.
+class SizedRows : public QStyledItemDelegate {
+public:
+    SizedRows(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override {
+        return {1, m_height};
+    }
+
+private:
+    int m_height;
+};
+
+// A list box and a QListView in list mode with the same rows, size and settings, side by side.
+struct TwoLists {
+    VariableListBox ours;
+    QListView qt;
+    VariableListModel qtRows;
+
+    TwoLists(int rows, QSize size, QAbstractItemView::ScrollMode mode,
+             Qt::LayoutDirection direction, QAbstractItemView::SelectionMode selection) {
+        QList<VariableListRow> texts;
+        for (int row = 0; row < rows; ++row)
+            texts.append({QStringLiteral("Row %1|Partner: %1|Person").arg(row), row + 1});
+        ours.setRows(texts);
+        qtRows.setRows(texts);
+        qt.setModel(&qtRows);
+        qt.setItemDelegate(new SizedRows(ours.DefaultRowHeight(), &qt));
+        qt.setUniformItemSizes(true);
+        qt.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        qt.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (QAbstractItemView *view : views()) {
+            view->setSelectionMode(selection);
+            view->setVerticalScrollMode(mode);
+            view->setLayoutDirection(direction);
+            view->setFrameShape(QFrame::NoFrame);
+            // Neither takes the focus from the other: a view gaining it makes a row current.
+            view->setFocusPolicy(Qt::NoFocus);
+            view->resize(size);
+            view->show();
+        }
+    }
+    std::array<QAbstractItemView *, 2> views() { return {&ours, &qt}; }
+
+    // What a user can tell of a view: where it is scrolled, its current and selected rows.
+    static QString state(QAbstractItemView *view) {
+        const QScrollBar *bar = view->verticalScrollBar();
+        QStringList selected;
+        for (const QModelIndex &index : view->selectionModel()->selectedIndexes())
+            selected << QString::number(index.row());
+        selected.sort();
+        return QStringLiteral("value %1 of %2..%3 page %4 step %5 %6 | current %7 | selected %8")
+            .arg(bar->value())
+            .arg(bar->minimum())
+            .arg(bar->maximum())
+            .arg(bar->pageStep())
+            .arg(bar->singleStep())
+            .arg(bar->isVisible() ? "shown" : "hidden")
+            .arg(view->currentIndex().row())
+            .arg(selected.join(QLatin1Char(',')));
+    }
+    QString ourState() { return state(&ours); }
+    QString qtState() { return state(&qt); }
+
+    // The rows each view shows at each scroll value, and the row under each point.
+    QString places(QAbstractItemView *view) {
+        QStringList out;
+        QScrollBar *bar = view->verticalScrollBar();
+        const int width = view->viewport()->width();
+        const int height = view->viewport()->height();
+        for (int value = bar->minimum(); value <= bar->maximum();
+             value += std::max(1, (bar->maximum() - bar->minimum()) / 7)) {
+            bar->setValue(value);
+            const QAbstractItemModel *rows = view->model();
+            for (int row = 0; row < rows->rowCount(); row += std::max(1, rows->rowCount() / 9)) {
+                const QRect rect = view->visualRect(rows->index(row, 0));
+                out << QStringLiteral("%1: %2,%3 %4x%5")
+                           .arg(row)
+                           .arg(rect.x())
+                           .arg(rect.y())
+                           .arg(rect.width())
+                           .arg(rect.height());
+            }
+            for (int x : {-1, 0, width / 2, width - 1, width})
+                for (int y = -2; y <= height + 2; y += 3)
+                    out << QString::number(view->indexAt({x, y}).row());
+        }
+        bar->setValue(bar->minimum());
+        return out.join(QLatin1Char(' '));
+    }
+};
+
+// The first place where two descriptions part, with what leads to it.
+QString firstDifference(const QString &ours, const QString &qt) {
+    const QStringList a = ours.split(QLatin1Char(' '));
+    const QStringList b = qt.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return QStringLiteral("at %1 after \"%2\": %3 instead of %4")
+                .arg(i)
+                .arg(a.mid(std::max<qsizetype>(0, i - 8), std::min<qsizetype>(i, 8)).join(' '))
+                .arg(a.value(i), b.value(i));
+    return {};
+}
+
+using ScrollMode = QAbstractItemView::ScrollMode;
+using SelectionMode = QAbstractItemView::SelectionMode;
 
 const QString LongSubtitle =
     QStringLiteral("Allgemeine Versicherungsanstalt der Stadt und des Landes: 2024-000-77-12345");
@@ -266,6 +375,138 @@ private Q_SLOTS:
         QCOMPARE(f.list.GridLinesHorizontal(), int(VariableListBox::GridLineThinDotted));
         RefreshLB(&f.list);
         QCOMPARE(f.list.GridLinesHorizontal(), int(VariableListBox::GridLineNone));
+    }
+
+    // The list places its rows, scrolls, follows the keys, the mouse and the wheel, and selects
+    // as Qt's list view does with rows of one size.
+    void behavesAsQtsListView_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<ScrollMode>("mode");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<SelectionMode>("selection");
+        const auto perItem = QAbstractItemView::ScrollPerItem;
+        const auto perPixel = QAbstractItemView::ScrollPerPixel;
+        const auto single = QAbstractItemView::SingleSelection;
+        QTest::newRow("no rows") << 0 << QSize(300, 200) << perItem << Qt::LeftToRight << single;
+        QTest::newRow("one row") << 1 << QSize(300, 200) << perItem << Qt::LeftToRight << single;
+        QTest::newRow("rows that fit")
+            << 4 << QSize(300, 200) << perItem << Qt::LeftToRight << single;
+        QTest::newRow("a page of whole rows")
+            << 40 << QSize(300, 4 * 46) << perItem << Qt::LeftToRight << single;
+        QTest::newRow("a page ending in part of a row")
+            << 40 << QSize(300, 200) << perItem << Qt::LeftToRight << single;
+        QTest::newRow("a row taller than the page")
+            << 12 << QSize(300, 30) << perItem << Qt::LeftToRight << single;
+        QTest::newRow("many rows")
+            << 5000 << QSize(320, 511) << perItem << Qt::LeftToRight << single;
+        QTest::newRow("scrolled by pixels")
+            << 40 << QSize(300, 200) << perPixel << Qt::LeftToRight << single;
+        QTest::newRow("right to left")
+            << 40 << QSize(300, 200) << perItem << Qt::RightToLeft << single;
+        QTest::newRow("extended selection") << 40 << QSize(300, 200) << perItem << Qt::LeftToRight
+                                            << QAbstractItemView::ExtendedSelection;
+    }
+    void behavesAsQtsListView() {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        QFETCH(ScrollMode, mode);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(SelectionMode, selection);
+        TwoLists lists(rows, size, mode, direction, selection);
+        for (QAbstractItemView *view : lists.views())
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+        QCOMPARE(lists.ourState(), lists.qtState());
+        QCOMPARE(firstDifference(lists.places(&lists.ours), lists.places(&lists.qt)), QString());
+
+        // Keys, one after the other, each with and without Shift.
+        const QList<Qt::Key> keys{
+            Qt::Key_Down,     Qt::Key_Down,   Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Up,
+            Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End,      Qt::Key_PageUp,   Qt::Key_PageUp,
+            Qt::Key_Right,    Qt::Key_Left,   Qt::Key_Home,     Qt::Key_PageDown, Qt::Key_Down};
+        for (Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (Qt::Key key : keys) {
+                for (QAbstractItemView *view : lists.views())
+                    QTest::keyClick(view, key, modifier);
+                QCOMPARE(lists.ourState(), lists.qtState());
+            }
+        }
+
+        // Scrolling a row into view from everywhere, with every hint.
+        using Hint = QAbstractItemView::ScrollHint;
+        QScrollBar *ourBar = lists.ours.verticalScrollBar();
+        for (int value = 0; value <= ourBar->maximum();
+             value += std::max(1, ourBar->maximum() / 5)) {
+            for (int row = 0; row < rows; row += std::max(1, rows / 11)) {
+                for (Hint hint :
+                     {QAbstractItemView::EnsureVisible, QAbstractItemView::PositionAtTop,
+                      QAbstractItemView::PositionAtBottom, QAbstractItemView::PositionAtCenter}) {
+                    for (QAbstractItemView *view : lists.views()) {
+                        view->verticalScrollBar()->setValue(value);
+                        view->scrollTo(view->model()->index(row, 0), hint);
+                    }
+                    QCOMPARE(lists.ourState(), lists.qtState());
+                }
+            }
+        }
+
+        // Clicks, with Shift and Control too, and the wheel.
+        const int height = lists.ours.viewport()->height();
+        for (int y : {1, height / 3, height - 1, height / 2}) {
+            for (Qt::KeyboardModifier modifier :
+                 {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
+                for (QAbstractItemView *view : lists.views())
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifier, {40, y});
+                QCOMPARE(lists.ourState(), lists.qtState());
+            }
+            for (QPoint delta : {QPoint(0, -120), QPoint(0, -240), QPoint(0, 120), QPoint(-120, 0),
+                                 QPoint(120, 120)}) {
+                for (QAbstractItemView *view : lists.views()) {
+                    QWheelEvent wheel(QPointF(40, y), view->viewport()->mapToGlobal(QPointF(40, y)),
+                                      {}, delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                                      false);
+                    QCoreApplication::sendEvent(view->viewport(), &wheel);
+                }
+                QCOMPARE(lists.ourState(), lists.qtState());
+                QCOMPARE(firstDifference(lists.places(&lists.ours), lists.places(&lists.qt)),
+                         QString());
+            }
+        }
+
+        // A new, shorter list of rows, and a resize.
+        QList<VariableListRow> fewer;
+        for (int row = 0; row < rows / 2; ++row)
+            fewer.append({QStringLiteral("Again %1|P: %1|Q").arg(row), row});
+        lists.ours.setRows(fewer);
+        lists.qtRows.setRows(fewer);
+        for (QAbstractItemView *view : lists.views())
+            view->resize(size.width() + 20, size.height() + 50);
+        QCOMPARE(lists.ourState(), lists.qtState());
+        QCOMPARE(firstDifference(lists.places(&lists.ours), lists.places(&lists.qt)), QString());
+    }
+
+    // Page up and down from every row, with pages of whole rows, of one pixel more or less, of
+    // parts of rows, and smaller than a row.
+    void pagesAsQtsListView_data() {
+        QTest::addColumn<int>("height");
+        for (int height : {30, 45, 46, 47, 183, 184, 185, 200, 229})
+            QTest::addRow("page of %d pixels", height) << height;
+    }
+    void pagesAsQtsListView() {
+        QFETCH(int, height);
+        TwoLists lists(30, QSize(300, height), QAbstractItemView::ScrollPerItem, Qt::LeftToRight,
+                       QAbstractItemView::SingleSelection);
+        for (QAbstractItemView *view : lists.views())
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+        for (int row = 0; row < 30; ++row) {
+            for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+                for (QAbstractItemView *view : lists.views()) {
+                    view->setCurrentIndex(view->model()->index(row, 0));
+                    QTest::keyClick(view, key);
+                }
+                QCOMPARE(lists.ourState(), lists.qtState());
+            }
+        }
     }
 
     void modelCarriesTextAndTag() {
