@@ -41,6 +41,7 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartMemory.h"
 #include "platform/TouchBar.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -214,6 +215,8 @@ App &app() {
 }
 
 int App::run(int argc, char **argv) {
+    // Before the first thread (platform/StartMemory.h); the main window's first frame ends it.
+    platform::StartMemory::hold();
     // File types first, in their order.
     FileTypesImport::init();
     PictureFileTypes::init();
@@ -457,7 +460,7 @@ void App::Event_NewDocument() {
 }
 
 void App::showMainWindow() {
-    awaitFonts();
+    // A new main window waits for the fonts itself, once it has made what needs none.
     Window2::instance()->Show();
 }
 

@@ -169,10 +169,21 @@ void DateControl::apply(const QDateTime &shown, bool checked) {
 
 void DateControl::showValue() {
     m_check->setChecked(m_checked);
-    m_field->setText(m_shown.isValid() ? Texts::shortDate(m_shown.date()) : QString());
+    // Setting a text lays it out again, and a palette goes to every child: neither is done for
+    // what the field already shows. An edit of the user's is always replaced.
+    const QString text = m_shown.isValid() ? Texts::shortDate(m_shown.date()) : QString();
+    if (m_field->isModified() || m_field->text() != text)
+        m_field->setText(text);
+    const QColor colour = m_checked
+                              ? QWidget::palette().color(QPalette::Active, QPalette::Text)
+                              : QWidget::palette().color(QPalette::Disabled, QPalette::Text);
     QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Text,
-                     m_checked ? QWidget::palette().color(QPalette::Active, QPalette::Text)
-                               : QWidget::palette().color(QPalette::Disabled, QPalette::Text));
-    m_field->setPalette(palette);
+    bool shown = true;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive,
+                                             QPalette::Disabled})
+        shown = shown && palette.color(group, QPalette::Text) == colour;
+    if (!shown) {
+        palette.setColor(QPalette::Text, colour);
+        m_field->setPalette(palette);
+    }
 }

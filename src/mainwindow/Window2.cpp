@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "about/wAbout.h"
+#include "app/App.h"
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "contracts/MyCalCalendarStoreMBS.h"
@@ -56,6 +57,7 @@
 #include "mainwindow/WindowState.h"
 #include "partners/wAccessInfo.h"
 #include "platform/PrefsStore.h"
+#include "platform/StartMemory.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -304,6 +306,10 @@ void Window2::_CreateControls0() {
     list->setObjectName(QStringLiteral("ContMenu1"));
     leftAnchors->add(list, QRect(0, 0, 455, 827), A::All);
 
+    // The frame, the menu bar and the list so far measured no text: they were made while the
+    // start loads the fonts, which the form's captions need from here on.
+    App::awaitFonts();
+
     // Children of the details canvas stand at window x minus the canvas's 481.
     auto *right = new Canvas(content);
     right->setObjectName(QStringLiteral("cvRight"));
@@ -499,7 +505,10 @@ void Window2::Open() {
     Module1::newOrigin = QPoint(0, 0);
     Module1::windowFrame = frameGeometry();
 
-    new AfterFirstPaint(ContMenu1()->LBVertrag()->viewport(), [] { releaseSpellDictionary(); });
+    new AfterFirstPaint(ContMenu1()->LBVertrag()->viewport(), [] {
+        releaseSpellDictionary();
+        platform::StartMemory::release();
+    });
 
     // InitAll has just filled the list: one opening reads it once.
     ShowOrHideFilter(false, false);
