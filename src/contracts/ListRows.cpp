@@ -20,6 +20,7 @@
 
 #include "core/Contract.h"
 #include "platform/Database.h"
+#include "platform/StartMemory.h"
 
 namespace {
 
@@ -274,9 +275,16 @@ struct Statement {
 // A new thread's malloc arena grows a page at a time, each step a system call that stalls the
 // memory of every other thread; grown once here, it has room for the rows to come.
 void growArena(qint64 rows) {
+    const qint64 bytes = rows * 160;
+    if (platform::StartMemory::held()) {
+        // A large block comes from the arena and stays there once freed: one step.
+        void *volatile block = std::malloc(size_t(bytes));
+        std::free(block);
+        return;
+    }
     constexpr size_t Block = 96 * 1024;  // below malloc's threshold for blocks of their own
     std::vector<void *> blocks;
-    for (qint64 grown = 0; grown < rows * 160; grown += qint64(Block))
+    for (qint64 grown = 0; grown < bytes; grown += qint64(Block))
         blocks.push_back(std::malloc(Block));
     for (void *block : blocks)
         std::free(block);
