@@ -20,6 +20,7 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "mainwindow/Window2.h"
+#include "support/Home.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ void write(const QString &path, int size) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    benchsupport::useHome(home.path(), QStringLiteral("/share"));
     QApplication app(argc, argv);
     // Drops report on the main window's status line.
     if (!Module1::StartupDatabase())

@@ -18,6 +18,7 @@
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "platform/Blowfish.h"
+#include "support/Home.h"
 
 namespace {
 
@@ -183,9 +184,7 @@ int main(int argc, char **argv) {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/pactilo-bench-XXXXXX"));
     if (!home.isValid())
         return 2;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    benchsupport::useHome(home.path());
     QCoreApplication app(argc, argv);
 
     BenchWindow window;

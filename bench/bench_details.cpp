@@ -16,6 +16,7 @@
 #include "controls/StandardIcons.h"
 #include "core/Contract.h"
 #include "core/Module1.h"
+#include "support/Home.h"
 #include "support/Timing.h"
 
 namespace {
@@ -46,9 +47,7 @@ double onceMs(void (*work)()) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    benchsupport::useHome(home.path());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -18,6 +18,7 @@
 #include "core/Paths.h"
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/Window2.h"
+#include "support/Home.h"
 #include "support/Timing.h"
 
 namespace {
@@ -129,9 +130,7 @@ void report(const char *what, double ms, double baseline, double limit) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    benchsupport::useHome(home.path());
     const QString runtime = home.path() + QStringLiteral("/runtime");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -28,6 +28,7 @@
 #include "core/Preferences.h"
 #include "mainwindow/Window2.h"
 #include "texts/Texts.h"
+#include "support/Home.h"
 
 namespace {
 
@@ -96,9 +97,7 @@ void makeData() {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    benchsupport::useHome(home.path(), QStringLiteral("/share"));
     QApplication app(argc, argv);
     makeData();
     Window2::registerAsMainWindow();

@@ -20,6 +20,7 @@
 #include "mainwindow/WindowToolbar.h"
 #include "partners/WindowVPartner.h"
 #include "platform/Database.h"
+#include "support/Home.h"
 
 namespace {
 
@@ -98,9 +99,7 @@ void makeData() {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    benchsupport::useHome(home.path());
     QApplication app(argc, argv);
     makeData();
     Dialogs::setQuestionHandler([](const Dialogs::Question &) { return Dialogs::Answer::Yes; });

@@ -20,6 +20,7 @@
 #include "prices/ChartWindow.h"
 #include "prices/wChartYear.h"
 #include "prices/wPreisHistory.h"
+#include "support/Home.h"
 
 namespace {
 
@@ -102,9 +103,7 @@ void bareWorkbook(const QString &path, const QList<QStringList> &rows) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    benchsupport::useHome(home.path());
     QApplication app(argc, argv);
     Module1::DefaultCurrency = QStringLiteral("€");
     makeData();

@@ -34,6 +34,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/addressbook/AddressBook.h"
 #include "platform/calendar/CalendarStore.h"
+#include "support/Home.h"
 #include "support/Timing.h"
 
 namespace {
@@ -140,9 +141,7 @@ int countStatement(unsigned, void *, void *, void *) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    benchsupport::useHome(home.path());
     const QString runtime = home.path() + QStringLiteral("/runtime");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

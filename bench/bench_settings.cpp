@@ -34,6 +34,7 @@
 #include "settings/SettingsCalendar.h"
 #include "settings/SettingsVertrag.h"
 #include "settings/WindowSettings.h"
+#include "support/Home.h"
 
 namespace {
 
@@ -143,9 +144,7 @@ int icsOpens(const QString &root, const std::function<void()> &work) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/share"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+    benchsupport::useHome(home.path(), QStringLiteral("/share"));
     const QString calendars = home.path() + QStringLiteral("/calendars");
     qputenv("PACTILO_CALENDARS_DIR", QFile::encodeName(calendars));
     QApplication app(argc, argv);

@@ -32,15 +32,7 @@ namespace {
     X(ZBarcode_Delete)
 // clang-format on
 
-struct Zint {
-    PACTILO_ZINT_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
-    QString error;
-    Zint() {
-        platform::OnUseLibrary library(PACTILO_ZINT_SONAME);
-        PACTILO_ZINT_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
-        error = library.error();
-    }
-};
+PACTILO_ON_USE_LIBRARY(Zint, PACTILO_ZINT_FUNCTIONS, PACTILO_ZINT_SONAME);
 
 const Zint &zint() {
     static const Zint functions;

@@ -28,15 +28,7 @@ namespace {
     X(Hunspell_get_dic_encoding)
 // clang-format on
 
-struct HunspellLibrary {
-    PACTILO_HUNSPELL_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
-    QString error;
-    HunspellLibrary() {
-        platform::OnUseLibrary library(PACTILO_HUNSPELL_SONAME);
-        PACTILO_HUNSPELL_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
-        error = library.error();
-    }
-};
+PACTILO_ON_USE_LIBRARY(HunspellLibrary, PACTILO_HUNSPELL_FUNCTIONS, PACTILO_HUNSPELL_SONAME);
 
 // Kept to the very end: the shared dictionary is destroyed with the program's statics.
 const HunspellLibrary &hunspell() {

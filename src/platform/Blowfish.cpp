@@ -24,15 +24,7 @@ constexpr int Block = BLOWFISH_BLOCK_SIZE;
     X(nettle_cbc_decrypt)
 // clang-format on
 
-struct Nettle {
-    PACTILO_NETTLE_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
-    QString error;
-    Nettle() {
-        OnUseLibrary library(PACTILO_NETTLE_SONAME);
-        PACTILO_NETTLE_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
-        error = library.error();
-    }
-};
+PACTILO_ON_USE_LIBRARY(Nettle, PACTILO_NETTLE_FUNCTIONS, PACTILO_NETTLE_SONAME);
 
 const Nettle &nettle() {
     static const Nettle functions;

@@ -26,15 +26,7 @@ enum class Kind { None, Jp2, J2k };
     X(opj_destroy_codec)
 // clang-format on
 
-struct OpenJpeg {
-    PACTILO_OPENJP2_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
-    QString error;
-    OpenJpeg() {
-        OnUseLibrary library(PACTILO_OPENJP2_SONAME);
-        PACTILO_OPENJP2_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
-        error = library.error();
-    }
-};
+PACTILO_ON_USE_LIBRARY(OpenJpeg, PACTILO_OPENJP2_FUNCTIONS, PACTILO_OPENJP2_SONAME);
 
 const OpenJpeg &openJpeg() {
     static const OpenJpeg functions;

@@ -9,15 +9,8 @@ namespace platform {
 // first used, so that a start neither maps it nor looks up its symbols. It stays open until the
 // program ends. Each user keeps its functions in a struct made once, from an X-macro list:
 //   #define ZINT_FUNCTIONS(X) X(ZBarcode_Create) X(ZBarcode_Delete)
-//   struct Zint {
-//       ZINT_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
-//       QString error;  // "" when every function is there
-//       Zint() {
-//           platform::OnUseLibrary library("libzint.so.2.11");
-//           ZINT_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
-//           error = library.error();
-//       }
-//   };
+//   PACTILO_ON_USE_LIBRARY(Zint, ZINT_FUNCTIONS, "libzint.so.2.11");
+// Zint then holds a pointer of each function and `error`, "" when every function is there.
 class OnUseLibrary {
 public:
     explicit OnUseLibrary(const char *soname);
@@ -41,3 +34,13 @@ private:
 
 #define PACTILO_LIBRARY_FUNCTION(name) decltype(&::name) name = nullptr;
 #define PACTILO_LIBRARY_RESOLVE(name) library.resolve(#name, name);
+#define PACTILO_ON_USE_LIBRARY(Name, FUNCTIONS, soname) \
+    struct Name {                                       \
+        FUNCTIONS(PACTILO_LIBRARY_FUNCTION)             \
+        QString error;                                  \
+        Name() {                                        \
+            ::platform::OnUseLibrary library(soname);   \
+            FUNCTIONS(PACTILO_LIBRARY_RESOLVE)          \
+            error = library.error();                    \
+        }                                               \
+    }

@@ -4,11 +4,8 @@
 // picture is drawn from an SVG file. The test runs this same executable as the program
 // (App::run, as main() calls it) with a probe that reads /proc/self/maps, offscreen and, where an
 // X server can be started (xvfb-run), on X11, whose windows take their icon when they are made.
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -19,18 +16,14 @@
 
 #include "about/wAbout.h"
 #include "app/App.h"
-#include "controls/VariableListBox.h"
 #include "controls/media/ProjectPictures.h"
 #include "mainwindow/Window2.h"
+#include "support/ProgramStart.h"
+
+using programstart::programMode;
+using programstart::ProgramMode;
 
 namespace {
-
-const char *const ProgramMode = "--program";
-
-bool &programMode() {
-    static bool program = false;
-    return program;
-}
 
 // The image plugins and icon engines this process has loaded, by file name.
 QStringList loadedPlugins() {
@@ -78,9 +71,7 @@ public:
             m_windowPainted = true;
             report("window");
         }
-        auto *list = qobject_cast<VariableListBox *>(widget->parentWidget());
-        if (m_listPainted || !list || list->viewport() != widget ||
-            list->objectName() != QLatin1String("LBVertrag") || list->RowCount() == 0)
+        if (m_listPainted || !programstart::isFilledContractList(widget))
             return false;
         m_listPainted = true;
         report("list");
@@ -112,12 +103,7 @@ void installProbe() {
     if (!programMode())
         return;
     qApp->installEventFilter(new PaintProbe);
-    // A start that never paints fails the test rather than hanging it.
-    QTimer::singleShot(60000, [] {
-        std::printf("no paint\n");
-        std::fflush(stdout);
-        std::_Exit(3);
-    });
+    programstart::endWithoutPaintAfterAMinute();
 }
 Q_COREAPP_STARTUP_FUNCTION(installProbe)
 
@@ -146,38 +132,15 @@ private Q_SLOTS:
     }
     void noImagePluginNorSvgBeforeTheFirstPaint() {
         QFETCH(QString, platform);
-        QStringList command{QCoreApplication::applicationFilePath(),
-                            QString::fromLatin1(ProgramMode)};
-        if (platform == QLatin1String("xcb")) {
-            const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-            if (xvfb.isEmpty())
-                QSKIP("no xvfb-run to start an X server");
-            command = QStringList{xvfb, QStringLiteral("-a"), QStringLiteral("-s"),
-                                  QStringLiteral("-screen 0 1440x900x24")} +
-                      command;
-        }
+        const bool onX11 = platform == QLatin1String("xcb");
+        if (onX11 && programstart::xvfbRun().isEmpty())
+            QSKIP("no xvfb-run to start an X server");
         // A home of its own for each start: the program makes its database there.
-        const QString home = m_root.path() + QLatin1Char('/') + platform;
-        QVERIFY(QDir().mkpath(home + QStringLiteral("/runtime")));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("PACTILO_HEADLESS_MESSAGES"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(command.takeFirst(), command);
-        QVERIFY(program.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
-        const QString messages = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-                 qPrintable(output + messages));
+        const QProcessEnvironment env =
+            programstart::environment(m_root.path() + QLatin1Char('/') + platform, platform);
+        QString output;
+        QVERIFY2(programstart::run(env, {QString::fromLatin1(ProgramMode)}, onX11, output),
+                 qPrintable(output));
 
         QCOMPARE(field(output, QStringLiteral("window"), QStringLiteral("plugins")),
                  QStringLiteral("none"));

@@ -8,9 +8,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGlyphRun>
-#include <QProcess>
 #include <QRawFont>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
@@ -21,18 +19,15 @@
 #include <cstring>
 
 #include "app/App.h"
-#include "controls/VariableListBox.h"
 #include "mainwindow/Window2.h"
+#include "support/ProgramStart.h"
+
+using programstart::programMode;
+using programstart::ProgramMode;
 
 namespace {
 
-const char *const ProgramMode = "--program";
 const char *const PlainMode = "--plain";
-
-bool &programMode() {
-    static bool program = false;
-    return program;
-}
 
 // Latin with accents and the euro, Greek, Cyrillic, Hebrew, Arabic, Chinese and signs: most of
 // it is drawn by fallback fonts.
@@ -72,14 +67,9 @@ void printFonts(const QStringList &requests) {
 class PaintProbe : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+        if (event->type() != QEvent::Paint || !programstart::isFilledContractList(watched))
             return false;
-        auto *list =
-            qobject_cast<VariableListBox *>(static_cast<QWidget *>(watched)->parentWidget());
-        if (!list || list->viewport() != watched ||
-            list->objectName() != QLatin1String("LBVertrag") || list->RowCount() == 0)
-            return false;
-        QWidget *window = list->window();
+        QWidget *window = static_cast<QWidget *>(watched)->window();
         QStringList requests;
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             const QString request = widget->font().toString();
@@ -97,12 +87,7 @@ void installProbe() {
     if (!programMode())
         return;
     qApp->installEventFilter(new PaintProbe);
-    // A start that never paints fails the test rather than hanging it.
-    QTimer::singleShot(60000, [] {
-        std::printf("no paint\n");
-        std::fflush(stdout);
-        std::_Exit(3);
-    });
+    programstart::endWithoutPaintAfterAMinute();
 }
 Q_COREAPP_STARTUP_FUNCTION(installProbe)
 
@@ -123,41 +108,8 @@ class StartFontsTest : public QObject {
 
     // The environment of a start in a home of its own, where the program makes its database.
     QProcessEnvironment startEnvironment(const QString &platform) {
-        const QString home = m_root.path() + QStringLiteral("/home") + QString::number(++m_homes);
-        QDir().mkpath(home + QStringLiteral("/runtime"));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        env.insert(QStringLiteral("PACTILO_HEADLESS_MESSAGES"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        return env;
-    }
-
-    // Runs this executable with the arguments; its output, or a failure.
-    static bool run(const QProcessEnvironment &env, const QStringList &arguments, bool onX11,
-                    QString &output) {
-        QStringList command = QStringList{QCoreApplication::applicationFilePath()} + arguments;
-        if (onX11)
-            command = QStringList{QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-                                  QStringLiteral("-a"), QStringLiteral("-s"),
-                                  QStringLiteral("-screen 0 1440x900x24")} +
-                      command;
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(command.takeFirst(), command);
-        const bool finished = process.waitForFinished(120000);
-        output = QString::fromLocal8Bit(process.readAllStandardOutput());
-        const QString messages = QString::fromLocal8Bit(process.readAllStandardError());
-        if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-            return true;
-        output += messages;
-        return false;
+        return programstart::environment(
+            m_root.path() + QStringLiteral("/home") + QString::number(++m_homes), platform);
     }
 
 private Q_SLOTS:
@@ -171,7 +123,8 @@ private Q_SLOTS:
         QProcessEnvironment env = startEnvironment(QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         QString program;
-        QVERIFY2(run(env, {QString::fromLatin1(ProgramMode)}, false, program), qPrintable(program));
+        QVERIFY2(programstart::run(env, {QString::fromLatin1(ProgramMode)}, false, program),
+                 qPrintable(program));
         const QStringList fonts = linesStartingWith(program, QStringLiteral("font "));
         // Labels, fields, group titles, buttons in more than one size.
         QVERIFY2(fonts.size() >= 3, qPrintable(program));
@@ -185,7 +138,8 @@ private Q_SLOTS:
         file.write(requests.join(QLatin1Char('\n')).toUtf8());
         file.close();
         QString plain;
-        QVERIFY2(run(env, {QString::fromLatin1(PlainMode), list}, false, plain), qPrintable(plain));
+        QVERIFY2(programstart::run(env, {QString::fromLatin1(PlainMode), list}, false, plain),
+                 qPrintable(plain));
         QCOMPARE(fonts, linesStartingWith(plain, QStringLiteral("font ")));
     }
 
@@ -200,7 +154,7 @@ private Q_SLOTS:
     void configurationLoadsOnce() {
         QFETCH(QString, platform);
         const bool onX11 = platform == QLatin1String("xcb");
-        if (onX11 && QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+        if (onX11 && programstart::xvfbRun().isEmpty())
             QSKIP("no xvfb-run to start an X server");
         QProcessEnvironment env = startEnvironment(platform);
         const QString folder = env.value(QStringLiteral("HOME"));
@@ -217,7 +171,8 @@ private Q_SLOTS:
         env.insert(QStringLiteral("FC_DEBUG"), QStringLiteral("1024"));
 
         QString output;
-        QVERIFY2(run(env, {QString::fromLatin1(ProgramMode)}, onX11, output), qPrintable(output));
+        QVERIFY2(programstart::run(env, {QString::fromLatin1(ProgramMode)}, onX11, output),
+                 qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("\nlist\n")), qPrintable(output));
         QCOMPARE(output.count(QStringLiteral("\tLoading config file from ") + configuration +
                               QLatin1Char('\n')),

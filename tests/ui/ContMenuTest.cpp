@@ -309,18 +309,28 @@ private Q_SLOTS:
         QFETCH(int, count);
         platform::Database &db = Module1::db();
         const bool partnerRowIds = partners != QLatin1String("any partner ids");
-        if (partners == QLatin1String("untyped contract column")) {
+        // Makes the contract table anew, rows and all, with `from` in its definition written
+        // as `to`; what failed, if anything.
+        const auto redefine = [&db](const QString &from, const QString &to) -> QString {
             const QString create =
                 db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'vertrag'"))
                     .toString();
-            QVERIFY(create.contains(QLatin1String("'vpartner_id' integer")));
-            QVERIFY(db.execute(
-                QString(create)
-                    .replace(QLatin1String("'vpartner_id' integer"), QLatin1String("'vpartner_id'"))
-                    .replace(QLatin1String("'vertrag'"), QLatin1String("untyped"))));
-            QVERIFY(db.execute(QStringLiteral("INSERT INTO untyped SELECT * FROM vertrag")));
-            QVERIFY(db.execute(QStringLiteral("DROP TABLE vertrag")));
-            QVERIFY(db.execute(QStringLiteral("ALTER TABLE untyped RENAME TO vertrag")));
+            if (!create.contains(from))
+                return QStringLiteral("no %1 in: %2").arg(from, create);
+            for (const QString &statement :
+                 {QString(create).replace(from, to).replace(QLatin1String("'vertrag'"),
+                                                            QLatin1String("redefined")),
+                  QStringLiteral("INSERT INTO redefined SELECT * FROM vertrag"),
+                  QStringLiteral("DROP TABLE vertrag"),
+                  QStringLiteral("ALTER TABLE redefined RENAME TO vertrag")})
+                if (!db.execute(statement))
+                    return QStringLiteral("failed: ") + statement;
+            return {};
+        };
+        if (partners == QLatin1String("untyped contract column")) {
+            const QString failed =
+                redefine(QStringLiteral("'vpartner_id' integer"), QStringLiteral("'vpartner_id'"));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
             QVERIFY(db.execute(QStringLiteral(
                 "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, "
                 "isinactive) VALUES (36, 'Partner id as the text 2', 'T2', '', '2', 0), "
@@ -345,17 +355,9 @@ private Q_SLOTS:
             "(34, 'Apfel', 'N6', '', -1, 0), (35, '\U0001F600 Smile', 'E', '', 1, 0), "
             "(40, 'Apfel', 'N4', 'Dan', 1, 0), (41, 'Zoo', 'N5', 'Eve', 1, '1')")));
         if (flag != QLatin1String("as created")) {
-            const QString create =
-                db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'vertrag'"))
-                    .toString();
-            QVERIFY(create.contains(QLatin1String("isinactive BOOLEAN,")));
-            QVERIFY(db.execute(QString(create)
-                                   .replace(QLatin1String("isinactive BOOLEAN,"),
-                                            QStringLiteral("isinactive %1,").arg(flag))
-                                   .replace(QLatin1String("'vertrag'"), QLatin1String("flagged"))));
-            QVERIFY(db.execute(QStringLiteral("INSERT INTO flagged SELECT * FROM vertrag")));
-            QVERIFY(db.execute(QStringLiteral("DROP TABLE vertrag")));
-            QVERIFY(db.execute(QStringLiteral("ALTER TABLE flagged RENAME TO vertrag")));
+            const QString failed = redefine(QStringLiteral("isinactive BOOLEAN,"),
+                                            QStringLiteral("isinactive %1,").arg(flag));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
             QVERIFY(db.execute(QStringLiteral(
                 "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vperson, vpartner_id, "
                 "isinactive) VALUES (50, 'Flag as the text 1', 'F1', '', 1, '1'), "

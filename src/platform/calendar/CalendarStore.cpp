@@ -104,15 +104,7 @@ namespace {
     X(icaltimezone_get_utc_timezone)
 // clang-format on
 
-struct Ical {
-    PACTILO_ICAL_FUNCTIONS(PACTILO_LIBRARY_FUNCTION)
-    QString error;
-    Ical() {
-        OnUseLibrary library(PACTILO_ICAL_SONAME);
-        PACTILO_ICAL_FUNCTIONS(PACTILO_LIBRARY_RESOLVE)
-        error = library.error();
-    }
-};
+PACTILO_ON_USE_LIBRARY(Ical, PACTILO_ICAL_FUNCTIONS, PACTILO_ICAL_SONAME);
 
 // Kept to the very end: the index of parsed files is destroyed with the program's statics.
 const Ical &ical() {
