@@ -170,9 +170,9 @@ void shrinkUntil(QWidget *w, const std::function<bool()> &fits) {
     }
 }
 
-// The advances of the texts measured while the form is made: captions and popup rows repeat
-// texts, and a text is shaped once per font. The form's controls are in one window, on one
-// screen, so that equal fonts measure alike.
+// The advances of the captions measured while the form is made: captions repeat texts, and a
+// text is shaped once per font. The form's controls are in one window, on one screen, so that
+// equal fonts measure alike.
 class Advances {
 public:
     int of(const QWidget *w, const QString &text) {
@@ -198,6 +198,23 @@ private:
 void shrinkToFit(Advances &advances, QWidget *w, const QString &text, int extra) {
     shrinkUntil(
         w, [&advances, w, &text, extra] { return advances.of(w, text) + extra <= w->width(); });
+}
+
+// A popup shows its current row in the desktop font where the row fits, else in the largest
+// smaller one at which it does. Only the row shown counts: its open list widens to its rows, and
+// a smaller font for a row that is not shown would cost a font of its own at every start.
+void fitShownRow(QComboBox *popup) {
+    popup->setFont(QFont());
+    QStyleOptionComboBox option;
+    option.initFrom(popup);
+    const int field =
+        popup->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup)
+            .width();
+    const QString row = popup->currentText();
+    shrinkUntil(popup, [popup, &row, field] {
+        return popup->fontMetrics().horizontalAdvance(row) + 4 <= field;
+    });
 }
 
 // The pixel size of the arrows: the size the scroll labels were designed for.
@@ -424,28 +441,12 @@ void ContDetails::CreateControls() {
         // The box's own size hint, not the text advance: the two round apart by a pixel.
         shrinkUntil(box, [box] { return box->sizeHint().width() <= box->width(); });
     }
-    // The unit popups are as wide as the form allows; their longest row must still show whole.
+    // The unit popups are as wide as the form allows; the row they show must still show whole.
     for (QComboBox *popup : CanvasDetails->findChildren<QComboBox *>()) {
         if (popup->isEditable())
             continue;
-        // Each row measured once; the first of equally long rows counts.
-        QString longest;
-        int longestAdvance = 0;
-        for (int i = 0; i < popup->count(); ++i) {
-            const QString row = popup->itemText(i);
-            const int advance = advances.of(popup, row);
-            if (advance > longestAdvance) {
-                longest = row;
-                longestAdvance = advance;
-            }
-        }
-        QStyleOptionComboBox option;
-        option.initFrom(popup);
-        const int field =
-            popup->style()
-                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup)
-                .width();
-        shrinkToFit(advances, popup, longest, popup->width() - field + 4);
+        fitShownRow(popup);
+        connect(popup, &QComboBox::currentIndexChanged, popup, [popup] { fitShownRow(popup); });
     }
 }
 

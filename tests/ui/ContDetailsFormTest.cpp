@@ -585,7 +585,9 @@ private Q_SLOTS:
                                   ->subControlRect(QStyle::CC_ComboBox, &option,
                                                    QStyle::SC_ComboBoxEditField, popup)
                                   .width();
+            // Each row whole while it is the one shown.
             for (int i = 0; i < popup->count(); ++i) {
+                popup->setCurrentIndex(i);
                 if (popup->fontMetrics().horizontalAdvance(popup->itemText(i)) > field)
                     cut << popup->objectName() + QStringLiteral(": ") + popup->itemText(i);
             }
@@ -652,20 +654,69 @@ private Q_SLOTS:
                                   ->subControlRect(QStyle::CC_ComboBox, &option,
                                                    QStyle::SC_ComboBoxEditField, popup)
                                   .width();
-            check(popup, [&](int size) {
-                const QFontMetrics metrics(at(size));
-                for (int i = 0; i < popup->count(); ++i) {
-                    if (metrics.horizontalAdvance(popup->itemText(i)) > field - 4)
-                        return false;
-                }
-                return true;
-            });
+            // Only the row shown decides, whichever it is.
+            for (int i = 0; i < popup->count(); ++i) {
+                popup->setCurrentIndex(i);
+                check(popup, [&](int size) {
+                    return QFontMetrics(at(size)).horizontalAdvance(popup->itemText(i)) <=
+                           field - 4;
+                });
+            }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
         if (pixels >= 19)
             QVERIFY(shrunk > 0);
         if (pixels <= 11)
             QCOMPARE(shrunk, 0);
+    }
+
+    // The notice unit popup's longest row does not fit its place in the desktop font: shown, it
+    // takes a smaller font, and a short row shown takes the desktop font back. Open, the list
+    // shows every row whole whichever row is shown.
+    void unitPopupFitsTheRowItShows() {
+        const QFont before = QApplication::font();
+        QFont desktop = before;
+        desktop.setPixelSize(12);
+        QApplication::setFont(desktop);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        ContDetails form(nullptr, nullptr);
+        auto *popup = form.findChild<QComboBox *>(QStringLiteral("pmKuendigungsfrist"));
+        QVERIFY(popup);
+        QStyleOptionComboBox option;
+        option.initFrom(popup);
+        const int field =
+            popup->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup)
+                .width();
+        int longest = 0;
+        for (int i = 1; i < popup->count(); ++i) {
+            if (QFontMetrics(desktop).horizontalAdvance(popup->itemText(i)) >
+                QFontMetrics(desktop).horizontalAdvance(popup->itemText(longest)))
+                longest = i;
+        }
+        if (QFontMetrics(desktop).horizontalAdvance(popup->itemText(longest)) + 4 <= field)
+            QSKIP("every row fits in this desktop font");
+        QCOMPARE(popup->currentIndex(), 0);
+        QCOMPARE(popup->font(), form.font());
+        popup->setCurrentIndex(longest);
+        QVERIFY(popup->font().pixelSize() < 12);
+        QVERIFY(popup->fontMetrics().horizontalAdvance(popup->currentText()) + 4 <= field);
+        form.resize(600, 900);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int shown : {longest, 0}) {
+            popup->setCurrentIndex(shown);
+            QCOMPARE(popup->font() == form.font(), shown == 0);
+            popup->showPopup();
+            QAbstractItemView *view = popup->view();
+            QTRY_VERIFY(view->isVisible());
+            for (int i = 0; i < popup->count(); ++i) {
+                const QModelIndex row = view->model()->index(i, 0);
+                QVERIFY2(view->sizeHintForIndex(row).width() <= view->viewport()->width(),
+                         qPrintable(popup->itemText(i)));
+            }
+            popup->hidePopup();
+        }
     }
 
     // A typed box makes its list when it first opens; then it is the list setEditable(true)
