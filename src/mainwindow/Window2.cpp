@@ -306,8 +306,13 @@ void Window2::_CreateControls0() {
     list->setObjectName(QStringLiteral("ContMenu1"));
     leftAnchors->add(list, QRect(0, 0, 455, 827), A::All);
 
-    // The frame, the menu bar and the list so far measured no text: they were made while the
-    // start loads the fonts, which the form's captions need from here on.
+    auto *toolbar = new Toolbar1(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar11"));
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    connect(toolbar, &Toolbar1::Action, this, &Window2::Toolbar11_Action);
+
+    // The frame, the menu bar, the list and the toolbar so far measured no text: they were made
+    // while the start loads the fonts, which the form's captions need from here on.
     App::awaitFonts();
 
     // Children of the details canvas stand at window x minus the canvas's 481.
@@ -376,11 +381,6 @@ void Window2::_CreateControls0() {
     auto *message =
         strip->addLabel(QStringLiteral("InfoLine"), {}, Qt::AlignLeft | Qt::AlignVCenter);
     stripAnchors->add(message, QRect(13, 831 - 827, 950, 20), A::Left | A::Right | A::Bottom);
-
-    auto *toolbar = new Toolbar1(this);
-    toolbar->setObjectName(QStringLiteral("Toolbar11"));
-    addToolBar(Qt::TopToolBarArea, toolbar);
-    connect(toolbar, &Toolbar1::Action, this, &Window2::Toolbar11_Action);
 
     installEventFilter(this);
     // The content area at its laid-out size, the menu bar and the toolbar outside it.
