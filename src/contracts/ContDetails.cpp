@@ -287,7 +287,30 @@ private:
     QPointer<QCompleter> m_idle;
 };
 
+// Completers made ahead, each taken by the next box made editable.
+QList<QPointer<QCompleter>> &preparedCompleters() {
+    static QList<QPointer<QCompleter>> prepared;
+    return prepared;
+}
+
+// The completer setLineEdit() would make, without the rows yet.
+QCompleter *newIdleCompleter() {
+    auto *completer = new QCompleter;
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    return completer;
+}
+
 }  // namespace
+
+void DetailsComboBox::prepareCompleters(int count) {
+    for (int i = 0; i < count; ++i) {
+        QCompleter *completer = newIdleCompleter();
+        // One never taken goes with the program.
+        completer->setParent(QCoreApplication::instance());
+        preparedCompleters().append(completer);
+    }
+}
 
 void DetailsComboBox::makeEditable() {
     if (isEditable())
@@ -297,10 +320,12 @@ void DetailsComboBox::makeEditable() {
     m_popupStyleList = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
     auto *edit = new TypedBoxEdit(this);
     edit->setPalette(palette());
-    // The completer setLineEdit() would make, without the rows yet.
-    auto *completer = new QCompleter(edit);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::InlineCompletion);
+    QCompleter *completer = nullptr;
+    while (!completer && !preparedCompleters().isEmpty())
+        completer = preparedCompleters().takeFirst();
+    if (!completer)
+        completer = newIdleCompleter();
+    completer->setParent(edit);
     completer->setCompletionColumn(modelColumn());
     edit->setIdleCompleter(completer);
     setLineEdit(edit);

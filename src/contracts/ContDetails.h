@@ -72,6 +72,10 @@ public:
     void makeEditable();
     void showPopup() override;
 
+    // Makes the completers of `count` typed boxes to come, for makeEditable() to take: a
+    // completer measures no text, so the start makes them while it waits for the fonts.
+    static void prepareCompleters(int count);
+
 Q_SIGNALS:
     void lostFocus();
     void mouseExit();
@@ -133,6 +137,9 @@ public:
     ~ContDetails() override;
 
     Window2 *window2() const;
+
+    // Customer number, person and category.
+    static constexpr int TypedBoxes = 3;
 
     // The controls, named as their objectName.
     QWidget *CanvasDetails = nullptr;

@@ -311,8 +311,9 @@ void Window2::_CreateControls0() {
     addToolBar(Qt::TopToolBarArea, toolbar);
     connect(toolbar, &Toolbar1::Action, this, &Window2::Toolbar11_Action);
 
-    // The frame, the menu bar, the list and the toolbar so far measured no text: they were made
-    // while the start loads the fonts, which the form's captions need from here on.
+    DetailsComboBox::prepareCompleters(ContDetails::TypedBoxes);
+    // The frame, the menu bar, the list, the toolbar and the completers so far measured no text:
+    // they were made while the start loads the fonts, which the form's captions need from here on.
     App::awaitFonts();
 
     // Children of the details canvas stand at window x minus the canvas's 481.

@@ -888,23 +888,41 @@ private Q_SLOTS:
 
     // Typing in a typed box completes from its rows, case and all, as in a stock editable box
     // given the same completion: with rows there before the first key, rows that come after
-    // it, and keys typed before the box had the focus.
+    // it, and keys typed before the box had the focus; also with the completers the start
+    // makes ahead of the form.
     void typedBoxesCompleteAsTheyType_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("rowsLate");
         QTest::addColumn<bool>("keysFirst");
+        QTest::addColumn<bool>("prepared");
         for (const char *name : {"cbKategorie", "cbVPerson", "cbKundenNR"}) {
-            QTest::addRow("%s, rows first", name) << QString::fromLatin1(name) << false << false;
+            QTest::addRow("%s, rows first", name)
+                << QString::fromLatin1(name) << false << false << false;
             QTest::addRow("%s, rows after a key", name)
-                << QString::fromLatin1(name) << true << false;
+                << QString::fromLatin1(name) << true << false << false;
             QTest::addRow("%s, keys before the focus", name)
-                << QString::fromLatin1(name) << false << true;
+                << QString::fromLatin1(name) << false << true << false;
+            QTest::addRow("%s, completer made ahead", name)
+                << QString::fromLatin1(name) << true << false << true;
         }
     }
     void typedBoxesCompleteAsTheyType() {
         QFETCH(QString, name);
         QFETCH(bool, rowsLate);
         QFETCH(bool, keysFirst);
+        QFETCH(bool, prepared);
+        if (prepared) {
+            pane.reset();
+            const auto waiting = [] {
+                return qApp->findChildren<QCompleter *>(Qt::FindDirectChildrenOnly).size();
+            };
+            const qsizetype before = waiting();
+            DetailsComboBox::prepareCompleters(ContDetails::TypedBoxes);
+            QCOMPARE(waiting(), before + ContDetails::TypedBoxes);
+            pane = std::make_unique<ContDetails>(nullptr, nullptr);
+            // The form's boxes took them all.
+            QCOMPARE(waiting(), before);
+        }
         auto *box = pane->findChild<QComboBox *>(name);
         QVERIFY(box);
         auto *stock = new QComboBox(pane.get());
@@ -958,6 +976,12 @@ private Q_SLOTS:
                  qPrintable(typed.join(QStringLiteral(", "))));
         QCOMPARE(typed, typeInto(stock));
         QCOMPARE(box->completer()->model(), box->model());
+        // Each box has a completer of its own, which goes with it.
+        QCOMPARE(box->completer()->parent(), box->lineEdit());
+        for (QComboBox *other : pane->findChildren<DetailsComboBox *>()) {
+            if (other != box)
+                QVERIFY(other->completer() != box->completer());
+        }
     }
 
     // The password icon opens with the picture of the appearance.
