@@ -69,11 +69,15 @@ bool ContDetails::cvRemoveContact_MouseDown(int, int) {
 void ContDetails::GetVPartner() {
     if (!ConnectForList())
         return;
+    const QList<PopupItem> *opening = m_window ? m_window->openingPartners() : nullptr;
+    const std::optional<QList<PopupItem>> read =
+        opening ? std::nullopt : ContMenu::partnersByName();
+    const QList<PopupItem> rows = opening ? *opening : read.value_or(QList<PopupItem>());
     QList<PopupItem> items{{LanguageModule::langKeiner(), qint64(0)}};
-    platform::Statement st = Module1::db().prepare(
-        QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name"));
-    while (st.isValid() && st.step())
-        items.append({st.text(1), st.int64(0)});
+    items.reserve(rows.size() + 1);
+    // A row without an id stands for none.
+    for (const PopupItem &row : rows)
+        items.append({row.text, row.data.isValid() ? row.data.toLongLong() : qint64(0)});
     const QSignalBlocker blocker(cbVPartner);
     cbVPartner->clear();
     appendPopupItems(cbVPartner, items);

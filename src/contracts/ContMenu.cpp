@@ -590,33 +590,44 @@ void ContMenu::RefreshLB() {
 
 // Partner and person popups
 
+std::optional<QList<PopupItem>> ContMenu::partnersByName() {
+    // Only the two columns the popups show: each further column is carried through the sort.
+    platform::Statement st = Module1::db().prepare(
+        QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name"));
+    if (!st.isValid())
+        return std::nullopt;
+    QList<PopupItem> rows;
+    while (st.step())
+        rows.append({st.text(1), st.text(0).isEmpty() ? QVariant() : QVariant(st.int64(0))});
+    return rows;
+}
+
 void ContMenu::GetVPartner() {
     if (!ConnectForList())
         return;
-    // Only the two columns the popup shows: each further column is carried through the sort.
-    platform::Statement st = Module1::db().prepare(
-        QStringLiteral("SELECT vpartner_id, vpartner_name FROM vpartner ORDER BY vpartner_name"));
-    if (!st.isValid() || Module1::db().hasError())
+    const QList<PopupItem> *opening = m_window ? m_window->openingPartners() : nullptr;
+    const std::optional<QList<PopupItem>> read = opening ? std::nullopt : partnersByName();
+    if (!opening && !read)
         return;
+    const QList<PopupItem> &rows = opening ? *opening : *read;
     const qint64 chosen =
         m_pmVPartner->currentIndex() > 0 ? m_pmVPartner->currentData().toLongLong() : 0;
     const bool wasChosen = m_pmVPartner->currentIndex() > 0;
     Module1::DataLoaded = false;
-    const int cId = st.columnIndex(QStringLiteral("vpartner_id"));
-    const int cName = st.columnIndex(QStringLiteral("vpartner_name"));
     int again = -1;
-    {
+    QList<PopupItem> items{{LanguageModule::langAll(), {}}};
+    items.reserve(rows.size() + 1);
+    for (const PopupItem &row : rows) {
+        if (!row.data.isValid())
+            continue;
+        if (wasChosen && row.data.toLongLong() == chosen && again < 0)
+            again = int(items.size());
+        items.append(row);
+    }
+    // Every contract shown reads the partners again; rows that are as they were stay.
+    if (!holdsPopupItems(m_pmVPartner, items)) {
         const QSignalBlocker blocker(m_pmVPartner);
         m_pmVPartner->clear();
-        QList<PopupItem> items{{LanguageModule::langAll(), {}}};
-        while (st.step()) {
-            if (st.text(cId).isEmpty())
-                continue;
-            const qint64 id = st.int64(cId);
-            if (wasChosen && id == chosen && again < 0)
-                again = int(items.size());
-            items.append({st.text(cName), id});
-        }
         appendPopupItems(m_pmVPartner, items);
     }
     if (again > 0) {

@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
+#include "controls/PopupItems.h"
 #include "core/Module1.h"
 
 class QAction;
@@ -83,8 +86,12 @@ public:
     // Reads the contract and shows it in the details pane; false when it could not be read.
     bool GetVertragsDetails(const QString &id);
     QString GetKatNameFromID(qint64 id);
-    // Partner filter from the partner table: "All", then the partners by name.
+    // Partner filter from the partner table: "All", then the partners by name. During a new
+    // window's opening from the partners it read once (Window2::openingPartners).
     void GetVPartner();
+    // The partners by name as the partner popups list them: the name, and the id as the value
+    // (none for a row without one); nothing when the table cannot be read.
+    static std::optional<QList<PopupItem>> partnersByName();
 
     // Appends a row and selects it.
     void appendRow(const QString &text, qint64 id);

@@ -15,3 +15,6 @@ struct PopupItem {
 // Appends the items in one insertion: an addItem per row makes the popup and its list hear of
 // every row on its own, which costs more than the statement that read them.
 void appendPopupItems(QComboBox *popup, const QList<PopupItem> &items);
+
+// Whether the popup holds exactly these items, texts and values, in this order.
+bool holdsPopupItems(const QComboBox *popup, const QList<PopupItem> &items);

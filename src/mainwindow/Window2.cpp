@@ -312,8 +312,18 @@ void Window2::_CreateControls0() {
     connect(toolbar, &Toolbar1::Action, this, &Window2::Toolbar11_Action);
 
     DetailsComboBox::prepareCompleters(ContDetails::TypedBoxes);
-    // The frame, the menu bar, the list, the toolbar and the completers so far measured no text:
-    // they were made while the start loads the fonts, which the form's captions need from here on.
+    // The opening reads the partners once, for the list's partner popup and the form's. The
+    // list's measures no text: it is filled here, and the first contract shown finds it filled.
+    // Without an open database the opening's own fills say so, once.
+    if (!Module1::UsemacOSContacts && Module1::MyDB && Module1::MyDB->isOpen()) {
+        m_openingPartners = ContMenu::partnersByName();
+        const QScopedValueRollback loaded(Module1::DataLoaded);
+        if (m_openingPartners)
+            list->GetVPartner();
+    }
+    // The frame, the menu bar, the list, the toolbar, the completers and the partner filter so
+    // far measured no text: they were made while the start loads the fonts, which the form's
+    // captions need from here on.
     App::awaitFonts();
 
     // Children of the details canvas stand at window x minus the canvas's 481.
@@ -474,6 +484,8 @@ void Window2::Open() {
     };
     Dialogs::setBeforeNextDialog(disableForm);
     const auto settled = qScopeGuard([] { Dialogs::setBeforeNextDialog({}); });
+    // Partners read later are read again.
+    const auto partnersRead = qScopeGuard([this] { m_openingPartners.reset(); });
 
     // Frame autosave under the title. Wayland gives back only the size.
     const QString title = windowTitle();
@@ -528,6 +540,7 @@ void Window2::Open() {
         if (!Module1::UsemacOSContacts)
             ContMenu1()->GetVPartner();
     }
+    m_openingPartners.reset();
     Module1::MakeBodyText();
     // Already on row 0: no change, so the list is not filled again.
     ContMenu1()->pmKategorie()->setCurrentIndex(0);

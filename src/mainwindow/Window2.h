@@ -8,6 +8,7 @@
 
 #include "controls/Canvas.h"
 #include "controls/InfoStrip.h"
+#include "controls/PopupItems.h"
 #include "core/MainWindowHost.h"
 #include "core/Preferences.h"
 #include "mainwindow/SingleWindow.h"
@@ -52,6 +53,12 @@ public:
     // Shows a window modally and returns when it has closed; tests answer it instead.
     using ModalRunner = std::function<void(QWidget *window)>;
     static void setModalRunner(ModalRunner runner);
+
+    // The partners by name while the opening fills its partner popups: read once for the list's
+    // and the form's; none before and after.
+    const QList<PopupItem> *openingPartners() const {
+        return m_openingPartners ? &*m_openingPartners : nullptr;
+    }
 
     static constexpr int ContentWidth = 1063;
     static constexpr int ContentHeight = 852;
@@ -191,4 +198,5 @@ private:
     bool m_ownBackground = true;
     QPointer<myNSPopUpButtonMBSSort> m_myPopUpSort;
     bool m_aboutInFront = false;
+    std::optional<QList<PopupItem>> m_openingPartners;
 };
