@@ -1,6 +1,6 @@
 #include "attachments/PdfViewModule.h"
 
-#include "controls/media/OwnModule.h"
+#include "platform/OwnModule.h"
 
 namespace {
 QString &fileName() {

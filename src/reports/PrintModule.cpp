@@ -1,6 +1,6 @@
 #include "reports/PrintModule.h"
 
-#include "controls/media/OwnModule.h"
+#include "platform/OwnModule.h"
 
 namespace PrintModule {
 

@@ -92,6 +92,8 @@ private Q_SLOTS:
                                         << "libpactilo_pdfview.so";
         QTest::newRow("Qt Print Support") << "[libQt6PrintSupport.so.6]"
                                           << "libpactilo_print.so";
+        QTest::newRow("Qt SVG") << "[libQt6Svg.so.6]"
+                                << "libpactilo_svg.so";
         QTest::newRow("password cipher") << "[libnettle.so" << "";
         QTest::newRow("calendar library") << "[libical.so" << "";
         QTest::newRow("JPEG 2000 decoder") << "[libopenjp2.so" << "";

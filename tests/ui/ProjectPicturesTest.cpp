@@ -17,7 +17,7 @@
 #include "controls/media/DrawnPictures.h"
 #include "controls/media/ProjectMedia.h"
 #include "controls/media/ProjectPictures.h"
-#include "controls/media/SvgPicture.h"
+#include "platform/SvgModule.h"
 #include "support/TestSupport.h"
 
 using Accessor = QPixmap (*)();
@@ -158,6 +158,12 @@ double coverage(const QPixmap &pixmap) {
         for (int x = 0; x < image.width(); ++x)
             drawn += qAlpha(image.pixel(x, y)) > 0;
     return double(drawn) / (image.width() * image.height());
+}
+
+// An SVG picture as the program draws it, through its SVG module.
+QImage drawSvgPicture(const QString &path, int pixels) {
+    const SvgFunctions *svg = SvgModule::functions();
+    return svg ? svg->drawPicture(path, pixels) : QImage();
 }
 
 bool hasSvgFile(const char *name) {

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "controls/media/DrawnPictures.h"
-#include "controls/media/OwnModule.h"
 #include "controls/media/ProjectPictures.h"
 #include "controls/media/SoundModule.h"
+#include "platform/OwnModule.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "controls/media/DrawnPictures.h"
-#include "controls/media/SvgPicture.h"
+#include "platform/SvgModule.h"
 
 namespace {
 
@@ -104,7 +104,8 @@ int &svgDrawCount() {
 
 QPixmap svgPicture(const QString &path, int pixels) {
     ++svgDrawCount();
-    return QPixmap::fromImage(drawSvgPicture(path, pixels));
+    const SvgFunctions *svg = SvgModule::functions();
+    return svg ? QPixmap::fromImage(svg->drawPicture(path, pixels)) : QPixmap();
 }
 
 // A raster file is never blown up beyond its own pixels, only down to the size needed.

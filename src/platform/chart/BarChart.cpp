@@ -7,10 +7,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "platform/OnUseLibrary.h"
+#include "platform/SvgModule.h"
 
 namespace chart {
 
@@ -336,18 +337,21 @@ bool encode(const BarChartModel &model, Format format, QByteArray &bytes, QStrin
         case Format::GIF:
             return encodeGif(render(model), bytes, error);
         case Format::SVG: {
+            const SvgFunctions *svg = SvgModule::functions();
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            QSvgGenerator svg;
-            svg.setOutputDevice(&buffer);
-            svg.setSize(model.size);
-            // Viewers read lengths at 96 dpi: so the file opens at the chart's own size.
-            svg.setResolution(96);
-            svg.setViewBox(QRect(QPoint(0, 0), model.size));
-            // The generator writes the title unescaped: a "&" would break the file.
-            svg.setTitle(model.title.toHtmlEscaped());
+            // Viewers read lengths at 96 dpi: so the file opens at the chart's own size. The
+            // generator writes the title unescaped: a "&" would break the file.
+            QPaintDevice *writer =
+                svg ? svg->makeWriter(&buffer, model.size, 96, QRect(QPoint(0, 0), model.size),
+                                      model.title.toHtmlEscaped())
+                    : nullptr;
+            const auto taken = qScopeGuard([svg, writer] {
+                if (writer)
+                    svg->deleteWriter(writer);
+            });
             QPainter p;
-            if (!p.begin(&svg)) {
+            if (!writer || !p.begin(writer)) {
                 if (error)
                     *error = QStringLiteral("The SVG file could not be made");
                 return false;

@@ -1,4 +1,4 @@
-#include "controls/media/OwnModule.h"
+#include "platform/OwnModule.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
