@@ -78,7 +78,8 @@ private Q_SLOTS:
     }
 
     // These libraries cost every start: the program opens them on first use instead of
-    // linking them (through a module of ours where a module names one).
+    // linking them (through a module of ours where a module names one), or carries them in
+    // itself (SQLite, whose calls to itself would be bound at every start).
     void programLinksNoLibraryItOpensOnUse_data() {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("module");  // the module beside the program that links it
@@ -99,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("JPEG 2000 decoder") << "[libopenjp2.so" << "";
         QTest::newRow("QR code generator") << "[libzint.so" << "";
         QTest::newRow("spelling dictionary") << "[libhunspell" << "";
+        QTest::newRow("SQLite") << "[libsqlite3.so" << "";
     }
     void programLinksNoLibraryItOpensOnUse() {
         QFETCH(QString, library);
