@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <latch>
@@ -182,16 +183,23 @@ private:
 class FontWarmUp {
 public:
     FontWarmUp() : m_thread([this] { run(); }, BackgroundThread::Priority::Normal) {}
-    void awaitConfiguration() { m_configured.wait(); }
+    void awaitConfiguration(std::size_t upcoming) {
+        // The first font waits for Qt's font list as well: until then the time is the pages'.
+        platform::StartMemory::prefault(
+            upcoming, [this] { return m_listed.load(std::memory_order_acquire); });
+        m_configured.wait();
+    }
 
 private:
     void run() {
         FontconfigStart::initialize();
         m_configured.count_down();
         QFontDatabase::families();
+        m_listed.store(true, std::memory_order_release);
     }
 
     std::latch m_configured{1};
+    std::atomic<bool> m_listed{false};
     BackgroundThread m_thread;  // last: it uses the member above
 };
 
@@ -464,10 +472,10 @@ void App::showMainWindow() {
     Window2::instance()->Show();
 }
 
-void App::awaitFonts() {
+void App::awaitFonts(std::size_t upcoming) {
     auto *a = qobject_cast<App *>(QCoreApplication::instance());
     if (a && a->m_fonts)
-        a->m_fonts->awaitConfiguration();
+        a->m_fonts->awaitConfiguration(upcoming);
 }
 
 void App::unhandled(const RuntimeFailure &failure) {

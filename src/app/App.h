@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPointer>
+#include <cstddef>
 #include <memory>
 
 #include "core/Failure.h"
@@ -69,8 +70,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // Before the first font of a window or box: waits until the fonts that load beside the start
-    // can be shared (FontWarmUp in App.cpp). Returns at once outside the program's start.
-    static void awaitFonts();
+    // can be shared (FontWarmUp in App.cpp). Returns at once outside the program's start. While
+    // the fonts still load, up to `upcoming` bytes of what the caller takes next are made
+    // resident (platform::StartMemory::prefault).
+    static void awaitFonts(std::size_t upcoming = 0);
 
 private:
     void bindMenuHandlers();

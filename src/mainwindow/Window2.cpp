@@ -24,6 +24,7 @@
 #include <QWidgetAction>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "about/wAbout.h"
@@ -72,6 +73,10 @@ constexpr int ScrollBarThickness = 15;
 constexpr int FocusMargin = 6;
 // How long after showing the window may still get its frame from the window manager.
 constexpr int FrameWaitMs = 3000;
+// Above the content, the menu bar and the toolbar take no more than this.
+constexpr int BarsHeight = 96;
+// What the form and the opening take from the heap, about twice what they do in English.
+constexpr std::size_t FormBytes = 2 * 1024 * 1024;
 
 const QColor ListPaneColour(0x4C4C4C);
 const QColor DetailsPaneColour(0xB3B3B3);
@@ -323,8 +328,12 @@ void Window2::_CreateControls0() {
     }
     // The frame, the menu bar, the list, the toolbar, the completers and the partner filter so
     // far measured no text: they were made while the start loads the fonts, which the form's
-    // captions need from here on.
-    App::awaitFonts();
+    // captions need from here on. What the wait leaves goes to the pages of the form and of the
+    // window's first image, with its bars.
+    const qreal ratio = devicePixelRatioF();
+    const auto image = std::size_t(std::ceil(ContentWidth * ratio)) *
+                       std::size_t(std::ceil((ContentHeight + BarsHeight) * ratio)) * 4;
+    App::awaitFonts(image + FormBytes);
 
     // Children of the details canvas stand at window x minus the canvas's 481.
     auto *right = new Canvas(content);

@@ -1,6 +1,10 @@
 #include "platform/StartMemory.h"
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace platform::StartMemory {
 
@@ -39,6 +43,26 @@ void release() {
 
 bool held() {
     return heldFlag();
+}
+
+std::size_t prefault(std::size_t bytes, const std::function<bool()> &stop) {
+    // Beyond the threshold a block is mapped apart and goes back when freed.
+    if (!heldFlag() || bytes == 0 || bytes > std::size_t(StartMapThreshold))
+        return 0;
+    // Stores to a block that is only freed could be left out.
+    auto *block = static_cast<volatile char *>(std::malloc(bytes));
+    if (!block)
+        return 0;
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    // A look at stop() between a few pages: it costs less than a page.
+    constexpr int PagesPerLook = 8;
+    std::size_t done = 0;
+    while (done < bytes && !stop()) {
+        for (int i = 0; i < PagesPerLook && done < bytes; ++i, done += page)
+            block[done] = 0;
+    }
+    std::free(const_cast<char *>(block));
+    return std::min(done, bytes);
 }
 
 }  // namespace platform::StartMemory

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 // The allocator's settings while the program starts. The start reads the contract list on
 // several threads at once while the main thread builds the window. With the allocator's usual
 // settings each thread's heap grows a few pages at a time and gives freed pages back at once, and
@@ -16,5 +19,10 @@ void hold();
 void release();
 // Whether the start's settings are in force.
 bool held();
+// While they are: makes up to `bytes` at the end of the calling thread's heap resident, a few
+// pages at a time until stop() says so, and leaves them free there. What the thread takes next
+// then lies on pages already in place instead of costing a page fault each, which is slow in a
+// virtual machine: for a thread that would only wait. Returns the bytes made resident.
+std::size_t prefault(std::size_t bytes, const std::function<bool()> &stop);
 
 }  // namespace platform::StartMemory

@@ -1,5 +1,7 @@
-#include <QtTest/QtTest>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <QtTest/QtTest>
 
 #include "platform/StartMemory.h"
 #include "support/TestSupport.h"
@@ -37,6 +39,22 @@ BlockFate allocateAndFree() {
     return {held.mapped >= before.mapped + Block, after.keptAtTop >= Block};
 }
 
+long minorFaults() {
+    struct rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// The page faults of writing a new block of that size.
+long faultsToWrite(size_t bytes) {
+    const long before = minorFaults();
+    auto *block = static_cast<char *>(malloc(bytes));
+    memset(block, 1, bytes);
+    const long faults = minorFaults() - before;
+    free(block);
+    return faults;
+}
+
 }  // namespace
 
 class StartMemoryTest : public QObject {
@@ -69,6 +87,44 @@ private Q_SLOTS:
         StartMemory::release();
         QVERIFY(!StartMemory::held());
         QVERIFY(allocateAndFree().mapped);
+    }
+
+    // While the start's settings hold, the heap's next pages can be made resident ahead: a
+    // block written there afterwards takes few page faults.
+    void prefaultMakesTheHeapsNextPagesResident() {
+        StartMemory::hold();
+        const auto released = qScopeGuard([] { StartMemory::release(); });
+        const long pages = long(Block / size_t(sysconf(_SC_PAGESIZE)));
+        malloc_trim(0);
+        const long fresh = faultsToWrite(Block);
+        QVERIFY2(fresh > pages / 2, qPrintable(QString::number(fresh)));
+        malloc_trim(0);
+        QCOMPARE(StartMemory::prefault(Block, [] { return false; }), Block);
+        const long ahead = faultsToWrite(Block);
+        QVERIFY2(ahead < pages / 8, qPrintable(QString::number(ahead)));
+    }
+
+    // It stops when told, a few pages after, and does nothing outside the start.
+    void prefaultStopsWhenTold_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("looks");  // the answers "go on" before "stop"
+        QTest::addColumn<bool>("some");
+        QTest::newRow("stopped at once") << true << 0 << false;
+        QTest::newRow("stopped after two looks") << true << 2 << true;
+        QTest::newRow("outside the start") << false << 1000000 << false;
+    }
+    void prefaultStopsWhenTold() {
+        QFETCH(bool, held);
+        QFETCH(int, looks);
+        QFETCH(bool, some);
+        if (held)
+            StartMemory::hold();
+        const auto released = qScopeGuard([] { StartMemory::release(); });
+        int asked = 0;
+        const size_t done = StartMemory::prefault(Block, [&] { return asked++ >= looks; });
+        QCOMPARE(done > 0, some);
+        QVERIFY(done < Block);
+        QCOMPARE(done % size_t(sysconf(_SC_PAGESIZE)), size_t(0));
     }
 };
 
