@@ -373,9 +373,11 @@ int main(int argc, char **argv) {
     for (size_t i = 1; i < series.size(); ++i) {
         const std::string &line = series[i].line;
         const int parts = field(line, "parts");
-        const std::string shared = parts > 0 ? " (read at once by " +
-                                                   std::to_string(field(line, "workers")) +
-                                                   " workers, one statement each, over " +
+        const int workers = field(line, "workers");
+        const std::string readers =
+            workers == 1 ? std::string("1 worker")
+                         : std::to_string(workers) + " workers at once, one statement each,";
+        const std::string shared = parts > 0 ? " (read by " + readers + " over " +
                                                    std::to_string(parts) + " ranges of ids)"
                                              : "";
         std::printf(
