@@ -12,15 +12,9 @@ QString &fileName() {
 namespace PdfViewModule {
 
 CreatePdfViewFunction *createFunction() {
-    static CreatePdfViewFunction *const create = []() -> CreatePdfViewFunction * {
-        QString why;
-        if (auto *function = reinterpret_cast<CreatePdfViewFunction *>(resolveOwnModule(
-                fileName(), QStringLiteral(PACTILO_PDFVIEW_MODULE_DIR), CreatePdfViewSymbol, &why)))
-            return function;
-        qWarning("Pactilo: no PDF view module %s (%s); PDF files show by name and size",
-                 qPrintable(fileName()), qPrintable(why));
-        return nullptr;
-    }();
+    static CreatePdfViewFunction *const create = ownModuleFunction<CreatePdfViewFunction>(
+        fileName(), QStringLiteral(PACTILO_PDFVIEW_MODULE_DIR), CreatePdfViewSymbol, "PDF view",
+        "PDF files show by name and size");
     return create;
 }
 

@@ -21,3 +21,9 @@ QFunctionPointer resolveOwnModule(const QString &fileName, const QString &instal
         *why = tried.isEmpty() ? QStringLiteral("not found") : tried.join(QStringLiteral("; "));
     return nullptr;
 }
+
+void warnMissingOwnModule(const char *module, const QString &fileName, const QString &why,
+                          const char *lost) {
+    qWarning("Pactilo: no %s module %s (%s); %s", module, qPrintable(fileName), qPrintable(why),
+             lost);
+}

@@ -6,14 +6,10 @@ namespace SvgModule {
 
 const SvgFunctions *functions() {
     static const SvgFunctions *const svg = []() -> const SvgFunctions * {
-        const QString fileName = QStringLiteral(PACTILO_SVG_MODULE_NAME);
-        QString why;
-        if (auto *function = reinterpret_cast<SvgFunctionsFunction *>(resolveOwnModule(
-                fileName, QStringLiteral(PACTILO_SVG_MODULE_DIR), SvgFunctionsSymbol, &why)))
-            return function();
-        qWarning("Pactilo: no SVG module %s (%s); no SVG is drawn or written", qPrintable(fileName),
-                 qPrintable(why));
-        return nullptr;
+        auto *function = ownModuleFunction<SvgFunctionsFunction>(
+            QStringLiteral(PACTILO_SVG_MODULE_NAME), QStringLiteral(PACTILO_SVG_MODULE_DIR),
+            SvgFunctionsSymbol, "SVG", "no SVG is drawn or written");
+        return function ? function() : nullptr;
     }();
     return svg;
 }

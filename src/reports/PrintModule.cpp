@@ -6,14 +6,10 @@ namespace PrintModule {
 
 const PrintFunctions *functions() {
     static const PrintFunctions *const printing = []() -> const PrintFunctions * {
-        const QString fileName = QStringLiteral(PACTILO_PRINT_MODULE_NAME);
-        QString why;
-        if (auto *function = reinterpret_cast<PrintFunctionsFunction *>(resolveOwnModule(
-                fileName, QStringLiteral(PACTILO_PRINT_MODULE_DIR), PrintFunctionsSymbol, &why)))
-            return function();
-        qWarning("Pactilo: no print module %s (%s); nothing can be printed", qPrintable(fileName),
-                 qPrintable(why));
-        return nullptr;
+        auto *function = ownModuleFunction<PrintFunctionsFunction>(
+            QStringLiteral(PACTILO_PRINT_MODULE_NAME), QStringLiteral(PACTILO_PRINT_MODULE_DIR),
+            PrintFunctionsSymbol, "print", "nothing can be printed");
+        return function ? function() : nullptr;
     }();
     return printing;
 }

@@ -54,16 +54,9 @@ ProjectSound *openSound(KeptSound &kept, const QString &fileName) {
 
 // The sound module's function; nullptr, with one warning, when no usable module is found.
 CreateSoundFunction *soundModule() {
-    static CreateSoundFunction *const create = []() -> CreateSoundFunction * {
-        const QString name = QStringLiteral(PACTILO_SOUND_MODULE_NAME);
-        QString why;
-        if (auto *function = reinterpret_cast<CreateSoundFunction *>(resolveOwnModule(
-                name, QStringLiteral(PACTILO_SOUND_MODULE_DIR), CreateSoundSymbol, &why)))
-            return function;
-        qWarning("Pactilo: no sound module %s (%s); sounds stay silent", qPrintable(name),
-                 qPrintable(why));
-        return nullptr;
-    }();
+    static CreateSoundFunction *const create = ownModuleFunction<CreateSoundFunction>(
+        QStringLiteral(PACTILO_SOUND_MODULE_NAME), QStringLiteral(PACTILO_SOUND_MODULE_DIR),
+        CreateSoundSymbol, "sound", "sounds stay silent");
     return create;
 }
 
