@@ -1,11 +1,17 @@
 #include "controls/SearchField.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSignalBlocker>
+#include <QThreadPool>
 #include <QTimer>
+#include <array>
+#include <latch>
+#include <memory>
+#include <utility>
 
 #include "core/Module1.h"
 #include "core/StatusLine.h"
@@ -19,24 +25,70 @@ constexpr int RecentLimit = 10;
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<qreal, 2> MagnifierRatios{1.0, 2.0};
+
+QImage drawnMagnifier(const QColor &colour, qreal ratio) {
+    QImage picture(QSize(16, 16) * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(colour, 1.6));
+    g.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+    g.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+    g.end();
+    return picture;
+}
+
+struct MagnifierAhead {
+    QColor colour;
+    std::array<QImage, MagnifierRatios.size()> pictures;
+    std::latch drawn{1};
+};
+
+std::shared_ptr<MagnifierAhead> &magnifierAhead() {
+    static std::shared_ptr<MagnifierAhead> ahead;
+    return ahead;
+}
+
+}  // namespace
+
+void SearchMenuTemplate::drawMagnifierAhead(const QColor &colour) {
+    auto ahead = std::make_shared<MagnifierAhead>();
+    ahead->colour = colour;
+    magnifierAhead() = ahead;
+    // On a pooled thread the painter keeps its fills to itself: drawn from any other, the sharp
+    // picture's ring is split over pooled threads, and waking them takes far longer than the
+    // drawing.
+    QThreadPool::globalInstance()->start([ahead] {
+        for (std::size_t i = 0; i < MagnifierRatios.size(); ++i)
+            ahead->pictures[i] = drawnMagnifier(ahead->colour, MagnifierRatios[i]);
+        ahead->drawn.count_down();
+    });
+}
+
+bool SearchMenuTemplate::magnifierDrawnAhead() {
+    return magnifierAhead() != nullptr;
+}
+
 QIcon SearchMenuTemplate::magnifierIcon(const QColor &colour) {
+    std::shared_ptr<MagnifierAhead> ahead;
+    if (magnifierAhead() && magnifierAhead()->colour == colour) {
+        ahead = std::exchange(magnifierAhead(), {});
+        ahead->drawn.wait();
+    }
     // The fields of one window share a colour: the pictures are drawn once for all of them.
     QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
+    for (std::size_t i = 0; i < MagnifierRatios.size(); ++i) {
+        const qreal ratio = MagnifierRatios[i];
         const QString key = QStringLiteral("pactilo-magnifier-%1-%2")
                                 .arg(colour.rgba(), 8, 16, QLatin1Char('0'))
                                 .arg(int(ratio));
         QPixmap pixmap;
         if (!QPixmapCache::find(key, &pixmap)) {
-            pixmap = QPixmap(QSize(16, 16) * ratio);
-            pixmap.setDevicePixelRatio(ratio);
-            pixmap.fill(Qt::transparent);
-            QPainter g(&pixmap);
-            g.setRenderHint(QPainter::Antialiasing);
-            g.setPen(QPen(colour, 1.6));
-            g.drawEllipse(QRectF(2.5, 2.5, 8, 8));
-            g.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
-            g.end();
+            pixmap = QPixmap::fromImage(ahead ? ahead->pictures[i] : drawnMagnifier(colour, ratio));
             QPixmapCache::insert(key, pixmap);
         }
         icon.addPixmap(pixmap);
@@ -146,6 +198,12 @@ NSToolbarSearchField::NSToolbarSearchField(ListActions actions, QWidget *parent)
         rememberSearch(text());
         Event_Action();
     });
+}
+
+void NSToolbarSearchField::drawMagnifierAhead() {
+    // A field made without a parent takes the palette of its class.
+    SearchMenuTemplate::drawMagnifierAhead(
+        QApplication::palette("QLineEdit").color(QPalette::PlaceholderText));
 }
 
 void NSToolbarSearchField::setSearchFilter(const QString &text) {

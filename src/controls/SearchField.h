@@ -39,6 +39,10 @@ void fill(QMenu *menu, const QList<QAction *> &templateItems, const QStringList 
 // The leading button's magnifier, drawn in the colour and sharp at every scale: it shows where
 // the menu of recent searches opens.
 QIcon magnifierIcon(const QColor &colour);
+// Draws the magnifier in the colour on another thread; the next magnifierIcon of that colour
+// takes it from there. A drawing ahead not yet taken is pending.
+void drawMagnifierAhead(const QColor &colour);
+bool magnifierDrawnAhead();
 }  // namespace SearchMenuTemplate
 
 // The toolbar's contract search field. Typing searches after a short pause, Return at once; the
@@ -58,6 +62,9 @@ public:
     static constexpr int PauseMs = 250;
 
     explicit NSToolbarSearchField(ListActions actions, QWidget *parent = nullptr);
+    // Draws the magnifier of a field still to be made, in the colour a new field has, while
+    // the caller goes on.
+    static void drawMagnifierAhead();
 
     // Runs the search for the text as it stands.
     void Event_Action();

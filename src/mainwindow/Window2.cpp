@@ -296,6 +296,8 @@ void Window2::CreateControls() {
 }
 
 void Window2::_CreateControls0() {
+    // The toolbar's search field is made at the end of the opening; its picture is ready then.
+    NSToolbarSearchField::drawMagnifierAhead();
     QWidget *content = centralWidget();
     auto *anchors = new AnchorLayout(content);
 

@@ -23,6 +23,24 @@ QStringList menuEntries(QMenu *menu) {
     return out;
 }
 
+// The magnifier as the field should show it: a ring and a handle in the colour.
+QImage drawn(const QColor &colour, qreal ratio) {
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter g(&pixmap);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(colour, 1.6));
+    g.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+    g.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+    g.end();
+    return pixmap.toImage();
+}
+
+QImage shown(const QIcon &icon, qreal ratio) {
+    return icon.pixmap(QSize(16, 16), ratio).toImage();
+}
+
 }  // namespace
 
 // The field on its own, with the list's two refills counted.
@@ -119,21 +137,6 @@ private Q_SLOTS:
     // The magnifier is the same picture in every field and at every call: a ring and a
     // handle in the given colour, sharp at both pixel ratios.
     void magnifierIsDrawnInTheGivenColour() {
-        const auto drawn = [](const QColor &colour, qreal ratio) {
-            QPixmap pixmap(QSize(16, 16) * ratio);
-            pixmap.setDevicePixelRatio(ratio);
-            pixmap.fill(Qt::transparent);
-            QPainter g(&pixmap);
-            g.setRenderHint(QPainter::Antialiasing);
-            g.setPen(QPen(colour, 1.6));
-            g.drawEllipse(QRectF(2.5, 2.5, 8, 8));
-            g.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
-            g.end();
-            return pixmap.toImage();
-        };
-        const auto shown = [](const QIcon &icon, qreal ratio) {
-            return icon.pixmap(QSize(16, 16), ratio).toImage();
-        };
         const QColor fieldColour = m_field->palette().color(QPalette::PlaceholderText);
         for (int round = 0; round < 3; ++round) {
             // The last round after the pictures kept so far are gone.
@@ -153,6 +156,39 @@ private Q_SLOTS:
         QVERIFY(find);
         QCOMPARE(shown(find->icon(), 1.0), drawn(fieldColour, 1.0));
         QCOMPARE(shown(find->icon(), 2.0), drawn(fieldColour, 2.0));
+    }
+
+    // A magnifier drawn ahead is what the next field of its colour shows; a field of another
+    // colour draws its own, and the drawing ahead waits for its colour.
+    void magnifierDrawnAheadIsTheNextFieldsPicture_data() {
+        QTest::addColumn<bool>("fieldsColour");
+        QTest::addRow("in the colour of a new field") << true;
+        QTest::addRow("in another colour") << false;
+    }
+    void magnifierDrawnAheadIsTheNextFieldsPicture() {
+        QFETCH(bool, fieldsColour);
+        const QColor other(Qt::darkCyan);
+        QPixmapCache::clear();
+        if (fieldsColour)
+            NSToolbarSearchField::drawMagnifierAhead();
+        else
+            SearchMenuTemplate::drawMagnifierAhead(other);
+        QVERIFY(SearchMenuTemplate::magnifierDrawnAhead());
+
+        NSToolbarSearchField field({[] {}, [] {}});
+        const QColor fieldColour = field.palette().color(QPalette::PlaceholderText);
+        QVERIFY(fieldColour != other);
+        QAction *find = field.findChild<QAction *>(QStringLiteral("SearchMenuButton"));
+        QVERIFY(find);
+        QCOMPARE(SearchMenuTemplate::magnifierDrawnAhead(), !fieldsColour);
+        for (const qreal ratio : {1.0, 2.0})
+            QCOMPARE(shown(find->icon(), ratio), drawn(fieldColour, ratio));
+        if (fieldsColour)
+            return;
+        const QIcon icon = SearchMenuTemplate::magnifierIcon(other);
+        QVERIFY(!SearchMenuTemplate::magnifierDrawnAhead());
+        for (const qreal ratio : {1.0, 2.0})
+            QCOMPARE(shown(icon, ratio), drawn(other, ratio));
     }
 };
 
