@@ -23,10 +23,6 @@ namespace {
 constexpr qint64 TagClear = 1;
 constexpr int RecentLimit = 10;
 
-}  // namespace
-
-namespace {
-
 constexpr std::array<qreal, 2> MagnifierRatios{1.0, 2.0};
 
 QImage drawnMagnifier(const QColor &colour, qreal ratio) {

@@ -40,8 +40,9 @@ void fill(QMenu *menu, const QList<QAction *> &templateItems, const QStringList 
 // the menu of recent searches opens.
 QIcon magnifierIcon(const QColor &colour);
 // Draws the magnifier in the colour on another thread; the next magnifierIcon of that colour
-// takes it from there. A drawing ahead not yet taken is pending.
+// takes it from there.
 void drawMagnifierAhead(const QColor &colour);
+// Whether a drawing ahead waits to be taken.
 bool magnifierDrawnAhead();
 }  // namespace SearchMenuTemplate
 
