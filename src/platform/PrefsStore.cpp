@@ -8,12 +8,17 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace platform {
 
 FileStamp FileStamp::of(const QString &path) {
-    const QFileInfo file(path);
-    return {path, file.exists() ? file.size() : -1, file.lastModified()};
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return {path};
+    return {path, qint64(file.st_size),
+            qint64(file.st_mtim.tv_sec) * 1'000'000'000 + file.st_mtim.tv_nsec,
+            quint64(file.st_dev), quint64(file.st_ino)};
 }
 
 namespace {

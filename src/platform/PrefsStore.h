@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -10,12 +9,17 @@
 
 namespace platform {
 
-// What a file was when last looked at: its path, size and modification time. Callers that
-// keep something read from a file use it to read the file again only after it changed.
+// What a file was when last looked at: its path, size, modification time and the file itself.
+// Callers that keep something read from a file use it to read the file again only after it
+// changed. The file's time moves in ticks of the system clock, a few milliseconds: a file
+// replaced within one tick by one of the same size differs only by being another file, as each
+// write of a store is.
 struct FileStamp {
     QString path;
     qint64 size = -1;  // -1: missing, or not looked at yet
-    QDateTime modified;
+    qint64 modifiedNs = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
 
     static FileStamp of(const QString &path);
     bool operator==(const FileStamp &) const = default;
