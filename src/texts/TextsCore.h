@@ -23,6 +23,8 @@
     X(LanguageModule, langFolderNotCreated, "The folder «XX» could not be created")                 \
     X(LanguageModule, langItemIsLink, "«XX» is a symbolic link and was not copied")                 \
     X(LanguageModule, langItemNotCopied, "«XX» could not be copied: ")                              \
+    X(LanguageModule, langPasswordUnreadable,                                                       \
+      "The stored password could not be read with the current key")                                 \
     X(LanguageModule, langRestoreFailed, "The restore failed. The previous database was kept:")     \
     X(LanguageModule, langRestoreIncomplete,                                                        \
       "The database was restored, but these items could not be copied:")                            \
