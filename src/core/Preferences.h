@@ -29,10 +29,11 @@ inline constexpr SettingRange ListWidthRange{200, 32000 - 36 - 293};
 // Loads the 41 settings from ~/.config/Pactilo/preferences.json (once, at start-up). A key that
 // is missing or holds a value of another JSON type leaves its property as it is; a number
 // outside what its control allows is taken at the nearer end of that range (the file stays as
-// it is).
+// it is). A file that cannot be read is renamed to preferences.json.damaged, with a message.
 void readPrefs();
-// Writes all 41 settings, synchronises and reports the result in a status line: the settings
-// window's while Module1::WindowSettingsOpen, else the main window's.
+// Writes all 41 settings beside the file's keys of others, synchronises and reports the result
+// in a status line: the settings window's while Module1::WindowSettingsOpen, else the main
+// window's.
 void writePrefs();
 // ~/.config/Pactilo/preferences.json
 QString PreferencesFilePath();

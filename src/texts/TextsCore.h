@@ -25,6 +25,10 @@
     X(LanguageModule, langItemNotCopied, "«XX» could not be copied: ")                              \
     X(LanguageModule, langPasswordUnreadable,                                                       \
       "The stored password could not be read with the current key")                                 \
+    X(LanguageModule, langPrefsDamaged,                                                             \
+      "The settings file could not be read and was kept as «XX».")                                  \
+    X(LanguageModule, langPrefsDefaults,                                                            \
+      "Pactilo uses the default settings and writes them to a new file «XX».")                      \
     X(LanguageModule, langRestoreFailed, "The restore failed. The previous database was kept:")     \
     X(LanguageModule, langRestoreIncomplete,                                                        \
       "The database was restored, but these items could not be copied:")                            \
