@@ -1,13 +1,16 @@
 #include "core/Backup.h"
 
 #include <sqlite3.h>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <tuple>
 
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
@@ -33,6 +36,8 @@ const QString DbName = QStringLiteral("contract.rsd");
 const QString PartName = QStringLiteral("contract.rsd.part");
 // The old database while a restore puts the new one in place.
 const QString BakName = QStringLiteral("contract.rsd.bak");
+// The database the last restore replaced.
+const QString KeptName = QStringLiteral("contract.rsd.before-restore");
 
 fs::path fsPath(const QString &path) {
     return fs::path(QFile::encodeName(path).toStdString());
@@ -65,7 +70,7 @@ bool isDatabaseItem(const QString &name) {
     if (name == platform::SingleInstance::lockFileName() ||
         name == platform::SingleInstance::lockFileName() + QStringLiteral(".rmlock"))
         return true;
-    for (const QString &own : {DbName, PartName, BakName}) {
+    for (const QString &own : {DbName, PartName, BakName, KeptName}) {
         if (name == own || name == own + QStringLiteral("-journal") ||
             name == own + QStringLiteral("-wal") || name == own + QStringLiteral("-shm"))
             return true;
@@ -91,9 +96,39 @@ QString dialogStartFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-QString chooseBackupFolder(const QString &filter) {
-    return Dialogs::chooseFolder(
-        {LanguageModule::langNewZipArchive(), dialogStartFolder(), filter});
+QString chooseBackupFolder(const QString &title, const QString &filter) {
+    return Dialogs::chooseFolder({title, dialogStartFolder(), filter});
+}
+
+// The date a folder's name shows, as 2024-05-01 or 01.05.2024; invalid when it shows none.
+QDate dateInName(const QString &folder) {
+    static const QRegularExpression iso(
+        QStringLiteral("(?<!\\d)(\\d{4})-(\\d{2})-(\\d{2})(?!\\d)"));
+    static const QRegularExpression dotted(
+        QStringLiteral("(?<!\\d)(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?!\\d)"));
+    const QString name = QFileInfo(QDir::cleanPath(folder)).fileName();
+    for (const auto &[pattern, year, day] : {std::tuple{&iso, 1, 3}, std::tuple{&dotted, 3, 1}}) {
+        for (auto it = pattern->globalMatch(name); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QDate date(m.captured(year).toInt(), m.captured(2).toInt(),
+                             m.captured(day).toInt());
+            if (date.isValid())
+                return date;
+        }
+    }
+    return {};
+}
+
+bool agreedToReplace(const QString &folder) {
+    const QDate date = dateInName(folder);
+    Dialogs::Question question;
+    // The date goes in first: it never holds "XX", a path may hold "##".
+    question.text = date.isValid() ? withPath(Texts::fillHash(LanguageModule::langRestoreAskDated(),
+                                                              Texts::shortDate(date)),
+                                              folder)
+                                   : withPath(LanguageModule::langRestoreAsk(), folder);
+    question.defaultAnswer = Dialogs::Answer::No;
+    return Dialogs::ask(question) == Dialogs::Answer::Yes;
 }
 
 // The item's own type, a link not followed; not_found when there is none, none when it
@@ -337,7 +372,8 @@ bool ReConnectDatabase() {
 
 void OneClickBackup() {
     const QString source = DataFolderPath();
-    const QString chosen = chooseBackupFolder(QStringLiteral("application/zip"));
+    const QString chosen =
+        chooseBackupFolder(LanguageModule::langNewZipArchive(), QStringLiteral("application/zip"));
     if (chosen.isEmpty())
         return;
 
@@ -391,7 +427,8 @@ void OneClickRestore() {
                              withPath(LanguageModule::langFolderNotCreated(), data));
         return;
     }
-    const QString chosen = chooseBackupFolder(QStringLiteral("special/any"));
+    const QString chosen =
+        chooseBackupFolder(LanguageModule::langRestoreTitle(), QStringLiteral("special/any"));
     if (chosen.isEmpty())
         return;
 
@@ -414,6 +451,8 @@ void OneClickRestore() {
         Dialogs::showMessage(withPath(LanguageModule::langRestoreInvalid(), sourceFile));
         return;
     }
+    if (!agreedToReplace(chosen))
+        return;
 
     WaitCursor wait;
     const QString dbFile = data + QLatin1Char('/') + DbName;
@@ -479,7 +518,15 @@ void OneClickRestore() {
         rollBack(native(dbFile) + QStringLiteral(": ") + (MyDB ? MyDB->errorMessage() : QString()));
         return;
     }
-    fs::remove(fsPath(bak), ec);
+    // The replaced database stays until the next restore; where it could not be renamed, it
+    // stays under its temporary name.
+    QString keptLine;
+    if (hadOld) {
+        const QString kept = data + QLatin1Char('/') + KeptName;
+        fs::rename(fsPath(bak), fsPath(kept), ec);
+        keptLine =
+            QLatin1Char('\n') + withPath(LanguageModule::langRestoreKeptOld(), ec ? bak : kept);
+    }
 
     QStringList failures;
     copyFolderItems(chosen, data, false, failures);
@@ -489,12 +536,12 @@ void OneClickRestore() {
     reloadMainWindow();
     if (!failures.isEmpty()) {
         Dialogs::showMessage(LanguageModule::langRestoreIncomplete() + QLatin1Char('\n') +
-                             failures.join(QLatin1Char('\n')));
+                             failures.join(QLatin1Char('\n')) + keptLine);
         return;
     }
     const QString text = LanguageModule::langRestoreComplete() + native(data);
     ShowInfoLine(text);
-    Dialogs::showMessage(text);
+    Dialogs::showMessage(text + keptLine);
 }
 
 }  // namespace Module1

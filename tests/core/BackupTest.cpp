@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 using testsupport::writeFile;
@@ -159,7 +160,10 @@ private Q_SLOTS:
         Module1::OneClickRestore();
         QCOMPARE(dialogs.folderRequests.size(), 3);
         for (qsizetype i = 0; i < dialogs.folderRequests.size(); ++i) {
-            QCOMPARE(dialogs.folderRequests.at(i).title, LanguageModule::langNewZipArchive());
+            // The restore's chooser is not mistaken for the backup's.
+            QCOMPARE(dialogs.folderRequests.at(i).title, i < 2
+                                                             ? LanguageModule::langNewZipArchive()
+                                                             : LanguageModule::langRestoreTitle());
             if (i > 0)
                 QCOMPARE(dialogs.folderRequests.at(i).startFolder, copy);
         }
@@ -198,6 +202,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.folderRequests.size(), 1);
         QCOMPARE(dialogs.folderRequests.first().startFolder, expectedStart);
         QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.questions.isEmpty());
         QVERIFY(window.infoLines.isEmpty());
         QVERIFY(window.calls.isEmpty());
         QCOMPARE(Module1::BackupPfad, pfad);
@@ -339,6 +344,7 @@ private Q_SLOTS:
         else
             expected = withXX(LanguageModule::langRestoreSourceRefused(), chosen);
         QCOMPARE(dialogs.messages, QStringList{expected});
+        QVERIFY(dialogs.questions.isEmpty());
         QVERIFY(window.infoLines.isEmpty());
         QVERIFY(window.calls.isEmpty());
         QVERIFY(Module1::MyDB == connection && connection->isOpen());
@@ -368,6 +374,7 @@ private Q_SLOTS:
         const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
 
         dialogs.folderAnswer = source;
+        dialogs.answers = {Dialogs::Answer::Yes};
         Module1::OneClickRestore();
         QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -382,6 +389,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
         QVERIFY(!QFileInfo(dataFile(QStringLiteral("contract.rsd.part"))).isFile());
         QVERIFY(!QFileInfo(dataFile(QStringLiteral("contract.rsd.bak"))).isFile());
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("contract.rsd.before-restore"))));
         QVERIFY(QFileInfo::exists(dataFile(QStringLiteral("1/offer.pdf"))));
         QCOMPARE(window.calls.first(), QStringLiteral("WaitCursor"));
         QVERIFY(window.calls.contains(QStringLiteral("ArrowCursor")));
@@ -409,11 +417,15 @@ private Q_SLOTS:
         window.calls.clear();
 
         dialogs.folderAnswer = copy;
+        dialogs.answers = {Dialogs::Answer::Yes};
         Module1::OneClickRestore();
 
         const QString done = LanguageModule::langRestoreComplete() + dataFolder();
-        QCOMPARE(dialogs.messages, QStringList{done});
+        const QString kept = dataFile(QStringLiteral("contract.rsd.before-restore"));
+        QCOMPARE(dialogs.messages, QStringList{done + QLatin1Char('\n') +
+                                               withXX(LanguageModule::langRestoreKeptOld(), kept)});
         QCOMPARE(window.lastInfoLine(), done);
+        QCOMPARE(contractsIn(kept), QStringList{QStringLiteral("Changed")});
         QCOMPARE(window.calls,
                  (QStringList{QStringLiteral("WaitCursor"), QStringLiteral("ArrowCursor"),
                               QStringLiteral("ClearAllFields"), QStringLiteral("InitAll")}));
@@ -428,6 +440,89 @@ private Q_SLOTS:
         for (const char *leftover :
              {"contract.rsd.bak", "contract.rsd.part", "contract.rsd-journal"})
             QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(leftover))), leftover);
+    }
+
+    // Nothing is touched until the user agreed to replace everything with the chosen backup.
+    void restoreAsksBeforeItCopies_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("agreed");
+        QTest::addColumn<QDate>("date");  // the backup's date the question names; none: invalid
+        QTest::newRow("backup copy, no") << QStringLiteral("kept/Pactilo") << false << QDate();
+        QTest::newRow("backup copy, yes") << QStringLiteral("kept/Pactilo") << true << QDate();
+        QTest::newRow("ISO date in the name")
+            << QStringLiteral("Pactilo 2024-05-01") << true << QDate(2024, 5, 1);
+        QTest::newRow("dotted date in the name")
+            << QStringLiteral("Sicherung 31.12.2023") << false << QDate(2023, 12, 31);
+        QTest::newRow("digits that are no date")
+            << QStringLiteral("backup 2024-13-45") << false << QDate();
+    }
+    void restoreAsksBeforeItCopies() {
+        QFETCH(QString, folder);
+        QFETCH(bool, agreed);
+        QFETCH(QDate, date);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString source = makeBackupFolder(folder, QStringLiteral("New"));
+        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+        const auto connection = Module1::MyDB;
+
+        dialogs.folderAnswer = source;
+        dialogs.answers = {agreed ? Dialogs::Answer::Yes : Dialogs::Answer::No};
+        Module1::OneClickRestore();
+
+        const QString question = date.isValid()
+                                     ? withXX(LanguageModule::langRestoreAskDated(), source)
+                                           .replace(QStringLiteral("##"), Texts::shortDate(date))
+                                     : withXX(LanguageModule::langRestoreAsk(), source);
+        QCOMPARE(dialogs.questions, QStringList{question});
+        QCOMPARE(dialogs.askedQuestions.first().defaultAnswer, Dialogs::Answer::No);
+        if (agreed) {
+            QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("New")});
+            return;
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(window.infoLines.isEmpty());
+        QVERIFY(window.calls.isEmpty());
+        QVERIFY(Module1::MyDB == connection && connection->isOpen());
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("contract.rsd.before-restore"))));
+        QVERIFY(Module1::DataLoaded);
+    }
+
+    // One copy of the database a restore replaced, taken by no backup and replaced by no
+    // backup's file of that name: only the next restore replaces it.
+    void replacedDatabaseIsKeptUntilTheNextRestore() {
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString kept = dataFile(QStringLiteral("contract.rsd.before-restore"));
+        const QString first = makeBackupFolder(QStringLiteral("first"), QStringLiteral("First"));
+        writeFile(first + QStringLiteral("/contract.rsd.before-restore"), "from another machine");
+        const QString second = makeBackupFolder(QStringLiteral("second"), QStringLiteral("Second"));
+
+        for (const auto &[source, replaced] : {std::pair{first, QStringLiteral("Original")},
+                                               std::pair{second, QStringLiteral("First")}}) {
+            dialogs.messages.clear();
+            dialogs.folderAnswer = source;
+            dialogs.answers = {Dialogs::Answer::Yes};
+            Module1::OneClickRestore();
+            QCOMPARE(dialogs.messages,
+                     QStringList{LanguageModule::langRestoreComplete() + dataFolder() +
+                                 QLatin1Char('\n') +
+                                 withXX(LanguageModule::langRestoreKeptOld(), kept)});
+            QCOMPARE(contractsIn(kept), QStringList{replaced});
+        }
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Second")});
+        QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("contract.rsd*")}, QDir::Files),
+                 (QStringList{QStringLiteral("contract.rsd"),
+                              QStringLiteral("contract.rsd.before-restore")}));
+
+        const QString chosen = testsupport::freshDir(QStringLiteral("after restores"));
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+        QVERIFY(QFileInfo::exists(chosen + QStringLiteral("/Pactilo/contract.rsd")));
+        QVERIFY(
+            !QFileInfo::exists(chosen + QStringLiteral("/Pactilo/contract.rsd.before-restore")));
     }
 
     // The running program's lock stays its own: no copy takes it, no restore replaces it.
@@ -451,10 +546,12 @@ private Q_SLOTS:
         writeFile(copy + QLatin1Char('/') + platform::SingleInstance::lockFileName(),
                   "4242\npactilo\nelsewhere\n");
         dialogs.folderAnswer = copy;
+        dialogs.answers = {Dialogs::Answer::Yes};
         dialogs.messages.clear();
         Module1::OneClickRestore();
-        QCOMPARE(dialogs.messages,
-                 QStringList{LanguageModule::langRestoreComplete() + dataFolder()});
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreComplete() +
+                                                    dataFolder() + QLatin1Char('\n')));
         QCOMPARE(bytesOf(lock), ours);
     }
 
@@ -466,6 +563,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(outside, source + QStringLiteral("/8")));
 
         dialogs.folderAnswer = source;
+        dialogs.answers = {Dialogs::Answer::Yes};
         Module1::OneClickRestore();
 
         // The database is in place, but the restore does not claim to be complete.
@@ -477,6 +575,9 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreIncomplete()));
         QVERIFY(dialogs.messages.first().contains(
             withXX(LanguageModule::langItemIsLink(), source + QStringLiteral("/8"))));
+        QVERIFY(dialogs.messages.first().endsWith(
+            withXX(LanguageModule::langRestoreKeptOld(),
+                   dataFile(QStringLiteral("contract.rsd.before-restore")))));
         QVERIFY(!window.lastInfoLine().startsWith(LanguageModule::langRestoreComplete()));
         QVERIFY(window.calls.contains(QStringLiteral("InitAll")));
     }
