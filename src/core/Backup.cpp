@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,8 @@ const QString PartName = QStringLiteral("contract.rsd.part");
 const QString BakName = QStringLiteral("contract.rsd.bak");
 // The database the last restore replaced.
 const QString KeptName = QStringLiteral("contract.rsd.before-restore");
+// The preferences travel with a backup copy, not into the data folder.
+const QString PrefsName = QStringLiteral("preferences.json");
 
 fs::path fsPath(const QString &path) {
     return fs::path(QFile::encodeName(path).toStdString());
@@ -269,19 +272,70 @@ void copyItem(const fs::path &src, const fs::path &dst, bool copyLinks, QStringL
         failures << notCopied(src, reason(ec));
 }
 
-// Copies the folder's own items into target, except the database and its companions.
+// Copies the folder's own items into target, except the database and its companions and the
+// preferences.
 void copyFolderItems(const QString &folder, const QString &target, bool copyLinks,
                      QStringList &failures) {
     std::error_code ec;
     const fs::path to = fsPath(target);
     fs::directory_iterator it(fsPath(folder), ec);
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        if (isDatabaseItem(qPath(it->path().filename())))
+        const QString name = qPath(it->path().filename());
+        if (isDatabaseItem(name) || name == PrefsName)
             continue;
         copyItem(it->path(), to / it->path().filename(), copyLinks, failures);
     }
     if (ec)
         failures << notCopied(fsPath(folder), reason(ec));
+}
+
+// The preferences hold the portal password key, without which the copy's passwords cannot be
+// read. Without preferences an older copy's file goes: it may name another key.
+void copyPreferences(const QString &copyFolder, QStringList &failures) {
+    const QString from = PreferencesFilePath();
+    const fs::path to = fsPath(copyFolder + QLatin1Char('/') + PrefsName);
+    const bool present = QFileInfo::exists(from);
+    // Written in place of a link, never through it.
+    if (const fs::file_status old = itemStatus(to);
+        fs::is_symlink(old) || (!present && fs::is_regular_file(old))) {
+        std::error_code ec;
+        fs::remove(to, ec);
+        if (ec) {
+            failures << notCopied(to, reason(ec));
+            return;
+        }
+    }
+    if (!present)
+        return;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        failures << notCopied(fsPath(from), in.errorString());
+        return;
+    }
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(qPath(to));
+    if (!out.open(QIODevice::WriteOnly)) {
+        failures << notCopied(fsPath(from), out.errorString());
+        return;
+    }
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size() || !out.commit())
+        failures << notCopied(fsPath(from), in.error() != QFileDevice::NoError ? in.errorString()
+                                                                               : out.errorString());
+}
+
+// The restored passwords are enciphered under the key of the backup's preferences; the other
+// settings stay those of this machine.
+void takePortalPasswordKey(const QString &folder, QStringList &failures) {
+    const QString file = folder + QLatin1Char('/') + PrefsName;
+    if (!fs::is_regular_file(itemStatus(fsPath(file))))
+        return;
+    const std::optional<QString> key = PortalPasswordKeyIn(file);
+    if (!key || *key == PortalPasswordKey())
+        return;
+    if (!SavePortalPasswordKey(*key))
+        failures << LanguageModule::langCannotWriteSettings() + QStringLiteral(": ") +
+                        native(PreferencesFilePath());
 }
 
 // The backup copy's own folder: a real folder at path, replacing a file or link of that name.
@@ -406,6 +460,7 @@ void OneClickBackup() {
             failures << renameError;
         }
         copyFolderItems(source, copyPath, true, failures);
+        copyPreferences(copyPath, failures);
     }
     if (!failures.isEmpty()) {
         Dialogs::showMessage(LanguageModule::langBackupFailed() + QLatin1Char('\n') +
@@ -530,6 +585,7 @@ void OneClickRestore() {
 
     QStringList failures;
     copyFolderItems(chosen, data, false, failures);
+    takePortalPasswordKey(chosen, failures);
     // The attachment folders that just arrived count for the next contract id.
     LoadContractIdFloor();
     wait.release();

@@ -173,8 +173,9 @@ void setAsideDamaged(const QString &path) {
         Texts::fillXX(LanguageModule::langPrefsDefaults(), QDir::toNativeSeparators(path)));
 }
 
-// Writes the settings and the known keys of others. True when the file holds them.
-bool writeFile() {
+// Writes the settings, the known keys of others and `own`, a key of ours that is no setting.
+// True when the file holds them.
+bool writeFile(const std::pair<QString, QJsonValue> *own = nullptr) {
     const QString path = PreferencesFilePath();
     KnownFile &last = knownFile();
     const platform::FileStamp before = platform::FileStamp::of(path);
@@ -185,6 +186,15 @@ bool writeFile() {
             last.foreign = entriesOf(previous);
         else
             setAsideDamaged(path);
+    }
+    if (own) {
+        const auto known =
+            std::find_if(last.foreign.begin(), last.foreign.end(),
+                         [own](const auto &entry) { return entry.first == own->first; });
+        if (known != last.foreign.end())
+            known->second = own->second;
+        else
+            last.foreign.append(*own);
     }
 
     platform::PrefsStore store(path);
@@ -260,6 +270,19 @@ std::optional<quint32> ColorFromPrefText(const QString &text) {
     if (number > limit || (negative && number > 0))
         return std::nullopt;
     return quint32(number);
+}
+
+std::optional<QString> PortalPasswordKeyIn(const QString &preferencesFile) {
+    platform::PrefsStore store(preferencesFile);
+    if (!store.load())
+        return std::nullopt;
+    return store.stringValue(portalKeyName);
+}
+
+bool SavePortalPasswordKey(const QString &key) {
+    setPortalPasswordKey(key);
+    const std::pair<QString, QJsonValue> entry{portalKeyName, key};
+    return writeFile(&entry);
 }
 
 void readPrefs() {

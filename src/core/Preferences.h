@@ -38,6 +38,13 @@ void writePrefs();
 // ~/.config/Pactilo/preferences.json
 QString PreferencesFilePath();
 
+// The portal password key another preferences file (a backup's) holds as text; nothing when it
+// cannot be read or holds none.
+std::optional<QString> PortalPasswordKeyIn(const QString &preferencesFile);
+// Makes the key the one in force and keeps it in the preferences file beside the settings. False
+// when the file could not be written.
+bool SavePortalPasswordKey(const QString &key);
+
 // The settings window registers its status line here while it exists.
 void setSettingsInfoLine(std::function<void(const QString &)> showInfoLine);
 

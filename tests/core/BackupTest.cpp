@@ -2,8 +2,12 @@
 #include <QtTest/QtTest>
 
 #include "core/Backup.h"
+#include "core/Config.h"
+#include "core/Contract.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/Preferences.h"
+#include "platform/Blowfish.h"
 #include "platform/SingleInstance.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
@@ -523,6 +527,97 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(chosen + QStringLiteral("/Pactilo/contract.rsd")));
         QVERIFY(
             !QFileInfo::exists(chosen + QStringLiteral("/Pactilo/contract.rsd.before-restore")));
+    }
+
+    // A backup restored in a fresh home brings its portal password key along, and nothing else
+    // of its preferences.
+    void portalPasswordKeyTravelsWithTheBackup_data() {
+        QTest::addColumn<QString>("backupPreferences");  // "" as the backup wrote them
+        QTest::addColumn<bool>("keyTaken");
+        QTest::newRow("as backed up") << QString() << true;
+        QTest::newRow("older backup without preferences") << QStringLiteral("none") << false;
+        QTest::newRow("preferences without the key") << QStringLiteral("no key") << false;
+        QTest::newRow("damaged preferences") << QStringLiteral("damaged") << false;
+        QTest::newRow("preferences as a link") << QStringLiteral("link") << false;
+    }
+    void portalPasswordKeyTravelsWithTheBackup() {
+        QFETCH(QString, backupPreferences);
+        QFETCH(bool, keyTaken);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString key = QStringLiteral("Mein Schlüssel 7");
+        const QString defaultKey = QString::fromLatin1(Config::PortalPasswordKeyDefault);
+        const QString prefs = Module1::PreferencesFilePath();
+        writeFile(prefs, QJsonDocument(QJsonObject{{QStringLiteral("PortalPasswordKey"), key},
+                                                   {QStringLiteral("PageTitel"),
+                                                    QStringLiteral("Meine Verträge")}})
+                             .toJson());
+        Module1::readPrefs();
+        const QByteArray prefsBytes = bytesOf(prefs);
+        QCOMPARE(Module1::PortalPasswordKey(), key);
+        QVERIFY(
+            Module1::db().execute(QStringLiteral("UPDATE vertrag SET kennwort = ?"),
+                                  {platform::Blowfish::encrypt(key, QStringLiteral("s3cret"))}));
+
+        const QString chosen = testsupport::freshDir(QStringLiteral("travels"));
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+        const QString copy = chosen + QStringLiteral("/Pactilo");
+        const QString copiedPrefs = copy + QStringLiteral("/preferences.json");
+        QCOMPARE(bytesOf(copiedPrefs), prefsBytes);
+        QCOMPARE(QFileInfo(copiedPrefs).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+        if (backupPreferences == QLatin1String("none")) {
+            QVERIFY(QFile::remove(copiedPrefs));
+        } else if (backupPreferences == QLatin1String("no key")) {
+            writeFile(copiedPrefs, "{\"PlayVolume\": 5}\n");
+        } else if (backupPreferences == QLatin1String("damaged")) {
+            writeFile(copiedPrefs, "{\"PortalPasswordKey\": \"Mein");
+        } else if (backupPreferences == QLatin1String("link")) {
+            QVERIFY(QFile::rename(copiedPrefs, chosen + QStringLiteral("/elsewhere.json")));
+            QVERIFY(QFile::link(chosen + QStringLiteral("/elsewhere.json"), copiedPrefs));
+        }
+
+        // A fresh home: its own settings, the default key and a new database.
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const auto back = qScopeGuard([&] {
+            QFile::remove(prefs);
+            qputenv("XDG_DATA_HOME", dataHome);
+            qputenv("XDG_CONFIG_HOME", configHome);
+            Module1::setPortalPasswordKey(defaultKey);
+        });
+        const QString home = testsupport::freshDir(QStringLiteral("fresh home"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/share")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+        Module1::setPortalPasswordKey(defaultKey);
+        const QString freshPrefs = Module1::PreferencesFilePath();
+        QVERIFY(freshPrefs != prefs);
+        writeFile(freshPrefs, "{\"PlayVolume\": 20, \"ContactsFolder\": \"/srv/cards\"}\n");
+        Module1::readPrefs();
+        makeDataFolder(QStringLiteral("Fresh"));
+        dialogs.messages.clear();
+
+        dialogs.folderAnswer = copy;
+        dialogs.answers = {Dialogs::Answer::Yes};
+        Module1::OneClickRestore();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().startsWith(LanguageModule::langRestoreComplete()),
+                 qPrintable(dialogs.messages.first()));
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(Module1::PortalPasswordKey(), keyTaken ? key : defaultKey);
+        QCOMPARE(Contract::Load(1)->kennwort, keyTaken ? QStringLiteral("s3cret") : QString());
+        const QJsonObject now = QJsonDocument::fromJson(bytesOf(freshPrefs)).object();
+        QCOMPARE(now.value(QStringLiteral("PortalPasswordKey")),
+                 keyTaken ? QJsonValue(key) : QJsonValue(QJsonValue::Undefined));
+        QCOMPARE(now.value(QStringLiteral("PlayVolume")), QJsonValue(20));
+        QCOMPARE(now.value(QStringLiteral("ContactsFolder")),
+                 QJsonValue(QStringLiteral("/srv/cards")));
+        QVERIFY(!now.contains(QStringLiteral("PageTitel")));
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("preferences.json"))));
+        QVERIFY(!QFileInfo::exists(freshPrefs + QStringLiteral(".damaged")));
     }
 
     // The running program's lock stays its own: no copy takes it, no restore replaces it.
