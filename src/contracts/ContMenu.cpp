@@ -906,6 +906,9 @@ bool ContMenu::GetVertragsDetails(const QString &id) {
     completion.resume();
     m_window->setContentsChanged(false);
     Module1::DataLoaded = true;
+    // The field shows empty; the stored bytes stay until a password is typed.
+    if (contract->passwordUnreadable())
+        Module1::ShowInfoLine(LanguageModule::langPasswordUnreadable());
     return true;
 }
 

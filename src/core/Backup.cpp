@@ -1,13 +1,17 @@
 #include "core/Backup.h"
 
 #include <sqlite3.h>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <tuple>
 
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
@@ -33,6 +37,10 @@ const QString DbName = QStringLiteral("contract.rsd");
 const QString PartName = QStringLiteral("contract.rsd.part");
 // The old database while a restore puts the new one in place.
 const QString BakName = QStringLiteral("contract.rsd.bak");
+// The database the last restore replaced.
+const QString KeptName = QStringLiteral("contract.rsd.before-restore");
+// The preferences travel with a backup copy, not into the data folder.
+const QString PrefsName = QStringLiteral("preferences.json");
 
 fs::path fsPath(const QString &path) {
     return fs::path(QFile::encodeName(path).toStdString());
@@ -65,7 +73,7 @@ bool isDatabaseItem(const QString &name) {
     if (name == platform::SingleInstance::lockFileName() ||
         name == platform::SingleInstance::lockFileName() + QStringLiteral(".rmlock"))
         return true;
-    for (const QString &own : {DbName, PartName, BakName}) {
+    for (const QString &own : {DbName, PartName, BakName, KeptName}) {
         if (name == own || name == own + QStringLiteral("-journal") ||
             name == own + QStringLiteral("-wal") || name == own + QStringLiteral("-shm"))
             return true;
@@ -91,9 +99,39 @@ QString dialogStartFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-QString chooseBackupFolder(const QString &filter) {
-    return Dialogs::chooseFolder(
-        {LanguageModule::langNewZipArchive(), dialogStartFolder(), filter});
+QString chooseBackupFolder(const QString &title, const QString &filter) {
+    return Dialogs::chooseFolder({title, dialogStartFolder(), filter});
+}
+
+// The date a folder's name shows, as 2024-05-01 or 01.05.2024; invalid when it shows none.
+QDate dateInName(const QString &folder) {
+    static const QRegularExpression iso(
+        QStringLiteral("(?<!\\d)(\\d{4})-(\\d{2})-(\\d{2})(?!\\d)"));
+    static const QRegularExpression dotted(
+        QStringLiteral("(?<!\\d)(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?!\\d)"));
+    const QString name = QFileInfo(QDir::cleanPath(folder)).fileName();
+    for (const auto &[pattern, year, day] : {std::tuple{&iso, 1, 3}, std::tuple{&dotted, 3, 1}}) {
+        for (auto it = pattern->globalMatch(name); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QDate date(m.captured(year).toInt(), m.captured(2).toInt(),
+                             m.captured(day).toInt());
+            if (date.isValid())
+                return date;
+        }
+    }
+    return {};
+}
+
+bool agreedToReplace(const QString &folder) {
+    const QDate date = dateInName(folder);
+    Dialogs::Question question;
+    // The date goes in first: it never holds "XX", a path may hold "##".
+    question.text = date.isValid() ? withPath(Texts::fillHash(LanguageModule::langRestoreAskDated(),
+                                                              Texts::shortDate(date)),
+                                              folder)
+                                   : withPath(LanguageModule::langRestoreAsk(), folder);
+    question.defaultAnswer = Dialogs::Answer::No;
+    return Dialogs::ask(question) == Dialogs::Answer::Yes;
 }
 
 // The item's own type, a link not followed; not_found when there is none, none when it
@@ -234,19 +272,70 @@ void copyItem(const fs::path &src, const fs::path &dst, bool copyLinks, QStringL
         failures << notCopied(src, reason(ec));
 }
 
-// Copies the folder's own items into target, except the database and its companions.
+// Copies the folder's own items into target, except the database and its companions and the
+// preferences.
 void copyFolderItems(const QString &folder, const QString &target, bool copyLinks,
                      QStringList &failures) {
     std::error_code ec;
     const fs::path to = fsPath(target);
     fs::directory_iterator it(fsPath(folder), ec);
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        if (isDatabaseItem(qPath(it->path().filename())))
+        const QString name = qPath(it->path().filename());
+        if (isDatabaseItem(name) || name == PrefsName)
             continue;
         copyItem(it->path(), to / it->path().filename(), copyLinks, failures);
     }
     if (ec)
         failures << notCopied(fsPath(folder), reason(ec));
+}
+
+// The preferences hold the portal password key, without which the copy's passwords cannot be
+// read. Without preferences an older copy's file goes: it may name another key.
+void copyPreferences(const QString &copyFolder, QStringList &failures) {
+    const QString from = PreferencesFilePath();
+    const fs::path to = fsPath(copyFolder + QLatin1Char('/') + PrefsName);
+    const bool present = QFileInfo::exists(from);
+    // Written in place of a link, never through it.
+    if (const fs::file_status old = itemStatus(to);
+        fs::is_symlink(old) || (!present && fs::is_regular_file(old))) {
+        std::error_code ec;
+        fs::remove(to, ec);
+        if (ec) {
+            failures << notCopied(to, reason(ec));
+            return;
+        }
+    }
+    if (!present)
+        return;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        failures << notCopied(fsPath(from), in.errorString());
+        return;
+    }
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(qPath(to));
+    if (!out.open(QIODevice::WriteOnly)) {
+        failures << notCopied(fsPath(from), out.errorString());
+        return;
+    }
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size() || !out.commit())
+        failures << notCopied(fsPath(from), in.error() != QFileDevice::NoError ? in.errorString()
+                                                                               : out.errorString());
+}
+
+// The restored passwords are enciphered under the key of the backup's preferences; the other
+// settings stay those of this machine.
+void takePortalPasswordKey(const QString &folder, QStringList &failures) {
+    const QString file = folder + QLatin1Char('/') + PrefsName;
+    if (!fs::is_regular_file(itemStatus(fsPath(file))))
+        return;
+    const std::optional<QString> key = PortalPasswordKeyIn(file);
+    if (!key || *key == PortalPasswordKey())
+        return;
+    if (!SavePortalPasswordKey(*key))
+        failures << LanguageModule::langCannotWriteSettings() + QStringLiteral(": ") +
+                        native(PreferencesFilePath());
 }
 
 // The backup copy's own folder: a real folder at path, replacing a file or link of that name.
@@ -337,7 +426,8 @@ bool ReConnectDatabase() {
 
 void OneClickBackup() {
     const QString source = DataFolderPath();
-    const QString chosen = chooseBackupFolder(QStringLiteral("application/zip"));
+    const QString chosen =
+        chooseBackupFolder(LanguageModule::langNewZipArchive(), QStringLiteral("application/zip"));
     if (chosen.isEmpty())
         return;
 
@@ -370,6 +460,7 @@ void OneClickBackup() {
             failures << renameError;
         }
         copyFolderItems(source, copyPath, true, failures);
+        copyPreferences(copyPath, failures);
     }
     if (!failures.isEmpty()) {
         Dialogs::showMessage(LanguageModule::langBackupFailed() + QLatin1Char('\n') +
@@ -391,7 +482,8 @@ void OneClickRestore() {
                              withPath(LanguageModule::langFolderNotCreated(), data));
         return;
     }
-    const QString chosen = chooseBackupFolder(QStringLiteral("special/any"));
+    const QString chosen =
+        chooseBackupFolder(LanguageModule::langRestoreTitle(), QStringLiteral("special/any"));
     if (chosen.isEmpty())
         return;
 
@@ -414,6 +506,8 @@ void OneClickRestore() {
         Dialogs::showMessage(withPath(LanguageModule::langRestoreInvalid(), sourceFile));
         return;
     }
+    if (!agreedToReplace(chosen))
+        return;
 
     WaitCursor wait;
     const QString dbFile = data + QLatin1Char('/') + DbName;
@@ -479,22 +573,31 @@ void OneClickRestore() {
         rollBack(native(dbFile) + QStringLiteral(": ") + (MyDB ? MyDB->errorMessage() : QString()));
         return;
     }
-    fs::remove(fsPath(bak), ec);
+    // The replaced database stays until the next restore; where it could not be renamed, it
+    // stays under its temporary name.
+    QString keptLine;
+    if (hadOld) {
+        const QString kept = data + QLatin1Char('/') + KeptName;
+        fs::rename(fsPath(bak), fsPath(kept), ec);
+        keptLine =
+            QLatin1Char('\n') + withPath(LanguageModule::langRestoreKeptOld(), ec ? bak : kept);
+    }
 
     QStringList failures;
     copyFolderItems(chosen, data, false, failures);
+    takePortalPasswordKey(chosen, failures);
     // The attachment folders that just arrived count for the next contract id.
     LoadContractIdFloor();
     wait.release();
     reloadMainWindow();
     if (!failures.isEmpty()) {
         Dialogs::showMessage(LanguageModule::langRestoreIncomplete() + QLatin1Char('\n') +
-                             failures.join(QLatin1Char('\n')));
+                             failures.join(QLatin1Char('\n')) + keptLine);
         return;
     }
     const QString text = LanguageModule::langRestoreComplete() + native(data);
     ShowInfoLine(text);
-    Dialogs::showMessage(text);
+    Dialogs::showMessage(text + keptLine);
 }
 
 }  // namespace Module1

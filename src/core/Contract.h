@@ -54,6 +54,8 @@ public:
     void setBeginnDate(const QDateTime &date);
     void setEndeDate(const QDateTime &date);
     void setKterminDate(const QDateTime &date);
+    // True when the row holds password bytes that the key in force cannot decipher.
+    bool passwordUnreadable() const { return m_password.known && !m_password.readable; }
 
 private:
     // What the row held when the record was read or last written.

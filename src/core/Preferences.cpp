@@ -1,16 +1,20 @@
 #include "core/Preferences.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonValue>
 #include <algorithm>
+#include <cstdio>
 #include <variant>
 
+#include "core/Dialogs.h"
 #include "core/EasyPrefs.h"
 #include "core/Failure.h"
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "platform/PrefsStore.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace Module1 {
@@ -131,6 +135,89 @@ std::function<void(const QString &)> &settingsInfoLine() {
 
 const QString portalKeyName = QStringLiteral("PortalPasswordKey");
 
+using Entries = QList<std::pair<QString, QJsonValue>>;
+
+// The file as this run last read or wrote it. Its keys that are not among ours (the portal
+// password key, the address-book and calendar folders, ...) are written back with ours; they
+// are read again only when the file is not the one written last, as a template typed key by
+// key writes on every key.
+struct KnownFile {
+    platform::FileStamp stamp;
+    QByteArray text;
+    Entries foreign;
+};
+
+KnownFile &knownFile() {
+    static KnownFile file;
+    return file;
+}
+
+Entries entriesOf(const platform::PrefsStore &store) {
+    Entries entries;
+    for (const QString &key : store.keys())
+        entries.append({key, store.value(key)});
+    return entries;
+}
+
+// A file that cannot be read is kept for the user under one name, a newer one replacing an
+// older, so that the next write does not replace it.
+void setAsideDamaged(const QString &path) {
+    if (QFileInfo(path).isDir())
+        return;
+    const QString aside = path + QStringLiteral(".damaged");
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        return;
+    Dialogs::showMessage(
+        Texts::fillXX(LanguageModule::langPrefsDamaged(), QDir::toNativeSeparators(aside)) +
+        QLatin1Char('\n') +
+        Texts::fillXX(LanguageModule::langPrefsDefaults(), QDir::toNativeSeparators(path)));
+}
+
+// Writes the settings, the known keys of others and `own`, a key of ours that is no setting.
+// True when the file holds them.
+bool writeFile(const std::pair<QString, QJsonValue> *own = nullptr) {
+    const QString path = PreferencesFilePath();
+    KnownFile &last = knownFile();
+    const platform::FileStamp before = platform::FileStamp::of(path);
+    if (before.size < 0 || before != last.stamp) {
+        platform::PrefsStore previous(path);
+        // What a damaged file held when it was last read stays known.
+        if (previous.load())
+            last.foreign = entriesOf(previous);
+        else
+            setAsideDamaged(path);
+    }
+    if (own) {
+        const auto known =
+            std::find_if(last.foreign.begin(), last.foreign.end(),
+                         [own](const auto &entry) { return entry.first == own->first; });
+        if (known != last.foreign.end())
+            known->second = own->second;
+        else
+            last.foreign.append(*own);
+    }
+
+    platform::PrefsStore store(path);
+    for (const Setting &setting : settings())
+        writeSetting(store, setting);
+    for (const auto &[key, value] : std::as_const(last.foreign)) {
+        if (!store.contains(key))
+            store.setValue(key, value);
+    }
+
+    // A file still as this program wrote it, with the same text, is not written again: each
+    // write waits for the disk.
+    const QByteArray text = store.text();
+    const bool unchanged = before.size >= 0 && before == last.stamp && text == last.text;
+    const bool written = unchanged || store.sync();
+    // A failed write leaves no stamp, so the next write reads the file again.
+    if (!unchanged) {
+        last.stamp = written ? platform::FileStamp::of(path) : platform::FileStamp{};
+        last.text = written ? text : QByteArray();
+    }
+    return written;
+}
+
 }  // namespace
 
 QString PreferencesFilePath() {
@@ -185,10 +272,29 @@ std::optional<quint32> ColorFromPrefText(const QString &text) {
     return quint32(number);
 }
 
+std::optional<QString> PortalPasswordKeyIn(const QString &preferencesFile) {
+    platform::PrefsStore store(preferencesFile);
+    if (!store.load())
+        return std::nullopt;
+    return store.stringValue(portalKeyName);
+}
+
+bool SavePortalPasswordKey(const QString &key) {
+    setPortalPasswordKey(key);
+    const std::pair<QString, QJsonValue> entry{portalKeyName, key};
+    return writeFile(&entry);
+}
+
 void readPrefs() {
     EasyPrefs::InitPrefFile();
-    platform::PrefsStore store(PreferencesFilePath());
-    store.load();
+    const QString path = PreferencesFilePath();
+    platform::PrefsStore store(path);
+    KnownFile &known = knownFile();
+    known = {};
+    if (store.load())
+        known.foreign = entriesOf(store);
+    else
+        setAsideDamaged(path);
 
     for (const Setting &setting : settings())
         readSetting(store, setting);
@@ -198,47 +304,10 @@ void readPrefs() {
 }
 
 void writePrefs() {
-    const QString path = PreferencesFilePath();
-    // Keys that are not among ours (the portal password key, the address-book and calendar
-    // folders) stay in the file as they were. They are read again only when the file is not the
-    // one this program wrote last: a template typed key by key writes on every key.
-    struct LastWritten {
-        platform::FileStamp stamp;
-        QByteArray text;
-        QList<std::pair<QString, QJsonValue>> foreign;
-    };
-    static LastWritten last;
-    const platform::FileStamp before = platform::FileStamp::of(path);
-    if (before.size < 0 || before != last.stamp) {
-        platform::PrefsStore previous(path);
-        previous.load();
-        last.foreign.clear();
-        for (const QString &key : previous.keys())
-            last.foreign.append({key, previous.value(key)});
-    }
-
-    platform::PrefsStore store(path);
-    for (const Setting &setting : settings())
-        writeSetting(store, setting);
-    for (const auto &[key, value] : std::as_const(last.foreign)) {
-        if (!store.contains(key))
-            store.setValue(key, value);
-    }
-
-    // A file still as this program wrote it, with the same text, is not written again: each
-    // write waits for the disk.
-    const QByteArray text = store.text();
-    const bool unchanged = before.size >= 0 && before == last.stamp && text == last.text;
-    const bool written = unchanged || store.sync();
-    // A failed write leaves no stamp, so the next write reads the file again.
-    if (!unchanged) {
-        last.stamp = written ? platform::FileStamp::of(path) : platform::FileStamp{};
-        last.text = written ? text : QByteArray();
-    }
-
+    const bool written = writeFile();
     const bool settingsOpen = WindowSettingsOpen;
-    const QString message = written ? LanguageModule::langSettingsSaved()
-                                    : LanguageModule::langCannotWriteSettings();
+    const QString message =
+        written ? LanguageModule::langSettingsSaved() : LanguageModule::langCannotWriteSettings();
     if (settingsOpen) {
         if (!settingsInfoLine())
             throw PactiloError(QStringLiteral("The settings window is missing"));

@@ -29,13 +29,21 @@ inline constexpr SettingRange ListWidthRange{200, 32000 - 36 - 293};
 // Loads the 41 settings from ~/.config/Pactilo/preferences.json (once, at start-up). A key that
 // is missing or holds a value of another JSON type leaves its property as it is; a number
 // outside what its control allows is taken at the nearer end of that range (the file stays as
-// it is).
+// it is). A file that cannot be read is renamed to preferences.json.damaged, with a message.
 void readPrefs();
-// Writes all 41 settings, synchronises and reports the result in a status line: the settings
-// window's while Module1::WindowSettingsOpen, else the main window's.
+// Writes all 41 settings beside the file's keys of others, synchronises and reports the result
+// in a status line: the settings window's while Module1::WindowSettingsOpen, else the main
+// window's.
 void writePrefs();
 // ~/.config/Pactilo/preferences.json
 QString PreferencesFilePath();
+
+// The portal password key another preferences file (a backup's) holds as text; nothing when it
+// cannot be read or holds none.
+std::optional<QString> PortalPasswordKeyIn(const QString &preferencesFile);
+// Makes the key the one in force and keeps it in the preferences file beside the settings. False
+// when the file could not be written.
+bool SavePortalPasswordKey(const QString &key);
 
 // The settings window registers its status line here while it exists.
 void setSettingsInfoLine(std::function<void(const QString &)> showInfoLine);

@@ -23,15 +23,27 @@
     X(LanguageModule, langFolderNotCreated, "The folder «XX» could not be created")                 \
     X(LanguageModule, langItemIsLink, "«XX» is a symbolic link and was not copied")                 \
     X(LanguageModule, langItemNotCopied, "«XX» could not be copied: ")                              \
+    X(LanguageModule, langPasswordUnreadable,                                                       \
+      "The stored password could not be read with the current key")                                 \
+    X(LanguageModule, langPrefsDamaged,                                                             \
+      "The settings file could not be read and was kept as «XX».")                                  \
+    X(LanguageModule, langPrefsDefaults,                                                            \
+      "Pactilo uses the default settings and writes them to a new file «XX».")                      \
+    X(LanguageModule, langRestoreAsk,                                                               \
+      "Replace all contracts, partners, prices and attachments with the backup in «XX»?")           \
+    X(LanguageModule, langRestoreAskDated,                                                          \
+      "Replace all contracts, partners, prices and attachments with the backup of ## in «XX»?")     \
     X(LanguageModule, langRestoreFailed, "The restore failed. The previous database was kept:")     \
     X(LanguageModule, langRestoreIncomplete,                                                        \
       "The database was restored, but these items could not be copied:")                            \
     X(LanguageModule, langRestoreInvalid,                                                           \
       "The file «XX» is not a valid contract database. Nothing was "                              \
       "restored")                                                                                   \
+    X(LanguageModule, langRestoreKeptOld, "The replaced database was kept as «XX».")                \
     X(LanguageModule, langRestoreNotPutBack,                                                        \
       "The restore failed and the previous database could not be "                                  \
       "put back. It was kept as «XX»:")                                                             \
     X(LanguageModule, langRestoreSourceRefused,                                                     \
       "The restore location «XX» is the data folder, lies in it or "                              \
-      "holds it. Please choose the correct backup folder")
+      "holds it. Please choose the correct backup folder")                                          \
+    X(LanguageModule, langRestoreTitle, "Select the backup to restore")

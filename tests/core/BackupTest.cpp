@@ -2,11 +2,16 @@
 #include <QtTest/QtTest>
 
 #include "core/Backup.h"
+#include "core/Config.h"
+#include "core/Contract.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/Preferences.h"
+#include "platform/Blowfish.h"
 #include "platform/SingleInstance.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 using testsupport::writeFile;
@@ -159,7 +164,10 @@ private Q_SLOTS:
         Module1::OneClickRestore();
         QCOMPARE(dialogs.folderRequests.size(), 3);
         for (qsizetype i = 0; i < dialogs.folderRequests.size(); ++i) {
-            QCOMPARE(dialogs.folderRequests.at(i).title, LanguageModule::langNewZipArchive());
+            // The restore's chooser is not mistaken for the backup's.
+            QCOMPARE(dialogs.folderRequests.at(i).title, i < 2
+                                                             ? LanguageModule::langNewZipArchive()
+                                                             : LanguageModule::langRestoreTitle());
             if (i > 0)
                 QCOMPARE(dialogs.folderRequests.at(i).startFolder, copy);
         }
@@ -198,6 +206,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.folderRequests.size(), 1);
         QCOMPARE(dialogs.folderRequests.first().startFolder, expectedStart);
         QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.questions.isEmpty());
         QVERIFY(window.infoLines.isEmpty());
         QVERIFY(window.calls.isEmpty());
         QCOMPARE(Module1::BackupPfad, pfad);
@@ -339,6 +348,7 @@ private Q_SLOTS:
         else
             expected = withXX(LanguageModule::langRestoreSourceRefused(), chosen);
         QCOMPARE(dialogs.messages, QStringList{expected});
+        QVERIFY(dialogs.questions.isEmpty());
         QVERIFY(window.infoLines.isEmpty());
         QVERIFY(window.calls.isEmpty());
         QVERIFY(Module1::MyDB == connection && connection->isOpen());
@@ -368,6 +378,7 @@ private Q_SLOTS:
         const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
 
         dialogs.folderAnswer = source;
+        dialogs.answers = {Dialogs::Answer::Yes};
         Module1::OneClickRestore();
         QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -382,6 +393,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
         QVERIFY(!QFileInfo(dataFile(QStringLiteral("contract.rsd.part"))).isFile());
         QVERIFY(!QFileInfo(dataFile(QStringLiteral("contract.rsd.bak"))).isFile());
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("contract.rsd.before-restore"))));
         QVERIFY(QFileInfo::exists(dataFile(QStringLiteral("1/offer.pdf"))));
         QCOMPARE(window.calls.first(), QStringLiteral("WaitCursor"));
         QVERIFY(window.calls.contains(QStringLiteral("ArrowCursor")));
@@ -409,11 +421,15 @@ private Q_SLOTS:
         window.calls.clear();
 
         dialogs.folderAnswer = copy;
+        dialogs.answers = {Dialogs::Answer::Yes};
         Module1::OneClickRestore();
 
         const QString done = LanguageModule::langRestoreComplete() + dataFolder();
-        QCOMPARE(dialogs.messages, QStringList{done});
+        const QString kept = dataFile(QStringLiteral("contract.rsd.before-restore"));
+        QCOMPARE(dialogs.messages, QStringList{done + QLatin1Char('\n') +
+                                               withXX(LanguageModule::langRestoreKeptOld(), kept)});
         QCOMPARE(window.lastInfoLine(), done);
+        QCOMPARE(contractsIn(kept), QStringList{QStringLiteral("Changed")});
         QCOMPARE(window.calls,
                  (QStringList{QStringLiteral("WaitCursor"), QStringLiteral("ArrowCursor"),
                               QStringLiteral("ClearAllFields"), QStringLiteral("InitAll")}));
@@ -428,6 +444,180 @@ private Q_SLOTS:
         for (const char *leftover :
              {"contract.rsd.bak", "contract.rsd.part", "contract.rsd-journal"})
             QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(leftover))), leftover);
+    }
+
+    // Nothing is touched until the user agreed to replace everything with the chosen backup.
+    void restoreAsksBeforeItCopies_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("agreed");
+        QTest::addColumn<QDate>("date");  // the backup's date the question names; none: invalid
+        QTest::newRow("backup copy, no") << QStringLiteral("kept/Pactilo") << false << QDate();
+        QTest::newRow("backup copy, yes") << QStringLiteral("kept/Pactilo") << true << QDate();
+        QTest::newRow("ISO date in the name")
+            << QStringLiteral("Pactilo 2024-05-01") << true << QDate(2024, 5, 1);
+        QTest::newRow("dotted date in the name")
+            << QStringLiteral("Sicherung 31.12.2023") << false << QDate(2023, 12, 31);
+        QTest::newRow("digits that are no date")
+            << QStringLiteral("backup 2024-13-45") << false << QDate();
+    }
+    void restoreAsksBeforeItCopies() {
+        QFETCH(QString, folder);
+        QFETCH(bool, agreed);
+        QFETCH(QDate, date);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString source = makeBackupFolder(folder, QStringLiteral("New"));
+        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+        const auto connection = Module1::MyDB;
+
+        dialogs.folderAnswer = source;
+        dialogs.answers = {agreed ? Dialogs::Answer::Yes : Dialogs::Answer::No};
+        Module1::OneClickRestore();
+
+        const QString question = date.isValid()
+                                     ? withXX(LanguageModule::langRestoreAskDated(), source)
+                                           .replace(QStringLiteral("##"), Texts::shortDate(date))
+                                     : withXX(LanguageModule::langRestoreAsk(), source);
+        QCOMPARE(dialogs.questions, QStringList{question});
+        QCOMPARE(dialogs.askedQuestions.first().defaultAnswer, Dialogs::Answer::No);
+        if (agreed) {
+            QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("New")});
+            return;
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(window.infoLines.isEmpty());
+        QVERIFY(window.calls.isEmpty());
+        QVERIFY(Module1::MyDB == connection && connection->isOpen());
+        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("contract.rsd.before-restore"))));
+        QVERIFY(Module1::DataLoaded);
+    }
+
+    // One copy of the database a restore replaced, taken by no backup and replaced by no
+    // backup's file of that name: only the next restore replaces it.
+    void replacedDatabaseIsKeptUntilTheNextRestore() {
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString kept = dataFile(QStringLiteral("contract.rsd.before-restore"));
+        const QString first = makeBackupFolder(QStringLiteral("first"), QStringLiteral("First"));
+        writeFile(first + QStringLiteral("/contract.rsd.before-restore"), "from another machine");
+        const QString second = makeBackupFolder(QStringLiteral("second"), QStringLiteral("Second"));
+
+        for (const auto &[source, replaced] : {std::pair{first, QStringLiteral("Original")},
+                                               std::pair{second, QStringLiteral("First")}}) {
+            dialogs.messages.clear();
+            dialogs.folderAnswer = source;
+            dialogs.answers = {Dialogs::Answer::Yes};
+            Module1::OneClickRestore();
+            QCOMPARE(dialogs.messages,
+                     QStringList{LanguageModule::langRestoreComplete() + dataFolder() +
+                                 QLatin1Char('\n') +
+                                 withXX(LanguageModule::langRestoreKeptOld(), kept)});
+            QCOMPARE(contractsIn(kept), QStringList{replaced});
+        }
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Second")});
+        QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("contract.rsd*")}, QDir::Files),
+                 (QStringList{QStringLiteral("contract.rsd"),
+                              QStringLiteral("contract.rsd.before-restore")}));
+
+        const QString chosen = testsupport::freshDir(QStringLiteral("after restores"));
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+        QVERIFY(QFileInfo::exists(chosen + QStringLiteral("/Pactilo/contract.rsd")));
+        QVERIFY(
+            !QFileInfo::exists(chosen + QStringLiteral("/Pactilo/contract.rsd.before-restore")));
+    }
+
+    // A backup restored in a fresh home brings its portal password key along, and nothing else
+    // of its preferences.
+    void portalPasswordKeyTravelsWithTheBackup_data() {
+        QTest::addColumn<QString>("backupPreferences");  // "" as the backup wrote them
+        QTest::addColumn<bool>("keyTaken");
+        QTest::newRow("as backed up") << QString() << true;
+        QTest::newRow("older backup without preferences") << QStringLiteral("none") << false;
+        QTest::newRow("preferences without the key") << QStringLiteral("no key") << false;
+        QTest::newRow("damaged preferences") << QStringLiteral("damaged") << false;
+        QTest::newRow("preferences as a link") << QStringLiteral("link") << false;
+    }
+    void portalPasswordKeyTravelsWithTheBackup() {
+        QFETCH(QString, backupPreferences);
+        QFETCH(bool, keyTaken);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const QString key = QStringLiteral("Mein Schlüssel 7");
+        const QString defaultKey = QString::fromLatin1(Config::PortalPasswordKeyDefault);
+        const QString prefs = Module1::PreferencesFilePath();
+        writeFile(prefs, QJsonDocument(QJsonObject{{QStringLiteral("PortalPasswordKey"), key},
+                                                   {QStringLiteral("PageTitel"),
+                                                    QStringLiteral("Meine Verträge")}})
+                             .toJson());
+        Module1::readPrefs();
+        const QByteArray prefsBytes = bytesOf(prefs);
+        QCOMPARE(Module1::PortalPasswordKey(), key);
+        QVERIFY(
+            Module1::db().execute(QStringLiteral("UPDATE vertrag SET kennwort = ?"),
+                                  {platform::Blowfish::encrypt(key, QStringLiteral("s3cret"))}));
+
+        const QString chosen = testsupport::freshDir(QStringLiteral("travels"));
+        dialogs.folderAnswer = chosen;
+        Module1::OneClickBackup();
+        const QString copy = chosen + QStringLiteral("/Pactilo");
+        const QString copiedPrefs = copy + QStringLiteral("/preferences.json");
+        QCOMPARE(bytesOf(copiedPrefs), prefsBytes);
+        QCOMPARE(QFileInfo(copiedPrefs).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+        if (backupPreferences == QLatin1String("none")) {
+            QVERIFY(QFile::remove(copiedPrefs));
+        } else if (backupPreferences == QLatin1String("no key")) {
+            writeFile(copiedPrefs, "{\"PlayVolume\": 5}\n");
+        } else if (backupPreferences == QLatin1String("damaged")) {
+            writeFile(copiedPrefs, "{\"PortalPasswordKey\": \"Mein");
+        } else if (backupPreferences == QLatin1String("link")) {
+            QVERIFY(QFile::rename(copiedPrefs, chosen + QStringLiteral("/elsewhere.json")));
+            QVERIFY(QFile::link(chosen + QStringLiteral("/elsewhere.json"), copiedPrefs));
+        }
+
+        // A fresh home: its own settings, the default key and a new database.
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const auto back = qScopeGuard([&] {
+            QFile::remove(prefs);
+            qputenv("XDG_DATA_HOME", dataHome);
+            qputenv("XDG_CONFIG_HOME", configHome);
+            Module1::setPortalPasswordKey(defaultKey);
+        });
+        const QString home = testsupport::freshDir(QStringLiteral("fresh home"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/share")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+        Module1::setPortalPasswordKey(defaultKey);
+        const QString freshPrefs = Module1::PreferencesFilePath();
+        QVERIFY(freshPrefs != prefs);
+        writeFile(freshPrefs, "{\"PlayVolume\": 20, \"ContactsFolder\": \"/srv/cards\"}\n");
+        Module1::readPrefs();
+        makeDataFolder(QStringLiteral("Fresh"));
+        dialogs.messages.clear();
+
+        dialogs.folderAnswer = copy;
+        dialogs.answers = {Dialogs::Answer::Yes};
+        Module1::OneClickRestore();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().startsWith(LanguageModule::langRestoreComplete()),
+                 qPrintable(dialogs.messages.first()));
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(Module1::PortalPasswordKey(), keyTaken ? key : defaultKey);
+        QCOMPARE(Contract::Load(1)->kennwort, keyTaken ? QStringLiteral("s3cret") : QString());
+        const QJsonObject now = QJsonDocument::fromJson(bytesOf(freshPrefs)).object();
+        QCOMPARE(now.value(QStringLiteral("PortalPasswordKey")),
+                 keyTaken ? QJsonValue(key) : QJsonValue(QJsonValue::Undefined));
+        QCOMPARE(now.value(QStringLiteral("PlayVolume")), QJsonValue(20));
+        QCOMPARE(now.value(QStringLiteral("ContactsFolder")),
+                 QJsonValue(QStringLiteral("/srv/cards")));
+        QVERIFY(!now.contains(QStringLiteral("PageTitel")));
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("preferences.json"))));
+        QVERIFY(!QFileInfo::exists(freshPrefs + QStringLiteral(".damaged")));
     }
 
     // The running program's lock stays its own: no copy takes it, no restore replaces it.
@@ -451,10 +641,12 @@ private Q_SLOTS:
         writeFile(copy + QLatin1Char('/') + platform::SingleInstance::lockFileName(),
                   "4242\npactilo\nelsewhere\n");
         dialogs.folderAnswer = copy;
+        dialogs.answers = {Dialogs::Answer::Yes};
         dialogs.messages.clear();
         Module1::OneClickRestore();
-        QCOMPARE(dialogs.messages,
-                 QStringList{LanguageModule::langRestoreComplete() + dataFolder()});
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreComplete() +
+                                                    dataFolder() + QLatin1Char('\n')));
         QCOMPARE(bytesOf(lock), ours);
     }
 
@@ -466,6 +658,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(outside, source + QStringLiteral("/8")));
 
         dialogs.folderAnswer = source;
+        dialogs.answers = {Dialogs::Answer::Yes};
         Module1::OneClickRestore();
 
         // The database is in place, but the restore does not claim to be complete.
@@ -477,6 +670,9 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreIncomplete()));
         QVERIFY(dialogs.messages.first().contains(
             withXX(LanguageModule::langItemIsLink(), source + QStringLiteral("/8"))));
+        QVERIFY(dialogs.messages.first().endsWith(
+            withXX(LanguageModule::langRestoreKeptOld(),
+                   dataFile(QStringLiteral("contract.rsd.before-restore")))));
         QVERIFY(!window.lastInfoLine().startsWith(LanguageModule::langRestoreComplete()));
         QVERIFY(window.calls.contains(QStringLiteral("InitAll")));
     }

@@ -14,6 +14,7 @@
 #include "core/Preferences.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -427,8 +428,7 @@ private Q_SLOTS:
         // Beside it a key in range, which still reads.
         const bool volume = key != QLatin1String("PlayVolume");
         const QByteArray file = "{\n    \"" + key.toLatin1() + "\": " + stored + ",\n    " +
-                                (volume ? "\"PlayVolume\": 70" : "\"KTerminDauer\": 45") +
-                                "\n}\n";
+                                (volume ? "\"PlayVolume\": 70" : "\"KTerminDauer\": 45") + "\n}\n";
         testsupport::writeFile(Module1::PreferencesFilePath(), file);
         Module1::readPrefs();
         const Prop *prop = nullptr;
@@ -503,6 +503,87 @@ private Q_SLOTS:
         for (const char *key : {"PortalPasswordKey", "ContactsFolder", "OwnerCardUID"})
             QCOMPARE(written.value(QLatin1String(key)), stored.value(QLatin1String(key)));
         QCOMPARE(written.value(QStringLiteral("TextSizeTitle")), QJsonValue(22));
+    }
+
+    // A file that cannot be read is kept aside for the user under one name, once, and the
+    // defaults go on in a new file.
+    void damagedFileIsSetAside_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("olderAside");  // a damaged file of an earlier start is there
+        QTest::newRow("not JSON") << QByteArray("TextSizeTitle=20\n") << false;
+        QTest::newRow("an array") << QByteArray("[{\"TextSizeTitle\": 20}]") << false;
+        QTest::newRow("empty file") << QByteArray("") << false;
+        QTest::newRow("cut off in the key")
+            << QByteArray("{\n    \"PortalPasswordKey\": \"Geh") << true;
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\x01", 5) << true;
+    }
+    void damagedFileIsSetAside() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, olderAside);
+        const QString path = Module1::PreferencesFilePath();
+        const QString aside = path + QStringLiteral(".damaged");
+        if (olderAside)
+            testsupport::writeFile(aside, "older damage");
+        testsupport::writeFile(path, content);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+
+        Module1::readPrefs();
+        const QString difference = firstDifference(m_defaults);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(Module1::PortalPasswordKey(),
+                 QString::fromLatin1(Config::PortalPasswordKeyDefault));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(readAll(aside), content);
+        const QString message =
+            LanguageModule::langPrefsDamaged().replace(QStringLiteral("XX"), aside) +
+            QLatin1Char('\n') +
+            LanguageModule::langPrefsDefaults().replace(QStringLiteral("XX"), path);
+        QCOMPARE(dialogs.messages, QStringList{message});
+
+        Module1::PlayVolume = 70;
+        Module1::writePrefs();
+        Module1::writePrefs();
+        Module1::readPrefs();
+        QCOMPARE(window.lastInfoLine(), QStringLiteral("The settings was saved"));
+        QCOMPARE(fileObject().size(), 41);
+        QCOMPARE(Module1::PlayVolume, 70);
+        QCOMPARE(readAll(aside), content);
+        QCOMPARE(dialogs.messages.size(), 1);
+    }
+
+    // Keys the program does not know survive a write after the file was damaged behind its back.
+    void unknownKeysSurviveADamagedFile_data() {
+        QTest::addColumn<bool>("writtenBefore");
+        QTest::newRow("damaged before the first write") << false;
+        QTest::newRow("damaged after a write") << true;
+    }
+    void unknownKeysSurviveADamagedFile() {
+        QFETCH(bool, writtenBefore);
+        const QJsonObject stored{
+            {QStringLiteral("PortalPasswordKey"), QStringLiteral("Geheim 12&")},
+            {QStringLiteral("PageTitel"), QStringLiteral("Meine Verträge")},
+            {QStringLiteral("ContactsFolder"), QStringLiteral("/srv/cards")},
+            {QStringLiteral("TextSizeTitle"), 20}};
+        writeObject(stored);
+        testsupport::FakeMainWindow window;
+        Module1::readPrefs();
+        if (writtenBefore)
+            Module1::writePrefs();
+        const QByteArray damage("{\n    \"PortalPasswordKey\": \"Geheim");
+        testsupport::writeFile(Module1::PreferencesFilePath(), damage);
+        testsupport::DialogCatcher dialogs;
+
+        Module1::TextSizeTitle = 22;
+        Module1::writePrefs();
+
+        const QJsonObject written = fileObject();
+        QCOMPARE(written.size(), 41 + 3);
+        for (const char *key : {"PortalPasswordKey", "PageTitel", "ContactsFolder"})
+            QCOMPARE(written.value(QLatin1String(key)), stored.value(QLatin1String(key)));
+        QCOMPARE(written.value(QStringLiteral("TextSizeTitle")), QJsonValue(22));
+        QCOMPARE(readAll(Module1::PreferencesFilePath() + QStringLiteral(".damaged")), damage);
+        QCOMPARE(dialogs.messages.size(), 1);
     }
 
     // The result shows in exactly one status line.

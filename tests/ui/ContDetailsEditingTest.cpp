@@ -262,6 +262,62 @@ private Q_SLOTS:
         QVERIFY(!status().contains(QStringLiteral("s3cret")));
     }
 
+    // A password stored under another key shows empty and says why; its bytes stay until the
+    // user types a new one.
+    void unreadablePasswordIsSaidAndKept_data() {
+        QTest::addColumn<QVariant>("bytes");
+        QTest::addColumn<bool>("unreadable");
+        const QByteArray otherKey =
+            platform::Blowfish::encrypt(QStringLiteral("another key"), QStringLiteral("s3cret"));
+        QTest::newRow("enciphered under another key") << QVariant(otherKey) << true;
+        QTest::newRow("damaged bytes") << QVariant(QByteArray::fromHex("DEADBEEF")) << true;
+        QTest::newRow("readable") << QVariant(platform::Blowfish::encrypt(
+                                         Module1::PortalPasswordKey(), QStringLiteral("pw")))
+                                  << false;
+        QTest::newRow("empty") << QVariant(QByteArray("")) << false;
+        QTest::newRow("NULL") << QVariant() << false;
+    }
+    void unreadablePasswordIsSaidAndKept() {
+        QFETCH(QVariant, bytes);
+        QFETCH(bool, unreadable);
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("UPDATE vertrag SET kennwort = ? WHERE vID = 2"), {bytes}));
+        const QString storedBefore =
+            stored(QStringLiteral("SELECT quote(kennwort) FROM vertrag WHERE vID = 2")).toString();
+        open(2);
+        QCOMPARE(status() == LanguageModule::langPasswordUnreadable(), unreadable);
+        if (unreadable)
+            QCOMPARE(d->tfKennwort->text(), QString());
+
+        // Leaving the password field and editing another one writes the row, not the bytes.
+        d->tfKennwort->setFocus();
+        QTRY_VERIFY(d->tfKennwort->hasFocus());
+        d->tfVNummer->setFocus();
+        QTRY_VERIFY(d->tfVNummer->hasFocus());
+        QTest::keyClicks(d->tfVNummer, QStringLiteral("-2"));
+        d->tfBenutzer->setFocus();
+        QTRY_COMPARE(column(2, QStringLiteral("vnummer")).toString(), QStringLiteral("C-9-2"));
+        QCOMPARE(
+            stored(QStringLiteral("SELECT quote(kennwort) FROM vertrag WHERE vID = 2")).toString(),
+            storedBefore);
+
+        // The next showing says it again; a typed password replaces the bytes.
+        select(3);
+        select(2);
+        QCOMPARE(status() == LanguageModule::langPasswordUnreadable(), unreadable);
+        d->tfKennwort->setFocus();
+        QTRY_VERIFY(d->tfKennwort->hasFocus());
+        QTest::keyClick(d->tfKennwort, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->tfKennwort, QStringLiteral("n3u"));
+        d->tfBenutzer->setFocus();
+        QCOMPARE(platform::Blowfish::decrypt(Module1::PortalPasswordKey(),
+                                             column(2, QStringLiteral("kennwort")).toByteArray()),
+                 std::optional<QString>(QStringLiteral("n3u")));
+        select(3);
+        select(2);
+        QVERIFY(status() != LanguageModule::langPasswordUnreadable());
+    }
+
     void emptyNameIsRefusedAndTheStoredNameComesBack() {
         open(2);
         d->tfVertrag->setFocus();
