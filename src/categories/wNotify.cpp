@@ -91,8 +91,8 @@ wNotify::wNotify() {
     taTermination = makeArea(terminationPage, "taTermination");
     placeAreas();
     // Filled first, then watched: the filling itself is a change that is stored.
-    connect(taChange, &QPlainTextEdit::textChanged, this, &wNotify::taChange_TextChange);
-    connect(taTermination, &QPlainTextEdit::textChanged, this, &wNotify::taTermination_TextChange);
+    onTextChange(taChange, this, [this] { taChange_TextChange(); });
+    onTextChange(taTermination, this, [this] { taTermination_TextChange(); });
     taChange_Open();
     taTermination_Open();
 

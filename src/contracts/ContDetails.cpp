@@ -958,10 +958,12 @@ void ContDetails::GetVPerson() {
     if (!readValues(QStringLiteral("SELECT DISTINCT vperson FROM vertrag ORDER BY LOWER(vperson)"),
                     &persons))
         return;
+    // Also called in the middle of a fill (the insert of a new contract): the flag stays as found.
+    const bool loaded = Module1::DataLoaded;
     Module1::DataLoaded = false;
     refill(cbVPerson, persons);
     dismissFocusLoader(cbVPerson);
-    Module1::DataLoaded = true;
+    Module1::DataLoaded = loaded;
 }
 
 void ContDetails::GetKundenNR() {

@@ -5,6 +5,7 @@
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
 #include "controls/FirstFocusLoader.h"
+#include "controls/SpellHighlighter.h"
 #include "core/AutoComplete.h"
 #include "core/Contract.h"
 #include "core/ContractEditing.h"
@@ -93,7 +94,7 @@ void ContDetails::connectEditingHandlers() {
             &ContDetails::DateControlEndeDate_ValueChanged);
     connect(SegmentedControl1, &SegmentedControl::action, this,
             &ContDetails::SegmentedControl1_Action);
-    connect(taBemerkung, &QPlainTextEdit::textChanged, this, &ContDetails::taBemerkung_TextChange);
+    onTextChange(taBemerkung, this, [this] { taBemerkung_TextChange(); });
     connect(taBemerkung, &DetailsTextArea::lostFocus, this, &ContDetails::taBemerkung_LostFocus);
     connect(cbKundenNR, &QComboBox::editTextChanged, this, &ContDetails::cbKundenNR_TextChanged);
     connect(cbKundenNR, &DetailsComboBox::lostFocus, this, &ContDetails::cbKundenNR_LostFocus);
@@ -299,7 +300,7 @@ void ContDetails::cbVPerson_TextChanged() {
 void ContDetails::cbVPerson_Open() {
     new FirstFocusLoader(cbVPerson, [this] {
         if (Module1::MyDB)
-            whileLoading([this] { GetVPerson(); });
+            GetVPerson();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Logo.h"
 #include "platform/Jpeg2000.h"
 #include "texts/Texts.h"
 
@@ -267,18 +268,18 @@ bool IsPictureFile(const QString &path) {
 
 QImage ReadDroppedPicture(const QString &path, QString *refusal) {
     QImage picture;
+    bool tooLarge = false;
     if (IsPictureFile(path)) {
-        // Logos from cameras and scanners are large; Qt's default limit is 256 MB.
+        // Logos from cameras and scanners are large; Qt's default limit is 128 MB.
         QImageReader::setAllocationLimit(1024);
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        picture = reader.read();
-        if (picture.isNull() && platform::isJpeg2000File(path))
-            picture = platform::readJpeg2000(path);
+        picture = PrintingModule::ReadLogoPicture(path, nullptr, &tooLarge);
+        if (picture.isNull() && !tooLarge && platform::isJpeg2000File(path))
+            picture = PrintingModule::LogoSized(platform::readJpeg2000(path));
     }
     if (picture.isNull() && refusal)
-        *refusal = LanguageModule::langNotAPicture() + QStringLiteral(":\n\n") +
-                   QFileInfo(path).fileName();
+        *refusal =
+            (tooLarge ? LanguageModule::langPictureTooLarge() : LanguageModule::langNotAPicture()) +
+            QStringLiteral(":\n\n") + QFileInfo(path).fileName();
     return picture;
 }
 

@@ -73,8 +73,9 @@ QString All();
 
 // Whether a dragged file is one of the picture types, known by its content or by its name.
 bool IsPictureFile(const QString &path);
-// A dropped picture file read as a picture (JPEG 2000 through libopenjp2). PICT, which cannot be
-// read here, or a damaged file gives a null picture and, in *refusal, the message for the user.
+// A dropped picture file read as a logo, scaled down to the logo's largest size (JPEG 2000
+// through libopenjp2). PICT, which cannot be read here, a damaged file or one too large to read
+// gives a null picture and, in *refusal, the message for the user.
 QImage ReadDroppedPicture(const QString &path, QString *refusal);
 }  // namespace PictureFileTypes
 

@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 #include <utility>
 
 #include "texts/Texts.h"
@@ -159,4 +161,17 @@ void releaseSpellDictionary() {
         if (document)
             addSpellCheck(document);
 #endif
+}
+
+void onTextChange(QPlainTextEdit *area, QObject *context, std::function<void()> changed) {
+    // A highlighter's formats reach the area as a change of its contents; only the text tells.
+    auto last = std::make_shared<QString>(area->toPlainText());
+    QObject::connect(area, &QPlainTextEdit::textChanged, context,
+                     [area, last, changed = std::move(changed)] {
+                         QString text = area->toPlainText();
+                         if (text == *last)
+                             return;
+                         *last = std::move(text);
+                         changed();
+                     });
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -13,6 +14,7 @@
 #include "controls/media/ProjectMedia.h"
 #include "core/Failure.h"
 #include "core/Module1.h"
+#include "platform/ScaledPng.h"
 
 namespace PrintingModule {
 
@@ -53,7 +55,7 @@ void Check4CustomLogo() {
     const QString path = logoFileInside(folder, CustomLogo);
     QImage picture;
     if (!path.isEmpty())
-        picture.load(path);
+        picture = ReadLogoPicture(path);
     // A logo that cannot be read prints as the application picture.
     LogoPicture = picture.isNull() ? Pactilo1024() : picture;
 }
@@ -64,7 +66,7 @@ const QImage &CurrentLogo() {
         if (!Module1::PictureFolder.isEmpty()) {
             const QString path = Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
             if (QFileInfo(path).isFile())
-                logo.load(path, "PNG");
+                logo = ReadLogoPicture(path, "PNG");
         }
         LogoPicture = logo.isNull() ? Pactilo1024() : logo;
     }
@@ -86,6 +88,57 @@ QRectF LogoFit(const QSizeF &canvas, const QSizeF &picture) {
         return QRectF(std::trunc((cw - pw) / 2), std::trunc((ch - ph) / 2), pw, ph);
     const double s = std::min(cw / pw, ch / ph);
     return QRectF(std::trunc((cw - pw * s) / 2), std::trunc((ch - ph * s) / 2), pw * s, ph * s);
+}
+
+namespace {
+
+QSize logoSizeFor(const QSize &picture) {
+    if (picture.width() <= LogoMaxSide && picture.height() <= LogoMaxSide)
+        return picture;
+    const QSize fitted = picture.scaled(LogoMaxSide, LogoMaxSide, Qt::KeepAspectRatio);
+    return fitted.expandedTo(QSize(1, 1));
+}
+
+}  // namespace
+
+QImage LogoSized(const QImage &picture) {
+    const QSize size = logoSizeFor(picture.size());
+    if (picture.isNull() || size == picture.size())
+        return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage ReadLogoPicture(const QString &path, const char *format, bool *tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(format == nullptr);
+    const QSize size = reader.size();
+    const QSize target = logoSizeFor(size);
+    if (size.isValid() && target != size) {
+        // Qt decodes a PNG whole; libpng gives it row by row.
+        const std::optional<platform::PngHeader> png = platform::readPngHeader(path);
+        if (png && !png->interlaced) {
+            const QImage scaled = platform::readPngScaledDown(path, target);
+            if (!scaled.isNull())
+                return scaled;
+        }
+        if (reader.format() == "jpeg") {
+            // The decoder scales while it decodes.
+            reader.setScaledSize(target);
+        } else {
+            // Decoded whole, and scaled as pixels of at least 32 bits.
+            const int bits =
+                std::max(32, int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()));
+            const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+            if (limit > 0 && qint64(size.width()) * size.height() * (bits / 8) > limit) {
+                if (tooLarge)
+                    *tooLarge = true;
+                return {};
+            }
+        }
+    }
+    return LogoSized(reader.read());
 }
 
 QString CustomLogoPath() {
@@ -118,7 +171,8 @@ QImage opaqueView(const QImage &picture) {
 
 bool WriteCustomLogo(const QImage &picture, QString *error) {
     const QString path = CustomLogoPath();
-    const QImage rgb = opaqueView(picture);
+    const QImage logo = LogoSized(picture);
+    const QImage rgb = opaqueView(logo);
     QSaveFile file(path);
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {

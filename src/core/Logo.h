@@ -25,11 +25,21 @@ namespace PrintingModule {
 // its aspect kept; centred, the origin cut toward zero, the size kept unrounded.
 QRectF LogoFit(const QSizeF &canvas, const QSizeF &picture);
 
+// The longest side of a custom logo: a larger picture is kept scaled down to it, so that the
+// reports can read it back within Qt's allocation limit.
+inline constexpr int LogoMaxSide = 4096;
+// The picture, smoothly scaled down with its aspect kept when a side is above LogoMaxSide.
+QImage LogoSized(const QImage &picture);
+// A picture file read as a logo, already scaled down as LogoSized does, without decoding it whole
+// where the format allows (a PNG that is not interlaced, a JPEG). A null picture when it cannot
+// be read; *tooLarge then tells whether its size was the reason.
+QImage ReadLogoPicture(const QString &path, const char *format = nullptr, bool *tooLarge = nullptr);
+
 // The custom logo's file in the data folder; a failure when the data folder is not set.
 QString CustomLogoPath();
 // Writes the picture as the custom logo: RGB, 8 bits per sample, no alpha, not interlaced, its
-// own size. Through a temporary file, so a failed write leaves the old file whole. False and
-// the reason in *error on failure.
+// own size up to LogoMaxSide (LogoSized). Through a temporary file, so a failed write leaves the
+// old file whole. False and the reason in *error on failure.
 bool WriteCustomLogo(const QImage &picture, QString *error);
 
 }  // namespace PrintingModule

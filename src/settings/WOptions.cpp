@@ -214,7 +214,9 @@ bool WOptions::SaveCustomLogo(const QImage &picture) {
     return false;
 }
 
-bool WOptions::takeLogo(const QImage &picture) {
+bool WOptions::takeLogo(const QImage &dropped) {
+    // The reports print what the file holds.
+    const QImage picture = PrintingModule::LogoSized(dropped);
     const QImage before = PrintingModule::CurrentLogo();
     PrintingModule::LogoPicture = picture;
     m_cvLogo->update();

@@ -53,8 +53,9 @@ private:
     void cbPrintDefaultLogo_Action(bool value);
     // Shows or hides the logo area and the default-logo box.
     void showLogoArea(bool visible);
-    // Adopts a picture as the logo and writes it; false when the write failed and all is back.
-    bool takeLogo(const QImage &picture);
+    // Adopts a picture, scaled down to a logo's largest size, as the logo and writes it; false
+    // when the write failed and all is back.
+    bool takeLogo(const QImage &dropped);
 
     QPushButton *m_pbClose = nullptr;
     QLineEdit *m_title = nullptr;

@@ -1,3 +1,5 @@
+#include <QImageReader>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
@@ -92,6 +94,35 @@ private Q_SLOTS:
         // Read once: a later change of the file is the print settings' business.
         QFile::remove(path);
         QCOMPARE(PrintingModule::CurrentLogo().size(), size);
+    }
+
+    // A logo kept at its full size by an older version passes Qt's own allocation limit when
+    // read whole (12,000 x 6,000 as 32-bit pixels is 288 MB); it is read scaled and printed.
+    void aLogoSavedLargerIsReadScaled_data() {
+        QTest::addColumn<bool>("firstUse");
+        QTest::newRow("a preview opens") << false;
+        QTest::newRow("first use after the start") << true;
+    }
+    void aLogoSavedLargerIsReadScaled() {
+        QFETCH(bool, firstUse);
+        const QString path = dataFolder() + "/CustomLogo.png";
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(PACTILO_SOURCE_DIR) + "/tests/fixtures/write_large_picture.py",
+                      path, QStringLiteral("png8"), QStringLiteral("12000"), QStringLiteral("6000"),
+                      QStringLiteral("77")});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        QVERIFY(QImageReader::allocationLimit() < 288);
+        PrintingModule::CustomLogo = QStringLiteral("CustomLogo.png");
+        Module1::PictureFolder = dataFolder();
+        if (firstUse) {
+            PrintingModule::LogoPicture = QImage();
+            PrintingModule::CurrentLogo();
+        } else {
+            PrintingModule::Check4CustomLogo();
+        }
+        QCOMPARE(PrintingModule::LogoPicture.size(), QSize(4096, 2048));
+        QCOMPARE(PrintingModule::LogoPicture.pixel(2000, 1000), qRgb(77, 77, 77));
     }
 
     void aChosenLogoIsKept() {

@@ -498,8 +498,12 @@ private Q_SLOTS:
         QCOMPARE(QStringList(persons.mid(2)).join(u','), persons[2] == QStringLiteral("Bob")
                                                              ? QStringLiteral("Bob,bob")
                                                              : QStringLiteral("bob,Bob"));
-        QVERIFY(Module1::DataLoaded);
+        // Both refills leave the loaded flag as they found it: one inside a fill stays a fill.
+        QVERIFY(!Module1::DataLoaded);
         QCOMPARE(pane->cbVPerson->currentText(), QStringLiteral("typed"));
+        Module1::DataLoaded = true;
+        pane->GetVPerson();
+        QVERIFY(Module1::DataLoaded);
 
         Module1::DataLoaded = false;
         pane->GetKundenNR();

@@ -1,15 +1,18 @@
 // The page-options dialog and the logo question, driven through their controls.
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest/QtTest>
 
 #include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "reports/ReportSettings.h"
 #include "settings/WOptions.h"
 #include "settings/wLogoExists.h"
 #include "support/TestSupport.h"
@@ -67,10 +70,38 @@ void drop(QWidget *target, QMimeData *data) {
     QApplication::sendEvent(target, &dropped);
 }
 
+// A picture of one grey, written from its rows so that no size needs the memory of the whole
+// picture (tests/fixtures/write_large_picture.py).
+bool writeLargePicture(const QString &path, const QString &kind, QSize size, int grey) {
+    QProcess python;
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(PACTILO_SOURCE_DIR) + "/tests/fixtures/write_large_picture.py", path, kind,
+         QString::number(size.width()), QString::number(size.height()), QString::number(grey)});
+    return python.waitForFinished(120000) && python.exitCode() == 0;
+}
+
+// Mode, width, height and the red of the pixel at the centre, as Pillow reads the file.
+QString readWithPillow(const QString &path) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\nfrom PIL import Image\n"
+                                 "im = Image.open(sys.argv[1])\n"
+                                 "print(im.mode, im.size[0], im.size[1],"
+                                 " im.getpixel((im.size[0] // 2, im.size[1] // 2))[0])"),
+                  path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return QString::fromUtf8(python.readAllStandardError());
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
 }  // namespace
 
 class PageOptionsTest : public QObject {
     Q_OBJECT
+    const int m_qtAllocationLimit = QImageReader::allocationLimit();  // before any drop
+
 private Q_SLOTS:
     void init() {
         Module1::PictureFolder = Module1::DataFolderPath();
@@ -227,6 +258,83 @@ private Q_SLOTS:
         }
         if (existing == QLatin1String("folder"))
             QVERIFY(catcher.messages.at(0).contains(logoPath()));
+    }
+
+    // A picture larger than 4,096 pixels on its longer side is kept scaled down to it, and
+    // the reports print it after the next start, whose image reader has Qt's own limit.
+    void largePicturesAreKeptScaled_data() {
+        QTest::addColumn<QString>("kind");  // png1, png8, png1-interlaced, jpeg, data
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("grey");
+        QTest::addColumn<QSize>("written");  // invalid: refused, the old logo stays
+        QTest::addColumn<QString>("message");
+        QTest::newRow("12,000 square PNG")
+            << "png8" << QSize(12000, 12000) << 90 << QSize(4096, 4096) << "";
+        QTest::newRow("20,000 square PNG")
+            << "png1" << QSize(20000, 20000) << 255 << QSize(4096, 4096) << "";
+        QTest::newRow("wide PNG, aspect kept")
+            << "png8" << QSize(16000, 2000) << 30 << QSize(4096, 512) << "";
+        QTest::newRow("tall PNG, aspect kept")
+            << "png8" << QSize(3001, 9000) << 200 << QSize(1365, 4096) << "";
+        QTest::newRow("4,096 wide PNG is kept as it is")
+            << "png8" << QSize(4096, 64) << 120 << QSize(4096, 64) << "";
+        QTest::newRow("12,000 square JPEG")
+            << "jpeg" << QSize(12000, 12000) << 60 << QSize(4096, 4096) << "";
+        QTest::newRow("large picture dropped as data")
+            << "data" << QSize(5000, 2500) << 150 << QSize(4096, 2048) << "";
+        // Interlaced rows cannot be taken one by one, and the whole picture would take 1.6 GB.
+        QTest::newRow("20,000 square interlaced PNG: too large")
+            << "png1-interlaced" << QSize(20000, 20000) << 255 << QSize()
+            << "This picture is too large:\n\nlarge.png";
+    }
+    void largePicturesAreKeptScaled() {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QFETCH(int, grey);
+        QFETCH(QSize, written);
+        QFETCH(QString, message);
+
+        QVERIFY(solid(10, 10, Qt::red).save(logoPath()));
+        const QByteArray before = bytesOf(logoPath());
+        auto data = std::make_unique<QMimeData>();
+        if (kind == QLatin1String("data")) {
+            data->setImageData(solid(size.width(), size.height(), qRgb(grey, grey, grey)));
+        } else {
+            const QString path = testsupport::freshDir(QStringLiteral("large")) +
+                                 (kind == QLatin1String("jpeg") ? "/large.jpg" : "/large.png");
+            QVERIFY(writeLargePicture(path, kind, size, grey));
+            data->setUrls({QUrl::fromLocalFile(path)});
+        }
+
+        WOptions *d = WOptions::instance();
+        d->show();
+        testsupport::DialogCatcher catcher;
+        QuestionAnswerer answerer{QStringLiteral("return"), false, {}};
+        answerer.arm();
+        drop(d->cvLogo(), data.get());
+        QVERIFY(answerer.asked);
+
+        if (!written.isValid()) {
+            QCOMPARE(catcher.messages, QStringList{message});
+            QCOMPARE(bytesOf(logoPath()), before);
+            return;
+        }
+        QCOMPARE(catcher.messages, QStringList());
+        // JPEG keeps its grey only nearly.
+        const QStringList read = readWithPillow(logoPath()).split(u' ');
+        QCOMPARE(read.mid(0, 3),
+                 (QStringList{QStringLiteral("RGB"), QString::number(written.width()),
+                              QString::number(written.height())}));
+        QVERIFY2(qAbs(read.value(3).toInt() - grey) <= 2, qPrintable(read.join(u' ')));
+
+        // The next start reads the logo for its reports with Qt's own allocation limit.
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(m_qtAllocationLimit);
+        PrintingModule::LogoPicture = QImage();
+        const QImage printed = reports::ReportSettings::current().logo;
+        QImageReader::setAllocationLimit(limit);
+        QCOMPARE(printed.size(), written);
+        QVERIFY(qAbs(qRed(printed.pixel(written.width() / 2, written.height() / 2)) - grey) <= 2);
     }
 
     void screenshots() {

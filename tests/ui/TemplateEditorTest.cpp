@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest/QtTest>
 
 #include "categories/wNotify.h"
@@ -30,6 +32,14 @@ QJsonObject storedPreferences() {
 
 QString line(const QString &text, int number) {
     return text.split(QLatin1Char('\n')).value(number - 1);
+}
+
+// Whether the spell check has underlined a word of the area.
+bool underlined(QPlainTextEdit *area) {
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        if (block.layout() && !block.layout()->formats().isEmpty())
+            return true;
+    return false;
 }
 
 wNotify *openEditor() {
@@ -94,6 +104,13 @@ private Q_SLOTS:
         // Two writes, one per area, although nothing was typed.
         QCOMPARE(main.infoLines,
                  QStringList(2, LanguageModule::langSettingsSaved()));
+        // The spell check underlining the placeholders, once its dictionary is there, writes
+        // nothing more.
+        if (!QFile::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(underlined(w->taChange) && underlined(w->taTermination), 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(main.infoLines.size(), 2);
     }
 
     void typingIsStoredAtOnce() {
