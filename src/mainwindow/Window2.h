@@ -37,7 +37,7 @@ public:
     static Window2 *instance() { return SingleWindow<Window2>::instance(); }
     // The main window when it exists, else nullptr.
     static Window2 *existing() { return SingleWindow<Window2>::existing(); }
-    // Lets the core reach the main window (Module1::mainWindow()), making it when needed.
+    // Lets the core reach the main window (Module1::mainWindow()) while it exists.
     static void registerAsMainWindow();
     ~Window2() override;
 
