@@ -1,6 +1,7 @@
 #include "core/WebLinks.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QProcess>
 
 #include "core/Config.h"
 #include "core/Dialogs.h"
@@ -21,6 +22,34 @@ QString shownLink(const QUrl &url) {
     if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
         return url.scheme() + QLatin1Char(':') + url.path();
     return url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+}
+
+void reportNotOpened(const QUrl &url) {
+    Dialogs::showMessage(Texts::fillXX(LanguageModule::langLinkNotOpened(), shownLink(url)));
+}
+
+// xdg-open finds the desktop's program for the link; the window does not wait for it. Only its
+// outcome tells whether a program took the link: it starts even where none is installed.
+void handToXdgOpen(const QUrl &url) {
+    auto *process = new QProcess(QCoreApplication::instance());
+    // A browser it starts may go on writing long after; nothing waits on a pipe of ours.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, url](QProcess::ProcessError error) {
+                         // A crash is reported once, when it has finished.
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         reportNotOpened(url);
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, url](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             reportNotOpened(url);
+                     });
+    process->start(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
 }
 
 QString config(const char *value) {
@@ -88,9 +117,13 @@ bool OpenOwnFile(const QString &path) {
 }
 
 bool OpenLink(const QUrl &url) {
-    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (!opener()) {
+        handToXdgOpen(url);
+        return true;
+    }
+    const bool opened = opener()(url);
     if (!opened)
-        Dialogs::showMessage(Texts::fillXX(LanguageModule::langLinkNotOpened(), shownLink(url)));
+        reportNotOpened(url);
     return opened;
 }
 
