@@ -30,24 +30,29 @@ void reportNotOpened(const QUrl &url) {
 
 // xdg-open finds the desktop's program for the link; the window does not wait for it. Only its
 // outcome tells whether a program took the link: it starts even where none is installed.
-void handToXdgOpen(const QUrl &url) {
+void handToXdgOpen(const QUrl &url, const LinkOutcome &outcome) {
     auto *process = new QProcess(QCoreApplication::instance());
     // A browser it starts may go on writing long after; nothing waits on a pipe of ours.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, url](QProcess::ProcessError error) {
+                     [process, url, outcome](QProcess::ProcessError error) {
                          // A crash is reported once, when it has finished.
                          if (error != QProcess::FailedToStart)
                              return;
                          process->deleteLater();
                          reportNotOpened(url);
+                         if (outcome)
+                             outcome(false);
                      });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, url](int exitCode, QProcess::ExitStatus status) {
+                     [process, url, outcome](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (status != QProcess::NormalExit || exitCode != 0)
+                         const bool taken = status == QProcess::NormalExit && exitCode == 0;
+                         if (!taken)
                              reportNotOpened(url);
+                         if (outcome)
+                             outcome(taken);
                      });
     process->start(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
 }
@@ -116,14 +121,16 @@ bool OpenOwnFile(const QString &path) {
     return OpenLink(QUrl::fromLocalFile(path));
 }
 
-bool OpenLink(const QUrl &url) {
+bool OpenLink(const QUrl &url, const LinkOutcome &outcome) {
     if (!opener()) {
-        handToXdgOpen(url);
+        handToXdgOpen(url, outcome);
         return true;
     }
     const bool opened = opener()(url);
     if (!opened)
         reportNotOpened(url);
+    if (outcome)
+        outcome(opened);
     return opened;
 }
 

@@ -30,8 +30,9 @@ bool OpenWebAddress(const QUrl &url);
 // Opens one of the program's own files (a help page) with the desktop's handler.
 bool OpenOwnFile(const QString &path);
 // Hands any link to the desktop without waiting; when no program takes it, or xdg-open cannot be
-// started, says so in a message box once that is known. False only for a link the opener
-// refused at once.
-bool OpenLink(const QUrl &url);
+// started, says so in a message box once that is known, then tells the outcome. False only for a
+// link the opener refused at once.
+using LinkOutcome = std::function<void(bool taken)>;
+bool OpenLink(const QUrl &url, const LinkOutcome &outcome = {});
 
 }  // namespace Module1
