@@ -185,7 +185,8 @@ bool handOverMailUrl(const QUrl &url, const Module1::LinkOutcome &outcome) {
         return false;
     if (opener()) {
         opener()(url);
-        outcome(true);
+        if (outcome)
+            outcome(true);
         return true;
     }
     Module1::OpenLink(url, outcome);

@@ -60,7 +60,7 @@ QString formatMegabytes(qint64 bytes, const QLocale &locale = QLocale());
 // restores the desktop's.
 using UrlOpener = std::function<void(const QUrl &url)>;
 void setUrlOpener(UrlOpener opener);
-// Hands a mail link to the opener; its outcome is not looked at.
+// Hands a mail link to the opener without waiting; one no mail program takes is reported.
 void openMailUrl(const QUrl &url);
 // Hands a mail link to the opener: false at once for a link longer than one program argument may
 // be (128 KiB); else true, and the outcome tells once, when known, whether a program took it.

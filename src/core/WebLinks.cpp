@@ -48,6 +48,9 @@ void handToXdgOpen(const QUrl &url, const LinkOutcome &outcome) {
     QObject::connect(process, &QProcess::finished, process,
                      [process, url, outcome](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
+                         // The program's end kills an xdg-open still waiting on its browser.
+                         if (QCoreApplication::closingDown())
+                             return;
                          const bool taken = status == QProcess::NormalExit && exitCode == 0;
                          if (!taken)
                              reportNotOpened(url);

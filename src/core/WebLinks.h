@@ -22,7 +22,7 @@ QString TwitterShareTemplate();
 QString FillShareTemplate(const QString &shareTemplate, const QString &shortLink);
 
 // Hands a URL to the desktop; tests replace it to see what would open. An empty opener restores
-// the desktop's, xdg-open.
+// xdg-open.
 using UrlOpener = std::function<bool(const QUrl &url)>;
 void setUrlOpener(UrlOpener opener);
 // Opens an http or https address; any other address is refused and false returned.
