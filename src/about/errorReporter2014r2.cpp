@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -362,21 +363,33 @@ void errorReporter2014r2::writeLog() {
     SystemLog::write(SystemLog::Debug, LogTag + m_text);
 }
 
-bool errorReporter2014r2::sendViaMail() {
+bool errorReporter2014r2::sendViaMail(const std::function<void(bool taken)> &outcome) {
     const QString body =
         QLatin1Char('\n') + m_customer->toPlainText() + QStringLiteral("\n\n") + m_text;
     const QUrl url = SupportMail::mailtoUrl(QString::fromLatin1(Config::SupportMailAddress),
                                             windowTitle(), body, QStringLiteral("Subject"));
-    return SupportMail::handOverMailUrl(url);
+    return SupportMail::handOverMailUrl(url, outcome);
 }
 
 void errorReporter2014r2::sendButton_Action() {
-    // A refused link keeps the dialog, and with it the user's description.
-    if (!sendViaMail()) {
+    // Out of sight while the mail is handed on; a link no mail program takes brings the dialog
+    // back, and with it the user's description.
+    const QPointer<errorReporter2014r2> self(this);
+    const auto keep = [self] {
+        if (!self)
+            return;
+        self->show();
         SystemBeep::beep();
-        return;
-    }
-    close();
+    };
+    hide();
+    const bool handed = sendViaMail([self, keep](bool taken) {
+        if (!taken)
+            keep();
+        else if (self)
+            self->close();
+    });
+    if (!handed)
+        keep();
 }
 
 void errorReporter2014r2::quitButton_Action() {

@@ -52,8 +52,9 @@ public:
     // The log file's path; its folder is made when missing. "" when no folder can be had, with
     // the reason in *error.
     QString reportFile(QString *error = nullptr);
-    // Hands the report mail to the desktop; false when it did not take the link.
-    bool sendViaMail();
+    // Hands the report mail to the desktop; false when the link is refused at once, else the
+    // outcome tells whether a mail program took it.
+    bool sendViaMail(const std::function<void(bool taken)> &outcome);
 
     // The report text as composed, with the extended part while it is on.
     QString informationText() const { return m_text; }

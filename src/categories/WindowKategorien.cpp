@@ -10,6 +10,7 @@
 #include "controls/Appearance.h"
 #include "controls/InfoStrip.h"
 #include "controls/SegmentedButtons.h"
+#include "controls/StatusLine.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Dialogs.h"
 #include "core/KategorieStore.h"
@@ -139,6 +140,7 @@ WindowKategorien::WindowKategorien() {
     auto *stripAnchors = new AnchorLayout(m_strip);
     m_info = m_strip->addLabel(QStringLiteral("InfoLine"), {}, Qt::AlignLeft | Qt::AlignVCenter);
     stripAnchors->add(m_info, QRect(3, 397 - 393, 277, 20), A::Left | A::Right | A::Bottom);
+    m_infoTimer = StatusLine::installTimer(this, m_info);
 
     // The content area at its laid-out size, the menu bar above it.
     resize(ContentWidth, ContentHeight + menuBar()->sizeHint().height());
@@ -157,6 +159,12 @@ void WindowKategorien::closeEvent(QCloseEvent *event) {
         return;
     AppCommands::CloseThisWindow(this);
     SingleWindow<WindowKategorien>::release(this);
+}
+
+void WindowKategorien::showResult(const QString &text) {
+    // The main window is not made for a message.
+    if (!Module1::ShowInfoLine(text))
+        StatusLine::show(m_info, m_infoTimer, text);
 }
 
 int WindowKategorien::selectedRow() const {
@@ -300,12 +308,12 @@ void WindowKategorien::LoadKategorien() {
 std::optional<qint64> WindowKategorien::Add2Kategorie(const QString &name) {
     const std::optional<qint64> id = KategorieStore::insert(name);
     if (!id) {
-        Module1::ShowInfoLine(LanguageModule::langDBKategorieError());
+        showResult(LanguageModule::langDBKategorieError());
         return std::nullopt;
     }
     Module1::KategorieID = *id;
     refillMainLists();
-    Module1::ShowInfoLine(Texts::fillXX(LanguageModule::langDBKategorieAdd(), name));
+    showResult(Texts::fillXX(LanguageModule::langDBKategorieAdd(), name));
     return id;
 }
 
@@ -326,7 +334,7 @@ void WindowKategorien::DeleteKategorie(const QString &name, const QString &id) {
         return;
     }
     if (!KategorieStore::remove(katId)) {
-        Module1::ShowInfoLine(QStringLiteral("DB Error:") + lastDatabaseError());
+        showResult(QStringLiteral("DB Error:") + lastDatabaseError());
         return;
     }
     for (int row = 0; row < m_rows->rowCount(); ++row) {
@@ -336,22 +344,22 @@ void WindowKategorien::DeleteKategorie(const QString &name, const QString &id) {
         }
     }
     refillMainLists();
-    Module1::ShowInfoLine(Texts::fillXX(LanguageModule::langDeleteEntryFilesOne(), id));
+    showResult(Texts::fillXX(LanguageModule::langDeleteEntryFilesOne(), id));
 }
 
 void WindowKategorien::ChangeCategoryName(qint64 id, const QString &name) {
     if (!KategorieStore::rename(id, name)) {
-        Module1::ShowInfoLine(QStringLiteral("DB Error:") + lastDatabaseError());
+        showResult(QStringLiteral("DB Error:") + lastDatabaseError());
         return;
     }
     refillMainLists();
-    Module1::ShowInfoLine(QStringLiteral("Kategorie was renamed to: ") + name);
+    showResult(QStringLiteral("Kategorie was renamed to: ") + name);
 }
 
 std::optional<bool> WindowKategorien::CheckCatRelations(qint64 id) {
     const std::optional<qint64> count = KategorieStore::contractCount(id);
     if (!count) {
-        Module1::ShowInfoLine(LanguageModule::langDBKategorieError());
+        showResult(LanguageModule::langDBKategorieError());
         return std::nullopt;
     }
     return *count != 0;

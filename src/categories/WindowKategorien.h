@@ -10,6 +10,7 @@
 class InfoStrip;
 class QLabel;
 class QPushButton;
+class QTimer;
 class SegmentedButtons;
 class WindowKategorien;
 
@@ -40,8 +41,8 @@ private:
 };
 
 // The categories window: lists the categories, adds one and names it in place, renames and
-// deletes one that no contract uses. Results go to the main window's status line; its own
-// InfoLine shows the segments' help.
+// deletes one that no contract uses. Results go to the main window's status line, or to its own
+// InfoLine while there is no main window; that line also shows the segments' help.
 class WindowKategorien : public QMainWindow {
     Q_OBJECT
 public:
@@ -96,6 +97,7 @@ private:
     // Takes the row's values and opens its in-place editor; nothing when there is no row r.
     void editRow(qint64 row);
     int selectedRow() const;
+    void showResult(const QString &text);
 
     KategorienList *m_list = nullptr;
     KategorienModel *m_rows = nullptr;
@@ -103,4 +105,5 @@ private:
     QPushButton *m_close = nullptr;
     InfoStrip *m_strip = nullptr;
     QLabel *m_info = nullptr;
+    QTimer *m_infoTimer = nullptr;
 };

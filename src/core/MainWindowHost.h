@@ -47,12 +47,15 @@ public:
 
 namespace Module1 {
 
-// The provider returns the main window, creating it when none exists.
+// The provider returns the main window while it exists (or closes), else nullptr; it never makes
+// one: only the commands that exist to show the main window do.
 using MainWindowProvider = std::function<MainWindowHost *()>;
 void setMainWindowProvider(MainWindowProvider provider);
-// The main window's one instance; a failure when no provider is registered.
+// The main window while it exists, else nullptr.
+MainWindowHost *existingMainWindow();
+// The main window, for work that runs only inside it; a failure when there is none.
 MainWindowHost &mainWindow();
-// True when a provider is registered.
+// True while a main window exists.
 bool hasMainWindow();
 
 }  // namespace Module1

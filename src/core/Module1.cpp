@@ -34,12 +34,16 @@ void setMainWindowProvider(MainWindowProvider p) {
     provider() = std::move(p);
 }
 
+MainWindowHost *existingMainWindow() {
+    return provider() ? provider()() : nullptr;
+}
+
 bool hasMainWindow() {
-    return bool(provider());
+    return existingMainWindow() != nullptr;
 }
 
 MainWindowHost &mainWindow() {
-    MainWindowHost *host = provider() ? provider()() : nullptr;
+    MainWindowHost *host = existingMainWindow();
     if (!host)
         throw PactiloError(QStringLiteral("The main window is missing"));
     return *host;

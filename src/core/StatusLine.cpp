@@ -6,8 +6,11 @@
 
 namespace Module1 {
 
-void ShowInfoLine(const QString &text) {
-    mainWindow().ShowInfoLine(text);
+bool ShowInfoLine(const QString &text) {
+    MainWindowHost *main = existingMainWindow();
+    if (main)
+        main->ShowInfoLine(text);
+    return main != nullptr;
 }
 
 void SoundPlay(const QString &name) {

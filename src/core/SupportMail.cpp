@@ -1,6 +1,5 @@
 #include "core/SupportMail.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -181,14 +180,17 @@ void openMailUrl(const QUrl &url) {
     openUrl(url);
 }
 
-bool handOverMailUrl(const QUrl &url) {
+bool handOverMailUrl(const QUrl &url, const Module1::LinkOutcome &outcome) {
     if (url.toEncoded().size() > MaxMailUrlBytes)
         return false;
     if (opener()) {
         opener()(url);
+        if (outcome)
+            outcome(true);
         return true;
     }
-    return QDesktopServices::openUrl(url);
+    Module1::OpenLink(url, outcome);
+    return true;
 }
 
 }  // namespace SupportMail

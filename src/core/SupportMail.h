@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/WebLinks.h"
 #include "platform/SysInfo.h"
 
 namespace Module1 {
@@ -59,11 +60,11 @@ QString formatMegabytes(qint64 bytes, const QLocale &locale = QLocale());
 // restores the desktop's.
 using UrlOpener = std::function<void(const QUrl &url)>;
 void setUrlOpener(UrlOpener opener);
-// Hands a mail link to the opener; its outcome is not looked at.
+// Hands a mail link to the opener without waiting; one no mail program takes is reported.
 void openMailUrl(const QUrl &url);
-// Hands a mail link to the opener and says whether it was taken: a link longer than one program
-// argument may be (128 KiB) is refused, and so is one the desktop has no handler for.
-bool handOverMailUrl(const QUrl &url);
+// Hands a mail link to the opener: false at once for a link longer than one program argument may
+// be (128 KiB); else true, and the outcome tells once, when known, whether a program took it.
+bool handOverMailUrl(const QUrl &url, const Module1::LinkOutcome &outcome);
 inline constexpr qsizetype MaxMailUrlBytes = 128 * 1024;
 
 }  // namespace SupportMail

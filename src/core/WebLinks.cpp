@@ -1,6 +1,7 @@
 #include "core/WebLinks.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QProcess>
 
 #include "core/Config.h"
 #include "core/Dialogs.h"
@@ -21,6 +22,42 @@ QString shownLink(const QUrl &url) {
     if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
         return url.scheme() + QLatin1Char(':') + url.path();
     return url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+}
+
+void reportNotOpened(const QUrl &url) {
+    Dialogs::showMessage(Texts::fillXX(LanguageModule::langLinkNotOpened(), shownLink(url)));
+}
+
+// xdg-open finds the desktop's program for the link; the window does not wait for it. Only its
+// outcome tells whether a program took the link: it starts even where none is installed.
+void handToXdgOpen(const QUrl &url, const LinkOutcome &outcome) {
+    auto *process = new QProcess(QCoreApplication::instance());
+    // A browser it starts may go on writing long after; nothing waits on a pipe of ours.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, url, outcome](QProcess::ProcessError error) {
+                         // A crash is reported once, when it has finished.
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         reportNotOpened(url);
+                         if (outcome)
+                             outcome(false);
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, url, outcome](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         // The program's end kills an xdg-open still waiting on its browser.
+                         if (QCoreApplication::closingDown())
+                             return;
+                         const bool taken = status == QProcess::NormalExit && exitCode == 0;
+                         if (!taken)
+                             reportNotOpened(url);
+                         if (outcome)
+                             outcome(taken);
+                     });
+    process->start(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
 }
 
 QString config(const char *value) {
@@ -87,10 +124,16 @@ bool OpenOwnFile(const QString &path) {
     return OpenLink(QUrl::fromLocalFile(path));
 }
 
-bool OpenLink(const QUrl &url) {
-    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+bool OpenLink(const QUrl &url, const LinkOutcome &outcome) {
+    if (!opener()) {
+        handToXdgOpen(url, outcome);
+        return true;
+    }
+    const bool opened = opener()(url);
     if (!opened)
-        Dialogs::showMessage(Texts::fillXX(LanguageModule::langLinkNotOpened(), shownLink(url)));
+        reportNotOpened(url);
+    if (outcome)
+        outcome(opened);
     return opened;
 }
 

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "controls/media/ProjectPictures.h"
+#include "mainwindow/Window2.h"
 #include "mainwindow/WindowMenuItem.h"
 #include "texts/Texts.h"
 
@@ -364,6 +365,11 @@ void MainMenuBar::attach(QMainWindow *window) {
     MainMenuBar &model = *instance();
     QMenuBar *bar = window->menuBar();
     bar->clear();
+    if (!model.m_barWindows.contains(window)) {
+        model.m_barWindows.insert(window);
+        connect(window, &QObject::destroyed, &model,
+                [&model, window] { model.m_barWindows.remove(window); });
+    }
 
     QList<QMenu *> open;  // the current menu and the submenus opened in it
     for (const char *entry : Layout) {
@@ -461,11 +467,20 @@ void MainMenuBar::enableAll(QMenu *menu) {
             action->setEnabled(true);
 }
 
+bool MainMenuBar::runWindowHandler(const QWidget *window, const QString &itemName) const {
+    const Handler own = m_windowHandlers.value(window).value(itemName);
+    return own && own();
+}
+
 bool MainMenuBar::dispatch(const QString &itemName, QWidget *front) {
     if (QWidget *window = front ? front->window() : nullptr) {
-        const Handler own = m_windowHandlers.value(window).value(itemName);
-        if (own && own())
+        if (runWindowHandler(window, itemName))
             return true;
+        if (!m_barWindows.contains(window)) {
+            Window2 *main = Window2::existing();
+            if (main && main != window && runWindowHandler(main, itemName))
+                return true;
+        }
     }
     const Handler handler = m_appHandlers.value(itemName);
     return handler && handler();

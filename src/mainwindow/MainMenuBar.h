@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,8 +23,10 @@ class WindowMenuItem;
 //
 // Commands reach handlers by item name: the handler that the active window bound to the name
 // runs first; when it has none, or its handler returns false, the application's handler of that
-// name runs; otherwise the choice does nothing. The Edit items act on the focused text control
-// and FileQuit quits; neither goes through the handlers.
+// name runs; otherwise the choice does nothing. A window without a bar of its own (About, the
+// person card, the small dialogs) shows the user no menu but the main window's, so what it does
+// not take goes to the main window's handler before the application's. The Edit items act on the
+// focused text control and FileQuit quits; neither goes through the handlers.
 class MainMenuBar : public QObject {
     Q_OBJECT
 public:
@@ -54,8 +57,9 @@ public:
     // When it closes, so that every key works again (a disabled item's key does nothing).
     static void enableAll(QMenu *menu);
 
-    // Offers the command to the front window, then to the application; false when neither
-    // handled it. A failure in a handler travels to the caller.
+    // Offers the command to the front window, then (for a front window without a bar of its own)
+    // to the main window, then to the application; false when none handled it. A failure in a
+    // handler travels to the caller.
     bool dispatch(const QString &itemName, QWidget *front);
     bool dispatch(const QString &itemName);  // front: the active window
 
@@ -90,12 +94,16 @@ private:
     void fillWindowMenu(QMenu *menu) const;
     void takeEntry(WindowMenuItem *entry);
     void renumber();
+    // Runs the window's own handler of the item; false when it has none or declines.
+    bool runWindowHandler(const QWidget *window, const QString &itemName) const;
 
     QHash<QString, QAction *> m_items;
     QHash<QString, QString> m_menuTitles;
     QHash<QString, QPixmap (*)()> m_menuIcons;
     QHash<QString, Handler> m_appHandlers;
     QHash<const QObject *, QHash<QString, Handler>> m_windowHandlers;
+    // The windows that show a bar of their own.
+    QSet<const QObject *> m_barWindows;
     QAction *m_window1 = nullptr;
     QList<QPointer<WindowMenuItem>> m_entries;
 };

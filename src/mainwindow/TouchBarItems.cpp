@@ -47,10 +47,14 @@ void MyNSCustomTouchBarItemMBS::setButton(std::unique_ptr<MyNSButtonMBS> button)
 }
 
 void MyNSButtonMBS::Action() {
+    // The buttons act on the main window's list and form; without a main window they do nothing.
+    MainWindowHost *main = Module1::existingMainWindow();
+    if (!main)
+        return;
     const QString t = title();
     if (t == LanguageModule::langAddVertrag()) {
         // The sound follows the insert that worked.
-        if (Module1::mainWindow().AddVertrag())
+        if (main->AddVertrag())
             Module1::SoundPlay(QStringLiteral("Add"));
         return;
     }
@@ -59,7 +63,7 @@ void MyNSButtonMBS::Action() {
     if ((!isCopy && !isDelete) || Module1::VertragID <= 0)
         return;
 
-    MainWindowHost &window = Module1::mainWindow();
+    MainWindowHost &window = *main;
     if (window.selectedRowCount() != 1) {
         Module1::SoundPlay(QStringLiteral("Wrong"));
         Module1::ShowInfoLine(LanguageModule::langNoContractorSelected());

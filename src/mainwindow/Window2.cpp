@@ -199,6 +199,19 @@ bool &fillingForFirstPaint() {
     return filling;
 }
 
+// What the toolbar's search fields and sort popup do to their window's contract list.
+NSToolbarSearchField::ListActions listCommands(Window2 *window) {
+    const QPointer<Window2> w(window);
+    return {[w] {
+                if (w)
+                    w->ContMenu1()->SearchInAllContracts();
+            },
+            [w] {
+                if (w)
+                    w->ContMenu1()->GetAllContracts();
+            }};
+}
+
 // Runs a task once, just after the first paint of a widget, so that the first frame waits not
 // for work that nothing in it shows.
 class AfterFirstPaint : public QObject {
@@ -225,7 +238,7 @@ void Window2::registerAsMainWindow() {
     Module1::setMainWindowProvider([]() -> MainWindowHost * {
         if (Window2 *closing = closingWindow())
             return closing;
-        return instance();
+        return existing();
     });
 }
 
@@ -921,9 +934,7 @@ void Window2::AddSearchField() {
         auto *place = qobject_cast<QWidgetAction *>(item);
         if (!place || item->text() != label)
             continue;
-        auto *field = new NSToolbarSearchField(
-            {[] { Window2::instance()->ContMenu1()->SearchInAllContracts(); },
-             [] { Window2::instance()->ContMenu1()->GetAllContracts(); }});
+        auto *field = new NSToolbarSearchField(listCommands(this));
         field->setMinimumSize(140, 20);
         field->setMaximumSize(300, 20);
         toolbar->setItemControl(place, field);
@@ -937,8 +948,8 @@ void Window2::AddPopUpSort() {
         auto *place = qobject_cast<QWidgetAction *>(item);
         if (!place || item->text() != label)
             continue;
-        auto *popup = new myNSPopUpButtonMBSSort(
-            QRect(0, 0, 200, 20), [] { Window2::instance()->ContMenu1()->GetAllContracts(); });
+        auto *popup =
+            new myNSPopUpButtonMBSSort(QRect(0, 0, 200, 20), listCommands(this).getAllContracts);
         m_myPopUpSort = popup;
         const QStringList entries = Texts::splitEntries(LanguageModule::langPMSort());
         for (int j = 0; j < entries.size(); ++j) {
@@ -1074,10 +1085,7 @@ QWidget *Window2::SearchMSB1_GetView(QWidget *host) {
     item(QString(), SearchMenuTemplate::RecentsHeadingTag, true);
     item(LanguageModule::langSearchRecent(), SearchMenuTemplate::RecentsHeadingTag);
     item(LanguageModule::langSearchRecentSearches(), SearchMenuTemplate::RecentsTag);
-    n = new MyCustomNSSearchFieldMBS(
-        {[] { Window2::instance()->ContMenu1()->SearchInAllContracts(); },
-         [] { Window2::instance()->ContMenu1()->GetAllContracts(); }},
-        host);
+    n = new MyCustomNSSearchFieldMBS(listCommands(this), host);
     n->setGeometry(0, 0, host->width(), host->height());
     n->setRecentsAutosaveName(QStringLiteral("Pactilo"));
     n->setSearchMenuTemplate(searchmenu);

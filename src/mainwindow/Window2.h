@@ -33,11 +33,13 @@ class QMenu;
 class Window2 : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
-    // The one main window, made and shown when none exists.
+    // The one main window, made and shown when none exists. Only the commands that exist to show
+    // it (the start, activation, a second start, the Window menu) call this; all else reaches it
+    // through existing().
     static Window2 *instance() { return SingleWindow<Window2>::instance(); }
     // The main window when it exists, else nullptr.
     static Window2 *existing() { return SingleWindow<Window2>::existing(); }
-    // Lets the core reach the main window (Module1::mainWindow()), making it when needed.
+    // Lets the core reach the main window (Module1::mainWindow()) while it exists.
     static void registerAsMainWindow();
     ~Window2() override;
 

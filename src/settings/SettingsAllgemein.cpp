@@ -254,6 +254,8 @@ void SettingsAllgemein::colorPressed(ColorRectangle *swatch, quint32 &setting) {
 
 void SettingsAllgemein::RefreshLB() {
     ::RefreshLB(VariListBox);
-    // Reached anew each time: the main window may have been closed and made again.
-    ::RefreshLB(Window2::instance()->ContMenu1()->LBVertrag());
+    // Reached anew each time: the main window may have been closed and made again. A new one
+    // takes the settings when it opens.
+    if (Window2 *main = Window2::existing())
+        ::RefreshLB(main->ContMenu1()->LBVertrag());
 }

@@ -260,7 +260,8 @@ void SettingsCalendar::CheckBoxAllowCalendar_Action(bool checked) {
     if (Module1::SettingsWindowLoading)
         return;
     Module1::AllowCalendarAccess = checked;
-    Window2::instance()->ContDetails1()->CheckAllowedElements();
+    if (Window2 *main = Window2::existing())
+        main->ContDetails1()->CheckAllowedElements();
     if (checked) {
         WindowSettings::instance()->SettingsCalendar1->InitCalendar();
         gbCalendar->setEnabled(true);

@@ -19,6 +19,31 @@
 
 using settingspanes::place;
 
+namespace {
+
+// The details pane after a change of partner source: a typed edit is stored, the partners are
+// read from the new source and the form is emptied.
+void leaveDetailsFor(Window2 *main) {
+    ContDetails *details = main->ContDetails1();
+    // A typed edit not yet stored leaves its field first, which stores it, before the details
+    // pane is emptied below.
+    if (QWidget *editing = main->focusWidget(); editing && details->isAncestorOf(editing)) {
+        QFocusEvent leaving(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(editing, &leaving);
+    }
+    details->CheckmacOSContactsUsing();
+    details->GetVPartner();
+    // Through the selection model, so that the list's change handler empties and disables the
+    // details pane.
+    VariableListBox *list = main->ContMenu1()->LBVertrag();
+    if (QItemSelectionModel *selection = list->selectionModel()) {
+        selection->clearSelection();
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+}  // namespace
+
 SettingsVertrag::SettingsVertrag(QWidget *parent) : SettingsPane(parent) {
     setFocusPolicy(Qt::NoFocus);
     resize(500, 223);
@@ -75,7 +100,8 @@ void SettingsVertrag::CheckBoxTakeOverContractor_Action(bool checked) {
 
 void SettingsVertrag::CheckBoxAllowContacts_Action(bool checked) {
     Module1::AllowContactsAccess = checked;
-    Window2::instance()->ContDetails1()->CheckAllowedElements();
+    if (Window2 *main = Window2::existing())
+        main->ContDetails1()->CheckAllowedElements();
     if (!Module1::SettingsWindowLoading)
         Module1::writePrefs();
 }
@@ -83,22 +109,8 @@ void SettingsVertrag::CheckBoxAllowContacts_Action(bool checked) {
 void SettingsVertrag::SegmentedControl1_Action(int index) {
     CheckBoxAllowContacts->setVisible(index == 0);
     Module1::UsemacOSContacts = index == 0;
-    Window2 *main = Window2::instance();
-    ContDetails *details = main->ContDetails1();
-    // A typed edit not yet stored leaves its field first, which stores it, before the details
-    // pane is emptied below.
-    if (QWidget *editing = main->focusWidget(); editing && details->isAncestorOf(editing)) {
-        QFocusEvent leaving(QEvent::FocusOut, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(editing, &leaving);
-    }
-    details->CheckmacOSContactsUsing();
-    details->GetVPartner();
-    // Through the selection model, so that the list's change handler empties and disables the
-    // details pane.
-    VariableListBox *list = main->ContMenu1()->LBVertrag();
-    if (QItemSelectionModel *selection = list->selectionModel()) {
-        selection->clearSelection();
-        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
+    // A main window made later reads the partner source when it opens.
+    if (Window2 *main = Window2::existing())
+        leaveDetailsFor(main);
     Module1::writePrefs();
 }

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QUrlQuery>
 #include <QtTest/QtTest>
 
@@ -163,6 +164,80 @@ private Q_SLOTS:
             QVERIFY(!result);
         QCOMPARE(dialogs.messages,
                  QStringList{QStringLiteral("No program could be found to open «%1»").arg(shown)});
+    }
+
+    // Links go to the desktop's xdg-open as one argument, without a shell; one that xdg-open
+    // cannot start for or ends in failure for is reported, web pages and mails alike.
+    void linksGoToXdgOpen_data() {
+        QTest::addColumn<QString>("link");    // web or mail
+        QTest::addColumn<QString>("script");  // the body of xdg-open; "" for none on PATH
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("web page, handed on") << "web"
+                                             << "exit 0" << false;
+        QTest::newRow("web page, no program") << "web"
+                                              << "exit 3" << true;
+        QTest::newRow("web page, xdg-open killed") << "web"
+                                                   << "kill -9 $$" << true;
+        QTest::newRow("web page, no xdg-open") << "web"
+                                               << "" << true;
+        QTest::newRow("mail, handed on") << "mail"
+                                         << "exit 0" << false;
+        QTest::newRow("mail, no program") << "mail"
+                                          << "exit 4" << true;
+        QTest::newRow("mail, no xdg-open") << "mail"
+                                           << "" << true;
+    }
+    void linksGoToXdgOpen() {
+        QFETCH(QString, link);
+        QFETCH(QString, script);
+        QFETCH(bool, reported);
+        const QString bin = testsupport::freshDir(QStringLiteral("bin"));
+        const QString handed = bin + QStringLiteral("/handed");
+        if (!script.isEmpty()) {
+            // Each argument on a line of its own, behind their count.
+            testsupport::writeFile(
+                bin + QStringLiteral("/xdg-open"),
+                ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + handed + "'\n" + script + "\n")
+                    .toUtf8());
+            QVERIFY(QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));  // only this folder: "none" means none
+        testsupport::DialogCatcher dialogs;
+        QString shown;
+        if (link == QLatin1String("web")) {
+            Module1::FollowOnTwitter();
+            shown = QString::fromLatin1(Config::TwitterPageURL);
+        } else {
+            Module1::SendFeatureRequest();
+            shown = QStringLiteral("mailto:") + QString::fromLatin1(Config::SupportMailAddress);
+        }
+        qputenv("PATH", path);
+
+        if (!script.isEmpty()) {
+            const auto arguments = [&handed] {
+                QFile file(handed);
+                return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                      : QString();
+            };
+            QTRY_VERIFY(arguments().count(QLatin1Char('\n')) >= 2);
+            const QStringList lines = arguments().split(QLatin1Char('\n'));
+            QCOMPARE(lines.first(), QStringLiteral("1"));
+            if (link == QLatin1String("web"))
+                QCOMPARE(lines.at(1), shown);
+            else
+                QVERIFY2(lines.at(1).startsWith(shown + QStringLiteral("?subject=Feature")),
+                         qPrintable(lines.at(1)));
+        }
+        const QStringList expected{
+            QStringLiteral("No program could be found to open «%1»").arg(shown)};
+        if (reported) {
+            QTRY_COMPARE(dialogs.messages, expected);
+        } else {
+            QTest::qWait(300);  // past xdg-open's end
+            QCOMPARE(dialogs.messages, QStringList());
+        }
     }
 };
 

@@ -33,6 +33,15 @@ void setupEnvironment(const QString &root) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    // Links go to an xdg-open that takes them and opens nothing, so no test starts a browser.
+    const QString bin = root + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile xdgOpen(bin + QStringLiteral("/xdg-open"));
+    if (xdgOpen.open(QIODevice::WriteOnly))
+        xdgOpen.write("#!/bin/sh\nexit 0\n");
+    xdgOpen.close();
+    xdgOpen.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
     qunsetenv("PACTILO_CONTACTS_DIR");
     qunsetenv("PACTILO_CALENDARS_DIR");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -273,6 +273,50 @@ private Q_SLOTS:
         QCOMPARE(d->taCustomerInformation()->toPlainText().size(), SupportMail::MaxMailUrlBytes);
     }
 
+    // The report waits, out of sight, until the mail is known to be handed on; one no mail
+    // program takes brings it back with the description.
+    void aMailNoProgramTakesKeepsTheReport_data() {
+        QTest::addColumn<QString>("script");  // the body of xdg-open; "" for none on PATH
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("handed on") << "exit 0" << true;
+        QTest::newRow("no mail program") << "exit 3" << false;
+        QTest::newRow("no xdg-open") << "" << false;
+    }
+    void aMailNoProgramTakesKeepsTheReport() {
+        QFETCH(QString, script);
+        QFETCH(bool, taken);
+        const QString bin = testsupport::freshDir(QStringLiteral("bin"));
+        if (!script.isEmpty()) {
+            testsupport::writeFile(bin + QStringLiteral("/xdg-open"),
+                                   ("#!/bin/sh\n" + script + "\n").toUtf8());
+            QVERIFY(QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        testsupport::DialogCatcher dialogs;
+        SupportMail::setUrlOpener({});
+        auto *d = new myErrorReported;
+        d->reportError(Boom);
+        d->taCustomerInformation()->setPlainText(QStringLiteral("It broke"));
+        QPointer<QDialog> alive(d);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        d->sendButton()->click();
+        qputenv("PATH", path);
+        SupportMail::setUrlOpener([this](const QUrl &url) { m_mails << url; });
+        if (taken) {
+            QTRY_VERIFY(!alive);
+            QVERIFY(dialogs.messages.isEmpty());
+            QCOMPARE(m_beeps, 1);
+            return;
+        }
+        QTRY_COMPARE(dialogs.messages,
+                     QStringList{QStringLiteral("No program could be found to open "
+                                                "«mailto:support@pactilo.example»")});
+        QTRY_VERIFY(d->isVisible());
+        QCOMPARE(d->taCustomerInformation()->toPlainText(), QStringLiteral("It broke"));
+        QCOMPARE(m_beeps, 2);
+    }
+
     void keysAndQuit_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("mails");

@@ -9,22 +9,24 @@
 #include <QTimer>
 #include <QtTest/QtTest>
 
+#include "about/wAbout.h"
 #include "categories/WindowKategorien.h"
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
+#include "controls/SegmentedButtons.h"
 #include "controls/VariableListBox.h"
 #include "core/Failure.h"
 #include "core/Module1.h"
 #include "core/Preferences.h"
 #include "core/StatusLine.h"
 #include "core/WebLinks.h"
+#include "importexport/wExport.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
-#include "importexport/wExport.h"
 #include "mainwindow/SingleWindow.h"
-#include "settings/WindowSettings.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowMenuItem.h"
+#include "settings/WindowSettings.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -70,6 +72,34 @@ struct AppHandlers {
     }
 };
 
+// The open in-place editor of the categories list, or nullptr.
+QLineEdit *categoryEditor(WindowKategorien *w) {
+    for (QLineEdit *field : w->arlKategorien()->viewport()->findChildren<QLineEdit *>())
+        if (field->isVisible())
+            return field;
+    return nullptr;
+}
+
+void clickCategoryRow(WindowKategorien *w, int row) {
+    QAbstractItemView *list = w->arlKategorien();
+    const QRect cell = list->visualRect(w->rows()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Add, delete or rename: the three segments below the categories list.
+void pressCategorySegment(WindowKategorien *w, int segment) {
+    QTest::mouseClick(w->SegmentedControl1(), Qt::LeftButton, {}, QPoint(segment * 24 + 12, 12));
+}
+
+QStringList storedCategories() {
+    QStringList names;
+    platform::Statement st =
+        Module1::db().prepare(QStringLiteral("SELECT kat_name FROM kategorie ORDER BY kat_id"));
+    while (st.step())
+        names << st.text(0);
+    return names;
+}
+
 class UrlCatcher {
 public:
     UrlCatcher() {
@@ -92,11 +122,11 @@ private Q_SLOTS:
 
     void statusLineShowsEachMessageForItsFullTime() {
         QVERIFY(!Window2::existing());
-        // Writing the status line makes the main window.
-        Module1::ShowInfoLine(QStringLiteral("Saved «A & B»"));
-        Window2 *w = Window2::existing();
-        QVERIFY(w);
-        QVERIFY(w->isVisible());
+        // Writing the status line makes no main window.
+        QVERIFY(!Module1::ShowInfoLine(QStringLiteral("lost")));
+        QVERIFY(!Window2::existing());
+        Window2 *w = Window2::instance();
+        QVERIFY(Module1::ShowInfoLine(QStringLiteral("Saved «A & B»")));
         QCOMPARE(w->InfoLine()->text(), QStringLiteral("Saved «A & B»"));
         QTimer *timer = w->findChild<QTimer *>(QStringLiteral("TimerInfoLine"));
         QCOMPARE(timer, w->TimerInfoLine());
@@ -152,6 +182,78 @@ private Q_SLOTS:
         QVERIFY(second->isVisible());
         QVERIFY(!window1->isVisible());
         QCOMPARE(entryShortcuts(), QStringList{"Ctrl+0"});
+    }
+
+    // Only the main window's own commands make it again: what other windows do after it was
+    // closed makes no main window and no About window, and their results show in their own
+    // status line.
+    void closedMainWindowStaysClosed_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("shown");  // in the categories window's status line
+        QTest::newRow("settings window loaded") << "settings" << QStringList{"Auto", "Bank"} << "";
+        QTest::newRow("category added and named")
+            << "add" << QStringList{"Auto", "Bank", "Yacht"} << "Kategorie was renamed to: Yacht";
+        QTest::newRow("category renamed")
+            << "rename" << QStringList{"Zug", "Bank"} << "Kategorie was renamed to: Zug";
+        QTest::newRow("category deleted")
+            << "delete" << QStringList{"Bank"} << "Entry number 1 was deleted";
+    }
+    void closedMainWindowStaysClosed() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, shown);
+        QVERIFY(testsupport::freshDatabase(
+            {"DELETE FROM vertrag", "DELETE FROM kategorie",
+             "INSERT INTO kategorie (kat_id, kat_name) VALUES (1, 'Auto'), (2, 'Bank')"}));
+        testsupport::DialogCatcher dialogs;
+        dialogs.answers = {Dialogs::Answer::Yes};
+        QPointer<Window2> main = Window2::instance();
+        QVERIFY(wAbout::existing());  // every opening shows it
+        WindowSettings *settings = command == "settings" ? WindowSettings::instance() : nullptr;
+        WindowKategorien *categories = settings ? nullptr : WindowKategorien::instance();
+        QWidget *other = settings ? static_cast<QWidget *>(settings) : categories;
+        showInFront(other);
+        QVERIFY(QTest::qWaitForWindowActive(other));
+
+        QVERIFY(main->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!main);
+        QVERIFY(!wAbout::existing());
+        QVERIFY(QTest::qWaitForWindowActive(other));
+
+        if (settings) {
+            QVERIFY(settings->TimerSettingsWindowLoading->isActive());
+            fireTimeout(settings->TimerSettingsWindowLoading);
+            QVERIFY(!Module1::SettingsWindowLoading);
+        } else if (command == "add") {
+            pressCategorySegment(categories, 0);
+            QLineEdit *field = categoryEditor(categories);
+            QVERIFY(field);
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("Yacht"));
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (command == "rename") {
+            clickCategoryRow(categories, 0);
+            pressCategorySegment(categories, 2);
+            QLineEdit *field = categoryEditor(categories);
+            QVERIFY(field);
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("Zug"));
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            clickCategoryRow(categories, 0);
+            pressCategorySegment(categories, 1);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!Window2::existing());
+        QVERIFY(!wAbout::existing());
+        QCOMPARE(storedCategories(), stored);
+        if (categories) {
+            QVERIFY(!categoryEditor(categories));
+            QCOMPARE(categories->InfoLine()->text(), shown);
+        }
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void windowMenuFollowsOpenWindows_data() {

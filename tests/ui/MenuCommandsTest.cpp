@@ -302,6 +302,52 @@ private Q_SLOTS:
         QVERIFY(!bar().dispatch("MnuTestItem", &b));
     }
 
+    // A window without a menu bar of its own shows the user no menu but the main window's: what
+    // it does not take goes to the main window, then to the application. A window with a bar of
+    // its own keeps the order above.
+    void windowWithoutABarPassesOnToTheMainWindow_data() {
+        QTest::addColumn<bool>("ownBar");
+        QTest::addColumn<bool>("ownAnswers");
+        QTest::addColumn<bool>("mainOpen");
+        QTest::addColumn<bool>("mainAnswers");
+        QTest::addColumn<QStringList>("ran");
+        QTest::newRow("its own handler takes it")
+            << false << true << true << true << QStringList{"own"};
+        QTest::newRow("its own handler declines")
+            << false << false << true << true << QStringList{"own", "main"};
+        QTest::newRow("the main window declines")
+            << false << false << true << false << QStringList{"own", "main", "app"};
+        QTest::newRow("the main window is closed")
+            << false << false << false << true << QStringList{"own", "app"};
+        QTest::newRow("a window with a bar of its own")
+            << true << false << true << true << QStringList{"own", "app"};
+    }
+    void windowWithoutABarPassesOnToTheMainWindow() {
+        QFETCH(bool, ownBar);
+        QFETCH(bool, ownAnswers);
+        QFETCH(bool, mainOpen);
+        QFETCH(bool, mainAnswers);
+        QFETCH(QStringList, ran);
+        QStringList calls;
+        QMainWindow front;
+        if (ownBar)
+            MainMenuBar::attach(&front);
+        const auto record = [&calls](const char *who, bool answer) {
+            return [&calls, who, answer] {
+                calls << QString::fromLatin1(who);
+                return answer;
+            };
+        };
+        MainMenuBar::bindWindowHandler(&front, "MnuTestItem", record("own", ownAnswers));
+        if (mainOpen)
+            MainMenuBar::bindWindowHandler(mainWindow(), "MnuTestItem",
+                                           record("main", mainAnswers));
+        MainMenuBar::bindAppHandler("MnuTestItem", record("app", true));
+        QVERIFY(bar().dispatch("MnuTestItem", &front));
+        QCOMPARE(calls, ran);
+        MainMenuBar::bindAppHandler("MnuTestItem", {});
+    }
+
     void bindingsGoWithTheirWindow() {
         auto *w = new QMainWindow;
         bool ran = false;
@@ -401,6 +447,19 @@ private Q_SLOTS:
 
         makeActive(main);
         QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(contractNames(), (QStringList{"Rent", LanguageModule::langVertragNeu()}));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // About is in front at every start; Ctrl+N still adds a contract.
+    void shortcutsWithAboutInFrontReachTheMainWindow() {
+        freshDatabase({{"Rent", false}});
+        mainWindow();
+        testsupport::DialogCatcher dialogs;
+        wAbout *about = wAbout::existing();
+        QVERIFY(about);
+        makeActive(about);
+        QTest::keyClick(about, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(contractNames(), (QStringList{"Rent", LanguageModule::langVertragNeu()}));
         QVERIFY(dialogs.messages.isEmpty());
     }

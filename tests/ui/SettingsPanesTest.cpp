@@ -396,14 +396,16 @@ private Q_SLOTS:
             QCOMPARE(Window2::instance()->ContMenu1()->LBVertrag()->ColorOdd, expected);
     }
 
-    void restylingBringsAClosedMainWindowBack() {
+    // A closed main window stays closed; the next one opens with the new look.
+    void restylingLeavesAClosedMainWindowClosed() {
         WindowSettings *w = shownSettings();
         endLoading(w);
         QVERIFY(Window2::instance()->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w->SettingsAllgemein1->SliderName->setValue(20);
-        QVERIFY(Window2::existing());
-        QCOMPARE(Window2::existing()->ContMenu1()->LBVertrag()->TextSizeName, 20);
+        QVERIFY(!Window2::existing());
+        QCOMPARE(w->SettingsAllgemein1->VariListBox->TextSizeName, 20);
+        QCOMPARE(Window2::instance()->ContMenu1()->LBVertrag()->TextSizeName, 20);
     }
 };
 PACTILO_TEST_CLASS(SettingsViewPaneTest)
