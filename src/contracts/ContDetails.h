@@ -384,6 +384,9 @@ private:
     void showEventFile(const platform::CalendarEvent &event);
     // Opens the mail of that ContractMail::Kind.
     void sendPartnerMail(int kind);
+    // The shown contract's partner as the form shows it from the partner source in use; empty
+    // for none.
+    QString shownPartnerName() const;
     // The loaded flag is on and there is a record to edit; marks the window changed.
     bool beginEdit();
     bool m_saving = false;
