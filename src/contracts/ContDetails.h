@@ -243,7 +243,8 @@ public:
     void lbDown1_MouseEnter();
     void GetAllContractsDD();
 
-    // Loads the contract into the form; the record becomes Module1::CurrentContract.
+    // Loads the contract into the form, whole and enabled, also when the list does not show
+    // it; the record becomes Module1::CurrentContract.
     void ShowContract(qint64 id);
 
     // Calendar, partner and contact actions (ContDetailsReminders.cpp)

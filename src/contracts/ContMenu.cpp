@@ -584,6 +584,14 @@ void ContMenu::SelectVertrag(qint64 id) {
     }
 }
 
+void ContMenu::reloadAndSelect(qint64 id) {
+    reloadForFilter();
+    SelectVertrag(id);
+    const int row = selectedRow();
+    if (row < 0 || m_LBVertrag->RowTag(row) != id)
+        showInPane(id);
+}
+
 void ContMenu::RefreshLB() {
     ::RefreshLB(m_LBVertrag);
 }
@@ -784,17 +792,23 @@ void ContMenu::LBVertrag_Change() {
     }
     if (m_LBVertrag->RowCount() == 0)
         return;
-    const QString tag = QString::number(m_LBVertrag->RowTag(row));
+    showInPane(m_LBVertrag->RowTag(row));
+}
+
+bool ContMenu::showInPane(qint64 id) {
+    if (!m_window)
+        return false;
     Module1::DataLoaded = false;
-    Module1::VertragID = tag.toLongLong();
+    Module1::VertragID = id;
     m_window->setContentsChanged(false);
-    if (!GetVertragsDetails(tag))
-        return;
+    if (!GetVertragsDetails(QString::number(id)))
+        return false;
     Module1::NewEntry = false;
     EnableAllFields(true);
     m_window->ContDetails1()->setEnabled(true);
     if (Module1::WindowAttachmentsOpen)
         reloadAttachments();
+    return true;
 }
 
 bool ContMenu::LBVertrag_CellClick(int row, int, int, int) {

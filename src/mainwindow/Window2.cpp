@@ -999,6 +999,10 @@ void Window2::SelectVertrag(qint64 id) {
     ContMenu1()->SelectVertrag(id);
 }
 
+void Window2::reloadAndSelect(qint64 id) {
+    ContMenu1()->reloadAndSelect(id);
+}
+
 void Window2::ClearAllFields() {
     ContDetails1()->ClearAllFields();
 }
