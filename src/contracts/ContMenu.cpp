@@ -163,6 +163,20 @@ private:
     QList<std::pair<QPointer<QCompleter>, bool>> m_saved;
 };
 
+// Holds the loading flag off while a contract is read into the pane. Every way out of the read
+// gives the flag back as it was found, so that a read that fails leaves the filter popups and
+// the pane's handlers as they were; a read that completed leaves it on.
+class ReadingPause {
+public:
+    ReadingPause() : m_found(Module1::DataLoaded) { Module1::DataLoaded = false; }
+    ~ReadingPause() { Module1::DataLoaded = m_read || m_found; }
+    void read() { m_read = true; }
+
+private:
+    bool m_found;
+    bool m_read = false;
+};
+
 // The attachments window lists the contract Module1::VertragID; asked only while it is open,
 // so that asking never creates it.
 void reloadAttachments() {
@@ -798,11 +812,12 @@ void ContMenu::LBVertrag_Change() {
 bool ContMenu::showInPane(qint64 id) {
     if (!m_window)
         return false;
-    Module1::DataLoaded = false;
+    ReadingPause reading;
     Module1::VertragID = id;
     m_window->setContentsChanged(false);
     if (!GetVertragsDetails(QString::number(id)))
         return false;
+    reading.read();
     Module1::NewEntry = false;
     EnableAllFields(true);
     m_window->ContDetails1()->setEnabled(true);

@@ -631,6 +631,36 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.first().startsWith(QStringLiteral("Database Error: ")));
     }
 
+    // A selected row that cannot be read leaves the loading flag as the selection found it, so
+    // the filter popups go on filtering.
+    void aRowThatCannotBeReadLeavesTheFiltersWorking_data() {
+        QTest::addColumn<bool>("locked");  // else deleted by another program
+        QTest::newRow("locked by another program") << true;
+        QTest::newRow("deleted by another program") << false;
+    }
+    void aRowThatCannotBeReadLeavesTheFiltersWorking() {
+        QFETCH(bool, locked);
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        select(pane, 3);  // Water
+        QVERIFY(Module1::DataLoaded);
+        platform::Database other(Module1::DatabaseFilePath());
+        QVERIFY(other.connect());
+        QVERIFY(other.execute(locked ? QStringLiteral("BEGIN EXCLUSIVE")
+                                     : QStringLiteral("DELETE FROM vertrag WHERE vID = 2")));
+        testsupport::DialogCatcher dialogs;
+        select(pane, 0);  // Car
+        QCOMPARE(dialogs.messages, locked ? QStringList{"Database Error: database is locked"}
+                                          : QStringList{});
+        if (locked)
+            QVERIFY(other.execute(QStringLiteral("ROLLBACK")));
+        QVERIFY(!w->ContDetails1()->isEnabled());
+        QVERIFY(Module1::DataLoaded);
+
+        pane->pmKategorie()->setCurrentIndex(pane->pmKategorie()->findText(QStringLiteral("Home")));
+        QCOMPARE(names(pane), (QStringList{"Rent", "Water"}));
+    }
+
     void clearingKeepsTheGuardAndThePartner() {
         Window2 *w = Window2::instance();
         ContMenu *pane = w->ContMenu1();
