@@ -407,6 +407,8 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
         if (url.isLocalFile())
             files << url.toLocalFile();
     QSet<QString> listed = listedNames();
+    // What the latest file did stays in the info line; a refused item after it changes nothing.
+    bool added = false;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString &file = files.at(i);
         const bool last = i == files.size() - 1;
@@ -415,15 +417,15 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
         } else if (AttachmentFiles::isFolder(file)) {
             Dialogs::showMessage(LanguageModule::langDropFolder());
         } else {
-            DropElement(file, listed, last);
+            added = DropElement(file, listed, last);
             continue;
         }
-        if (last)
+        if (last && !added)
             CheckListboxAnlagen();
     }
 }
 
-void WindowAttachments::DropElement(const QString &path, QSet<QString> &listed, bool last) {
+bool WindowAttachments::DropElement(const QString &path, QSet<QString> &listed, bool last) {
     const int before = m_rows->rowCount();
     const QString name = QFileInfo(path).fileName();
     if (before > 0 && listed.contains(name.toCaseFolded())) {
@@ -449,11 +451,13 @@ void WindowAttachments::DropElement(const QString &path, QSet<QString> &listed, 
     Module1::MyFound = false;
     if (m_rows->rowCount() > 0)
         selectFirstRow();
-    if (m_rows->rowCount() > before)
+    const bool added = m_rows->rowCount() > before;
+    if (added)
         m_info->setText(QString::number(m_rows->rowCount() - before) +
                         LanguageModule::langFilesAdded());
     else if (last)
         CheckListboxAnlagen();
+    return added;
 }
 
 // The list's handlers

@@ -116,8 +116,8 @@ private:
     void selectFirstRow();
     void refuseDuplicate(const QString &name);
     // One dropped file; `last` tells whether the drop ends with it, so the folder is measured
-    // once per drop.
-    void DropElement(const QString &path, QSet<QString> &listed, bool last);
+    // once per drop. True when the file was added.
+    bool DropElement(const QString &path, QSet<QString> &listed, bool last);
     QSet<QString> listedNames() const;
 
     AttachmentsList *m_list = nullptr;

@@ -1065,25 +1065,7 @@ void ContDetails::GetAllContractsDD() {
 // Loading a contract
 
 void ContDetails::ShowContract(qint64 id) {
-    std::shared_ptr<Contract> contract = Contract::Load(id);
-    if (!contract)
-        return;
-    Module1::VertragID = id;
-    Module1::NewEntry = false;
-    Module1::CurrentContract = contract;
-    Module1::KTerminOLD = contract->KterminDate;
-    Module1::ABid = contract->abuid;
-    // Filling from the program marks nothing changed.
-    const bool loaded = Module1::DataLoaded;
-    Module1::DataLoaded = false;
-    lbID->setText(QStringLiteral("ID: ") + QString::number(id));
-    tfVertrag->setText(contract->vbezeichnung);
-    tfVNummer->setText(contract->vnummer);
-    cbKategorie->setCurrentIndex(cbKategorie->findData(contract->kategorie_id));
-    const int partner = cbVPartner->findData(contract->vpartner_id);
-    cbVPartner->setCurrentIndex(partner < 0 ? 0 : partner);
-    DateControlKDate->setDateValue(contract->KterminDate);
-    // The day shows only while the stored event exists.
-    CheckTerminExists();
-    Module1::DataLoaded = loaded;
+    // Whole and editable, as a selected row shows it.
+    if (m_window)
+        m_window->ContMenu1()->showInPane(id);
 }

@@ -243,7 +243,8 @@ public:
     void lbDown1_MouseEnter();
     void GetAllContractsDD();
 
-    // Loads the contract into the form; the record becomes Module1::CurrentContract.
+    // Loads the contract into the form, whole and enabled, also when the list does not show
+    // it; the record becomes Module1::CurrentContract.
     void ShowContract(qint64 id);
 
     // Calendar, partner and contact actions (ContDetailsReminders.cpp)
@@ -384,6 +385,9 @@ private:
     void showEventFile(const platform::CalendarEvent &event);
     // Opens the mail of that ContractMail::Kind.
     void sendPartnerMail(int kind);
+    // The shown contract's partner as the form shows it from the partner source in use; empty
+    // for none.
+    QString shownPartnerName() const;
     // The loaded flag is on and there is a record to edit; marks the window changed.
     bool beginEdit();
     bool m_saving = false;

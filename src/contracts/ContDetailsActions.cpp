@@ -24,12 +24,19 @@
 
 // Deleting
 
+QString ContDetails::shownPartnerName() const {
+    // The field of the other source keeps what it showed last, another contract's partner.
+    if (Module1::UsemacOSContacts && Module1::AllowContactsAccess)
+        return tfContractor->text();
+    return cbVPartner->currentIndex() > 0 ? cbVPartner->currentText() : QString();
+}
+
 void ContDetails::DeleteVertrag() {
     const qint64 id = Module1::VertragID;
     const QString idText = QString::number(id);
 
-    // Both questions explain with the contact and the number; Yes is the default.
-    const QString detail = tfContractor->text() + QStringLiteral(":\n") + tfVNummer->text();
+    // Both questions explain with the partner and the number; Yes is the default.
+    const QString detail = shownPartnerName() + QStringLiteral(":\n") + tfVNummer->text();
     if (Dialogs::ask({Texts::fillXX(LanguageModule::langDeleteEntryFirst(), tfVertrag->text()),
                       detail, LanguageModule::langDeleteVertrag() + idText,
                       Dialogs::Answer::Yes}) != Dialogs::Answer::Yes)

@@ -163,6 +163,20 @@ private:
     QList<std::pair<QPointer<QCompleter>, bool>> m_saved;
 };
 
+// Holds the loading flag off while a contract is read into the pane. Every way out of the read
+// gives the flag back as it was found, so that a read that fails leaves the filter popups and
+// the pane's handlers as they were; a read that completed leaves it on.
+class ReadingPause {
+public:
+    ReadingPause() : m_found(Module1::DataLoaded) { Module1::DataLoaded = false; }
+    ~ReadingPause() { Module1::DataLoaded = m_read || m_found; }
+    void read() { m_read = true; }
+
+private:
+    bool m_found;
+    bool m_read = false;
+};
+
 // The attachments window lists the contract Module1::VertragID; asked only while it is open,
 // so that asking never creates it.
 void reloadAttachments() {
@@ -584,6 +598,14 @@ void ContMenu::SelectVertrag(qint64 id) {
     }
 }
 
+void ContMenu::reloadAndSelect(qint64 id) {
+    reloadForFilter();
+    SelectVertrag(id);
+    const int row = selectedRow();
+    if (row < 0 || m_LBVertrag->RowTag(row) != id)
+        showInPane(id);
+}
+
 void ContMenu::RefreshLB() {
     ::RefreshLB(m_LBVertrag);
 }
@@ -784,17 +806,24 @@ void ContMenu::LBVertrag_Change() {
     }
     if (m_LBVertrag->RowCount() == 0)
         return;
-    const QString tag = QString::number(m_LBVertrag->RowTag(row));
-    Module1::DataLoaded = false;
-    Module1::VertragID = tag.toLongLong();
+    showInPane(m_LBVertrag->RowTag(row));
+}
+
+bool ContMenu::showInPane(qint64 id) {
+    if (!m_window)
+        return false;
+    ReadingPause reading;
+    Module1::VertragID = id;
     m_window->setContentsChanged(false);
-    if (!GetVertragsDetails(tag))
-        return;
+    if (!GetVertragsDetails(QString::number(id)))
+        return false;
+    reading.read();
     Module1::NewEntry = false;
     EnableAllFields(true);
     m_window->ContDetails1()->setEnabled(true);
     if (Module1::WindowAttachmentsOpen)
         reloadAttachments();
+    return true;
 }
 
 bool ContMenu::LBVertrag_CellClick(int row, int, int, int) {

@@ -75,6 +75,12 @@ public:
     // True when the copy was inserted.
     bool CopyVertrag();
     void SelectVertrag(qint64 id);
+    // Reloads the list as its filter popups stand and selects the contract; one that the list
+    // does not show is shown in the details pane all the same.
+    void reloadAndSelect(qint64 id);
+    // Reads the contract into the details pane and enables the pane, as selecting its row
+    // does; false when it could not be read.
+    bool showInPane(qint64 id);
     // Applies the list appearance settings of Module1.
     void RefreshLB();
     // The display text of an address-book person; "" when there is none.

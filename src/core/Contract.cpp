@@ -43,16 +43,21 @@ void showDbError(const platform::Database &db) {
     Module1::ShowInfoLine(QStringLiteral("DB Error:") + db.errorMessage());
 }
 
-// Shows a contract that was just inserted: its id in the details pane and the status line,
-// then the reloaded list with the new row selected. An inactive contract is not in the list,
-// so it goes to the details pane directly.
-void showInserted(qint64 id, bool inactive, bool clearDataLoaded, const QString &message = {}) {
+// Reports a contract that was just inserted: its id in the details pane and the status line.
+void announceInserted(qint64 id, const QString &message = {}) {
     Module1::VertragID = id;
     Module1::NewID = QString::number(id);
     MainWindowHost &host = Module1::mainWindow();
     host.setIdLabel(QStringLiteral("ID: ") + Module1::NewID);
     Module1::ShowInfoLine(savedMessage(message.isEmpty() ? Module1::NewID : message));
     host.setContentsChanged(false);
+}
+
+// Shows a contract that was just inserted: announced, then the reloaded list with the new row
+// selected. An inactive contract is not in the list, so it goes to the details pane directly.
+void showInserted(qint64 id, bool inactive, bool clearDataLoaded, const QString &message = {}) {
+    announceInserted(id, message);
+    MainWindowHost &host = Module1::mainWindow();
     if (clearDataLoaded)
         Module1::DataLoaded = false;
     host.GetAllContracts();
@@ -383,7 +388,10 @@ void Contract::Copy() {
         return;
     }
     Module1::NewEntry = false;
-    showInserted(id, isinactive, false);
+    announceInserted(id);
+    // The copy meets the filter its original was listed under, inactive or not: the list keeps
+    // it.
+    Module1::mainWindow().reloadAndSelect(id);
 }
 
 void Contract::Add() {

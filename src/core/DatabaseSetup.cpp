@@ -38,6 +38,8 @@ const char *const CreateVPartner =
     "TEXT,berater_telefon TEXT,berater_telefax TEXT,berater_email TEXT,berater_mobiltelefon "
     "TEXT,notes TEXT,PRIMARY KEY(vpartner_id))";
 
+// The sample contract names no partner (0): a new file has none, and the first one the user
+// adds must not become the sample's.
 const char *const SampleKategorieDE =
     "INSERT INTO kategorie(kat_id,kat_name) VALUES('1','Lebensversicherung')";
 const char *const SampleVertragDE =
@@ -45,7 +47,7 @@ const char *const SampleVertragDE =
     "vertrag(vID,vbezeichnung,vnummer,vpartner_id,kategorie_id,beginn,laufzeit,auto_verlaengerung,"
     "beitrag,zahlungsweise,selbstbeteiligung,kuendigungsfrist,benutzer,kennwort,bemerkung,vperson,"
     "kfrist_units,laufzeit_units,kunden_nr,k_termin,abuid) "
-    "VALUES('1','Lebensversicherung','L 50.3303-28','1','1','2003-11-22','','1','234','Jahr','150',"
+    "VALUES('1','Lebensversicherung','L 50.3303-28','0','1','2003-11-22','','1','234','Jahr','150',"
     "'','sampleuser','','Eine Bemerkung','','','','','','')";
 const char *const SampleKategorieEN =
     "INSERT INTO kategorie(kat_id,kat_name) VALUES('1','Life insurance')";
@@ -54,7 +56,7 @@ const char *const SampleVertragEN =
     "vertrag(vID,vbezeichnung,vnummer,vpartner_id,kategorie_id,beginn,laufzeit,auto_verlaengerung,"
     "beitrag,zahlungsweise,selbstbeteiligung,kuendigungsfrist,benutzer,kennwort,bemerkung,vperson,"
     "kfrist_units,laufzeit_units,kunden_nr,k_termin,abuid) "
-    "VALUES('1','Life Insurance','L 50.3303-28','1','1','2013-11-22','','True','234','Year','150',"
+    "VALUES('1','Life Insurance','L 50.3303-28','0','1','2013-11-22','','True','234','Year','150',"
     "'','sampleuser','','Eine Bemerkung','','','','','','')";
 
 struct AddedColumn {

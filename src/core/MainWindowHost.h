@@ -25,6 +25,9 @@ public:
     virtual void UpdatePerson() = 0;
     virtual void GetAllContracts() = 0;
     virtual void SelectVertrag(qint64 id) = 0;
+    // Reloads the list as its filter stands and selects the contract; one that the list does
+    // not show goes to the details pane all the same.
+    virtual void reloadAndSelect(qint64 id) = 0;
     virtual void ClearAllFields() = 0;
     // Both answer true when the new contract row was inserted.
     virtual bool CopyVertrag() = 0;

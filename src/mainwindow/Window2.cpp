@@ -648,9 +648,15 @@ void Window2::GetKategorien() {
     const int idColumn = st.columnIndex(QStringLiteral("kat_id"));
     const int nameColumn = st.columnIndex(QStringLiteral("kat_name"));
 
-    // Filled without change signals, and left with no row selected.
+    // Filled without change signals. Each box shows again, by id, what it showed: the filter
+    // its row (the list stays filtered by it), the form the shown contract's category, which
+    // the form shows as typed text.
     QComboBox *filter = ContMenu1()->pmKategorie();
     QComboBox *box = ContDetails1()->cbKategorie;
+    const QVariant filterShown = filter->currentData();
+    QVariant boxShown = box->currentData();
+    if (box->currentIndex() < 0 && !box->currentText().isEmpty() && Module1::CurrentContract)
+        boxShown = Module1::CurrentContract->kategorie_id;
     const QSignalBlocker filterBlocker(filter);
     const QSignalBlocker boxBlocker(box);
     filter->clear();
@@ -664,8 +670,8 @@ void Window2::GetKategorien() {
     }
     appendPopupItems(filter, fixed + rows);
     appendPopupItems(box, rows);
-    filter->setCurrentIndex(-1);
-    box->setCurrentIndex(-1);
+    filter->setCurrentIndex(filterShown.isValid() ? filter->findData(filterShown) : -1);
+    box->setCurrentIndex(boxShown.isValid() ? box->findData(boxShown) : -1);
 }
 
 // Toolbar commands and the filter group
@@ -1002,6 +1008,10 @@ void Window2::GetAllContracts() {
 
 void Window2::SelectVertrag(qint64 id) {
     ContMenu1()->SelectVertrag(id);
+}
+
+void Window2::reloadAndSelect(qint64 id) {
+    ContMenu1()->reloadAndSelect(id);
 }
 
 void Window2::ClearAllFields() {

@@ -143,6 +143,7 @@ public:
     void UpdatePerson() override;
     void GetAllContracts() override;
     void SelectVertrag(qint64 id) override;
+    void reloadAndSelect(qint64 id) override;
     void ClearAllFields() override;
     bool CopyVertrag() override;
     void ShowContract(qint64 id) override;

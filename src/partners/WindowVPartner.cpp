@@ -266,7 +266,6 @@ void WindowVPartner::buildControls(QWidget *content) {
                    inDetails(364, 113, 158, 20), true, 0);
     tfLand =
         field(CanvasDetails, details, QStringLiteral("tfLand"), inDetails(534, 110, 236, 22), ltr);
-    CanvasDetails->setEnabled(false);
 
     // The agent block, at (242, 255).
     GroupBoxAgent = new QGroupBox(Texts::mnemonicForm(LanguageModule::langAgent()), content);
@@ -305,7 +304,6 @@ void WindowVPartner::buildControls(QWidget *content) {
                          LanguageModule::langMobil(), inAgent(578, 329, 172, 20), false, 11);
     tfMobiltelefon = field(GroupBoxAgent, agent, QStringLiteral("tfMobiltelefon"),
                            inAgent(578, 349, 178, 22), lt);
-    GroupBoxAgent->setEnabled(false);
 
     // The list and the grey panel behind it.
     CanvasVPartner = new Canvas(content);
@@ -376,6 +374,13 @@ void WindowVPartner::buildControls(QWidget *content) {
         taNotes};
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
+    enablePartnerFields(false);
+}
+
+void WindowVPartner::enablePartnerFields(bool enable) {
+    for (QWidget *part : {CanvasDetails, static_cast<QWidget *>(GroupBoxAgent),
+                          static_cast<QWidget *>(GroupBoxNotes)})
+        part->setEnabled(enable);
 }
 
 void WindowVPartner::Open() {
@@ -516,8 +521,7 @@ void WindowVPartner::ARListBoxVPartner_Change() {
     if (row < 0)
         return;
     ClearAllFieldsPartner();
-    GroupBoxAgent->setEnabled(true);
-    CanvasDetails->setEnabled(true);
+    enablePartnerFields(true);
     Module1::DataLoaded = false;
     const auto restore = qScopeGuard([] { Module1::DataLoaded = true; });
     GetVPartnerDetails(m_rows->RowTag(row));
@@ -765,6 +769,8 @@ void WindowVPartner::DeleteVPartner(qint64 id) {
     Module1::InfoText = Module1::TmpString;
     InfoLine->setText(Module1::InfoText);
     ClearAllFields();
+    // Typed into with no partner on show, the fields would keep nothing.
+    enablePartnerFields(false);
     GetAllVPartner();
     refillPartnerPopup();
     Module1::CurrentVPartner.reset();

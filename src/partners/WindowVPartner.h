@@ -149,6 +149,8 @@ private:
     void saveFocusedField();
     // Puts a text into a field as the program does: no completion, no changed mark.
     void fill(QWidget *control, const QString &text);
+    // The address, agent and notes blocks: usable only while a partner is on show.
+    void enablePartnerFields(bool enable);
 
     VPartnerListModel *m_rows = nullptr;
     bool m_contentsChanged = false;

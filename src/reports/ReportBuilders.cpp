@@ -550,7 +550,7 @@ bool isReportSortClause(const QString &clause) {
 SqlFragment costListingStatement(const QString &type, const SqlFragment &listFilter) {
     const QString select = QStringLiteral(
         "SELECT vertrag.vbezeichnung, vpartner_id, vertrag.vnummer, vertrag.abuid, "
-        "vertrag.beitrag, vertrag.zahlungsweise FROM vertrag");
+        "vertrag.beitrag, vertrag.zahlungsweise, vertrag.vtype FROM vertrag");
     QString typeCondition;
     if (type == QLatin1String("Einnahmen") || type == QLatin1String("Ausgaben"))
         typeCondition = QStringLiteral(" AND vtype = '%1'").arg(type);
@@ -700,7 +700,7 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
     };
     const auto cells = [&](const platform::Statement &st) {
         const double yearly = Module1::GetYearlyAmount(st.real(4), st.text(5));
-        return QStringList{st.text(0), st.text(2), formats.partner(st, 3, 6),
+        return QStringList{st.text(0), st.text(2), formats.partner(st, 3, 7),
                            formats.amount(Module1::GetIntervalAmount(yearly, interval))};
     };
     const auto sumLine = [&](Frame &f, Page &page) {

@@ -314,6 +314,9 @@ void WindowReport::ShowVertraege(const QString &type) {
     const QString symbol = Module1::CurrencySymbol;
     QList<QStringList> rows;
     double total = 0;
+    // Both types listed: the total is what is spent, as the year chart titles it; the income
+    // rows are shown but not added.
+    const bool bothTypes = type != QLatin1String("Einnahmen") && type != QLatin1String("Ausgaben");
     while (st.step()) {
         const double yearly = Module1::GetYearlyAmount(st.real(4), st.text(5));
         Module1::SummeJahr = yearly;
@@ -328,7 +331,8 @@ void WindowReport::ShowVertraege(const QString &type) {
         }
         rows.append({st.text(0), st.text(2), partner,
                      Module1::FormatMask(yearly, locale) + QLatin1Char(' ') + symbol});
-        total += yearly;
+        if (!bothTypes || st.text(6) != QLatin1String("Einnahmen"))
+            total += yearly;
     }
     if (db.hasError())
         return;

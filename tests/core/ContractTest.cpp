@@ -448,8 +448,7 @@ private Q_SLOTS:
         QCOMPARE(window->infoLines,
                  QStringList{QStringLiteral("Record number «%1» was saved").arg(id)});
         QVERIFY(!window->changed);
-        QCOMPARE(window->calls, (QStringList{QStringLiteral("GetAllContracts"),
-                                             QStringLiteral("SelectVertrag:%1").arg(id)}));
+        QCOMPARE(window->calls, QStringList{QStringLiteral("reloadAndSelect:%1").arg(id)});
 
         const auto copy = Contract::Load(id);
         QCOMPARE(copy->vbezeichnung, QStringLiteral("A & B Copy"));
@@ -476,14 +475,14 @@ private Q_SLOTS:
         }
     }
 
-    void copyOfAnInactiveContractIsShownDirectly() {
+    // The list, which knows its filter, decides where an inactive copy shows.
+    void copyOfAnInactiveContractGoesToTheListLikeAnother() {
         exec(QStringLiteral("UPDATE vertrag SET isinactive = 1"));
         Module1::CurrentContract = Contract::Load(1);
         Module1::CurrentContract->Copy();
         const qint64 id = Module1::VertragID;
         QVERIFY(id > 1);
-        QCOMPARE(window->calls, (QStringList{QStringLiteral("GetAllContracts"),
-                                             QStringLiteral("ShowContract:%1").arg(id)}));
+        QCOMPARE(window->calls, QStringList{QStringLiteral("reloadAndSelect:%1").arg(id)});
         QCOMPARE(one(QStringLiteral("SELECT isinactive FROM vertrag WHERE vID = ?"), {id}),
                  QStringLiteral("1"));
     }

@@ -4,6 +4,7 @@
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/VPartner.h"
 #include "support/StatementLog.h"
 #include "support/TestSupport.h"
 
@@ -147,6 +148,26 @@ private Q_SLOTS:
                                             "Bemerkung|Ausgaben|null|null|null|null")});
         QCOMPARE(one(QStringLiteral("SELECT count(*) FROM preise")), QStringLiteral("0"));
         QCOMPARE(one(QStringLiteral("SELECT count(*) FROM vpartner")), QStringLiteral("0"));
+
+        // The sample names no partner, so the first one the user adds does not become its.
+        QCOMPARE(one(QStringLiteral("SELECT quote(vpartner_id) FROM vertrag")), QStringLiteral("0"));
+        QVERIFY(VPartner().Add() > 0);
+        QCOMPARE(one(QStringLiteral("SELECT count(*) FROM vertrag JOIN vpartner ON "
+                                    "vpartner.vpartner_id = vertrag.vpartner_id")),
+                 QStringLiteral("0"));
+    }
+
+    // A file of an earlier start keeps the partner of its sample contract: by now that partner
+    // may be the one the user meant.
+    void existingSampleKeepsItsPartner() {
+        QVERIFY(Module1::StartupDatabase());
+        QVERIFY(Module1::db().execute(QStringLiteral("UPDATE vertrag SET vpartner_id = 1")));
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("INSERT INTO vpartner (vpartner_id, vpartner_name) VALUES (1, 'Acme')")));
+        Module1::MyDB.reset();
+        QVERIFY(Module1::StartupDatabase());
+        QCOMPARE(one(QStringLiteral("SELECT vpartner_id FROM vertrag WHERE vID = 1")),
+                 QStringLiteral("1"));
     }
 
     void olderFileIsBroughtUpToDate() {

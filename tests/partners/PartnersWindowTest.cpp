@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(w->ARListBoxVPartner->selectionModel()->selectedRows().isEmpty());
         QVERIFY(!w->CanvasDetails->isEnabled());
         QVERIFY(!w->GroupBoxAgent->isEnabled());
-        QVERIFY(w->taNotes->isEnabled());
+        QVERIFY(!w->GroupBoxNotes->isEnabled());
         QVERIFY(!Module1::CurrentVPartner);
         QCOMPARE(w->rows()->data(w->rows()->index(0, 0), Qt::ForegroundRole).value<QColor>(),
                  QColor(0xFFFEFE));
@@ -164,7 +164,8 @@ private Q_SLOTS:
         w->ARListBoxVPartner->clearSelection();
         select(3);
         QVERIFY(Module1::DataLoaded);
-        QVERIFY(w->CanvasDetails->isEnabled() && w->GroupBoxAgent->isEnabled());
+        QVERIFY(w->CanvasDetails->isEnabled() && w->GroupBoxAgent->isEnabled() &&
+                w->GroupBoxNotes->isEnabled());
         QCOMPARE(Module1::VPartnerID, 3);
         QCOMPARE(Module1::CurrentVPartner, w->rows()->RowTag(rowOf(w, 3)));
         const QStringList shown{
@@ -510,6 +511,18 @@ private Q_SLOTS:
         QVERIFY(w->ARListBoxVPartner->selectionModel()->selectedRows().isEmpty());
         QVERIFY(!listed(w).contains(QStringLiteral("alpha & co")));
         QCOMPARE(Window2::instance()->ContDetails1()->cbVPartner->findData(qint64(2)), -1);
+
+        // With no partner on show nothing can be typed that no partner would keep.
+        const QList<QWidget *> parts{w->CanvasDetails, w->GroupBoxAgent, w->GroupBoxNotes};
+        for (QWidget *part : parts)
+            QVERIFY(!part->isEnabled());
+        QTest::keyClicks(w->tfName, QStringLiteral("typed"));
+        QTest::keyClicks(w->taNotes, QStringLiteral("typed"));
+        QCOMPARE(w->tfName->text(), QString());
+        QCOMPARE(w->taNotes->toPlainText(), QString());
+        select(1);
+        for (QWidget *part : parts)
+            QVERIFY(part->isEnabled());
     }
 
     void failedWritesChangeNothing() {

@@ -80,9 +80,9 @@ private Q_SLOTS:
         QCOMPARE(column(w, 2), (QStringList{"", "", "Tele & Co", ""}));
         QCOMPARE(column(w, 3), (QStringList{"9.00 €", ".00 €", "120.00 €", "12,000.00 €"}));
         QCOMPARE(w->pmZahlungsweise()->currentText(), QStringLiteral("Year"));
-        QCOMPARE(w->LabelSumme()->text(), QStringLiteral("Total 12,129.00 €"));
-        QCOMPARE(Module1::SummeString, QStringLiteral("Total/Year: 12,129.00 €"));
-        QCOMPARE(WindowReport::Summe, 12129.0);
+        QCOMPARE(w->LabelSumme()->text(), QStringLiteral("Total 129.00 €"));
+        QCOMPARE(Module1::SummeString, QStringLiteral("Total/Year: 129.00 €"));
+        QCOMPARE(WindowReport::Summe, 129.0);
         QVERIFY(w->ToolbarReport1()->tbEinAusgaben->isChecked());
         QCOMPARE(w->ARListBoxVertraege()->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
                  int(Qt::AlignRight));
@@ -95,9 +95,9 @@ private Q_SLOTS:
     void intervalDividesTheLastYearlyTotal_data() {
         QTest::addColumn<QString>("interval");
         QTest::addColumn<QString>("label");
-        QTest::newRow("month") << "Month" << "Total 1,010.75 €";
-        QTest::newRow("quarter") << "Quarter" << "Total 3,032.25 €";
-        QTest::newRow("half-year") << "Half-year" << "Total 6,064.50 €";
+        QTest::newRow("month") << "Month" << "Total 10.75 €";
+        QTest::newRow("quarter") << "Quarter" << "Total 32.25 €";
+        QTest::newRow("half-year") << "Half-year" << "Total 64.50 €";
         QTest::newRow("none") << "None" << "Total .00 €";
     }
     void intervalDividesTheLastYearlyTotal() {
@@ -163,7 +163,7 @@ private Q_SLOTS:
                                 "Phone\tP1\tTele & Co\t120.00 €\n"
                                 "Club\t\t\t.00 €\n"
                                 "Car\t\t\t9.00 €\n"
-                                "\t\tTotal/Month: \t1,010.75 €\n"));
+                                "\t\tTotal/Month: \t10.75 €\n"));
         QCOMPARE(w->InfoLine()->text(), LanguageModule::langCopyAll2Clipbaord());
     }
 
@@ -217,6 +217,28 @@ private Q_SLOTS:
         QTRY_COMPARE(preview->ctlViewer->PageCount(), 1);
         QCOMPARE(preview->Thread1->settings.summeString, QStringLiteral("Total/Month: 10.75 €"));
         QCOMPARE(preview->Thread1->settings.costListing.type, QStringLiteral("Ausgaben"));
+    }
+
+    // On "All" the income rows stay listed but out of the total, which is then the one the year
+    // chart titles on the same choice; the copied total line and the printed report follow.
+    void totalOfBothTypesLeavesTheIncomeOut() {
+        fixture::contract({{"vID", 6}, {"vbezeichnung", "Misc"}, {"beitrag", "1"},
+                           {"zahlungsweise", "Year"}, {"vtype", ""}});
+        WindowReport *w = WindowReport::instance();
+        click(w, "tbEinAusgaben");
+        QCOMPARE(column(w, 0), (QStringList{"Car", "Club", "Misc", "Phone", "Salary"}));
+        QCOMPARE(w->LabelSumme()->text(), QStringLiteral("Total 130.00 €"));
+        QCOMPARE(Module1::SummeString, QStringLiteral("Total/Year: 130.00 €"));
+        click(w, "tbCopy");
+        QVERIFY(QApplication::clipboard()->text().endsWith(
+            QStringLiteral("\t\tTotal/Year: \t130.00 €\n")));
+        click(w, "tbCharts");
+        QCOMPARE(wChartYear::existing()->Summe, 130.0);
+        click(w, "tbPrint");
+        winPrintAllContractsReport *preview = winPrintAllContractsReport::existing();
+        QVERIFY(preview);
+        QTRY_COMPARE(preview->ctlViewer->PageCount(), 1);
+        QCOMPARE(preview->Thread1->settings.summeString, QStringLiteral("Total/Year: 130.00 €"));
     }
 
     void menuItemsOfTheFrontWindow() {

@@ -51,6 +51,9 @@ public:
     void UpdatePerson() override { calls << QStringLiteral("UpdatePerson"); }
     void GetAllContracts() override { calls << QStringLiteral("GetAllContracts"); }
     void SelectVertrag(qint64 id) override { calls << QStringLiteral("SelectVertrag:%1").arg(id); }
+    void reloadAndSelect(qint64 id) override {
+        calls << QStringLiteral("reloadAndSelect:%1").arg(id);
+    }
     void ClearAllFields() override { calls << QStringLiteral("ClearAllFields"); }
     bool CopyVertrag() override {
         calls << QStringLiteral("CopyVertrag");

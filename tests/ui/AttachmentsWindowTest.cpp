@@ -261,6 +261,41 @@ private Q_SLOTS:
         QVERIFY(!Module1::MyFound);
     }
 
+    // The info line tells what the drop's last file did; a refused folder or application
+    // after it leaves that alone.
+    void infoLineAfterADropTellsOfItsLastFile_data() {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("infoLine");
+        QTest::newRow("a file, then a folder")
+            << QStringList{"a.pdf", "folder"} << "1 File(s) added";
+        QTest::newRow("a file, then an application")
+            << QStringList{"a.pdf", "tool"} << "1 File(s) added";
+        QTest::newRow("a file, a duplicate, then a folder")
+            << QStringList{"a.pdf", "kept.pdf", "folder"} << "2 Attachments: 0 MB";
+        QTest::newRow("a folder alone") << QStringList{"folder"} << "1 Attachment: 0 MB";
+    }
+    void infoLineAfterADropTellsOfItsLastFile() {
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, infoLine);
+        testsupport::writeFile(folderOf(5) + QStringLiteral("/kept.pdf"), "kept");
+        const QString src = testsupport::freshDir(QStringLiteral("mixed"));
+        for (const char *name : {"a.pdf", "kept.pdf"})
+            testsupport::writeFile(src + QLatin1Char('/') + QLatin1String(name), "new");
+        const QString tool = src + QStringLiteral("/tool");
+        testsupport::writeFile(tool, QByteArray("\x7f" "ELF", 4));
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        QDir(src).mkdir(QStringLiteral("folder"));
+        QStringList paths;
+        for (const QString &name : dropped)
+            paths << src + QLatin1Char('/') + name;
+        DialogCatcher catcher;
+        WindowAttachments *w = open(5);
+        auto data = fileDrop(paths);
+        w->ListboxAnlagen_DropObject(data.get());
+        QCOMPARE(catcher.messages.size(), 1);
+        QCOMPARE(w->InfoLine()->text(), infoLine);
+    }
+
     void duplicatesAreRefusedWithTheCallout() {
         testsupport::writeFile(folderOf(5) + QStringLiteral("/sub/Scan.PDF"), "listed");
         testsupport::writeFile(folderOf(5) + QStringLiteral("/kept.txt"), "kept");

@@ -13,6 +13,7 @@
 #include "contracts/ContMenu.h"
 #include "controls/InfoStrip.h"
 #include "controls/SegmentedButtons.h"
+#include "controls/VariableListBox.h"
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -353,6 +354,81 @@ private Q_SLOTS:
         QTRY_VERIFY(!editor(w));
         QCOMPARE(names(), (QStringList{"Auto", "Yacht", "Zoo", "bank"}));
         QCOMPARE(main->InfoLine()->text(), QStringLiteral("Kategorie was renamed to: Yacht"));
+    }
+
+    // After a refill both boxes of the main window show what they showed, by id: the filter
+    // keeps filtering and the form keeps the contract's category, with nothing saved.
+    void mainWindowsBoxesKeepWhatTheyShow_data() {
+        QTest::addColumn<qint64>("filterTag");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("shownName");  // the form's category afterwards
+        QTest::addColumn<QString>("filterText");
+        QTest::newRow("category filter, add") << qint64(1) << "add" << "Zoo" << "Zoo";
+        QTest::newRow("category filter, rename shown") << qint64(1) << "rename" << "Tiere"
+                                                       << "Tiere";
+        QTest::newRow("category filter, delete another") << qint64(1) << "delete" << "Zoo"
+                                                         << "Zoo";
+        QTest::newRow("inactive filter, rename shown") << qint64(-2) << "rename" << "Tiere"
+                                                       << "Inactive contracts";
+        QTest::newRow("inactive filter, delete another") << qint64(-2) << "delete" << "Zoo"
+                                                         << "Inactive contracts";
+    }
+    void mainWindowsBoxesKeepWhatTheyShow() {
+        QFETCH(qint64, filterTag);
+        QFETCH(QString, change);
+        QFETCH(QString, shownName);
+        QFETCH(QString, filterText);
+        // The shown contract's category is the one renamed: Zoo for the active contract 6, and
+        // the inactive contract 5 moved to it.
+        for (const char *sql : {"INSERT INTO vertrag (vID, vbezeichnung, kategorie_id, isinactive) "
+                                "VALUES (6, 'Lion', 1, 0), (7, 'Bus', 2, 0)",
+                                "UPDATE vertrag SET kategorie_id = 1 WHERE vID = 5"})
+            QVERIFY(Module1::db().execute(QString::fromUtf8(sql)));
+        const qint64 shown = filterTag == -2 ? 5 : 6;
+        m_main.reset();
+        Window2::registerAsMainWindow();
+        Window2 *main = Window2::instance();
+        ContMenu *list = main->ContMenu1();
+        QComboBox *filter = list->pmKategorie();
+        QComboBox *box = main->ContDetails1()->cbKategorie;
+        filter->setCurrentIndex(filter->findData(filterTag));
+        QCOMPARE(list->LBVertrag()->RowCount(), 1);
+        list->SelectVertrag(shown);
+        QCOMPARE(Module1::VertragID, shown);
+        QCOMPARE(box->currentText(), QStringLiteral("Zoo"));
+
+        DialogCatcher dialogs;
+        dialogs.answers << Dialogs::Answer::Yes;
+        WindowKategorien *w = openWindow();
+        if (change == "add") {
+            pressSegment(w, 0);
+            QLineEdit *field = editor(w);
+            QVERIFY(field);
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else if (change == "rename") {
+            selectRow(w, 1);
+            pressSegment(w, 2);
+            QLineEdit *field = editor(w);
+            QVERIFY(field);
+            field->setText(QStringLiteral("Tiere"));
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            selectRow(w, 2);  // bank, used by no contract
+            pressSegment(w, 1);
+        }
+        QTRY_VERIFY(!editor(w));
+
+        QCOMPARE(filter->currentData().toLongLong(), filterTag);
+        QCOMPARE(filter->currentText(), filterText);
+        QCOMPARE(box->currentData().toLongLong(), qint64(1));
+        QCOMPARE(box->currentText(), shownName);
+        // The list is as it was, and nothing was saved.
+        QCOMPARE(list->LBVertrag()->RowCount(), 1);
+        QCOMPARE(list->LBVertrag()->RowTag(0), shown);
+        QCOMPARE(Module1::VertragID, shown);
+        QVERIFY(!main->ContentsChanged());
+        QCOMPARE(testsupport::storedColumn(shown, QStringLiteral("kategorie_id")).toLongLong(),
+                 qint64(1));
     }
 
     void segmentsShowTheirHelp_data() {

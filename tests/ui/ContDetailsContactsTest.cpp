@@ -231,6 +231,38 @@ private Q_SLOTS:
         QVERIFY(d->cvVPartner->isVisible());
     }
 
+    // The delete question names the selected contract's own partner, from the source in use,
+    // also after the other source showed another contract's partner.
+    void deleteQuestionNamesTheContractsPartner_data() {
+        QTest::addColumn<bool>("addressBook");
+        QTest::addColumn<qint64>("contract");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("address book") << true << qint64(3) << "Doe Ltd • Jane Doe:\nB-5";
+        QTest::newRow("table after the address book") << false << qint64(2) << "Insure & Co:\nH#2?";
+        QTest::newRow("table, no partner") << false << qint64(3) << ":\nB-5";
+    }
+    void deleteQuestionNamesTheContractsPartner() {
+        QFETCH(bool, addressBook);
+        QFETCH(qint64, contract);
+        QFETCH(QString, detail);
+        open(1);
+        useAddressBook();
+        select(3);
+        QCOMPARE(d->tfContractor->text(), QStringLiteral("Doe Ltd • Jane Doe"));
+        if (!addressBook) {
+            Module1::UsemacOSContacts = false;
+            d->CheckmacOSContactsUsing();
+        }
+        select(contract);
+        testsupport::DialogCatcher dialogs;
+        dialogs.answers = {Dialogs::Answer::No};
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(dialogs.askedQuestions.size(), 1);
+        QCOMPARE(dialogs.askedQuestions.first().detail, detail);
+        QCOMPARE(column(contract, "vID").toLongLong(), contract);
+    }
+
     void droppingAPersonLinksIt_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");

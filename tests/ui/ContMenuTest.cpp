@@ -23,6 +23,7 @@
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
 #include "platform/Blowfish.h"
@@ -630,6 +631,36 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.first().startsWith(QStringLiteral("Database Error: ")));
     }
 
+    // A selected row that cannot be read leaves the loading flag as the selection found it, so
+    // the filter popups go on filtering.
+    void aRowThatCannotBeReadLeavesTheFiltersWorking_data() {
+        QTest::addColumn<bool>("locked");  // else deleted by another program
+        QTest::newRow("locked by another program") << true;
+        QTest::newRow("deleted by another program") << false;
+    }
+    void aRowThatCannotBeReadLeavesTheFiltersWorking() {
+        QFETCH(bool, locked);
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        select(pane, 3);  // Water
+        QVERIFY(Module1::DataLoaded);
+        platform::Database other(Module1::DatabaseFilePath());
+        QVERIFY(other.connect());
+        QVERIFY(other.execute(locked ? QStringLiteral("BEGIN EXCLUSIVE")
+                                     : QStringLiteral("DELETE FROM vertrag WHERE vID = 2")));
+        testsupport::DialogCatcher dialogs;
+        select(pane, 0);  // Car
+        QCOMPARE(dialogs.messages, locked ? QStringList{"Database Error: database is locked"}
+                                          : QStringList{});
+        if (locked)
+            QVERIFY(other.execute(QStringLiteral("ROLLBACK")));
+        QVERIFY(!w->ContDetails1()->isEnabled());
+        QVERIFY(Module1::DataLoaded);
+
+        pane->pmKategorie()->setCurrentIndex(pane->pmKategorie()->findText(QStringLiteral("Home")));
+        QCOMPARE(names(pane), (QStringList{"Rent", "Water"}));
+    }
+
     void clearingKeepsTheGuardAndThePartner() {
         Window2 *w = Window2::instance();
         ContMenu *pane = w->ContMenu1();
@@ -693,6 +724,59 @@ private Q_SLOTS:
         pane->LBVertrag_ContextualMenuAction(&copy);
         QCOMPARE(beeps, 1);
         QCOMPARE(pane->LBVertrag()->RowCount(), rows);
+    }
+
+    // A copy shows whole in an enabled form, selected in the list that its filter popup names.
+    void copyShowsWholeUnderTheListsFilter_data() {
+        QTest::addColumn<QString>("filter");  // the category popup's row
+        QTest::addColumn<qint64>("original");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("inactive contracts")
+            << "Inactive contracts" << qint64(4) << QStringList{"Old", "Old Copy"};
+        QTest::newRow("a category") << "Home" << qint64(1)
+                                    << QStringList{"Rent", "Water", "Water Copy"};
+        QTest::newRow("all") << "All" << qint64(1)
+                             << QStringList{"Car", "Gym", "Rent", "Water", "Water Copy"};
+    }
+    void copyShowsWholeUnderTheListsFilter() {
+        QFETCH(QString, filter);
+        QFETCH(qint64, original);
+        QFETCH(QStringList, listed);
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("UPDATE vertrag SET beitrag = 12.5, selbstbeteiligung = 150, beginn = "
+                           "'2024-02-01', ende_vertrag = '2026-01-31', k_termin = '2025-06-30', "
+                           "kennwort = ? WHERE vID IN (1, 4)"),
+            {platform::Blowfish::encrypt(Module1::PortalPasswordKey(), QStringLiteral("s3cret"))}));
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        ContDetails *d = w->ContDetails1();
+        pane->pmKategorie()->setCurrentIndex(pane->pmKategorie()->findText(filter));
+        pane->SelectVertrag(original);
+        QCOMPARE(Module1::VertragID, original);
+
+        QVERIFY(MainMenuBar::instance()->dispatch(QStringLiteral("MnuCopyVertrag"), w));
+        const qint64 copy = Module1::VertragID;
+        QVERIFY(copy > 5);
+
+        QCOMPARE(pane->pmKategorie()->currentText(), filter);
+        QCOMPARE(names(pane), listed);
+        QCOMPARE(pane->LBVertrag()->RowTag(pane->selectedRow()), copy);
+        QVERIFY(d->isEnabled());
+        for (QWidget *field : std::initializer_list<QWidget *>{d->tfVertrag, d->tfBeitrag,
+                                                               d->tfKennwort, d->taBemerkung})
+            QVERIFY(field->isEnabled());
+        QCOMPARE(d->lbID->text(), QStringLiteral("ID: %1").arg(copy));
+        QCOMPARE(d->tfVertrag->text(), listed.last());
+        QCOMPARE(d->tfBeitrag->text(), QStringLiteral("12.50"));
+        QCOMPARE(d->tfSelbstbeteiligung->text(), QStringLiteral("150.00"));
+        QCOMPARE(d->tfKennwort->text(), QStringLiteral("s3cret"));
+        QCOMPARE(d->CheckBoxInactive->isChecked(), original == 4);
+        for (DateControl *picker :
+             {d->DateControlBeginnDate, d->DateControlEndeDate, d->DateControlKDate})
+            QVERIFY(picker->isChecked());
+        QCOMPARE(d->DateControlEndeDate->dateValue().date(), QDate(2026, 1, 31));
+        QVERIFY(Module1::DataLoaded);
+        QVERIFY(!Module1::NewEntry);
     }
 
     void clickOnTheSelectedRowSetsTheIdOnly() {
