@@ -113,6 +113,13 @@
     X(LanguageModule, langCalendarReadOnly, "The calendar for events cannot be written") \
     X(LanguageModule, langCalendarRemoveFailed, "The event could not be removed from the calendar") \
     X(LanguageModule, langCalendarWriteFailed, "The event could not be written to the calendar") \
+    X(LanguageModule, langCalendarEventUnreadable, "The event's file cannot be read")      \
+    X(LanguageModule, langCalendarCreated, "A calendar for the events was created: XX")  \
+    X(LanguageModule, langCalendarNotCreated, "No calendar for the events could be created in XX") \
+    X(LanguageModule, langCalendarsFolder, "Calendars folder: XX")                       \
+    X(LanguageModule, langTerminCreateFailed, "The event for the notice date could not be created in «XX».") \
+    X(LanguageModule, langTerminUpdateFailed, "The event for the notice date could not be updated in «XX».") \
+    X(LanguageModule, langTerminRemoveFailed, "The event for the notice date could not be removed from «XX».") \
     X(LanguageModule, langTermin, "Event")                                               \
     X(LanguageModule, langTerminAdd, "Add event")                                        \
     X(LanguageModule, langTerminAdded, "New event created «XX»")                         \
