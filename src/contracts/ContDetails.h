@@ -280,7 +280,8 @@ public:
     void CreateNewTermin();
     void ShowTermin();
     void DeleteTerminOnDate(const QDateTime &date);
-    void DeleteTermin();
+    // True when no event of the record's identifier is left in the calendar.
+    bool DeleteTermin();
     void CreateNewTerminOnDate(const QDateTime &date);
     void ShowTerminOnDate(const QDateTime &date);
     void AddTermin();
@@ -295,6 +296,8 @@ public:
     void DeleteTermin1();
     void CreateNewTermin1();
     void ShowTerminInCalendar();
+    // Lets the next failure of each cause and calendar show its message box again (tests).
+    static void forgetReportedCalendarFailures();
     void SendEmail();
     void SendEmailChange();
     void SendEmailTermination();

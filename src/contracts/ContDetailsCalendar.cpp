@@ -1,9 +1,13 @@
 // The notice-date event of the details pane: create, find, move, retitle and remove it, the
 // notice-date picker and the calendar button.
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
+#include <utility>
 
 #include "contracts/ContDetails.h"
 #include "contracts/MyCalCalendarStoreMBS.h"
@@ -53,7 +57,39 @@ bool sameText(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+enum class ReminderStep { Create, Update, Remove };
+
+QSet<std::pair<int, QString>> &shownFailures() {
+    static QSet<std::pair<int, QString>> shown;
+    return shown;
+}
+
+// A reminder that could not be written says so every time in the status line; the message box
+// comes once per cause and calendar folder in a run, so that a broken calendar does not stop
+// every edit.
+void reportFailure(ReminderStep step, CalendarError cause, const QString &folder) {
+    const QString what = step == ReminderStep::Create   ? LanguageModule::langTerminCreateFailed()
+                         : step == ReminderStep::Update ? LanguageModule::langTerminUpdateFailed()
+                                                        : LanguageModule::langTerminRemoveFailed();
+    const QString where = Texts::fillXX(what, QDir::toNativeSeparators(folder));
+    const QString why = Texts::calendarError(cause);
+    Module1::ShowInfoLine(where + QLatin1Char(' ') + why);
+    const std::pair<int, QString> key{int(cause), folder};
+    if (shownFailures().contains(key))
+        return;
+    shownFailures().insert(key);
+    Dialogs::showMessage(where + QLatin1Char('\n') + why);
+}
+
+QString folderOfEvent(const CalendarEvent &event) {
+    return QFileInfo(event.itemPath).absolutePath();
+}
+
 }  // namespace
+
+void ContDetails::forgetReportedCalendarFailures() {
+    shownFailures().clear();
+}
 
 void ContDetails::setTerminDay(int day) {
     Module1::CurrentTerminDay = day;
@@ -99,9 +135,18 @@ void ContDetails::CreateNewTermin() {
     event.start = contract->KterminDate;
     event.end = event.start.addSecs(60LL * Module1::KTerminDauer);
     event.alarms << reminderAlarm();
+    // A contract that renews itself needs next year's reminder too.
+    event.recurrence = contract->auto_verlaengerung == 1 ? CalendarEvent::Recurrence::Yearly
+                                                         : CalendarEvent::Recurrence::None;
     CalendarError error = CalendarError::None;
     if (!store.saveEvent(event, platform::AllEvents, &error)) {
-        Module1::ShowInfoLine(Texts::calendarError(error));
+        // An identifier still held names no event: it goes with the failure.
+        if (!contract->terminUID.isEmpty()) {
+            contract->terminUID.clear();
+            contract->Save();
+        }
+        setTerminDay(0);
+        reportFailure(ReminderStep::Create, error, store.folderOf(event.calendarId));
         return;
     }
     Module1::ShowInfoLine(
@@ -112,36 +157,67 @@ void ContDetails::CreateNewTermin() {
     setTerminDay(contract->KterminDate.date().day());
 }
 
-void ContDetails::DeleteTermin() {
+bool ContDetails::DeleteTermin() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || contract->terminUID.isEmpty())
-        return;
+        return true;
     CalendarStore store;
     const std::optional<CalendarEvent> event = store.eventWithUid(contract->terminUID);
-    if (!event)
-        return;
+    if (!event) {
+        // Nothing is left to remove, unless a file the layer cannot read stays behind.
+        QString folder;
+        const CalendarError cause =
+            store.missingEventCause(contract->terminUID, Module1::CalendarID, &folder);
+        if (cause == CalendarError::Unreadable) {
+            setTerminDay(0);
+            reportFailure(ReminderStep::Remove, cause, folder);
+        }
+        return true;
+    }
     // All occurrences: a yearly event must not leave later years behind.
     CalendarError error = CalendarError::None;
-    if (store.removeEvent(*event, platform::AllEvents, &error)) {
-        Module1::ShowInfoLine(LanguageModule::langTerminDeleted());
+    if (!store.removeEvent(*event, platform::AllEvents, &error)) {
         setTerminDay(0);
-    } else {
-        Module1::ShowInfoLine(Texts::calendarError(error));
+        reportFailure(ReminderStep::Remove, error, folderOfEvent(*event));
+        return false;
     }
+    Module1::ShowInfoLine(LanguageModule::langTerminDeleted());
+    setTerminDay(0);
+    return true;
 }
 
 void ContDetails::UpdateTermin() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
-    if (!contract || contract->terminUID.isEmpty() || !contract->KterminDate.isValid())
+    if (!contract || !contract->KterminDate.isValid())
         return;
-    CalendarStore store;
     // The record's date takes the event's time of day and stays so.
     const QDateTime start(contract->KterminDate.date(),
                           QTime(Module1::KTerminHour, Module1::KTerminMinute, 0));
-    contract->KterminDate = start;
-    std::optional<CalendarEvent> event = store.eventWithUid(contract->terminUID);
-    if (!event)
+    if (contract->terminUID.isEmpty()) {
+        // A copy, or a contract whose reminder was lost: its date gets one now.
+        if (Module1::CreateTerminAuto) {
+            contract->KterminDate = start;
+            CreateNewTermin();
+        }
         return;
+    }
+    contract->KterminDate = start;
+    CalendarStore store;
+    std::optional<CalendarEvent> event = store.eventWithUid(contract->terminUID);
+    if (!event) {
+        if (Module1::CreateTerminAuto) {
+            CreateNewTermin();
+            return;
+        }
+        QString folder;
+        const CalendarError cause =
+            store.missingEventCause(contract->terminUID, Module1::CalendarID, &folder);
+        contract->terminUID.clear();
+        contract->Save();
+        setTerminDay(0);
+        reportFailure(ReminderStep::Update, cause, folder);
+        return;
+    }
     event->start = start;
     event->end = start.addSecs(60LL * Module1::KTerminDauer);
     event->title = contract->vbezeichnung;
@@ -152,7 +228,9 @@ void ContDetails::UpdateTermin() {
                                                          : CalendarEvent::Recurrence::None;
     CalendarError error = CalendarError::None;
     if (!store.saveEvent(*event, platform::AllEvents, &error)) {
-        Dialogs::showMessage(Texts::calendarError(error));
+        // The event stays as it was, and so does the identifier that names it.
+        setTerminDay(0);
+        reportFailure(ReminderStep::Update, error, folderOfEvent(*event));
         return;
     }
     const std::optional<CalendarEvent> stored = store.eventWithUid(event->uid);
@@ -411,8 +489,9 @@ void ContDetails::DateControlKDate_ValueChanged() {
         setTerminDay(0);
         if (m_window)
             m_window->setContentsChanged(true);
-        DeleteTermin();
-        contract->terminUID.clear();
+        // An event that could not be removed keeps its identifier.
+        if (DeleteTermin())
+            contract->terminUID.clear();
         SaveVertrag();
         return;
     }
@@ -424,7 +503,8 @@ void ContDetails::DateControlKDate_ValueChanged() {
     // The event follows only a stored contract.
     if (!SaveVertrag())
         return;
-    if (hadDate) {
+    // An event kept from before follows the date, whether the contract had one or not.
+    if (hadDate || !contract->terminUID.isEmpty()) {
         UpdateTermin();
     } else if (Module1::CreateTerminAuto) {
         AddTermin();

@@ -541,8 +541,12 @@ void ContDetails::CopyContract() {
     if (!shown)
         return;
     shown->Copy();
-    if (!Module1::NewEntry)
+    if (!Module1::NewEntry) {
+        // The copy on show now has the notice date but no event of its own.
+        if (Module1::CreateTerminAuto)
+            AddTermin();
         return;
+    }
     // Not inserted: the form holds a copy without a row, which the first save inserts.
     auto copy = std::make_shared<Contract>(*shown);
     copy->vID = 0;

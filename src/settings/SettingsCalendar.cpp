@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimeEdit>
+#include <QTimer>
 #include <functional>
 #include <map>
 
@@ -22,6 +24,7 @@
 #include "platform/calendar/CalendarStore.h"
 #include "settings/PaneGeometry.h"
 #include "settings/WindowSettings.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 using settingspanes::place;
@@ -35,6 +38,11 @@ QString shortTimeFormat() {
     format.remove(seconds);
     return format;
 }
+
+// The calendar made for the events in an empty calendars folder.
+const QString kFirstCalendarId = QStringLiteral("pactilo");
+const QString kFirstCalendarTitle = QStringLiteral("Pactilo");
+const QColor kFirstCalendarColor(0x3A, 0x87, 0xC9);
 
 }  // namespace
 
@@ -87,6 +95,11 @@ void SettingsCalendar::CreateControls() {
     label(LabelEventHinweisValue, "LabelEventHinweisValue", gbEvent, {20, 395, 460, 20},
           QStringLiteral("15"), Qt::AlignCenter);
 
+    label(LabelCalendarsFolder, "LabelCalendarsFolder", gbCalendar, {138, 152, 342, 16}, {});
+    QFont small = LabelCalendarsFolder->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    LabelCalendarsFolder->setFont(small);
+
     GroupBoxCalendar = settingspanes::makeGroup(
         this, "GroupBoxCalendar", LanguageModule::langAccessCalendar(), QRect(0, 0, 500, 65));
     CheckBoxAllowCalendar = new QCheckBox(Texts::mnemonicForm(LanguageModule::langActivate()));
@@ -117,10 +130,21 @@ void SettingsCalendar::CreateControls() {
             &SettingsCalendar::CheckBoxAllowCalendar_Action);
 }
 
+void SettingsCalendar::showCalendarsFolder(const QString &folder) {
+    const QString full =
+        Texts::fillXX(LanguageModule::langCalendarsFolder(), QDir::toNativeSeparators(folder));
+    // The middle of a long path gives way; the tooltip keeps it whole.
+    LabelCalendarsFolder->setText(LabelCalendarsFolder->fontMetrics().elidedText(
+        full, Qt::ElideMiddle, LabelCalendarsFolder->width()));
+    LabelCalendarsFolder->setToolTip(full);
+}
+
 void SettingsCalendar::Open() {
     gbCalendar->setEnabled(Module1::AllowCalendarAccess);
     if (Module1::AllowCalendarAccess)
         InitCalendar();
+    else
+        showCalendarsFolder(platform::CalendarStore::calendarsFolder());
     gbEvent->setEnabled(Module1::AllowCalendarAccess);
     TimeControlStartTime->setTime(
         QTime(int(Module1::KTerminHour), int(Module1::KTerminMinute), 0));
@@ -145,7 +169,10 @@ void SettingsCalendar::InitCalendar() {
     if (!Module1::AllowCalendarAccess)
         return;
     platform::CalendarStore store;
-    const QList<platform::CalendarInfo> calendars = store.calendars();
+    showCalendarsFolder(store.root());
+    QList<platform::CalendarInfo> calendars = store.calendars();
+    if (calendars.isEmpty())
+        makeFirstCalendar(store, calendars);
     const qreal ratio = devicePixelRatioF();
     int match = -1;
     {
@@ -162,6 +189,30 @@ void SettingsCalendar::InitCalendar() {
     }
     if (match >= 0)
         pmCalendar_Change(match);
+}
+
+void SettingsCalendar::makeFirstCalendar(platform::CalendarStore &store,
+                                         QList<platform::CalendarInfo> &calendars) {
+    platform::CalendarError error = platform::CalendarError::None;
+    const std::optional<platform::CalendarInfo> made =
+        store.makeCalendar(kFirstCalendarId, kFirstCalendarTitle, kFirstCalendarColor, &error);
+    if (made) {
+        calendars = {*made};
+        Module1::CalendarID = made->id;
+    }
+    const QString message = made ? Texts::fillXX(LanguageModule::langCalendarCreated(),
+                                                 QDir::toNativeSeparators(made->path))
+                                 : Texts::fillXX(LanguageModule::langCalendarNotCreated(),
+                                                 QDir::toNativeSeparators(store.root()));
+    // The choice is the program's, not a loading artefact: it is saved even while the window
+    // fills. The message comes after the saves of this change, which report in the same line.
+    const bool save = made && Module1::SettingsWindowLoading;
+    QTimer::singleShot(0, this, [save, message] {
+        if (save)
+            Module1::writePrefs();
+        if (WindowSettings *window = WindowSettings::existing())
+            window->ShowInfoLine(message);
+    });
 }
 
 QIcon SettingsCalendar::MakeImage(const QColor &color, qreal devicePixelRatio) {

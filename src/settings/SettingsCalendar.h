@@ -7,6 +7,11 @@
 
 #include "settings/SettingsPane.h"
 
+namespace platform {
+class CalendarStore;
+struct CalendarInfo;
+}  // namespace platform
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -44,6 +49,8 @@ public:
     QLabel *LabelEventHinweisValue = nullptr;
     QGroupBox *GroupBoxCalendar = nullptr;
     QCheckBox *CheckBoxAllowCalendar = nullptr;
+    // The folder the calendars are read from, for a user who syncs another one.
+    QLabel *LabelCalendarsFolder = nullptr;
 
 private:
     // A swatch's coverage per pixel, row by row: the fill and the outline.
@@ -55,6 +62,10 @@ private:
     static const SwatchShape &swatchShape(qreal devicePixelRatio);
 
     void CreateControls();
+    void showCalendarsFolder(const QString &folder);
+    // Makes the events' calendar in an empty calendars folder and chooses it.
+    void makeFirstCalendar(platform::CalendarStore &store,
+                           QList<platform::CalendarInfo> &calendars);
     void pmCalendar_Change(int row);
     void TimeControlStartTime_ValueChanged();
     void cbCreateTerminAuto_Action(bool checked);

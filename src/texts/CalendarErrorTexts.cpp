@@ -19,6 +19,8 @@ QString calendarError(platform::CalendarError error) {
         return LanguageModule::langCalendarInvalidTimes();
     case CalendarError::NoLongerExists:
         return LanguageModule::langCalendarEventGone();
+    case CalendarError::Unreadable:
+        return LanguageModule::langCalendarEventUnreadable();
     case CalendarError::WriteFailed:
         return LanguageModule::langCalendarWriteFailed();
     case CalendarError::RemoveFailed:

@@ -505,6 +505,89 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(e.itemPath));
     }
 
+    void makesACalendarOtherProgramsList_data() {
+        QTest::addColumn<QString>("root");  // relative to the test's root; "file" is a file
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<CalendarError>("error");
+        QTest::newRow("into an existing folder") << ""
+                                                 << "pactilo" << CalendarError::None;
+        QTest::newRow("into a folder not yet made") << "new/calendars"
+                                                    << "pactilo" << CalendarError::None;
+        QTest::newRow("a path is no id") << ""
+                                         << "../pactilo" << CalendarError::NoCalendar;
+        QTest::newRow("the root is a file") << "file"
+                                            << "pactilo" << CalendarError::WriteFailed;
+    }
+    void makesACalendarOtherProgramsList() {
+        QFETCH(QString, root);
+        QFETCH(QString, id);
+        QFETCH(CalendarError, error);
+        const QString folder = root.isEmpty() ? m_root : m_root + QLatin1Char('/') + root;
+        if (root == "file")
+            testsupport::writeFile(folder, "not a folder");
+        qputenv("PACTILO_CALENDARS_DIR", QFile::encodeName(folder));
+        CalendarStore store;
+        CalendarError reported = CalendarError::Unreadable;
+        const auto made =
+            store.makeCalendar(id, QStringLiteral("Pactilo"), QColor(0x3A, 0x87, 0xC9), &reported);
+        QCOMPARE(reported, error);
+        QCOMPARE(made.has_value(), error == CalendarError::None);
+        if (!made) {
+            QVERIFY(!QFileInfo::exists(m_root + QStringLiteral("/pactilo")));
+            return;
+        }
+        QCOMPARE(made->path, folder + QStringLiteral("/pactilo"));
+        // As sync tools write them: the bare value, no line break.
+        QCOMPARE(readAll(made->path + "/displayname"), QByteArray("Pactilo"));
+        QCOMPARE(readAll(made->path + "/color"), QByteArray("#3a87c9"));
+        const auto listed = store.calendarWithId(id);
+        QVERIFY(listed);
+        QCOMPARE(listed->title, QStringLiteral("Pactilo"));
+        QCOMPARE(listed->color, QColor(0x3A, 0x87, 0xC9));
+        QVERIFY(listed->writable);
+    }
+
+    void tellsWhyAnEventIsNotFound_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("calendarId");  // the calendar chosen for the events
+        QTest::addColumn<CalendarError>("cause");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("file removed") << "removed"
+                                      << "personal" << CalendarError::NoLongerExists << "personal";
+        QTest::newRow("file unreadable, in another calendar")
+            << "unreadable"
+            << "personal" << CalendarError::Unreadable << "work";
+        QTest::newRow("file holds another event")
+            << "foreign"
+            << "personal" << CalendarError::NoLongerExists << "personal";
+        QTest::newRow("chosen calendar gone") << "removed"
+                                              << "gone" << CalendarError::NoCalendar << "gone";
+        QTest::newRow("no calendar chosen") << "removed"
+                                            << "" << CalendarError::NoCalendar << "";
+    }
+    void tellsWhyAnEventIsNotFound() {
+        QFETCH(QString, fault);
+        QFETCH(QString, calendarId);
+        QFETCH(CalendarError, cause);
+        QFETCH(QString, folder);
+        CalendarStore store;
+        CalendarEvent e = newEvent(QStringLiteral("work"));
+        CalendarError error;
+        QVERIFY(store.saveEvent(e, platform::AllEvents, &error));
+        QVERIFY(store.eventWithUid(e.uid));
+        QTest::qWait(20);
+        if (fault == "removed")
+            QVERIFY(QFile::remove(e.itemPath));
+        else if (fault == "unreadable")
+            testsupport::writeFile(e.itemPath, "BEGIN:VCALENDAR\r\nno end\r\n");
+        else
+            testsupport::writeFile(e.itemPath, fixture("foreign.ics"));
+        QVERIFY(!store.eventWithUid(e.uid));
+        QString concerned;
+        QCOMPARE(store.missingEventCause(e.uid, calendarId, &concerned), cause);
+        QCOMPARE(concerned, folder.isEmpty() ? m_root : calendarPath(folder));
+    }
+
     void findsOnlyWhatTheIndexKnows() {
         // A file named as an own uid that holds another uid is no hit for the name.
         const QString own = QStringLiteral("0A1B2C3D-0000-4000-8000-000000000001");

@@ -1,5 +1,13 @@
 // Runs with TZ=Europe/Berlin (tests/CMakeLists.txt).
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
+#include <QProcess>
 #include <QTimeZone>
 #include <QtTest/QtTest>
 
@@ -17,9 +25,11 @@
 #include "mainwindow/Window2.h"
 #include "platform/calendar/CalendarStore.h"
 #include "support/TestSupport.h"
+#include "texts/CalendarErrorTexts.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
+using platform::CalendarError;
 using platform::CalendarEvent;
 using platform::CalendarStore;
 
@@ -51,6 +61,45 @@ QByteArray foreignEvent(const QString &uid, const QDate &day, const QString &loc
                "LOCATION:%3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
         .arg(uid, date, location)
         .toUtf8();
+}
+
+// The first event of an .ics file as the Python icalendar package reads it.
+QJsonObject icalendarRead(const QString &path) {
+    static const char *script = R"(
+import json, sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+ev = [c for c in cal.walk() if c.name == 'VEVENT'][0]
+rule = ev.get('RRULE')
+print(json.dumps({
+  'uid': str(ev.get('UID')),
+  'summary': str(ev.get('SUMMARY', '')),
+  'start': ev.get('DTSTART').dt.isoformat(),
+  'rrule': rule.to_ical().decode() if rule else '',
+}))
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+// The immutable flag keeps even root from adding or removing entries of a folder.
+bool setImmutable(const QString &path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
 }
 
 QStringList menuTexts(ContDetails *d) {
@@ -94,6 +143,25 @@ class ContDetailsCalendarTest : public QObject {
     }
     // The user picks the date in the notice-date picker.
     void pick(const QDate &day) { d->DateControlKDate->setDateValue(QDateTime(day, QTime(0, 0))); }
+    // The user types a new name and leaves the field.
+    void rename(const QString &name) {
+        d->tfVertrag->setFocus();
+        QTRY_VERIFY(d->tfVertrag->hasFocus());
+        d->tfVertrag->setText(name);
+        d->tfVNummer->setFocus();
+        QTRY_VERIFY(!d->tfVertrag->hasFocus());
+    }
+    QString eventFile() const { return personal() + '/' + icsFiles(personal()).value(0); }
+
+    // A calendar folder in which no file can be made or removed, as permissions say; root
+    // ignores them, so for root the folder is made immutable too.
+    QStringList m_readOnly;
+    bool makeReadOnly(const QString &folder) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        m_readOnly << folder;
+        return ::geteuid() != 0 || setImmutable(folder, true);
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -128,6 +196,13 @@ private Q_SLOTS:
         freshDatabase();
     }
     void cleanup() {
+        for (const QString &folder : std::as_const(m_readOnly)) {
+            if (::geteuid() == 0)
+                setImmutable(folder, false);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        m_readOnly.clear();
+        ContDetails::forgetReportedCalendarFailures();
         testsupport::closeAllWindows();
         Module1::setUrlOpener({});
         QLocale::setDefault(QLocale::c());
@@ -165,20 +240,233 @@ private Q_SLOTS:
         QCOMPARE(Module1::CurrentTerminDay, 0);
     }
 
-    void aRefusedCreationSaysWhyAndShowsNoDay_data() {
-        QTest::addColumn<QString>("calendarId");
-        QTest::newRow("no calendar chosen") << "";
-        QTest::newRow("calendar gone") << "deleted";
+    void aReminderThatCannotBeWrittenSaysWhereAndWhy_data() {
+        QTest::addColumn<QString>("step");   // create, update or remove
+        QTest::addColumn<QString>("fault");  // what happened to the calendar before the step
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QString>("failed");  // the step the message names
+        QTest::addColumn<CalendarError>("cause");
+        QTest::addColumn<bool>("keepsEvent");
+        // The calendar is "personal", or none for the "no calendar chosen" row.
+        QTest::newRow("create, no calendar chosen")
+            << "create"
+            << "no calendar chosen" << true << "create" << CalendarError::NoCalendar << false;
+        QTest::newRow("create, calendar removed")
+            << "create"
+            << "calendar removed" << true << "create" << CalendarError::NoCalendar << false;
+        QTest::newRow("create, read-only calendar")
+            << "create"
+            << "read-only" << true << "create" << CalendarError::ReadOnlyCalendar << false;
+        QTest::newRow("update, read-only calendar")
+            << "update"
+            << "read-only" << true << "update" << CalendarError::WriteFailed << true;
+        QTest::newRow("update, event removed")
+            << "update"
+            << "file removed" << false << "update" << CalendarError::NoLongerExists << false;
+        QTest::newRow("update, file unreadable")
+            << "update"
+            << "file unreadable" << false << "update" << CalendarError::Unreadable << false;
+        QTest::newRow("update, calendar removed")
+            << "update"
+            << "calendar removed" << false << "update" << CalendarError::NoCalendar << false;
+        QTest::newRow("update, calendar removed, automatic")
+            << "update"
+            << "calendar removed" << true << "create" << CalendarError::NoCalendar << false;
+        QTest::newRow("remove, read-only calendar")
+            << "remove"
+            << "read-only" << true << "remove" << CalendarError::RemoveFailed << true;
+        QTest::newRow("remove, file unreadable")
+            << "remove"
+            << "file unreadable" << true << "remove" << CalendarError::Unreadable << false;
     }
-    void aRefusedCreationSaysWhyAndShowsNoDay() {
-        QFETCH(QString, calendarId);
-        Module1::CalendarID = calendarId;
+    void aReminderThatCannotBeWrittenSaysWhereAndWhy() {
+        QFETCH(QString, step);
+        QFETCH(QString, fault);
+        QFETCH(bool, automatic);
+        QFETCH(QString, failed);
+        QFETCH(CalendarError, cause);
+        QFETCH(bool, keepsEvent);
+        open(2);
+        QString uid;
+        if (step != "create") {
+            pick(QDate(2027, 3, 14));
+            uid = column(2, QStringLiteral("terminUID")).toString();
+            QVERIFY(!uid.isEmpty());
+            QCOMPARE(Module1::CurrentTerminDay, 14);
+        }
+        const QByteArray before = step == "create" ? QByteArray() : [this] {
+            QFile file(eventFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QString folder = personal();
+        if (fault == "no calendar chosen") {
+            Module1::CalendarID.clear();
+            folder = m_calendars;
+        } else if (fault == "calendar removed") {
+            QVERIFY(QDir(personal()).removeRecursively());
+        } else if (fault == "read-only") {
+            if (!makeReadOnly(personal()))
+                QSKIP(
+                    "root writes into read-only folders, and this file system has no "
+                    "immutable flag to stop it");
+        } else if (fault == "file removed") {
+            QVERIFY(QFile::remove(eventFile()));
+        } else if (fault == "file unreadable") {
+            testsupport::writeFile(eventFile(), "BEGIN:VCALENDAR\r\nnot a calendar any more\r\n");
+        }
+        Module1::CreateTerminAuto = automatic;
+
+        testsupport::DialogCatcher catcher;
+        if (step == "remove")
+            d->DateControlKDate->setChecked(false);
+        else
+            pick(QDate(2027, 5, 1));
+
+        const QString what = failed == "create"   ? LanguageModule::langTerminCreateFailed()
+                             : failed == "update" ? LanguageModule::langTerminUpdateFailed()
+                                                  : LanguageModule::langTerminRemoveFailed();
+        const QString where = Texts::fillXX(what, folder);
+        QCOMPARE(catcher.messages, QStringList{where + '\n' + Texts::calendarError(cause)});
+        // The removal is followed by the save of the cleared date, which has the last word.
+        if (step != "remove")
+            QVERIFY2(status().contains(Texts::calendarError(cause)), qPrintable(status()));
+        QCOMPARE(Module1::CurrentTerminDay, 0);
+        // The identifier stays only with an event that is still there, as it was.
+        QCOMPARE(column(2, QStringLiteral("terminUID")).toString(), keepsEvent ? uid : QString());
+        if (keepsEvent) {
+            QFile file(eventFile());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
+        if (step == "remove")
+            return;
+        QCOMPARE(column(2, QStringLiteral("k_termin")).toString(), QStringLiteral("2027-05-01"));
+        if (!keepsEvent) {
+            // Shown again, the contract offers to add the event it has not got.
+            select(1);
+            select(2);
+            QCOMPARE(Module1::CurrentTerminDay, 0);
+            QCOMPARE(menuTexts(d).first(), QStringLiteral("Add event=AddTermin"));
+        }
+    }
+
+    void eachFailureShowsItsMessageOncePerCalendar() {
+        QVERIFY(QDir(personal()).removeRecursively());
+        testsupport::DialogCatcher catcher;
         open(2);
         pick(QDate(2027, 3, 14));
-        QVERIFY(icsFiles(personal()).isEmpty());
-        QCOMPARE(status(), LanguageModule::langCalendarNoCalendar());
-        QCOMPARE(Module1::CurrentTerminDay, 0);
-        QCOMPARE(column(2, QStringLiteral("terminUID")).toString(), QString());
+        select(1);
+        pick(QDate(2027, 4, 1));  // the same cause in the same calendar: no second box
+        QCOMPARE(catcher.messages.size(), 1);
+        QVERIFY(status().contains(LanguageModule::langCalendarNoCalendar()));
+        Module1::CalendarID = QStringLiteral("gone");  // another calendar
+        select(3);
+        pick(QDate(2027, 4, 2));
+        QCOMPARE(catcher.messages.size(), 2);
+        QVERIFY(catcher.messages.last().contains(m_calendars + QStringLiteral("/gone")));
+    }
+
+    void aRenewingContractsFirstEventRecursYearly_data() {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("rrule");
+        QTest::newRow("renews itself") << qint64(3) << "FREQ=YEARLY";
+        QTest::newRow("runs out") << qint64(2) << "";
+    }
+    void aRenewingContractsFirstEventRecursYearly() {
+        QFETCH(qint64, id);
+        QFETCH(QString, rrule);
+        open(id);
+        pick(QDate(2027, 3, 14));
+        const QJsonObject read = icalendarRead(eventFile());
+        QCOMPARE(read.value("uid").toString(), column(id, QStringLiteral("terminUID")).toString());
+        QCOMPARE(read.value("rrule").toString(), rrule);
+        // Next year's notice date has its reminder too.
+        CalendarStore store;
+        QCOMPARE(store
+                     .events(QDateTime(QDate(2028, 3, 14), QTime(0, 0)),
+                             QDateTime(QDate(2028, 3, 14), QTime(23, 59)))
+                     .size(),
+                 rrule.isEmpty() ? 0 : 1);
+    }
+
+    void aCopyGetsAnEventOfItsOwn_data() {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("automatic creation") << true;
+        QTest::newRow("manual creation") << false;
+    }
+    void aCopyGetsAnEventOfItsOwn() {
+        QFETCH(bool, automatic);
+        testsupport::DialogCatcher catcher;
+        open(2);
+        pick(QDate(2027, 3, 14));
+        const QString original = column(2, QStringLiteral("terminUID")).toString();
+        Module1::CreateTerminAuto = automatic;
+        QVERIFY(w->ContMenu1()->CopyVertrag());
+        const qint64 copy = Module1::VertragID;
+        QVERIFY(copy > 3);
+        QCOMPARE(column(copy, QStringLiteral("k_termin")).toString(), QStringLiteral("2027-03-14"));
+        QCOMPARE(column(2, QStringLiteral("terminUID")).toString(), original);
+        QCOMPARE(icsFiles(personal()).size(), automatic ? 2 : 1);
+        const QString uid = column(copy, QStringLiteral("terminUID")).toString();
+        QVERIFY(catcher.messages.isEmpty());
+        if (!automatic) {
+            QVERIFY(uid.isEmpty());
+            QCOMPARE(Module1::CurrentTerminDay, 0);
+            return;
+        }
+        QVERIFY(!uid.isEmpty() && uid != original);
+        const QJsonObject read = icalendarRead(personal() + '/' + uid + QStringLiteral(".ics"));
+        QCOMPARE(read.value("uid").toString(), uid);
+        QCOMPARE(read.value("summary").toString(), QStringLiteral("Car & Co Copy"));
+        QVERIFY(read.value("start").toString().startsWith(QStringLiteral("2027-03-14")));
+        QCOMPARE(Module1::CurrentTerminDay, 14);
+        QCOMPARE(storedEvent(2)->title, QStringLiteral("Car & Co"));
+    }
+
+    void theNextEditMakesAMissingEventAnew_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("edit");
+        for (const char *fault : {"file removed", "file unreadable", "copy without event"}) {
+            for (const char *edit : {"date", "name"})
+                QTest::addRow("%s, %s", fault, edit) << QString(fault) << QString(edit);
+        }
+    }
+    void theNextEditMakesAMissingEventAnew() {
+        QFETCH(QString, fault);
+        QFETCH(QString, edit);
+        testsupport::DialogCatcher catcher;
+        qint64 id = 2;
+        QString lost;
+        Module1::CreateTerminAuto = fault != "copy without event";
+        open(2);
+        pick(QDate(2027, 3, 14));
+        if (fault == "copy without event") {
+            QVERIFY(w->ContMenu1()->CopyVertrag());
+            id = Module1::VertragID;
+            QVERIFY(icsFiles(personal()).isEmpty());
+            Module1::CreateTerminAuto = true;
+        } else {
+            lost = column(2, QStringLiteral("terminUID")).toString();
+            if (fault == "file removed")
+                QVERIFY(QFile::remove(eventFile()));
+            else
+                testsupport::writeFile(eventFile(), "not a calendar");
+        }
+        if (edit == "date")
+            pick(QDate(2027, 5, 1));
+        else
+            rename(QStringLiteral("Renamed"));
+        const QString uid = column(id, QStringLiteral("terminUID")).toString();
+        QVERIFY(!uid.isEmpty());
+        QVERIFY(uid != lost);
+        QCOMPARE(Module1::TerminUID, uid);
+        const auto event = storedEvent(id);
+        QVERIFY(event);
+        const QDate day = edit == "date" ? QDate(2027, 5, 1) : QDate(2027, 3, 14);
+        QCOMPARE(event->start, QDateTime(day, QTime(12, 0)));
+        QCOMPARE(event->title, d->tfVertrag->text());
+        QCOMPARE(Module1::CurrentTerminDay, day.day());
+        QVERIFY(catcher.messages.isEmpty());
     }
 
     void changingTheDateMovesAndRetitlesTheEvent() {
@@ -229,25 +517,6 @@ private Q_SLOTS:
                     .events(QDateTime(QDate(2027, 1, 1), QTime()),
                             QDateTime(QDate(2040, 1, 1), QTime()))
                     .isEmpty());
-    }
-
-    void anEventGoneFromTheCalendarChangesNothing() {
-        open(2);
-        pick(QDate(2027, 3, 14));
-        const QString uid = column(2, QStringLiteral("terminUID")).toString();
-        QVERIFY(QFile::remove(personal() + '/' + icsFiles(personal()).first()));
-        testsupport::DialogCatcher catcher;
-        w->ShowInfoLine(QString());
-        pick(QDate(2027, 5, 1));  // the update finds nothing
-        QVERIFY(icsFiles(personal()).isEmpty());
-        QVERIFY(catcher.messages.isEmpty());
-        QCOMPARE(column(2, QStringLiteral("terminUID")).toString(), uid);
-        QVERIFY(status().startsWith(QStringLiteral("Record number")));
-        // Loading shows no day; the button's menu offers to add a new one.
-        select(1);
-        select(2);
-        QCOMPARE(Module1::CurrentTerminDay, 0);
-        QCOMPARE(menuTexts(d).first(), QStringLiteral("Add event=AddTermin"));
     }
 
     void loadingShowsTheDayOnlyWhileTheEventExists() {

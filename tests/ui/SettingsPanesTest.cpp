@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimeEdit>
@@ -40,6 +41,7 @@
 #include "settings/ToolbarSetup.h"
 #include "settings/WindowSettings.h"
 #include "support/TestSupport.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -143,6 +145,29 @@ QString calendarRoot() {
     }
     qputenv("PACTILO_CALENDARS_DIR", QFile::encodeName(root));
     return root;
+}
+
+// What khal, a calendar program of the desktop, prints for the calendars found in the folder;
+// none without khal.
+std::optional<QString> khal(const QString &root, const QStringList &command) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("khal"));
+    if (program.isEmpty())
+        return std::nullopt;
+    const QString dir = testsupport::freshDir(QStringLiteral("khal"));
+    testsupport::writeFile(dir + "/config",
+                           QStringLiteral("[calendars]\n[[found]]\npath = %1/*\ntype = discover\n"
+                                          "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                                          "longdateformat = %Y-%m-%d\n"
+                                          "datetimeformat = %Y-%m-%d %H:%M\n"
+                                          "longdatetimeformat = %Y-%m-%d %H:%M\n"
+                                          "[sqlite]\npath = %2/khal.db\n")
+                               .arg(root, dir)
+                               .toUtf8());
+    QProcess run;
+    run.start(program, QStringList{QStringLiteral("-c"), dir + "/config"} + command);
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return QString::fromUtf8(run.readAllStandardError());
+    return QString::fromUtf8(run.readAllStandardOutput());
 }
 
 QRgb pixelAt(const QPixmap &picture, qreal x, qreal y) {
@@ -675,13 +700,104 @@ private Q_SLOTS:
         QCOMPARE(w->SettingsCalendar1->pmCalendar->count(), 0);
     }
 
-    void noCalendarsLeaveTheChooserEmpty() {
-        qputenv("PACTILO_CALENDARS_DIR", QFile::encodeName(testsupport::freshDir("empty")));
+    void aFreshHomeGetsACalendarForTheEvents_data() {
+        QTest::addColumn<QString>("folder");  // the calendars folder as it is found
+        QTest::addColumn<bool>("switching");  // access is switched on in the pane, or was on
+        QTest::addColumn<bool>("access");
+        QTest::newRow("opening, no folder") << "missing" << false << true;
+        QTest::newRow("opening, empty folder") << "empty" << false << true;
+        QTest::newRow("switching on, no folder") << "missing" << true << true;
+        QTest::newRow("access off") << "missing" << false << false;
+    }
+    void aFreshHomeGetsACalendarForTheEvents() {
+        QFETCH(QString, folder);
+        QFETCH(bool, switching);
+        QFETCH(bool, access);
+        // The desktop's own place, as in a new user's home.
+        qunsetenv("PACTILO_CALENDARS_DIR");
+        const QString root = testsupport::homeDir() + QStringLiteral("/.local/share/calendars");
+        QDir(root).removeRecursively();
+        if (folder == "empty")
+            QVERIFY(QDir().mkpath(root));
+        Module1::AllowCalendarAccess = access && !switching;
+        Module1::CreateTerminAuto = true;
+        WindowSettings *w = shownSettings();
+        SettingsCalendar *pane = w->SettingsCalendar1;
+        const QString named = Texts::fillXX(LanguageModule::langCalendarsFolder(), root);
+        QCOMPARE(pane->LabelCalendarsFolder->toolTip(), named);
+        QVERIFY(named.startsWith(pane->LabelCalendarsFolder->text().section("…", 0, 0)));
+        if (switching) {
+            endLoading(w);
+            pane->CheckBoxAllowCalendar->setChecked(true);
+        }
+        const QString made = root + QStringLiteral("/pactilo");
+        if (!access) {
+            QTest::qWait(50);
+            QVERIFY(!QFileInfo::exists(made));
+            QCOMPARE(pane->pmCalendar->count(), 0);
+            QVERIFY(Module1::CalendarID.isEmpty());
+            return;
+        }
+        QCOMPARE(pane->pmCalendar->count(), 1);
+        QCOMPARE(pane->pmCalendar->currentText(), QStringLiteral("Pactilo"));
+        QCOMPARE(Module1::CalendarID, QStringLiteral("pactilo"));
+        QCOMPARE(pane->lbCalID->text(), QStringLiteral("pactilo"));
+        QTRY_COMPARE(w->InfoLine->text(),
+                     Texts::fillXX(LanguageModule::langCalendarCreated(), made));
+        QCOMPARE(storedPrefs().value("CalendarID").toString(), QStringLiteral("pactilo"));
+        QFile name(made + "/displayname");
+        QVERIFY(name.open(QIODevice::ReadOnly));
+        QCOMPARE(name.readAll(), QByteArray("Pactilo"));
+        QFile colour(made + "/color");
+        QVERIFY(colour.open(QIODevice::ReadOnly));
+        QVERIFY(QRegularExpression(QStringLiteral("^#[0-9a-fA-F]{6}$"))
+                    .match(QString::fromLatin1(colour.readAll()))
+                    .hasMatch());
+
+        // The first reminder goes there.
+        Window2 *main = Window2::instance();
+        Module1::DataLoaded = false;
+        main->ContMenu1()->GetAllContracts();
+        main->ContMenu1()->SelectVertrag(2);
+        Module1::DataLoaded = true;
+        main->ContDetails1()->DateControlKDate->setDateValue(
+            QDateTime(QDate(2027, 3, 14), QTime(0, 0)));
+        QCOMPARE(QDir(made).entryList({"*.ics"}, QDir::Files).size(), 1);
+
+        // And the desktop's calendar programs find both.
+        const std::optional<QString> calendars = khal(root, {QStringLiteral("printcalendars")});
+        if (!calendars)
+            QSKIP("khal is not installed (scripts/deps.sh installs it)");
+        QCOMPARE(calendars->trimmed(), QStringLiteral("Pactilo"));
+        const std::optional<QString> day = khal(
+            root, {QStringLiteral("list"), QStringLiteral("2027-03-14"), QStringLiteral("1d")});
+        QVERIFY2(day->contains(QStringLiteral("Rent")), qPrintable(*day));
+    }
+
+    void aCalendarThatCannotBeMadeIsNamedInTheStatusLine() {
+        // A file where the folder should be: nothing can be made in it.
+        const QString root = testsupport::freshDir(QStringLiteral("blocked")) + "/calendars";
+        testsupport::writeFile(root, "a file");
+        qputenv("PACTILO_CALENDARS_DIR", QFile::encodeName(root));
+        Module1::AllowCalendarAccess = true;
+        WindowSettings *w = shownSettings();
+        QTRY_COMPARE(w->InfoLine->text(),
+                     Texts::fillXX(LanguageModule::langCalendarNotCreated(), root));
+        QCOMPARE(w->SettingsCalendar1->pmCalendar->count(), 0);
+        QVERIFY(Module1::CalendarID.isEmpty());
+    }
+
+    void aFolderWithACalendarGetsNoOther() {
+        const QString root = testsupport::freshDir(QStringLiteral("one"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/mine")));
+        qputenv("PACTILO_CALENDARS_DIR", QFile::encodeName(root));
         Module1::AllowCalendarAccess = true;
         Module1::CalendarID = QStringLiteral("work");
         WindowSettings *w = shownSettings();
-        QCOMPARE(w->SettingsCalendar1->pmCalendar->count(), 0);
+        QCOMPARE(w->SettingsCalendar1->pmCalendar->count(), 1);
+        QCOMPARE(w->SettingsCalendar1->pmCalendar->currentIndex(), -1);
         QCOMPARE(Module1::CalendarID, QStringLiteral("work"));
+        QCOMPARE(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"mine"});
     }
 };
 PACTILO_TEST_CLASS(SettingsCalendarPaneTest)
@@ -1069,13 +1185,21 @@ private Q_SLOTS:
     void everyPageFits_data() {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("larger");  // points above the default font, as some desktops set
-        QTest::newRow("light") << false << 0;
-        QTest::newRow("dark") << true << 0;
-        QTest::newRow("light, a point larger") << false << 1;
+        QTest::addColumn<QString>(
+            "calendars");  // a folder of its own: a made calendar, a long path
+        QTest::newRow("light") << false << 0 << QString();
+        QTest::newRow("dark") << true << 0 << QString();
+        QTest::newRow("light, a point larger") << false << 1 << QString();
+        QTest::newRow("light, fresh home")
+            << false << 0
+            << QStringLiteral("a rather long folder name/for the calendars/that the desktop syncs");
     }
     void everyPageFits() {
         QFETCH(bool, dark);
         QFETCH(int, larger);
+        QFETCH(QString, calendars);
+        if (!calendars.isEmpty())
+            qputenv("PACTILO_CALENDARS_DIR", QFile::encodeName(testsupport::freshDir(calendars)));
         const QFont before = QApplication::font();
         const auto restoreFont = qScopeGuard([before] { QApplication::setFont(before); });
         if (larger) {
@@ -1100,7 +1224,8 @@ private Q_SLOTS:
         const QString folder = qEnvironmentVariable("PACTILO_SCREENSHOTS");
         const QString suffix = (dark ? QStringLiteral("-dark") : QStringLiteral("-light")) +
                                QStringLiteral("-x%1").arg(w->devicePixelRatioF()) +
-                               (larger ? QStringLiteral("-larger") : QString());
+                               (larger ? QStringLiteral("-larger") : QString()) +
+                               (calendars.isEmpty() ? QString() : QStringLiteral("-fresh"));
         for (QAction *item : w->ToolbarSetup1->actions()) {
             qobject_cast<QAbstractButton *>(w->ToolbarSetup1->widgetForAction(item))->click();
             QWidget *pane = nullptr;

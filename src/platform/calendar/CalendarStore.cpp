@@ -996,6 +996,37 @@ std::optional<CalendarInfo> CalendarStore::calendarWithId(const QString &id) {
     return infoFor(dir);
 }
 
+QString CalendarStore::folderOf(const QString &id) const {
+    if (!isPlainComponent(id) || id == QLatin1String(".."))
+        return m_root;
+    return m_root + QLatin1Char('/') + id;
+}
+
+std::optional<CalendarInfo> CalendarStore::makeCalendar(const QString &id, const QString &title,
+                                                        const QColor &color, CalendarError *error) {
+    if (error)
+        *error = CalendarError::None;
+    if (!isPlainComponent(id) || id == QLatin1String("..")) {
+        fail(error, CalendarError::NoCalendar);
+        return std::nullopt;
+    }
+    const QString path = folderOf(id);
+    // No trailing line break: sync tools take the file's whole text as the value.
+    const auto write = [](const QString &name, const QByteArray &data) {
+        QSaveFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    };
+    if (!QDir().mkpath(path) || !write(path + QStringLiteral("/displayname"), title.toUtf8()) ||
+        !write(path + QStringLiteral("/color"), color.name(QColor::HexRgb).toLatin1())) {
+        fail(error, CalendarError::WriteFailed);
+        return std::nullopt;
+    }
+    std::optional<CalendarInfo> made = calendarWithId(id);
+    if (!made)
+        fail(error, CalendarError::WriteFailed);
+    return made;
+}
+
 QList<CalendarEvent> CalendarStore::events(const QDateTime &from, const QDateTime &to,
                                            const QStringList &calendarIds) {
     QList<CalendarEvent> out;
@@ -1052,6 +1083,33 @@ std::optional<CalendarEvent> CalendarStore::eventWithUid(const QString &uid) {
             return eventFrom(entry.item->master, dir.fileName(), path + QLatin1Char('/') + *found);
     }
     return std::nullopt;
+}
+
+CalendarError CalendarStore::missingEventCause(const QString &uid, const QString &calendarId,
+                                               QString *folder) {
+    const auto concerning = [folder](const QString &path) {
+        if (folder)
+            *folder = path;
+    };
+    if (!uid.isEmpty() && isOwnUidForm(uid)) {
+        const QString rootCanonical = canonicalRoot(m_root);
+        const QString name = uid + QStringLiteral(".ics");
+        for (const QFileInfo &dir : calendarFolders(m_root)) {
+            const QString path = dir.absoluteFilePath();
+            const QFileInfo file(path + QLatin1Char('/') + name);
+            if (!acceptableItemFile(file, rootCanonical) || hintedItem(path, uid, rootCanonical))
+                continue;
+            // Checked by the lookup just made: no item at all is a file the layer cannot read.
+            const CalendarIndex &index = theIndex()[path];
+            const auto entry = index.files.constFind(name);
+            if (entry != index.files.cend() && !entry->item) {
+                concerning(path);
+                return CalendarError::Unreadable;
+            }
+        }
+    }
+    concerning(folderOf(calendarId));
+    return calendarWithId(calendarId) ? CalendarError::NoLongerExists : CalendarError::NoCalendar;
 }
 
 bool CalendarStore::saveEvent(CalendarEvent &event, int, CalendarError *error) {

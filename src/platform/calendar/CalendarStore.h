@@ -60,6 +60,7 @@ enum class CalendarError {
     EndBeforeStart,
     InvalidTimes,
     NoLongerExists,  // the event's file is gone or no longer holds it
+    Unreadable,      // the event's file is there but holds nothing the layer reads
     WriteFailed,
     RemoveFailed,
 };
@@ -85,6 +86,13 @@ public:
     QList<CalendarInfo> calendars();
     // None unless the id is one plain path component naming a calendar folder.
     std::optional<CalendarInfo> calendarWithId(const QString &id);
+    // The folder a calendar of this id has or would have; the root for an id that is no plain
+    // name.
+    QString folderOf(const QString &id) const;
+    // Makes the calendar folder with its "displayname" and "color" files (#RRGGBB), creating
+    // the root as needed. None, with the reason in *error, when it cannot be written.
+    std::optional<CalendarInfo> makeCalendar(const QString &id, const QString &title,
+                                             const QColor &color, CalendarError *error);
 
     // The occurrences that start at or before `to` and end after `from`, in the calendars
     // named (all when the list is empty), ordered by start, uid and calendar.
@@ -92,6 +100,9 @@ public:
                                 const QStringList &calendarIds = {});
     // The event with exactly this uid in any calendar, a series at its first occurrence.
     std::optional<CalendarEvent> eventWithUid(const QString &uid);
+    // Why eventWithUid finds no event of this uid, and the calendar folder concerned: its own
+    // file unreadable (in whichever calendar), else the calendar named gone, else the event.
+    CalendarError missingEventCause(const QString &uid, const QString &calendarId, QString *folder);
 
     // Writes a new event into its calendar (the event gets its uid and file) or rewrites a
     // stored one in its file. False with the reason in *error.
