@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSaveFile>
 #include <QString>
 
@@ -20,6 +21,35 @@ protected:
 
 private:
     bool m_failed = false;
+};
+
+// The same for a writer that opens its file by name itself (libxlsxwriter): it writes under a
+// temporary name beside the target, and commit() renames that over the target once the writer
+// has closed it. Like QSaveFile, a symbolic link stays and its target is replaced, and the new
+// file takes the permissions of the one it replaces. The temporary goes away unless committed.
+class NamedSaveFile {
+public:
+    explicit NamedSaveFile(const QString &target);
+    ~NamedSaveFile();
+    NamedSaveFile(const NamedSaveFile &) = delete;
+    NamedSaveFile &operator=(const NamedSaveFile &) = delete;
+
+    // Makes the temporary file, empty, in the target's folder.
+    bool open();
+    // The name to hand to the writer.
+    QString temporaryName() const { return QFile::decodeName(m_temporary); }
+    bool commit();
+    QString errorString() const { return m_error; }
+
+private:
+    void discard();
+
+    QString m_target;
+    QByteArray m_final;
+    QByteArray m_temporary;
+    bool m_replaces = false;
+    unsigned m_mode = 0;
+    QString m_error;
 };
 
 }  // namespace platform
