@@ -3,8 +3,9 @@
 //   SELECT of its 18 columns read as text (limit 2x);
 // - the main window's ExportAll (list filled, dialog opened with its fields) against the same
 //   SELECT (limit 3x);
-// - writing the 16 fields of the 10,000 rows as CSV against a bare loop writing the same strings
-//   through one QFile (limit 2x).
+// - writing the 16 fields of the 10,000 rows as the export writes its file (beside the target,
+//   renamed over it once whole) against a bare loop writing the same strings through one QFile
+//   (limit 2x).
 // Build a release tree: cmake --preset release -DPACTILO_BUILD_TESTS=OFF &&
 // cmake --build --preset release --target bench_export && build/release/bench/bench_export
 #include <sqlite3.h>
@@ -144,10 +145,9 @@ int main(int argc, char **argv) {
     const QString heading =
         CsvExportFile::headLine(*data->model(), columns, options.separator, options.qualifier);
     const double writer = medianMs([&] {
-        QFile file(target);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        CsvExportFile::write(*data->model(), columns, options, heading, file);
-        file.close();
+        const QString error = wExport::writeFile(target, *data->model(), columns, options, heading);
+        if (!error.isEmpty())
+            std::fprintf(stderr, "not written: %s\n", qPrintable(error));
     });
     // The same cell strings, gathered beforehand, joined and written by a bare loop.
     QList<QStringList> cells;

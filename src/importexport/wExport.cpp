@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDrag>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -27,6 +26,7 @@
 #include "importexport/ContractExportRows.h"
 #include "importexport/CsvExportFile.h"
 #include "mainwindow/AnchorLayout.h"
+#include "platform/SaveFile.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -521,6 +521,19 @@ void wExport::MakeHeadLineForOutput(QTableView *list) {
                                 CsvExportFile::settledQualifier(ModuleCSV::CSVTextSeperator));
 }
 
+QString wExport::writeFile(const QString &path, const QAbstractItemModel &model,
+                           const QList<int> &columns, const CsvExportFile::Options &options,
+                           const QString &headingLine) {
+    platform::SaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // A failed write fails the commit too, which keeps the target as it was.
+    const bool written = CsvExportFile::write(model, columns, options, headingLine, file);
+    if (!file.commit() || !written)
+        return file.errorString();
+    return {};
+}
+
 void wExport::SaveAsCSV(QTableView *list, ExportFieldList *fields) {
     if (ModuleCSV::CSVFieldSeperator.isEmpty()) {
         Dialogs::showMessage(LanguageImport::langNoFieldSeperator());
@@ -538,25 +551,17 @@ void wExport::SaveAsCSV(QTableView *list, ExportFieldList *fields) {
     if (path.isEmpty())
         return;
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Dialogs::showMessage(LanguageExport::langExportFileError());
-        return;
-    }
     if (ModuleCSV::ExportHeadline)
         MakeHeadLineForOutput(list);
     QList<int> columns;
     for (int row = 0; row < fields->count(); ++row)
         columns << fields->tag(row);
-    bool written = CsvExportFile::write(
-        *list->model(), columns,
+    const QString error = writeFile(
+        path, *list->model(), columns,
         {ModuleCSV::CSVFieldSeperator, ModuleCSV::CSVTextSeperator, ModuleCSV::ExportHeadline},
-        ModuleCSV::OutputHeadLine, file);
-    written = written && file.flush();
-    file.close();
-    written = written && file.error() == QFileDevice::NoError;
-    if (!written) {
-        Dialogs::showMessage(LanguageExport::langExportFileError());
+        ModuleCSV::OutputHeadLine);
+    if (!error.isEmpty()) {
+        Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
         return;
     }
     Module1::ShowInfoLine(

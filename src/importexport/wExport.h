@@ -6,6 +6,7 @@
 
 #include "controls/ARListBox.h"
 #include "core/ModuleCSV.h"
+#include "importexport/CsvExportFile.h"
 #include "importexport/ExportRows.h"
 #include "mainwindow/SingleWindow.h"
 
@@ -95,6 +96,11 @@ public:
     void MoveAllFields();
     void HideFS(bool visible);
     void SaveAsCSV(QTableView *list, ExportFieldList *fields);
+    // Writes the file beside `path` and renames it over it once whole: a failure or a kill
+    // leaves the file it replaces as it was. "" when written, else why not; a worker may run it.
+    static QString writeFile(const QString &path, const QAbstractItemModel &model,
+                             const QList<int> &columns, const CsvExportFile::Options &options,
+                             const QString &headingLine);
     void MakeHeadLineForOutput(QTableView *list);
 
     // The field-list events, raised by the lists.

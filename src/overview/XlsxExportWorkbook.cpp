@@ -18,6 +18,7 @@
 #include "core/WebLinks.h"
 #include "overview/OverviewTable.h"
 #include "platform/OnUseLibrary.h"
+#include "platform/SaveFile.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -193,20 +194,20 @@ QString XlsxExportWorkbook::write(const QString &path) const {
     const auto writerError = [&lib](lxw_error error) {
         return QString::fromUtf8(lib.strerror(error));
     };
-    const QByteArray file = QFile::encodeName(path);
+    // The writer makes its file under a name of its own beside the chosen one, which only a
+    // whole workbook takes.
+    platform::NamedSaveFile target(path);
+    if (!target.open())
+        return target.errorString();
+    const QByteArray file = QFile::encodeName(target.temporaryName());
     Book b{lib};
     b.book = lib.workbookNew(file.constData());
     if (!b.book)
         return writerError(LXW_ERROR_CREATING_XLSX_FILE);
-    const auto fail = [&](const QString &message) {
-        // An unclosed workbook wrote nothing; a failed close may have left a part behind.
-        QFile::remove(path);
-        return message;
-    };
     const QByteArray sheet = validSheetName(sheetName).toUtf8();
     lxw_worksheet *ws = lib.addWorksheet(b.book, sheet.constData());
     if (!ws)
-        return fail(writerError(LXW_ERROR_SHEETNAME_ALREADY_USED));
+        return writerError(LXW_ERROR_SHEETNAME_ALREADY_USED);
 
     const QString user = userName();
     const QByteArray author = user.toUtf8();
@@ -231,20 +232,20 @@ QString XlsxExportWorkbook::write(const QString &path) const {
     properties.subject = const_cast<char *>(subject.constData());
     properties.title = const_cast<char *>(titleText.constData());
     if (lxw_error e = lib.setProperties(b.book, &properties); e != LXW_NO_ERROR)
-        return fail(writerError(e));
+        return writerError(e);
 
     lxw_header_footer_options margins{};
     margins.margin = 0.3;
     const QByteArray header = headerText(user).toUtf8();
     const QByteArray footer = footerText().toUtf8();
     if (lxw_error e = lib.setHeader(ws, header.constData(), &margins); e != LXW_NO_ERROR)
-        return fail(writerError(e));
+        return writerError(e);
     if (lxw_error e = lib.setFooter(ws, footer.constData(), &margins); e != LXW_NO_ERROR)
-        return fail(writerError(e));
+        return writerError(e);
     lib.freezePanes(ws, 1, 0);
     lxw_format *headingFormat = lib.addFormat(b.book);
     if (!headingFormat)
-        return fail(writerError(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        return writerError(LXW_ERROR_MEMORY_MALLOC_FAILED);
     lib.setBold(headingFormat);
     lib.setBgColor(headingFormat, 0x7DBC6C);
     lib.setPattern(headingFormat, LXW_PATTERN_SOLID);
@@ -258,24 +259,26 @@ QString XlsxExportWorkbook::write(const QString &path) const {
     };
     for (qsizetype c = 0; c < headings.size(); ++c) {
         if (lxw_error e = cell(0, lxw_col_t(c), headings.at(c), headingFormat); e != LXW_NO_ERROR)
-            return fail(writerError(e));
+            return writerError(e);
     }
     if (autofilter) {
         if (lxw_error e = lib.autofilter(ws, 0, 0, 0, 13); e != LXW_NO_ERROR)
-            return fail(writerError(e));
+            return writerError(e);
     }
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (lxw_error e = cell(lxw_row_t(r + 1), lxw_col_t(c), row.at(c), nullptr);
                 e != LXW_NO_ERROR)
-                return fail(writerError(e));
+                return writerError(e);
         }
     }
     lxw_workbook *closing = b.book;
     b.book = nullptr;  // closing frees it, whatever its result
     if (lxw_error e = lib.close(closing); e != LXW_NO_ERROR)
-        return fail(writerError(e));
+        return writerError(e);
+    if (!target.commit())
+        return target.errorString();
     return {};
 }
 
@@ -289,7 +292,7 @@ void XlsxExportWorkbook::Export() const {
         return;
     const QString error = write(path);
     if (!error.isEmpty()) {
-        Dialogs::showMessage(LanguageExport::langExportFileError() + QLatin1Char('\n') + error);
+        Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
         return;
     }
     Module1::OpenOwnFile(path);
@@ -329,7 +332,7 @@ void ExportContracts() {
         return;
     const QString error = book.write(path);
     if (!error.isEmpty()) {
-        Dialogs::showMessage(LanguageExport::langExportFileError() + QLatin1Char('\n') + error);
+        Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
         return;
     }
     Module1::OpenOwnFile(path);

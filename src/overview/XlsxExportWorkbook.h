@@ -21,7 +21,8 @@ struct XlsxExportWorkbook {
     // The cost overview's frame ("Pactilo Report Export.xlsx").
     static XlsxExportWorkbook forReport();
 
-    // Writes the workbook; "" on success, else the writer's message. A partial file is removed.
+    // Writes the workbook beside the file and renames it over the file once whole: "" on
+    // success, else the writer's message; a failure leaves a file already there as it was.
     QString write(const QString &path) const;
     // Asks for the file, writes it and opens it; any failure is shown and nothing is opened.
     void Export() const;

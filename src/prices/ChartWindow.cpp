@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -25,6 +24,7 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/WindowState.h"
 #include "platform/Database.h"
+#include "platform/SaveFile.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -307,7 +307,7 @@ bool ChartWindow::save(const QString &format, const QString &suggestedName) {
     QString reason;
     bool ok = chart::encode(m_last, chartFormat, bytes, &reason);
     if (ok) {
-        QSaveFile file(path);
+        platform::SaveFile file(path);
         ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
         if (!ok)
             reason = file.errorString();

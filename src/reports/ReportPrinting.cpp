@@ -17,6 +17,7 @@
 #include "core/WebLinks.h"
 #include "platform/reportkit/Renderers.h"
 #include "reports/PrintModule.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace reports {
@@ -40,10 +41,8 @@ QString chooseReportFile(const QString &proposed) {
 
 bool finishSave(bool written, const reportkit::Renderer &renderer, const QString &path) {
     if (!written) {
-        QString text = LanguageExport::langExportFileError();
-        if (!renderer.errorString().isEmpty())
-            text += QStringLiteral("\n") + renderer.errorString();
-        Dialogs::showMessage(text);
+        Dialogs::showMessage(
+            Texts::withFile(LanguageExport::langExportFileError(), path, renderer.errorString()));
         return false;
     }
     Module1::OpenOwnFile(path);

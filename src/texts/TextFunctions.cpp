@@ -1,8 +1,9 @@
 #include "texts/TextFunctions.h"
 
+#include <QDir>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
-#include <QVarLengthArray>
 
 namespace Texts {
 
@@ -31,6 +32,10 @@ QString fillFirst(const QString &text, QStringView placeholder, const QString &v
     QString result = text;
     result.replace(at, placeholder.size(), value);
     return result;
+}
+
+QString withFile(const QString &text, const QString &path, const QString &reason) {
+    return text + u'\n' + QDir::toNativeSeparators(path) + u'\n' + reason;
 }
 
 QString withoutFirstColon(const QString &text) {

@@ -26,6 +26,9 @@ inline QString fillHash(const QString &text, const QString &value) {
 // The text without its first ":" ("Termination Date: " names a column as "Termination Date ").
 QString withoutFirstColon(const QString &text);
 
+// A failure that concerns a file: the text, the file's path and the reason, one to a line.
+QString withFile(const QString &text, const QString &path, const QString &reason);
+
 // The ordinary comparison of two texts: capitals and small letters are equal.
 bool sameText(const QString &a, const QString &b);
 

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -42,6 +43,17 @@ void gasPrices(int n) {
     fixture::contract({{"vID", 7}, {"vbezeichnung", "Gas"}});
     for (int i = n - 1; i >= 0; --i)
         fixture::price(7, 10 + i, QStringLiteral("%1-01-01 00:00:00").arg(2000 + i));
+}
+
+// The format and size of a picture file as Pillow reads it.
+QString readWithPillow(const QString &path) {
+    return fixture::run(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("import sys\nfrom PIL import Image\n"
+                                        "im = Image.open(sys.argv[1])\nim.load()\n"
+                                        "print(im.format, im.size[0], im.size[1])"),
+                         path})
+        .trimmed();
 }
 
 void resizeTo(QWidget *w, int width) {
@@ -383,22 +395,30 @@ private Q_SLOTS:
     void saveCommandsWriteEachFormat_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("pillowFormat");  // "" for the vector formats
         QTest::newRow("PNG") << "MnuPixelFormatPNG"
-                             << "png";
+                             << "png"
+                             << "PNG";
         QTest::newRow("JPG") << "MnuPixelFormatJPG"
-                             << "jpg";
+                             << "jpg"
+                             << "JPEG";
         QTest::newRow("GIF") << "MnuPixelFormatGIF"
-                             << "gif";
+                             << "gif"
+                             << "GIF";
         QTest::newRow("BMP") << "MnuPixelFormatBMP"
-                             << "bmp";
+                             << "bmp"
+                             << "BMP";
         QTest::newRow("PDF") << "MnuVectorFormatPDF"
-                             << "pdf";
+                             << "pdf"
+                             << "";
         QTest::newRow("SVG") << "MnuVectorFormatSVG"
-                             << "svg";
+                             << "svg"
+                             << "";
     }
     void saveCommandsWriteEachFormat() {
         QFETCH(QString, item);
         QFETCH(QString, suffix);
+        QFETCH(QString, pillowFormat);
         DialogCatcher dialogs;
         gasPrices(3);
         setCurrent(7, QStringLiteral("Gas/Oil"));
@@ -408,8 +428,12 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QTRY_COMPARE(w->canvas()->size(), QSize(800, 600));
         QTest::qWait(1);
-        const QString path =
-            testsupport::freshDir(QStringLiteral("charts")) + QStringLiteral("/chart.") + suffix;
+        const QString folder = testsupport::freshDir(QStringLiteral("charts"));
+        const QString path = folder + QStringLiteral("/chart.") + suffix;
+        // Saved over an earlier chart, which keeps its permissions.
+        testsupport::writeFile(path, "an earlier chart");
+        const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, mode));
         dialogs.fileAnswers = {path};
         QList<QUrl> opened;
         Module1::setUrlOpener([&](const QUrl &url) {
@@ -428,6 +452,12 @@ private Q_SLOTS:
         QVERIFY(!asked.nameFilters.isEmpty());
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(QFileInfo(path).permissions() & QFile::Permissions(0x7077), mode);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(path).fileName()});
+        if (!pillowFormat.isEmpty()) {
+            QCOMPARE(readWithPillow(path), pillowFormat + QStringLiteral(" 800 600"));
+        }
         if (suffix == QLatin1String("svg")) {
             QSvgRenderer svg(path);
             QCOMPARE(svg.viewBox(), QRect(0, 0, 800, 600));
@@ -471,6 +501,48 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(dialogs.messages.first().startsWith(
             QString(QStringLiteral("The chart could not be saved as ") + path)));
+    }
+
+    // The chart is written beside the chosen file, which takes its name only once it is whole.
+    void aFailedSaveLeavesTheFileItWouldReplace_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("fault");
+        using F = testsupport::FailingTarget::Fault;
+        for (const char *format : {"PNG", "JPG", "GIF", "BMP", "PDF", "SVG"})
+            QTest::addRow("%s, disk full over an earlier file", format)
+                << QString::fromLatin1(format) << int(F::DiskFull);
+        QTest::newRow("PNG, the name of a folder") << "PNG" << int(F::NameOfAFolder);
+    }
+    void aFailedSaveLeavesTheFileItWouldReplace() {
+        QFETCH(QString, format);
+        QFETCH(int, fault);
+        DialogCatcher dialogs;
+        gasPrices(2);
+        setCurrent(7, QStringLiteral("Gas"));
+        wPreisGrafik *w = wPreisGrafik::open();
+        const testsupport::FailingTarget target(testsupport::FailingTarget::Fault(fault),
+                                                QStringLiteral("chart"));
+        dialogs.fileAnswers = {target.path};
+        QList<QUrl> opened;
+        Module1::setUrlOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        Module1::LaunchAfterSaving = true;
+        bool saved = true;
+        target.save([&] { saved = w->MakeChart(true, format); });
+        Module1::setUrlOpener({});
+        QVERIFY(!saved);
+        QCOMPARE(target.contents(), target.before);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().startsWith(
+                     QStringLiteral("The chart could not be saved as ") + target.path + ": "),
+                 qPrintable(dialogs.messages.first()));
+        if (target.fault == testsupport::FailingTarget::Fault::DiskFull)
+            QVERIFY2(
+                dialogs.messages.first().endsWith(testsupport::FailingTarget::diskFullReason()),
+                qPrintable(dialogs.messages.first()));
     }
 
     void saveWhilePagingSavesTheFirstPage() {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -280,6 +281,47 @@ private Q_SLOTS:
         QCOMPARE(pdfPages(dir + QStringLiteral("/all.pdf")), 1);
         QCOMPARE(opened.size(), 1);
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // The file is written beside the chosen one, which takes its name only once it is whole.
+    void aFailedSaveLeavesTheFileItWouldReplace_data() {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("fault");
+        using F = testsupport::FailingTarget::Fault;
+        QTest::newRow("PDF, disk full over an earlier file") << true << int(F::DiskFull);
+        QTest::newRow("HTML, disk full over an earlier file") << false << int(F::DiskFull);
+        QTest::newRow("PDF, folder not there") << true << int(F::MissingFolder);
+        QTest::newRow("HTML, the name of a folder") << false << int(F::NameOfAFolder);
+    }
+    void aFailedSaveLeavesTheFileItWouldReplace() {
+        QFETCH(bool, pdf);
+        QFETCH(int, fault);
+        auto document = std::make_shared<reportkit::Document>();
+        for (const reportkit::PagePtr &page : pages(3).pages)
+            document->AppendPage(page);
+        const testsupport::FailingTarget target(
+            testsupport::FailingTarget::Fault(fault),
+            pdf ? QStringLiteral("report.pdf") : QStringLiteral("page.html"));
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers = {target.path};
+        const auto held = [&document] {
+            return std::shared_ptr<const reportkit::Document>(document);
+        };
+        bool saved = true;
+        target.save([&] {
+            saved = pdf ? reports::saveReportPdf(held)
+                        : reports::saveReportHtml(held, [] { return 0; });
+        });
+        QVERIFY(!saved);
+        QCOMPARE(target.contents(), target.before);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages[0].startsWith(LanguageExport::langExportFileError() + "\n" +
+                                                QDir::toNativeSeparators(target.path) + "\n"),
+                 qPrintable(dialogs.messages[0]));
+        if (target.fault == testsupport::FailingTarget::Fault::DiskFull)
+            QVERIFY2(dialogs.messages[0].endsWith(testsupport::FailingTarget::diskFullReason()),
+                     qPrintable(dialogs.messages[0]));
     }
 
     // Save PDF writes every page at its size; Save HTML the page on view with its texts as text.

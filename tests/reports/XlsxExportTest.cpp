@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +14,8 @@
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
+
+using testsupport::FailingTarget;
 
 namespace {
 
@@ -189,19 +192,77 @@ private Q_SLOTS:
         QCOMPARE(XlsxExportWorkbook::validSheetName(name), sheet);
     }
 
-    void aFailingCloseIsReportedAndLeavesNothing() {
-        const QString path = testsupport::homeDir() + QStringLiteral("/no/such/folder/out.xlsx");
+    // The writer makes its file beside the chosen one, which takes its name only once it is whole.
+    void aFailedWriteLeavesTheFileItWouldReplace_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("fromMainWindow");
+        using F = FailingTarget::Fault;
+        QTest::newRow("disk full over an earlier file") << int(F::DiskFull) << false;
+        QTest::newRow("disk full, main window") << int(F::DiskFull) << true;
+        QTest::newRow("folder not there") << int(F::MissingFolder) << false;
+        QTest::newRow("the name of a folder") << int(F::NameOfAFolder) << false;
+    }
+    void aFailedWriteLeavesTheFileItWouldReplace() {
+        QFETCH(int, fault);
+        QFETCH(bool, fromMainWindow);
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "A"}});
+        const FailingTarget target(FailingTarget::Fault(fault), QStringLiteral("out.xlsx"));
         XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
         book.headings = {"a"};
+        book.rows = {{"x"}};
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers = {target.path};
+        Opened opened;
+        target.save([&] {
+            if (fromMainWindow)
+                XlsxExport::ExportContracts();
+            else
+                book.Export();
+        });
+        QCOMPARE(target.contents(), target.before);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages[0].startsWith(LanguageExport::langExportFileError() + "\n" +
+                                                QDir::toNativeSeparators(target.path) + "\n"),
+                 qPrintable(dialogs.messages[0]));
+        QVERIFY(opened.urls.isEmpty());
+    }
+
+    // An earlier export is replaced whole: same permissions, nothing left beside it. A name
+    // that is a symbolic link stays one, and the file it leads to is replaced.
+    void replacesAnEarlierFile_data() {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("a file") << false;
+        QTest::newRow("a link to a file") << true;
+    }
+    void replacesAnEarlierFile() {
+        QFETCH(bool, linked);
+        const QString folder = testsupport::freshDir(QStringLiteral("again"));
+        const QString elsewhere = testsupport::freshDir(QStringLiteral("elsewhere"));
+        const QString file = (linked ? elsewhere : folder) + QStringLiteral("/again.xlsx");
+        const QString path = folder + QStringLiteral("/again.xlsx");
+        testsupport::writeFile(file, QByteArray("an earlier export").repeated(1000));
+        if (linked)
+            QVERIFY(QFile::link(file, path));
+        const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(file, mode));
+        XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
+        book.headings = {"a", "b"};
+        book.rows = {{"x", "1"}, {"y", "2"}};
         testsupport::DialogCatcher dialogs;
         dialogs.fileAnswers = {path};
         Opened opened;
         book.Export();
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages[0].startsWith(LanguageExport::langExportFileError() + "\n"));
-        QVERIFY(dialogs.messages[0].size() > LanguageExport::langExportFileError().size() + 1);
-        QVERIFY(!QFile::exists(path));
-        QVERIFY(opened.urls.isEmpty());
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(opened.urls.size(), 1);
+        const QJsonObject read = readBack(file);
+        QCOMPARE(read["cells"].toArray().size(), 3);
+        QCOMPARE(row(read, 2), (QStringList{"y", "2"}));
+        QCOMPARE(QFileInfo(path).isSymLink(), linked);
+        QCOMPARE(QFileInfo(file).permissions() & QFile::Permissions(0x7077), mode);
+        const auto entries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(folder).entryList(entries), QStringList{QStringLiteral("again.xlsx")});
+        QCOMPARE(QDir(elsewhere).entryList(entries),
+                 linked ? QStringList{QStringLiteral("again.xlsx")} : QStringList());
     }
 
     // Without a usable writer library an export says why and writes nothing; a file already

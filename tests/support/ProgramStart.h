@@ -68,18 +68,24 @@ inline QString xvfbRun() {
     return QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
 }
 
-// Runs this executable with the arguments, on an X server of its own when `onX11`. True when it
-// ended by itself with 0; `output` is its standard output, followed by its messages when not.
-inline bool run(const QProcessEnvironment &env, const QStringList &arguments, bool onX11,
-                QString &output) {
+// Starts this executable with the arguments, on an X server of its own when `onX11`.
+inline void start(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments,
+                  bool onX11) {
     QStringList command = QStringList{QCoreApplication::applicationFilePath()} + arguments;
     if (onX11)
         command = QStringList{xvfbRun(), QStringLiteral("-a"), QStringLiteral("-s"),
                               QStringLiteral("-screen 0 1440x900x24")} +
                   command;
-    QProcess process;
     process.setProcessEnvironment(env);
     process.start(command.takeFirst(), command);
+}
+
+// Runs this executable with the arguments, on an X server of its own when `onX11`. True when it
+// ended by itself with 0; `output` is its standard output, followed by its messages when not.
+inline bool run(const QProcessEnvironment &env, const QStringList &arguments, bool onX11,
+                QString &output) {
+    QProcess process;
+    start(process, env, arguments, onX11);
     const bool finished = process.waitForFinished(120000);
     output = QString::fromLocal8Bit(process.readAllStandardOutput());
     const QString messages = QString::fromLocal8Bit(process.readAllStandardError());

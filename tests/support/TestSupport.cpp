@@ -5,12 +5,18 @@
 #include "core/Paths.h"
 #include "platform/Database.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
 
 namespace testsupport {
 
@@ -83,6 +89,70 @@ bool freshDatabase(const QStringList &statements) {
         }
     }
     return true;
+}
+
+namespace {
+int failingTargets = 0;
+}
+
+FailingTarget::FailingTarget(Fault fault, const QString &fileName)
+    : fault(fault), folder(freshDir(QStringLiteral("failing-%1").arg(++failingTargets))) {
+    switch (fault) {
+        case Fault::DiskFull:
+            path = folder + QLatin1Char('/') + fileName;
+            earlier = QByteArrayLiteral("an earlier file that the save must leave as it is\n");
+            writeFile(path, earlier);
+            break;
+        case Fault::MissingFolder:
+            path = folder + QStringLiteral("/missing/") + fileName;
+            break;
+        case Fault::NameOfAFolder:
+            path = folder + QLatin1Char('/') + fileName;
+            writeFile(path + QStringLiteral("/inside.txt"), "kept");
+            break;
+    }
+    before = contents();
+}
+
+void FailingTarget::save(const std::function<void()> &save) const {
+    if (fault != Fault::DiskFull) {
+        save();
+        return;
+    }
+    // Writes past the limit fail with EFBIG, as on a full disk; the signal would end the process.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{16, limit.rlim_max};
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    save();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+}
+
+QString FailingTarget::diskFullReason() {
+    return QString::fromLocal8Bit(strerror(EFBIG));
+}
+
+QStringList FailingTarget::contents() const {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isDir()) {
+            out << name + QLatin1Char('/');
+            continue;
+        }
+        QFile file(entry.filePath());
+        file.open(QIODevice::ReadOnly);
+        out << name + QLatin1Char(' ') +
+                   QString::fromLatin1(
+                       QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+    }
+    out.sort();
+    return out;
 }
 
 QVariant storedColumn(qint64 id, const QString &name) {

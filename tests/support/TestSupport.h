@@ -31,6 +31,28 @@ bool freshDatabase(const QStringList &statements = {});
 // One column of a stored contract, read over a connection of its own, as the file holds it.
 QVariant storedColumn(qint64 id, const QString &name);
 
+// A file that a save cannot write, in a fresh folder: a disk that fills after a few bytes under
+// a file already there, a folder that is not there, or the name of a folder. Each holds for root
+// too, who may write where permissions forbid it.
+class FailingTarget {
+public:
+    enum class Fault { DiskFull, MissingFolder, NameOfAFolder };
+    FailingTarget(Fault fault, const QString &fileName);
+    // Runs the save with the fault in force: on a full disk no file of this process grows past a
+    // few bytes until it returns.
+    void save(const std::function<void()> &save) const;
+    // Every file and folder in the fresh folder with a digest of its bytes.
+    QStringList contents() const;
+    // What the system says of a write that the full disk refuses.
+    static QString diskFullReason();
+
+    const Fault fault;
+    const QString folder;
+    QString path;
+    QByteArray earlier;  // the file already there; empty when there is none
+    QStringList before;  // contents() once the target was made
+};
+
 // Catches every message box and answers questions and folder dialogs while it lives.
 class DialogCatcher {
 public:

@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "mainwindow/Window2.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
+
+using testsupport::FailingTarget;
 
 namespace {
 
@@ -297,10 +300,6 @@ private Q_SLOTS:
         QTest::newRow("empty own separator")
             << "" << true << "x.csv" << 0 << LanguageImport::langNoFieldSeperator();
         QTest::newRow("chooser cancelled") << ";" << true << "" << 1 << "";
-        QTest::newRow("file cannot be made")
-            << ";" << true << "missing/folder/x.csv" << 1 << LanguageExport::langExportFileError();
-        QTest::newRow("device full while writing")
-            << ";" << true << "/dev/full" << 1 << LanguageExport::langExportFileError();
     }
     void refusedOrFailedExportsKeepTheDialogOpen() {
         QFETCH(QString, separator);
@@ -308,8 +307,6 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(int, requests);
         QFETCH(QString, message);
-        if (answer == "/dev/full" && !QFileInfo::exists(answer))
-            QSKIP("no /dev/full here");
         ModuleCSV::CSVFieldSeperator = separator;
         wExport *dialog = openOnExample();
         if (withFields)
@@ -317,7 +314,7 @@ private Q_SLOTS:
         testsupport::DialogCatcher dialogs;
         const QString home = testsupport::freshDir("refused");
         if (!answer.isEmpty())
-            dialogs.fileAnswers << (answer.startsWith('/') ? answer : QString(home + "/" + answer));
+            dialogs.fileAnswers << home + "/" + answer;
         Window2 *main = Window2::instance();
         main->InfoLine()->clear();
         QTest::mouseClick(dialog->pbExport(), Qt::LeftButton);
@@ -330,6 +327,44 @@ private Q_SLOTS:
         QCOMPARE(main->InfoLine()->text(), QString());  // no success reported
         QVERIFY(!QFileInfo::exists(home + "/x.csv"));
         QCOMPARE(dialog->lbExportFields()->count(), withFields ? 4 : 0);
+    }
+
+    // The file is written beside the chosen one and takes its name only once it is whole.
+    void aFailedWriteLeavesTheFileItWouldReplace_data() {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("disk full over an earlier file") << int(FailingTarget::Fault::DiskFull);
+        QTest::newRow("folder not there") << int(FailingTarget::Fault::MissingFolder);
+        QTest::newRow("the name of a folder") << int(FailingTarget::Fault::NameOfAFolder);
+    }
+    void aFailedWriteLeavesTheFileItWouldReplace() {
+        QFETCH(int, fault);
+        const FailingTarget target(FailingTarget::Fault(fault), "out.csv");
+        // More than the buffer of one write, so that the disk fills in the middle.
+        QList<QStringList> rows;
+        for (int i = 0; i < 2000; ++i)
+            rows << QStringList{QString("Contract %1").arg(i), "650.00", "2017-05-01", "1"};
+        m_model = exampleModel(rows);
+        m_list = std::make_unique<QTableView>();
+        m_list->setModel(m_model.get());
+        wExport *dialog = wExport::openWith(m_list.get(), {});
+        QTest::mouseClick(dialog->pbMoveAllFields(), Qt::LeftButton);
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers << target.path;
+        Window2 *main = Window2::instance();
+        main->InfoLine()->clear();
+        target.save([dialog] { QTest::mouseClick(dialog->pbExport(), Qt::LeftButton); });
+
+        QCOMPARE(target.contents(), target.before);
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QString message = dialogs.messages.first();
+        QVERIFY2(message.startsWith(LanguageExport::langExportFileError() + "\n" +
+                                    QDir::toNativeSeparators(target.path) + "\n"),
+                 qPrintable(message));
+        if (target.fault == FailingTarget::Fault::DiskFull)
+            QVERIFY2(message.endsWith(FailingTarget::diskFullReason()), qPrintable(message));
+        QCOMPARE(wExport::existing(), dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(main->InfoLine()->text(), QString());
     }
 
     void exportWritesConfirmsAndCloses_data() {
@@ -347,8 +382,11 @@ private Q_SLOTS:
         QFETCH(QString, baseName);
         QFETCH(QString, proposed);
         QFETCH(QString, chosen);
-        const QString path = testsupport::freshDir("written") + "/" + chosen;
+        const QString folder = testsupport::freshDir("written");
+        const QString path = folder + "/" + chosen;
         testsupport::writeFile(path, "old content that is longer than the export\n");
+        const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, mode));
         ModuleCSV::CSVTextSeperator = QStringLiteral("'");
         wExport *dialog = openOnExample(baseName);
         QTest::mouseClick(dialog->pbMoveAllFields(), Qt::LeftButton);
@@ -367,6 +405,10 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path),
                  QByteArray("'Name';'Fee';'Start';'Paid'\n'Flat';'650.00';'2017-05-01';'TRUE'\n"
                             "'Car insurance';'480.00';'2018-01-01';'FALSE'\n"));
+        // The replaced file keeps its permissions, and nothing is left beside it.
+        QCOMPARE(QFileInfo(path).permissions() & QFile::Permissions(0x7077), mode);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{chosen});
         QCOMPARE(Window2::instance()->InfoLine()->text(),
                  QString("Data was seved to export file <" + chosen + ">"));
         QVERIFY(!wExport::existing());

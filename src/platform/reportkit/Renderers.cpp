@@ -7,7 +7,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+
+#include "platform/SaveFile.h"
 
 namespace reportkit {
 
@@ -126,7 +127,7 @@ bool PdfRenderer::begin(int pageCount) {
         m_error = QStringLiteral("The document has no pages.");
         return false;
     }
-    m_file = std::make_unique<QSaveFile>(m_path);
+    m_file = std::make_unique<platform::SaveFile>(m_path);
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_error = m_file->errorString();
         return false;
@@ -272,7 +273,7 @@ void HtmlRenderer::endPage() {
 
 bool HtmlRenderer::finish() {
     m_html += QStringLiteral("</body>\n</html>\n");
-    QSaveFile file(m_path);
+    platform::SaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_html.toUtf8()) < 0 || !file.commit()) {
         m_error = file.errorString();
         return false;

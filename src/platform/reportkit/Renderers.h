@@ -11,7 +11,10 @@
 
 class QPainter;
 class QPdfWriter;
-class QSaveFile;
+
+namespace platform {
+class SaveFile;
+}
 
 namespace reportkit {
 
@@ -63,7 +66,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<platform::SaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<GraphicsRenderer> m_graphics;
