@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <filesystem>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "core/Paths.h"
 #include "core/Preferences.h"
 #include "core/StatusLine.h"
+#include "platform/SaveFile.h"
 #include "platform/SingleInstance.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -313,7 +313,7 @@ void copyPreferences(const QString &copyFolder, QStringList &failures) {
         return;
     }
     const QByteArray bytes = in.readAll();
-    QSaveFile out(qPath(to));
+    platform::SaveFile out(qPath(to));
     if (!out.open(QIODevice::WriteOnly)) {
         failures << notCopied(fsPath(from), out.errorString());
         return;

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include "core/Config.h"
 #include "core/Failure.h"
+#include "platform/SaveFile.h"
 
 namespace EasyPrefs {
 
@@ -86,7 +86,7 @@ void WritePrefFile() {
         bytes += prefNames.at(i).toUtf8() + '=' + value.toUtf8() + '\n';
     }
     // Written beside and renamed over, so a failed write leaves the old file whole.
-    QSaveFile out(prefFile);
+    platform::SaveFile out(prefFile);
     if (!out.open(QIODevice::WriteOnly))
         fail(QStringLiteral("Can not write"), out);
     if (out.write(bytes) != bytes.size()) {

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "controls/media/ProjectMedia.h"
 #include "core/Failure.h"
 #include "core/Module1.h"
+#include "platform/SaveFile.h"
 #include "platform/ScaledPng.h"
 
 namespace PrintingModule {
@@ -173,7 +173,7 @@ bool WriteCustomLogo(const QImage &picture, QString *error) {
     const QString path = CustomLogoPath();
     const QImage logo = LogoSized(picture);
     const QImage rgb = opaqueView(logo);
-    QSaveFile file(path);
+    platform::SaveFile file(path);
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();

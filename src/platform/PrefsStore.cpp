@@ -6,9 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <sys/stat.h>
+
+#include "platform/SaveFile.h"
 
 namespace platform {
 
@@ -145,7 +146,7 @@ bool PrefsStore::sync() {
         m_error = QStringLiteral("cannot make the folder %1").arg(folder);
         return false;
     }
-    QSaveFile file(m_path);
+    SaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
         return false;

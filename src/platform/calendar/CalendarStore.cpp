@@ -12,7 +12,6 @@
 #include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -24,6 +23,7 @@
 
 #include "platform/OnUseLibrary.h"
 #include "platform/PrefsStore.h"
+#include "platform/SaveFile.h"
 
 namespace platform {
 
@@ -717,7 +717,7 @@ bool writeItem(const QString &path, icalcomponent *calendar) {
         return false;
     const QByteArray data(text);
     free(text);
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(data) != data.size())
@@ -1013,7 +1013,7 @@ std::optional<CalendarInfo> CalendarStore::makeCalendar(const QString &id, const
     const QString path = folderOf(id);
     // No trailing line break: sync tools take the file's whole text as the value.
     const auto write = [](const QString &name, const QByteArray &data) {
-        QSaveFile file(name);
+        SaveFile file(name);
         return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
     };
     if (!QDir().mkpath(path) || !write(path + QStringLiteral("/displayname"), title.toUtf8()) ||

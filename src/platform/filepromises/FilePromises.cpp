@@ -4,8 +4,9 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QObject>
-#include <QSaveFile>
 #include <QUrl>
+
+#include "platform/SaveFile.h"
 
 namespace filePromises {
 
@@ -81,7 +82,7 @@ QList<Written> promisedFilesAtDestination(const QMimeData *data, const QString &
     } else if (QFileInfo::exists(file.path) || QFileInfo(file.path).isSymLink()) {
         file.status = Written::Status::Taken;
     } else {
-        QSaveFile out(file.path);
+        platform::SaveFile out(file.path);
         const QByteArray bytes = data->data(dataFormat(data));
         // The last look: the name may have been taken while the data was read.
         const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() &&
