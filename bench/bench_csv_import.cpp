@@ -2,9 +2,10 @@
 // function, rows to commit) against a bare prepared INSERT of the same converted rows in one
 // transaction; a re-read of the file window (read, parse, model reset, FitColumns) against
 // readAll + QString::split per line + a bare horizontalAdvance loop; the preview's rebuild
-// against copying the same cells between two plain tables. Database: 10,000 contracts, 50
-// categories, 200 partners; file: 10,000 rows, 16 columns, 80 category names (20 new). Run on
-// demand, offscreen:
+// against copying the same cells between two plain tables; the decoding of a 10 MB file, in
+// UTF-8 and in Windows-1252, against QStringDecoder of that encoding over the same bytes.
+// Database: 10,000 contracts, 50 categories, 200 partners; file: 10,000 rows, 16 columns, 80
+// category names (20 new). Run on demand, offscreen:
 //   cmake --build <build> --target bench_csv_import && QT_QPA_PLATFORM=offscreen
 //   <build>/bin/bench_csv_import
 #include <sqlite3.h>
@@ -13,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -23,6 +26,7 @@
 #include "core/Module1.h"
 #include "core/ModuleCSV.h"
 #include "importexport/CsvImportContracts.h"
+#include "importexport/CsvImportReader.h"
 #include "importexport/ModuleCSVImport.h"
 #include "importexport/wCSVImporter.h"
 #include "importexport/wCSVPreview.h"
@@ -105,6 +109,30 @@ QByteArray makeFile() {
                      .join(QLatin1Char(';'));
     }
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+// Rows of names and notes with umlauts, about 10 MB.
+QString decodingText() {
+    const QString row = QString::fromUtf16(
+        u"Müller & Söhne %1;Straße 12, Köln;Prämie für das Jahr;1.234,50;2021-03-15;"
+        u"Kündigung zum Quartalsende\r\n");
+    QString text;
+    for (int i = 0; text.size() < 10'000'000; ++i)
+        text += row.arg(i);
+    return text;
+}
+
+// Our decoding of the bytes against Qt's decoder of their encoding over the same bytes.
+void reportDecoding(const char *what, const QByteArray &bytes, const char *encoding) {
+    qsizetype chars = CsvImportReader::decode(bytes).text.size();  // warms the heap's pages
+    const double ours = millis([&] { chars += CsvImportReader::decode(bytes).text.size(); });
+    const double baseline = millis([&] {
+        QStringDecoder decoder(encoding);
+        chars += QString(decoder.decode(bytes)).size();
+    });
+    if (chars == 0)
+        std::puts("");
+    report(what, ours, baseline, 1.5);
 }
 
 // Removes what an import added.
@@ -250,8 +278,18 @@ int main(int argc, char **argv) {
     const double importBase = bareInsert(rows, rules);
     std::printf("rows imported: %d\n", written);
 
+    const QString text = decodingText();
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray western = QStringEncoder("windows-1252").encode(text);
+    std::printf("decoding: %.1f MB of UTF-8, %.1f MB of Windows-1252\n", utf8.size() / 1e6,
+                western.size() / 1e6);
+
     report("import (rows to commit)", import, importBase, 3.0);
     report("re-read (read, parse, fit)", reread, rereadBase, 2.0);
     report("preview rebuild", previewTime, previewBase, 2.0);
+    reportDecoding("decoding 10 MB of UTF-8", utf8, "UTF-8");
+    reportDecoding("decoding 10 MB of Windows-1252", western, "windows-1252");
+    // The worst case: UTF-8 throughout but for one byte at the end, so all of it is decoded twice.
+    reportDecoding("decoding 10 MB, one bad byte last", utf8 + '\xE4', "windows-1252");
     return 0;
 }

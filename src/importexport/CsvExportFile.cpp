@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QIODevice>
+#include <algorithm>
 
 #include "texts/Texts.h"
 
@@ -15,16 +16,47 @@ bool writeLine(QIODevice &device, const QString &line) {
     return device.write(bytes) == bytes.size();
 }
 
-// Appends qualifier, value, qualifier for every column, the separator between two fields.
+// Appends the value between the two quotes, each quote inside it doubled.
+void appendEnclosed(QString &line, const QString &value, const QString &quote) {
+    line += quote;
+    if (value.contains(quote)) {
+        QString doubled = value;
+        line += doubled.replace(quote, quote + quote);
+    } else {
+        line += value;
+    }
+    line += quote;
+}
+
+// Whether a bare value would not read back whole: it holds a double quote, a line break or the
+// separator, or its end and the separator make one sooner ("a:" before "::").
+bool needsQuotes(const QString &value, const QString &separator) {
+    for (const QChar c : value)
+        if (c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    if (separator.isEmpty())
+        return false;
+    if (value.contains(separator))
+        return true;
+    const qsizetype tail = std::min(value.size(), separator.size() - 1);
+    return tail > 0 && QString(value.right(tail) + separator).indexOf(separator) < tail;
+}
+
+// Appends every column's field, the separator between two fields.
 template <class Value>
 void appendFields(QString &line, const QList<int> &columns, const QString &separator,
                   const QString &qualifier, Value value) {
+    static const QString doubleQuote = QStringLiteral("\"");
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (i > 0)
             line += separator;
-        line += qualifier;
-        line += value(columns.at(i));
-        line += qualifier;
+        const QString text = value(columns.at(i));
+        if (!qualifier.isEmpty())
+            appendEnclosed(line, text, qualifier);
+        else if (needsQuotes(text, separator))
+            appendEnclosed(line, text, doubleQuote);
+        else
+            line += text;
     }
 }
 

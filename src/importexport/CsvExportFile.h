@@ -7,9 +7,10 @@ class QAbstractItemModel;
 class QIODevice;
 
 // The CSV file of an export: a heading line (when asked for) and one line per row of the list's
-// model, each field the chosen column's value between two qualifiers, fields joined by the
-// separator, every line ended by a line feed. Values are written as they stand: nothing is
-// doubled or escaped.
+// model, fields joined by the separator, every line ended by a line feed. As RFC 4180 has it, so
+// that any reader gets the values back: with a qualifier every field is the value between two
+// qualifiers, a qualifier inside it doubled; without one a value stands bare unless it holds the
+// separator, a double quote, CR or LF, and is then enclosed in double quotes, its own doubled.
 namespace CsvExportFile {
 
 struct Options {
@@ -20,7 +21,7 @@ struct Options {
 
 // The qualifier to write: "" when the chosen one is empty or the "None" text.
 QString settledQualifier(const QString &chosen);
-// The heading line of the columns, without its line end.
+// The heading line of the columns, without its line end; the qualifier as settled.
 QString headLine(const QAbstractItemModel &model, const QList<int> &columns,
                  const QString &separator, const QString &qualifier);
 // Writes the file into the device, one line at a time, the heading line given as it is. False

@@ -27,6 +27,7 @@
 #include "importexport/wImport.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/MainMenuBar.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -111,6 +112,10 @@ wCSVImporter::wCSVImporter() {
     m_fileName = new QLineEdit(content);
     m_fileName->setObjectName(QStringLiteral("tfFilename"));
     anchors->add(m_fileName, {20, 182, 782, 22}, A::Left | A::Top | A::Right);
+
+    m_encoding = new QLabel(content);
+    m_encoding->setObjectName(QStringLiteral("LabelFileEncoding"));
+    anchors->add(m_encoding, {20, 204, 782, 20}, A::Left | A::Top | A::Right);
 
     m_group = new QGroupBox(LanguageImport::langImportParameter(), content);
     m_group->setObjectName(QStringLiteral("GroupBox1"));
@@ -257,6 +262,15 @@ void wCSVImporter::takeFile(const QString &file) {
 }
 
 bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
+    const auto refuse = [&](const QString &reason) {
+        ModuleCSVImport::RawTable = CsvTable{};
+        m_model->reload();
+        m_encoding->clear();
+        m_well->setPixmap(CSVIcon128());
+        Dialogs::showMessage(LanguageImport::langFileReadError() + QLatin1Char('\n') +
+                             QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason);
+        return false;
+    };
     QFile input(file);
     QByteArray bytes;
     bool ok = input.open(QIODevice::ReadOnly);
@@ -264,17 +278,24 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
         bytes = input.readAll();
         ok = input.error() == QFileDevice::NoError;
     }
-    if (!ok) {
-        const QString reason = input.errorString();
-        ModuleCSVImport::RawTable = CsvTable{};
-        m_model->reload();
-        m_well->setPixmap(CSVIcon128());
-        Dialogs::showMessage(LanguageImport::langFileReadError() + QLatin1Char('\n') +
-                             QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason);
-        return false;
-    }
-    ModuleCSVImport::RawTable =
+    if (!ok)
+        return refuse(input.errorString());
+    CsvImportReader::Reading reading =
         CsvImportReader::read(bytes, ModuleCSV::CSVFieldSeperator, ModuleCSV::CSVTextSeperator);
+    switch (reading.trouble) {
+        case CsvImportReader::Trouble::NulCharacter:
+            return refuse(
+                Texts::fillXX(LanguageImport::langNulInLine(), QString::number(reading.line)));
+        case CsvImportReader::Trouble::UnclosedQualifier:
+            return refuse(
+                Texts::fillXX(LanguageImport::langUnclosedInLine(), QString::number(reading.line)));
+        case CsvImportReader::Trouble::None:
+            break;
+    }
+    ModuleCSVImport::RawTable = std::move(reading.table);
+    m_encoding->setText(reading.encoding == CsvImportReader::Encoding::Windows1252
+                            ? LanguageImport::langReadAsWestern()
+                            : QString());
     if (list == m_list)
         m_model->reload();
     return true;

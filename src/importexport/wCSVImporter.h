@@ -44,6 +44,8 @@ public:
     CsvImageWell *ImageWell1() const { return m_well; }
     ARListBoxCSVFit *LBImport() const { return m_list; }
     QLineEdit *tfFilename() const { return m_fileName; }
+    // Says under the file's name when its text was not UTF-8.
+    QLabel *LabelFileEncoding() const { return m_encoding; }
     QGroupBox *GroupBox1() const { return m_group; }
     QCheckBox *CheckBoxHeadlineImport() const { return m_headline; }
     QComboBox *PopupMenuTFImport() const { return m_qualifier; }
@@ -62,7 +64,8 @@ public:
     void ImageWell1_MouseDown();
 
     // Reads the file into ModuleCSVImport::RawTable, shown by the list. False, after one
-    // message box, when the file cannot be read; the table is then empty.
+    // message box, when the file cannot be read or its text is refused; the table is then
+    // empty.
     bool ReadCSV(const QString &file, ARListBoxCSVFit *list);
     void ReReadCSV();
     void HideFS(bool show);
@@ -88,6 +91,7 @@ private:
     ARListBoxCSVFit *m_list = nullptr;
     CsvTableModel *m_model = nullptr;
     QLineEdit *m_fileName = nullptr;
+    QLabel *m_encoding = nullptr;
     QGroupBox *m_group = nullptr;
     QCheckBox *m_headline = nullptr;
     QComboBox *m_qualifier = nullptr;

@@ -27,9 +27,12 @@
     X(LanguageImport, langNone, "None")                                              \
     X(LanguageImport, langNotAssignedField, "not assigned field")                    \
     X(LanguageImport, langNotAssignedFields, "not assigned fields")                  \
+    X(LanguageImport, langNulInLine, "The file holds a NUL character in line XX")    \
     X(LanguageImport, langOwn, "Own")                                                \
+    X(LanguageImport, langReadAsWestern, "read as Western European")                 \
     X(LanguageImport, langRemoveAllFieldsImport, "<- Remove all assigned fields")    \
     X(LanguageImport, langSpace, "Space")                                            \
     X(LanguageImport, langTexterkennungszeichen, "Text Recognition Sign")            \
     X(LanguageImport, langTrue, "TRUE")                                              \
+    X(LanguageImport, langUnclosedInLine, "A quote opened in line XX is not closed") \
     X(LanguageImport, langWithHeadline, "With Headline")

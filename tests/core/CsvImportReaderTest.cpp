@@ -52,8 +52,12 @@ private Q_SLOTS:
         QTest::newRow("blanks belong to fields; a blank before a qualifier keeps it")
             << QByteArray("n;m\n  x ; \"y\"\n") << ";"
             << "\"" << Table{{"n", "m"}, {"  x ", " \"y\""}};
-        QTest::newRow("no qualifier: quotes are text") << QByteArray("n;m\n\"a;b\"\n") << ";"
-                                                       << "" << Table{{"n", "m"}, {"\"a", "b\""}};
+        QTest::newRow("no qualifier: double quotes enclose")
+            << QByteArray("n;m\n\"a;b\"\n") << ";"
+            << "" << Table{{"n", "m"}, {"a;b", ""}};
+        QTest::newRow("no qualifier: apostrophes are text")
+            << QByteArray("n;m\n'a;b'\n") << ";"
+            << "" << Table{{"n", "m"}, {"'a", "b'"}};
         QTest::newRow("tab") << QByteArray("a\tb\n1\t2\n") << "\t"
                              << "" << Table{{"a", "b"}, {"1", "2"}};
         QTest::newRow("space splits at every single blank")
@@ -67,9 +71,9 @@ private Q_SLOTS:
         QTest::newRow("separator containing the qualifier: no qualifier")
             << QByteArray("a\"|b\n\"x\"|y\n") << "\"|"
             << "\"" << Table{{"a", "b"}, {"\"x", "y"}};
-        QTest::newRow("qualifier of several characters (None text): no qualifier")
-            << QByteArray("a;b\n\"1\";2\n") << ";"
-            << "None" << Table{{"a", "b"}, {"\"1\"", "2"}};
+        QTest::newRow("qualifier of several characters (None text): double quotes")
+            << QByteArray("a;b\n\"1;\"\"x\"\"\";2\n") << ";"
+            << "None" << Table{{"a", "b"}, {"1;\"x\"", "2"}};
         QTest::newRow("blank and white-space lines skipped, separator-only line kept")
             << QByteArray("a;b\n\n   \n\t\n;\n1;2\n") << ";"
             << "" << Table{{"a", "b"}, {"", ""}, {"1", "2"}};
@@ -86,17 +90,9 @@ private Q_SLOTS:
                                              << "" << Table{{"a", "b"}};
         QTest::newRow("empty bytes: one empty heading") << QByteArray() << ";"
                                                         << "" << Table{{""}};
-        QTest::newRow("bad UTF-8 becomes U+FFFD")
-            << QByteArray("n\nGr\xFC\x6E\n") << ";"
-            << "" << Table{{"n"}, {QString::fromUtf16(u"Gr\uFFFDn")}};
         QTest::newRow("UTF-8 kept")
             << QByteArray("n\nGr\xC3\xBCn & 'Co'\n") << ";"
             << "" << Table{{"n"}, {QString::fromUtf16(u"Gr\u00FCn & 'Co'")}};
-        QTest::newRow("unterminated qualifier takes the rest of the file")
-            << QByteArray("n;m\n\"open;x\ny;z\n") << ";"
-            << "\"" << Table{{"n", "m"}, {"open;x\ny;z\n", ""}};
-        QTest::newRow("qualifier as the last byte") << QByteArray("n\n\"") << ";"
-                                                    << "\"" << Table{{"n"}, {""}};
         QTest::newRow("qualified heading with a line break")
             << QByteArray("\"a\nb\";c\n1;2\n") << ";"
             << "\"" << Table{{"a\nb", "c"}, {"1", "2"}};
@@ -106,10 +102,111 @@ private Q_SLOTS:
         QFETCH(QString, separator);
         QFETCH(QString, qualifier);
         QFETCH(Table, expected);
-        const CsvTable table = CsvImportReader::read(bytes, separator, qualifier);
+        const CsvImportReader::Reading reading = CsvImportReader::read(bytes, separator, qualifier);
+        QVERIFY(!reading.refused());
+        const CsvTable &table = reading.table;
         QCOMPARE(asTable(table), expected);
         for (const QStringList &row : table.rows)
             QCOMPARE(row.size(), table.headings.size());
+    }
+
+    // A mark picks the encoding and is dropped; without one, UTF-8 or else Windows-1252.
+    void decodesByMarkOrElseWesternEuropean_data() {
+        using E = CsvImportReader::Encoding;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<E>("encoding");
+        QTest::addColumn<QString>("text");
+        const QString text = QString::fromUtf16(u"Grün;€\r\n\U0001F600");
+        const auto marked = [&text](const char *mark, int size,
+                                    QStringConverter::Encoding e) -> QByteArray {
+            QStringEncoder encoder(e);
+            return QByteArray(mark, size) + QByteArray(encoder.encode(text));
+        };
+        QTest::newRow("ASCII") << QByteArray("a;b\n") << E::Utf8 << "a;b\n";
+        QTest::newRow("UTF-8 without a mark") << text.toUtf8() << E::Utf8 << text;
+        QTest::newRow("UTF-8 mark")
+            << marked("\xEF\xBB\xBF", 3, QStringConverter::Utf8) << E::Utf8 << text;
+        QTest::newRow("UTF-16 LE mark")
+            << marked("\xFF\xFE", 2, QStringConverter::Utf16LE) << E::Utf16LE << text;
+        QTest::newRow("UTF-16 BE mark")
+            << marked("\xFE\xFF", 2, QStringConverter::Utf16BE) << E::Utf16BE << text;
+        QTest::newRow("UTF-32 LE mark, which begins like UTF-16 LE's")
+            << marked("\xFF\xFE\0\0", 4, QStringConverter::Utf32LE) << E::Utf32LE << text;
+        QTest::newRow("UTF-32 BE mark")
+            << marked("\0\0\xFE\xFF", 4, QStringConverter::Utf32BE) << E::Utf32BE << text;
+        QTest::newRow("an odd byte under a UTF-16 mark")
+            << QByteArray(
+                   "\xFF\xFE"
+                   "A\0B",
+                   5)
+            << E::Utf16LE << QString::fromUtf16(u"A\uFFFD");
+        QTest::newRow("Latin-1 letters") << QByteArray(
+                                                "M\xFCller; Stra\xDF"
+                                                "e")
+                                         << E::Windows1252 << QString::fromUtf16(u"Müller; Straße");
+        QTest::newRow("Windows-1252's own letters in 0x80 to 0x9F")
+            << QByteArray("\x80 \x8A \x9F \x81") << E::Windows1252
+            << QString::fromUtf16(u"€ Š Ÿ \u0081");
+        QTest::newRow("one bad byte makes all of it Western European, UTF-8 before it too")
+            << QByteArray("Gr\xC3\xBC\xDF") << E::Windows1252 << QString::fromUtf16(u"GrÃ¼ß");
+        QTest::newRow("a sequence cut off at the end")
+            << QByteArray("abc\xE2\x82") << E::Windows1252 << QString::fromUtf16(u"abcâ‚");
+        // The decoding goes in slices of 256 KiB; a character across the first edge is whole.
+        const QByteArray ascii(256 * 1024 - 2, 'a');
+        QTest::newRow("UTF-8 across a slice edge")
+            << ascii + "\xF0\x9F\x98\x80z" << E::Utf8
+            << QString::fromLatin1(ascii) + QString::fromUtf16(u"\U0001F600z");
+        QTest::newRow("Windows-1252 after a long ASCII start")
+            << ascii + ascii + "\xE4" << E::Windows1252
+            << QString::fromLatin1(ascii + ascii) + QString::fromUtf16(u"ä");
+    }
+    void decodesByMarkOrElseWesternEuropean() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(CsvImportReader::Encoding, encoding);
+        QFETCH(QString, text);
+        const CsvImportReader::Decoded decoded = CsvImportReader::decode(bytes);
+        QCOMPARE(decoded.encoding, encoding);
+        QCOMPARE(decoded.text, text);
+    }
+
+    // A NUL character or a qualifier left open refuses the whole text at the line it is in.
+    void refusesNulsAndOpenQualifiers_data() {
+        using T = CsvImportReader::Trouble;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("qualifier");
+        QTest::addColumn<T>("trouble");
+        QTest::addColumn<int>("line");
+        QTest::newRow("NUL in the heading")
+            << QByteArray("a\0b\n1\n", 6) << "" << T::NulCharacter << 1;
+        QTest::newRow("NUL after CR LF lines")
+            << QByteArray("a\r\nb\r\n\0", 7) << "" << T::NulCharacter << 3;
+        QTest::newRow("NUL after CR lines")
+            << QByteArray("a\rb\r\0", 5) << "" << T::NulCharacter << 3;
+        QTest::newRow("NUL inside a qualified value")
+            << QByteArray("a\n\"x\ny\0\"\n", 9) << "\"" << T::NulCharacter << 3;
+        QTest::newRow("UTF-16 without a mark")
+            << QByteArray("N\0a\0;\0b\0", 8) << "" << T::NulCharacter << 1;
+        QTest::newRow("double quote left open in line 3")
+            << QByteArray("n;m\na;b\n\"open;x\ny;z\n") << "\"" << T::UnclosedQualifier << 3;
+        QTest::newRow("no qualifier: the double quote left open")
+            << QByteArray("n;m\na;b\n\"open;x\ny;z\n") << "" << T::UnclosedQualifier << 3;
+        QTest::newRow("qualifier as the last byte")
+            << QByteArray("n\n\"") << "\"" << T::UnclosedQualifier << 2;
+        QTest::newRow("apostrophe left open after a value over two lines")
+            << QByteArray("n\r\n'a\r\nb'\r\n'c\r\nd\r\n") << "'" << T::UnclosedQualifier << 4;
+        QTest::newRow("an open qualifier in the heading")
+            << QByteArray("'n\n1\n") << "'" << T::UnclosedQualifier << 1;
+    }
+    void refusesNulsAndOpenQualifiers() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, qualifier);
+        QFETCH(CsvImportReader::Trouble, trouble);
+        QFETCH(int, line);
+        const CsvImportReader::Reading reading =
+            CsvImportReader::read(bytes, QStringLiteral(";"), qualifier);
+        QCOMPARE(reading.trouble, trouble);
+        QCOMPARE(reading.line, line);
+        QCOMPARE(reading.table, CsvTable{});
     }
 
     // Files written by a spreadsheet-style writer (Python's csv) read back cell for cell.
@@ -117,10 +214,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<QString>("lineTerminator");
         QTest::addColumn<QString>("quoting");  // Python's csv.QUOTE_MINIMAL 0, QUOTE_ALL 1
-        QTest::newRow("comma, CR LF, quoted where needed") << "," << "\r\n" << "0";
-        QTest::newRow("semicolon, LF, quoted where needed") << ";" << "\n" << "0";
+        QTest::newRow("comma, CR LF, quoted where needed") << ","
+                                                           << "\r\n"
+                                                           << "0";
+        QTest::newRow("semicolon, LF, quoted where needed") << ";"
+                                                            << "\n"
+                                                            << "0";
         // A bare line feed is no line end to this writer, so it would leave it unquoted.
-        QTest::newRow("tab, CR, all quoted") << "\t" << "\r" << "1";
+        QTest::newRow("tab, CR, all quoted") << "\t"
+                                             << "\r"
+                                             << "1";
     }
     void readsWhatAnotherWriterWrote() {
         QFETCH(QString, delimiter);
@@ -149,8 +252,11 @@ private Q_SLOTS:
         QCOMPARE(python.exitCode(), 0);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(asTable(CsvImportReader::read(file.readAll(), delimiter, QStringLiteral("\""))),
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(asTable(CsvImportReader::read(bytes, delimiter, QStringLiteral("\"")).table),
                  cells);
+        // No qualifier reads the double quotes as RFC 4180 has them.
+        QCOMPARE(asTable(CsvImportReader::read(bytes, delimiter, QString()).table), cells);
     }
 
     // The fixture files in tests/fixtures/csv: their encodings, quotes and separators.
@@ -181,7 +287,7 @@ private Q_SLOTS:
         QFETCH(QString, lastCell);
         QFile input(QStringLiteral(PACTILO_SOURCE_DIR "/tests/fixtures/csv/") + file);
         QVERIFY2(input.open(QIODevice::ReadOnly), qPrintable(input.fileName()));
-        const CsvTable table = CsvImportReader::read(input.readAll(), separator, qualifier);
+        const CsvTable table = CsvImportReader::read(input.readAll(), separator, qualifier).table;
         QCOMPARE(table.columnCount(), columns);
         QCOMPARE(table.rowCount(), rows);
         QCOMPARE(table.rows.last().last(), lastCell);

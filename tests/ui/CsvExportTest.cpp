@@ -113,9 +113,26 @@ private Q_SLOTS:
             << QList<int>{3, 0} << ","
             << "\"" << true
             << QByteArray("\"Paid\",\"Name\"\n\"TRUE\",\"A\"\n\"FALSE\",\"B\"\n\"FALSE\",\"C\"\n");
-        QTest::newRow("values written as they stand, UTF-8")
+        QTest::newRow("a qualifier inside a value is doubled, UTF-8")
             << QList<QStringList>{{"Gas; \"Grün\" & 'Co'", "a\nb"}} << QList<int>{0, 1} << ";"
-            << "\"" << false << QByteArray("\"Gas; \"Grün\" & 'Co'\";\"a\nb\"\n");
+            << "\"" << false << QByteArray("\"Gas; \"\"Grün\"\" & 'Co'\";\"a\nb\"\n");
+        QTest::newRow("an apostrophe qualifier doubles apostrophes only")
+            << QList<QStringList>{{"O'Brien", "5\" screen", "x;y"}} << QList<int>{0, 1, 2} << ";"
+            << "'" << false << QByteArray("'O''Brien';'5\" screen';'x;y'\n");
+        QTest::newRow("no qualifier: separator, double quote, CR or LF enclose the value")
+            << QList<QStringList>{{"a;b", "say \"hi\"", "O'Brien, plain"}, {"x\ny", "cr\rz", ""}}
+            << QList<int>{0, 1, 2} << ";"
+            << "" << false
+            << QByteArray("\"a;b\";\"say \"\"hi\"\"\";O'Brien, plain\n\"x\ny\";\"cr\rz\";\n");
+        QTest::newRow("the None text encloses the same way")
+            << QList<QStringList>{{"a,b", "a;b"}} << QList<int>{0, 1} << ","
+            << LanguageImport::langNone() << false << QByteArray("\"a,b\",a;b\n");
+        QTest::newRow("a separator of several characters encloses only when whole")
+            << QList<QStringList>{{"a::b", "a:b"}} << QList<int>{0, 1} << "::"
+            << "" << false << QByteArray("\"a::b\"::a:b\n");
+        QTest::newRow("a value ending where the separator begins is enclosed")
+            << QList<QStringList>{{"Note:", ":x"}} << QList<int>{0, 1} << "::"
+            << "" << false << QByteArray("\"Note:\":::x\n");
         QTest::newRow("an empty cell gives two qualifiers")
             << QList<QStringList>{{"", "1"}} << QList<int>{0, 1} << ";"
             << "'" << false << QByteArray("'';'1'\n");

@@ -29,6 +29,7 @@
 #include "importexport/wCSVPreview.h"
 #include "importexport/wImport.h"
 #include "mainwindow/Window2.h"
+#include "platform/Database.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -233,10 +234,16 @@ private Q_SLOTS:
         QCOMPARE(m->columnCount(), 16);
         QCOMPARE(m->rowCount(), 3);
         QCOMPARE(headings(m).first(), QStringLiteral("Name"));
-        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("\"Haftpflicht \"\"Plus\"\"\""));
+        // No qualifier still reads the double quotes that enclose values.
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Haftpflicht \"Plus\""));
+        QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("Strom; Grün"));
         QVERIFY(w->LBImport()->columnWidth(0) >= 40);
 
         // The qualifier re-reads at once.
+        w->PopupMenuTFImport()->setCurrentIndex(0);
+        QCOMPARE(ModuleCSV::CSVTextSeperator, QStringLiteral("'"));
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("\"Haftpflicht \"\"Plus\"\"\""));
+        QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("\"Strom"));
         w->PopupMenuTFImport()->setCurrentIndex(1);
         QCOMPARE(ModuleCSV::CSVTextSeperator, QStringLiteral("\""));
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Haftpflicht \"Plus\""));
@@ -294,6 +301,68 @@ private Q_SLOTS:
         QCOMPARE(w->LBImport()->model()->rowCount(), 0);
         QCOMPARE(w->LBImport()->model()->columnCount(), 1);
         QVERIFY(shows(w->ImageWell1(), CSVIcon128()));
+    }
+
+    // A file's mark picks its encoding, text that is not UTF-8 reads as Western European and
+    // says so, and NUL characters or an unclosed quote refuse the whole file with their line.
+    void readsEachEncodingOrRefusesTheFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("trouble");  // the message's last line; "" when read
+        QTest::newRow("Windows-1252") << "contracts-windows1252.csv"
+                                      << "read as Western European"
+                                      << "";
+        QTest::newRow("UTF-16 LE mark") << "contracts-utf16le-bom.csv"
+                                        << ""
+                                        << "";
+        QTest::newRow("UTF-16 BE mark") << "contracts-utf16be-bom.csv"
+                                        << ""
+                                        << "";
+        QTest::newRow("UTF-32 LE mark") << "contracts-utf32le-bom.csv"
+                                        << ""
+                                        << "";
+        QTest::newRow("UTF-32 BE mark") << "contracts-utf32be-bom.csv"
+                                        << ""
+                                        << "";
+        QTest::newRow("UTF-16 without a mark") << "contracts-utf16le-nobom.csv"
+                                               << ""
+                                               << "The file holds a NUL character in line 1";
+        QTest::newRow("NUL byte") << "contracts-nul.csv"
+                                  << ""
+                                  << "The file holds a NUL character in line 3";
+        QTest::newRow("unclosed double quote") << "contracts-unclosed-quote.csv"
+                                               << ""
+                                               << "A quote opened in line 3 is not closed";
+    }
+    void readsEachEncodingOrRefusesTheFile() {
+        QFETCH(QString, file);
+        QFETCH(QString, note);
+        QFETCH(QString, trouble);
+        wCSVImporter *w = openFileWindow();
+        const auto *label = w->findChild<QLabel *>(QStringLiteral("LabelFileEncoding"));
+        const QString path = fixture(file);
+        DialogCatcher dialogs;
+        takeFile(w, path);
+        QCOMPARE(w->tfFilename()->text(), QDir::toNativeSeparators(path));
+        const QAbstractItemModel *m = w->LBImport()->model();
+        if (trouble.isEmpty()) {
+            QCOMPARE(dialogs.messages, QStringList());
+            QCOMPARE(headings(m), (QStringList{"Name", "Ort"}));
+            QCOMPARE(column(m, 0), (QStringList{"Müller & Söhne", "Straße €"}));
+            QCOMPARE(column(m, 1), (QStringList{"Köln", "Zürich"}));
+        } else {
+            QCOMPARE(dialogs.messages,
+                     QStringList{"File could not be read\n" + QDir::toNativeSeparators(path) +
+                                 "\n" + trouble});
+            // Nothing is left for the import.
+            QCOMPARE(m->rowCount(), 0);
+            QCOMPARE(ModuleCSVImport::RawTable, CsvTable{});
+        }
+        QVERIFY(label);
+        QCOMPARE(label->text(), note);
+        // The next file read says nothing of the last one's encoding.
+        takeFile(w, fixture(QStringLiteral("contracts.tsv")));
+        QCOMPARE(label->text(), QString());
     }
 
     void assignsColumnsByDragAndDrop() {
@@ -478,6 +547,24 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages,
                  QStringList{"1 Entries imported succesfull\n\n1 Entries could not be imported\n"
                              "refused by fixture"});
+    }
+
+    void aWesternEuropeanFileIsImportedAsItReads() {
+        wCSVImporter *file = openFileWindow();
+        takeFile(file, fixture(QStringLiteral("contracts-windows1252.csv")));
+        QTest::mouseClick(file->PushButtonImportCSV(), Qt::LeftButton);
+        wImport *w = wImport::existing();
+        dragRow(w, w->lbAvFieldsImport(), 0, 0, w->lbImportFields(), 0);
+        w->pbCSVImport()->click();
+        DialogCatcher dialogs;
+        wCSVPreview::existing()->PushButtonImport()->click();
+        QCOMPARE(dialogs.messages, QStringList{"2 Entries imported succesfull"});
+        platform::Statement names =
+            Module1::db().prepare(QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID"));
+        QStringList stored;
+        while (names.step())
+            stored << names.text(0);
+        QCOMPARE(stored, (QStringList{"Müller & Söhne", "Straße €"}));
     }
 
     void screenshots() {
