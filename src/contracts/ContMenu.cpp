@@ -35,6 +35,7 @@
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Paths.h"
+#include "core/SqlValues.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/SingleWindow.h"
@@ -493,10 +494,9 @@ QString listStatement(const QString &sql, bool addressBook, bool *byName) {
     return (addressBook ? ListColumns : ListColumnsWithNames) + listCondition(sql, byName);
 }
 
-// `inactive` is the flag's value of contracts left out.
-QString allContractsCondition(const QString &inactive = QStringLiteral("'1'")) {
-    return QStringLiteral("WHERE isinactive IS NOT ") + inactive + QLatin1Char(' ') +
-           Module1::SQLOrderString;
+QString allContractsCondition() {
+    return QStringLiteral("WHERE ") + SqlValues::flagNotSet(QStringLiteral("isinactive")) +
+           QLatin1Char(' ') + Module1::SQLOrderString;
 }
 
 }  // namespace
@@ -507,12 +507,8 @@ void ContMenu::prefetchAllContracts() {
         return;
     bool byName = false;
     const QString condition = listCondition(allContractsCondition(), &byName);
-    // A column of numbers compares the text as the number it converts to, converted again for
-    // each row: the number itself is not.
-    const QString numbered = listCondition(allContractsCondition(QStringLiteral("1")), &byName);
     ListPrefetch::start(Module1::db().databaseFile(), ListColumnsWithNames + condition, byName,
-                        Module1::db(), ListColumnsWithPartnerIds + condition,
-                        ListColumnsWithPartnerIds + numbered);
+                        Module1::db(), ListColumnsWithPartnerIds + condition);
 }
 
 void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {

@@ -295,23 +295,6 @@ bool openReading(const QByteArray &path, Connection &connection) {
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
 }
 
-// Whether the column's declared type makes it a column of numbers: a text compared with its
-// values is compared as the number it converts to.
-bool hasNumericAffinity(sqlite3 *db, const char *table, const char *column) {
-    const char *declared = nullptr;
-    if (sqlite3_table_column_metadata(db, nullptr, table, column, &declared, nullptr, nullptr,
-                                      nullptr, nullptr) != SQLITE_OK)
-        return false;
-    const QByteArray type = QByteArray(declared ? declared : "").toUpper();
-    // SQLite's rules for a declared type, in their order.
-    if (type.contains("INT"))
-        return true;
-    for (const char *other : {"CHAR", "CLOB", "TEXT", "BLOB"})
-        if (type.contains(other))
-            return false;
-    return !type.isEmpty();
-}
-
 bool prepare(sqlite3 *db, const QByteArray &sql, Statement &st) {
     return sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st.stmt, nullptr) == SQLITE_OK;
 }
@@ -390,7 +373,6 @@ struct Job {
     QByteArray path;
     QByteArray sql;
     QByteArray unjoined;
-    QByteArray unjoinedNumeric;
     bool byName = false;
     // Set once nobody waits for the rows any more: the read stops.
     const std::atomic<bool> *dropped = nullptr;
@@ -442,13 +424,8 @@ public:
                           : sql;
         };
         if (!job.unjoined.isEmpty()) {
-            const QByteArray &unjoined =
-                !job.unjoinedNumeric.isEmpty() &&
-                        hasNumericAffinity(m_connection.db, "vertrag", "isinactive")
-                    ? job.unjoinedNumeric
-                    : job.unjoined;
             m_partners.emplace(m_connection.db);
-            if (m_partners->read() && prepare(m_connection.db, inRange(unjoined), m_st))
+            if (m_partners->read() && prepare(m_connection.db, inRange(job.unjoined), m_st))
                 m_names = [this](sqlite3_stmt *row) { return m_partners->name(row); };
             else
                 m_partners.reset();
@@ -674,7 +651,7 @@ std::unique_ptr<Read> end(platform::Database &db) {
 }  // namespace
 
 void start(const QString &path, const QString &sql, bool byName, platform::Database &db,
-           const QString &unjoined, const QString &unjoinedNumeric) {
+           const QString &unjoined) {
     end(db);
     spent().reset();
     if (!db.handle())
@@ -688,7 +665,6 @@ void start(const QString &path, const QString &sql, bool byName, platform::Datab
     Job job{.path = QFile::encodeName(path),
             .sql = sql.toUtf8(),
             .unjoined = unjoined.toUtf8(),
-            .unjoinedNumeric = unjoinedNumeric.toUtf8(),
             .byName = byName,
             .dropped = &read->dropped};
     try {

@@ -77,10 +77,8 @@ namespace ListPrefetch {
 // the rows are taken drops them, and a write on it waits for the read to end. `unjoined`, when
 // given, is the same statement with vertrag.vpartner_id in place of the partner table's joined
 // name: the read then looks the names up itself where that gives the same rows.
-// `unjoinedNumeric`, when given, reads the same rows as `unjoined` wherever vertrag.isinactive
-// is a column of numbers (has a numeric affinity), and is read instead there.
 void start(const QString &path, const QString &sql, bool byName, platform::Database &db,
-           const QString &unjoined = {}, const QString &unjoinedNumeric = {});
+           const QString &unjoined = {});
 // The rows of a started read of exactly `sql`, waited for; none when nothing was started for
 // it, the read failed or the data changed meanwhile. Ends the prefetch either way.
 std::optional<QList<VariableListRow>> take(const QString &sql, platform::Database &db);

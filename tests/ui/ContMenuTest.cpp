@@ -16,6 +16,7 @@
 #include "contracts/ContMenu.h"
 #include "contracts/ListRows.h"
 #include "controls/DateControl.h"
+#include "controls/SearchField.h"
 #include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
 #include "controls/tfChangeContractBezeichnung.h"
@@ -23,6 +24,7 @@
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/SqlValues.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
 #include "platform/Blowfish.h"
@@ -283,23 +285,23 @@ private Q_SLOTS:
             << qint64(3) << byName << "any partner ids" << asCreated << 31;
         QTest::newRow("parts, ids up to the largest")
             << qint64(3) << byName << "row ids, largest contract ids" << asCreated << 23;
-        // The inactive flag's column declared anew, with values of every kind: the text '1' is
-        // compared as the column converts it.
+        // The inactive flag's column declared anew, with values of every kind: a contract is
+        // left out where the record reads it as inactive, whatever the column made of the value.
         QTest::newRow("one part, flag without a type") << qint64(1000000) << byName << "row ids"
-                                                       << "" << 30;
+                                                       << "" << 23;
         QTest::newRow("parts, flag without a type") << qint64(3) << byName << "row ids"
-                                                    << "" << 30;
+                                                    << "" << 23;
         QTest::newRow("parts, flag of blobs") << qint64(3) << byName << "row ids"
-                                              << "BLOB" << 30;
+                                              << "BLOB" << 23;
         QTest::newRow("parts, flag of texts") << qint64(3) << byName << "row ids"
-                                              << "TEXT" << 27;
+                                              << "TEXT" << 23;
         QTest::newRow("parts, flag of reals") << qint64(3) << byName << "row ids"
-                                              << "REAL" << 24;
+                                              << "REAL" << 23;
         QTest::newRow("parts, flag of integers") << qint64(3) << byName << "row ids"
-                                                 << "INTEGER" << 24;
+                                                 << "INTEGER" << 23;
         QTest::newRow("parts, flag as created, values of every kind")
             << qint64(3) << byName << "row ids"
-            << "BOOLEAN" << 24;
+            << "BOOLEAN" << 23;
     }
     void firstFillReadByWorkersIsTheUsualFill() {
         QFETCH(qint64, partRows);
@@ -367,7 +369,9 @@ private Q_SLOTS:
                 "(54, 'Flag as a space and 1', 'F5', '', 1, ' 1'), "
                 "(55, 'Flag as the blob of 1', 'F6', '', 1, x'31'), "
                 "(56, 'Flag as a word', 'F7', '', 1, 'yes'), "
-                "(57, 'Flag as the integer 2', 'F8', '', 1, 2)")));
+                "(57, 'Flag as the integer 2', 'F8', '', 1, 2), "
+                "(58, 'Flag as the word True', 'F9', '', 1, 'True'), "
+                "(59, 'Flag as a padded true', 'F10', '', 1, ' true ')")));
         }
         // The ranges of ids end at the largest one a row can have.
         if (partners == QLatin1String("row ids, largest contract ids")) {
@@ -487,7 +491,8 @@ private Q_SLOTS:
         QCOMPARE(names(pane), (QStringList{"Gym", "Water"}));
         QCOMPARE(rowTexts(pane).first(), QStringLiteral("Gym|Safe  G-2|"));
         QCOMPARE(PrintingModule::SQLFilter.sql,
-                 QStringLiteral(" WHERE vertrag.vtype = 'Ausgaben' AND isinactive IS NOT '1'"));
+                 QStringLiteral(" WHERE vertrag.vtype = 'Ausgaben' AND ") +
+                     SqlValues::flagNotSet(QStringLiteral("isinactive")));
 
         QTRY_VERIFY(pane->pmPerson()->count() > 1);
         pane->pmPerson()->setCurrentIndex(1);  // "Ann & Bob"
@@ -512,7 +517,8 @@ private Q_SLOTS:
         QVERIFY(pane->pmVPartner()->isHidden());
         QVERIFY(pane->lbPerson()->isHidden());
         QCOMPARE(pane->pmPerson()->currentIndex(), 0);
-        QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS '1'"));
+        QCOMPARE(PrintingModule::SQLFilter.sql,
+                 QStringLiteral(" WHERE ") + SqlValues::flagSet(QStringLiteral("isinactive")));
 
         pane->pmKategorie()->setCurrentIndex(pane->pmKategorie()->findText("Home"));
         QVERIFY(!pane->pmVPartner()->isHidden());
@@ -525,6 +531,54 @@ private Q_SLOTS:
         QCOMPARE(Module1::FilterKategorie, LanguageModule::langAll());
         QCOMPARE(Module1::FilterVPerson, LanguageModule::langAll());
         QCOMPARE(Module1::FilterType, QString());
+    }
+
+    // A flag another program wrote as a text: each list and filter takes the contract as
+    // inactive exactly where its record reads it so.
+    void aFlagStoredAsTextFiltersAsTheRecordReadsIt_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("inactive");
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("padded TRUE") << " TRUE " << true;
+        QTest::newRow("False") << "False" << false;
+        QTest::newRow("a word") << "no" << false;
+    }
+    void aFlagStoredAsTextFiltersAsTheRecordReadsIt() {
+        QFETCH(QString, stored);
+        QFETCH(bool, inactive);
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("UPDATE vertrag SET isinactive = ? WHERE vID = 3"), {stored}));
+        QCOMPARE(Module1::db().scalar(QStringLiteral("SELECT typeof(isinactive) FROM vertrag "
+                                                     "WHERE vID = 3")),
+                 QVariant(QStringLiteral("text")));
+        const QStringList active = inactive ? QStringList{"Car", "Gym", "Water"}
+                                            : QStringList{"Car", "Gym", "Rent", "Water"};
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        QCOMPARE(names(pane), active);
+        // The first fill of a new window, read on workers.
+        pane->LBVertrag()->setRows({});
+        ContMenu::prefetchAllContracts();
+        pane->GetAllContracts();
+        QCOMPARE(names(pane), active);
+
+        NSToolbarSearchField::setSearchFilter(QStringLiteral("R"));
+        pane->SearchInAllContracts();
+        QCOMPARE(names(pane), inactive ? QStringList() : QStringList{"Rent"});
+
+        pane->pmKategorie()->setCurrentIndex(pane->pmKategorie()->findText("Home"));
+        QCOMPARE(names(pane), inactive ? QStringList{"Water"} : (QStringList{"Rent", "Water"}));
+        pane->pmKategorie()->setCurrentIndex(1);  // the inactive contracts
+        QCOMPARE(names(pane), inactive ? (QStringList{"Old", "Rent"}) : QStringList{"Old"});
+        // What the list says is what the record reads.
+        select(pane, 0);
+        QCOMPARE(Module1::CurrentContract->isinactive, true);
+        if (inactive) {
+            select(pane, 1);
+            QCOMPARE(Module1::VertragID, 3);
+            QVERIFY(w->ContDetails1()->CheckBoxInactive->isChecked());
+        }
     }
 
     void aCategoryNamedAllFilters() {
