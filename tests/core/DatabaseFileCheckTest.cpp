@@ -59,6 +59,15 @@ private Q_SLOTS:
                            QStringLiteral("CREATE TABLE preise (serial integer, preis Double)")};
         QTest::newRow("only a view")
             << QStringList{QStringLiteral("CREATE VIEW answer AS SELECT 42")};
+        // A table named like ours is ours only with the contracts' key and name.
+        QTest::newRow("a contract table of another program")
+            << QStringList{QStringLiteral("CREATE TABLE vertrag (id integer, foo text)"),
+                           QStringLiteral("INSERT INTO vertrag VALUES (1, 'keep me')")};
+        QTest::newRow("contracts without a name")
+            << QStringList{QStringLiteral("CREATE TABLE vertrag (vID integer PRIMARY KEY, "
+                                          "bezeichnung text)")};
+        QTest::newRow("names without a key")
+            << QStringList{QStringLiteral("CREATE TABLE vertrag (nr integer, vbezeichnung text)")};
     }
     void otherProgramsFileIsLeftAsItWas() {
         QFETCH(QStringList, statements);

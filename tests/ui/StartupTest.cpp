@@ -250,8 +250,9 @@ private Q_SLOTS:
         QVERIFY(base.isValid());
         setMode(base.path(), 0755);
         Program p(base.path());
-        makeDatabase(p.databaseFile(), {QStringLiteral("CREATE TABLE vertrag (vID integer)"),
-                                        QStringLiteral("INSERT INTO vertrag VALUES (1)")});
+        makeDatabase(p.databaseFile(),
+                     {QStringLiteral("CREATE TABLE vertrag (vID integer, vbezeichnung text)"),
+                      QStringLiteral("INSERT INTO vertrag VALUES (1, 'Car')")});
         for (const QString &name :
              {QStringLiteral("config"), QStringLiteral("cache"), QStringLiteral("run")}) {
             QVERIFY(QDir().mkpath(base.filePath(name)));
