@@ -80,7 +80,8 @@ namespace ListPrefetch {
 void start(const QString &path, const QString &sql, bool byName, platform::Database &db,
            const QString &unjoined = {});
 // The rows of a started read of exactly `sql`, waited for; none when nothing was started for
-// it, the read failed or the data changed meanwhile. Ends the prefetch either way.
+// it, the read failed or the data changed meanwhile. A read that a statement ended leaves that
+// statement's error on `db`. Ends the prefetch either way.
 std::optional<QList<VariableListRow>> take(const QString &sql, platform::Database &db);
 // Lists of at least this many rows are read in several parts at once; 0: the usual number.
 void setPartRows(qint64 rows);

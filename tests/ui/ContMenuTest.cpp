@@ -581,6 +581,79 @@ private Q_SLOTS:
         }
     }
 
+    // A list read that ends on damaged pages says so with the damaged file's message, where
+    // the workers read a new window's first fill as where the main thread reads later; it
+    // never shows an empty list as if there were no contracts, nor part of the list, and
+    // the workers' pages are not read again.
+    void aDamagedListSaysSo_data() {
+        QTest::addColumn<bool>("root");  // else a leaf halfway along the table
+        QTest::addColumn<QString>("read");
+        for (const bool root : {true, false}) {
+            for (const char *read :
+                 {"first fill in parts", "first fill", "again", "search", "filter"}) {
+                QTest::addRow("%s, %s", root ? "root page" : "a leaf", read)
+                    << root << QString::fromLatin1(read);
+            }
+        }
+    }
+    void aDamagedListSaysSo() {
+        QFETCH(bool, root);
+        QFETCH(QString, read);
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
+            "INSERT INTO vertrag (vID, vbezeichnung, vnummer, isinactive) SELECT i, "
+            "printf('Contract %d with a longer name', i), printf('N-%d', i), 0 FROM n")));
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        const QStringList shown = rowTexts(pane);
+        QCOMPARE(shown.size(), 2004);
+
+        const QString file = Module1::DatabaseFilePath();
+        Module1::MyDB.reset();
+        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), root));
+        Module1::MyDB = std::make_shared<platform::Database>(file);
+        QVERIFY(Module1::db().connect());
+
+        int listQueries = 0;
+        sqlite3_trace_v2(
+            Module1::db().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *count, void *, void *sql) {
+                if (std::strstr(static_cast<const char *>(sql), "FROM vertrag"))
+                    ++*static_cast<int *>(count);
+                return 0;
+            },
+            &listQueries);
+        const auto defaultParts = qScopeGuard([] {
+            ListPrefetch::setPartRows(0);
+            ListPrefetch::setMostWorkers(0);
+        });
+        testsupport::DialogCatcher dialogs;
+        const bool first = read.startsWith(QLatin1String("first fill"));
+        if (first) {
+            pane->LBVertrag()->setRows({});
+            ListPrefetch::setPartRows(read.endsWith(QLatin1String("in parts")) ? 100 : 1000000);
+            ListPrefetch::setMostWorkers(4);
+            ContMenu::prefetchAllContracts();
+            pane->GetAllContracts();
+            QCOMPARE(listQueries, 0);
+        } else if (read == QLatin1String("again")) {
+            pane->GetAllContracts();
+        } else if (read == QLatin1String("search")) {
+            NSToolbarSearchField::setSearchFilter(QStringLiteral("Contract"));
+            pane->SearchInAllContracts();
+        } else {
+            pane->pmEinAusgaben()->setCurrentIndex(2);
+            QVERIFY(PrintingModule::SQLFilter.isEmpty());
+        }
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("Unable to connect to database\n") +
+                             Module1::ShellPath(file) +
+                             QStringLiteral("\nThe file is damaged. Restore a backup with File > "
+                                            "Restore all data.")});
+        QCOMPARE(rowTexts(pane), first ? QStringList() : shown);
+        QCOMPARE(w->VertragsInfo()->text(), first ? QString() : QStringLiteral("2004 Contracts"));
+    }
+
     void aCategoryNamedAllFilters() {
         QVERIFY(Module1::db().execute(
             QStringLiteral("UPDATE kategorie SET kat_name = 'All' WHERE kat_id = 11")));
