@@ -32,9 +32,11 @@
 #include "controls/tfChangeContractBezeichnung.h"
 #include "core/Contract.h"
 #include "core/ContractFilter.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Paths.h"
+#include "core/SqlValues.h"
 #include "core/StatusLine.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/SingleWindow.h"
@@ -464,12 +466,8 @@ void ContMenu::FilterVertrag() {
     platform::Database &db = Module1::db();
     platform::Statement st = db.prepare(head + query.list.sql);
     st.bindAll(query.list.values);
+    QList<VariableListRow> rows;
     if (st.isValid() && !db.hasError()) {
-        // Set only once the statement runs, so that the print and the list agree.
-        PrintingModule::SQLFilter = query.print;
-        m_lastFillFilter = query.print;
-        Module1::DataLoaded = false;
-        QList<VariableListRow> rows;
         const int cId = st.columnIndex(QStringLiteral("vID"));
         const int cName = st.columnIndex(QStringLiteral("vbezeichnung"));
         const int cNumber = st.columnIndex(QStringLiteral("vnummer"));
@@ -482,12 +480,23 @@ void ContMenu::FilterVertrag() {
                      names.name(st.text(cAbuid), cPartner < 0 ? QString() : st.text(cPartner)) +
                      QStringLiteral("  ") + st.text(cNumber) + QLatin1Char('|') + st.text(cPerson),
                  st.int64(cId)});
-        const bool hadSelection = selectedRow() >= 0;
-        m_LBVertrag->setRows(std::move(rows));
-        if (hadSelection)
-            LBVertrag_Change();
-        Module1::DataLoaded = true;
     }
+    if (!st.isValid() || db.hasError()) {
+        // No result, or only part of one: the list keeps its rows, and its print filter.
+        noteFailedRead(db);
+        CheckVertragsCount();
+        return;
+    }
+    // Set only once the statement has run, so that the print and the list agree.
+    PrintingModule::SQLFilter = query.print;
+    m_lastFillFilter = query.print;
+    m_readFailed = false;
+    Module1::DataLoaded = false;
+    const bool hadSelection = selectedRow() >= 0;
+    m_LBVertrag->setRows(std::move(rows));
+    if (hadSelection)
+        LBVertrag_Change();
+    Module1::DataLoaded = true;
     CheckVertragsCount();
 }
 
@@ -507,10 +516,9 @@ QString listStatement(const QString &sql, bool addressBook, bool *byName) {
     return (addressBook ? ListColumns : ListColumnsWithNames) + listCondition(sql, byName);
 }
 
-// `inactive` is the flag's value of contracts left out.
-QString allContractsCondition(const QString &inactive = QStringLiteral("'1'")) {
-    return QStringLiteral("WHERE isinactive IS NOT ") + inactive + QLatin1Char(' ') +
-           Module1::SQLOrderString;
+QString allContractsCondition() {
+    return QStringLiteral("WHERE ") + SqlValues::flagNotSet(QStringLiteral("isinactive")) +
+           QLatin1Char(' ') + Module1::SQLOrderString;
 }
 
 }  // namespace
@@ -521,56 +529,67 @@ void ContMenu::prefetchAllContracts() {
         return;
     bool byName = false;
     const QString condition = listCondition(allContractsCondition(), &byName);
-    // A column of numbers compares the text as the number it converts to, converted again for
-    // each row: the number itself is not.
-    const QString numbered = listCondition(allContractsCondition(QStringLiteral("1")), &byName);
     ListPrefetch::start(Module1::db().databaseFile(), ListColumnsWithNames + condition, byName,
-                        Module1::db(), ListColumnsWithPartnerIds + condition,
-                        ListColumnsWithPartnerIds + numbered);
+                        Module1::db(), ListColumnsWithPartnerIds + condition);
 }
 
-void ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
+bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
     const PartnerNames names;
     platform::Database &db = Module1::db();
     bool byName = false;
     const QString statement = listStatement(sql, names.addressBook(), &byName);
+    db.clearError();
     std::optional<QList<VariableListRow>> rows =
         ListPrefetch::take(values.isEmpty() ? statement : QString(), db);
-    if (!rows) {
+    // A read on the workers that damaged pages ended is not done again: they would end it too.
+    if (!rows && !Module1::FileIsDamaged(db.errorCode())) {
         platform::Statement st = db.prepare(statement);
         st.bindAll(values);
-        if (!st.isValid() || db.hasError())
-            return;  // no result: the list keeps its rows
-        ListRows read(byName);
-        ListRows::PartnerName partnerName;
-        if (names.addressBook())
-            partnerName = [&names](const QString &id) { return names.name(id, QString()); };
-        db.noteResult(read.read(st.handle(), partnerName));
-        rows = read.take();
+        if (st.isValid() && !db.hasError()) {
+            ListRows read(byName);
+            ListRows::PartnerName partnerName;
+            if (names.addressBook())
+                partnerName = [&names](const QString &id) { return names.name(id, QString()); };
+            db.noteResult(read.read(st.handle(), partnerName));
+            if (!db.hasError())
+                rows = read.take();
+        }
     }
+    if (!rows) {
+        // No result: the list keeps its rows.
+        noteFailedRead(db);
+        return false;
+    }
+    m_readFailed = false;
     m_LBVertrag->InitDefaultRowHeight();
     const bool hadSelection = selectedRow() >= 0;
     m_LBVertrag->setRows(std::move(*rows));
     // A model reset drops the selection without telling the selection model's listeners.
     if (hadSelection)
         LBVertrag_Change();
+    return true;
+}
+
+void ContMenu::noteFailedRead(const platform::Database &db) {
+    if (!Module1::FileIsDamaged(db.errorCode()))
+        return;
+    m_readFailed = true;
+    Dialogs::showMessage(Module1::DatabaseFailureText(db, false));
 }
 
 void ContMenu::GetAllContracts() {
-    if (ConnectForList()) {
+    if (ConnectForList() && fillRows(allContractsCondition(), {}, false))
         m_lastFillFilter.clear();
-        fillRows(allContractsCondition(), {}, false);
-    }
     CheckVertragsCount();
 }
 
 void ContMenu::SearchInAllContracts() {
     if (ConnectForList()) {
-        m_lastFillFilter.clear();
         QString order = Module1::SQLOrderString;
         if (!order.isEmpty() && !order.startsWith(QLatin1Char(' ')))
             order.prepend(QLatin1Char(' '));
-        fillRows(Module1::SearchFilter.sql + order, Module1::SearchFilter.values, false);
+        if (fillRows(Module1::SearchFilter.sql + order, Module1::SearchFilter.values, false))
+            m_lastFillFilter.clear();
     }
     CheckVertragsCount();
 }
@@ -580,7 +599,10 @@ void ContMenu::CheckVertragsCount() {
         return;
     const int n = m_LBVertrag->RowCount();
     QString text;
-    if (n == 0)
+    // After a read that failed, an empty list does not say that there are no contracts.
+    if (n == 0 && m_readFailed)
+        text.clear();
+    else if (n == 0)
         text = LanguageModule::langNoContracts();
     else if (n == 1)
         text = QString::number(n) + LanguageModule::langContract();

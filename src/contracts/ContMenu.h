@@ -122,7 +122,10 @@ private:
     void reloadForFilter();
     bool anyFilterOn() const;
     QVariant partnerValue() const;
-    void fillRows(const QString &sql, const QVariantList &values, bool filtered);
+    // False when no rows came: the list keeps its rows.
+    bool fillRows(const QString &sql, const QVariantList &values, bool filtered);
+    // A read that a damaged file ended says so, on the main thread.
+    void noteFailedRead(const platform::Database &db);
     void showContract(const Contract &contract, const QDateTime &now);
     void emptyAndDisable();
 
@@ -140,6 +143,8 @@ private:
     VariableListBox *m_LBVertrag = nullptr;
     QListWidget *m_ListboxVPartnerSort = nullptr;
     SqlFragment m_lastFillFilter;
+    // The last read of the list failed on a damaged file.
+    bool m_readFailed = false;
     // Nested handlers of one action ask for one reload at its end.
     int m_deferReloads = 0;
     bool m_reloadPending = false;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,23 +296,6 @@ bool openReading(const QByteArray &path, Connection &connection) {
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
 }
 
-// Whether the column's declared type makes it a column of numbers: a text compared with its
-// values is compared as the number it converts to.
-bool hasNumericAffinity(sqlite3 *db, const char *table, const char *column) {
-    const char *declared = nullptr;
-    if (sqlite3_table_column_metadata(db, nullptr, table, column, &declared, nullptr, nullptr,
-                                      nullptr, nullptr) != SQLITE_OK)
-        return false;
-    const QByteArray type = QByteArray(declared ? declared : "").toUpper();
-    // SQLite's rules for a declared type, in their order.
-    if (type.contains("INT"))
-        return true;
-    for (const char *other : {"CHAR", "CLOB", "TEXT", "BLOB"})
-        if (type.contains(other))
-            return false;
-    return !type.isEmpty();
-}
-
 bool prepare(sqlite3 *db, const QByteArray &sql, Statement &st) {
     return sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st.stmt, nullptr) == SQLITE_OK;
 }
@@ -367,14 +351,17 @@ public:
         }
         sqlite3_reset(m_joined.stmt);
         sqlite3_bind_int64(m_joined.stmt, 1, sqlite3_column_int64(row, 0));
-        if (sqlite3_step(m_joined.stmt) != SQLITE_ROW) {
+        if (const int rc = sqlite3_step(m_joined.stmt); rc != SQLITE_ROW) {
             m_failed = true;
+            m_error = rc;
             return {};
         }
         m_joinedName = columnText(m_joined.stmt, 0).toByteArray();
         return m_joinedName;
     }
     bool failed() const { return m_failed; }
+    // The result code of the lookup that failed.
+    int error() const { return m_error; }
 
 private:
     sqlite3 *m_db;
@@ -383,6 +370,7 @@ private:
     Statement m_joined;
     QByteArray m_joinedName;
     bool m_failed = false;
+    int m_error = SQLITE_OK;
 };
 
 // What one prefetch reads.
@@ -390,7 +378,6 @@ struct Job {
     QByteArray path;
     QByteArray sql;
     QByteArray unjoined;
-    QByteArray unjoinedNumeric;
     bool byName = false;
     // Set once nobody waits for the rows any more: the read stops.
     const std::atomic<bool> *dropped = nullptr;
@@ -400,9 +387,43 @@ int stopWhenDropped(void *dropped) {
     return static_cast<const std::atomic<bool> *>(dropped)->load() ? 1 : 0;
 }
 
+// The error of the statement that ended a read first, whichever worker ran it: the main thread
+// reports it instead of reading the same damaged pages again.
+class Failure {
+public:
+    // `code` is the result of a call on `db` that failed; a step that ended as it should is none.
+    void note(int code, sqlite3 *db) {
+        if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE)
+            return;
+        const std::lock_guard lock(m_mutex);
+        if (m_code != SQLITE_OK)
+            return;
+        m_code = code;
+        m_message = QString::fromUtf8(db && sqlite3_errcode(db) == code ? sqlite3_errmsg(db)
+                                                                        : sqlite3_errstr(code));
+    }
+    int code() const { return m_code; }
+    QString message() const { return m_message; }
+
+private:
+    std::mutex m_mutex;
+    int m_code = SQLITE_OK;
+    QString m_message;
+};
+
+// What a read gives the main thread: its rows, or the error that ended it (none when it ended
+// for another reason).
+struct Outcome {
+    std::optional<QList<VariableListRow>> rows;
+    int error = SQLITE_OK;
+    QString message;
+};
+
 // One worker's connection and statement: the whole statement, or the rows of a range of ids.
 class Reader {
 public:
+    sqlite3 *handle() const { return m_connection.db; }
+
     // Opens the connection and begins its transaction: all it reads comes from one snapshot of
     // the file.
     bool connect(const Job &job) {
@@ -442,13 +463,8 @@ public:
                           : sql;
         };
         if (!job.unjoined.isEmpty()) {
-            const QByteArray &unjoined =
-                !job.unjoinedNumeric.isEmpty() &&
-                        hasNumericAffinity(m_connection.db, "vertrag", "isinactive")
-                    ? job.unjoinedNumeric
-                    : job.unjoined;
             m_partners.emplace(m_connection.db);
-            if (m_partners->read() && prepare(m_connection.db, inRange(unjoined), m_st))
+            if (m_partners->read() && prepare(m_connection.db, inRange(job.unjoined), m_st))
                 m_names = [this](sqlite3_stmt *row) { return m_partners->name(row); };
             else
                 m_partners.reset();
@@ -463,8 +479,16 @@ public:
             sqlite3_bind_int64(m_st.stmt, 1, range->first);
             sqlite3_bind_int64(m_st.stmt, 2, range->second);
         }
-        return rows.read(m_st.stmt, {}, m_names) == SQLITE_DONE &&
-               !(m_partners && m_partners->failed());
+        const int rc = rows.read(m_st.stmt, {}, m_names);
+        m_readError = rc != SQLITE_DONE                    ? rc
+                      : m_partners && m_partners->failed() ? m_partners->error()
+                                                           : SQLITE_OK;
+        return rc == SQLITE_DONE && !(m_partners && m_partners->failed());
+    }
+
+    // The result code of the call that failed last: a read's, or else the connection's.
+    int error() const {
+        return m_readError != SQLITE_OK ? m_readError : sqlite3_errcode(m_connection.db);
     }
 
 private:
@@ -472,6 +496,7 @@ private:
     std::optional<PartnerTable> m_partners;
     Statement m_st;
     ListRows::PartnerBytes m_names;
+    int m_readError = SQLITE_OK;
 };
 
 // The ids not taken yet, handed out in ranges that shrink as fewer are left: workers that start
@@ -525,7 +550,7 @@ constexpr qint64 MostRowsAhead = qint64(1) << 20;
 // parts stay in `parts`, to be freed after the rows are handed over.
 std::optional<QList<VariableListRow>> readParts(const Job &job, std::optional<Reader> &connected,
                                                 qint64 first, qint64 last, int workers,
-                                                std::vector<ListRows> &parts) {
+                                                std::vector<ListRows> &parts, Failure &failure) {
     const qint64 span = last - first + 1;
     // One worker reads the statement as it is: it may sort itself.
     const bool ranges = workers > 1;
@@ -553,26 +578,28 @@ std::optional<QList<VariableListRow>> readParts(const Job &job, std::optional<Re
             {
                 std::optional<Reader> own;
                 std::optional<Reader> &reader = worker == 0 ? connected : own;
+                bool readFailed = false;
                 if (worker != 0 && !own.emplace().connect(job))
-                    failed = true;
+                    readFailed = true;
                 else if (!reader->prepareRows(job, ranges))
-                    failed = true;
+                    readFailed = true;
                 else {
                     const qint64 ahead = std::min(span, MostRowsAhead);
                     const qint64 expected = std::min(ahead, ahead / workers + ids.largest());
                     rows.reserve(qsizetype(expected));
                     growArena(expected);
-                    if (!ranges) {
-                        if (!reader->read(rows))
-                            failed = true;
-                    }
-                    while (ranges && !failed) {
+                    if (!ranges)
+                        readFailed = !reader->read(rows);
+                    while (ranges && !failed && !readFailed) {
                         const std::optional<std::pair<qint64, qint64>> range = ids.take();
                         if (!range)
                             break;
-                        if (!reader->read(rows, range))
-                            failed = true;
+                        readFailed = !reader->read(rows, range);
                     }
+                }
+                if (readFailed) {
+                    failure.note(reader->error(), reader->handle());
+                    failed = true;
                 }
                 // The snapshot ends with the read.
                 reader.reset();
@@ -609,20 +636,23 @@ std::optional<QList<VariableListRow>> readParts(const Job &job, std::optional<Re
     return merge->take();
 }
 
-std::optional<QList<VariableListRow>> readAll(const Job &job, std::vector<ListRows> &parts) {
+std::optional<QList<VariableListRow>> readAll(const Job &job, std::vector<ListRows> &parts,
+                                              Failure &failure) {
     // The first worker's connection finds the range of ids in the snapshot it reads, before the
     // others are started.
     std::optional<Reader> connected;
     qint64 first = 0, last = -1;
-    if (!connected.emplace().connect(job) || !connected->bounds(first, last))
+    if (!connected.emplace().connect(job) || !connected->bounds(first, last)) {
+        failure.note(connected->error(), connected->handle());
         return std::nullopt;
+    }
     // Ranges in table order make the whole only for a statement that sorts nothing itself.
     const bool sorted = job.sql.toUpper().contains("ORDER BY");
     const qint64 wanted = std::min<qint64>(
         {(last - first + 1) / std::max<qint64>(partRows, 1),
          mostWorkers > 0 ? mostWorkers : QThread::idealThreadCount() - 1, MostParts});
     return readParts(job, connected, first, last, sorted ? 1 : int(std::max<qint64>(wanted, 1)),
-                     parts);
+                     parts, failure);
 }
 
 struct Read {
@@ -630,7 +660,7 @@ struct Read {
     sqlite3 *owner = nullptr;
     sqlite3_int64 changes = 0;
     std::atomic<bool> dropped = false;
-    std::future<std::optional<QList<VariableListRow>>> rows;
+    std::future<Outcome> rows;
     std::thread reader;
     bool waitedFor = false;
 
@@ -674,7 +704,7 @@ std::unique_ptr<Read> end(platform::Database &db) {
 }  // namespace
 
 void start(const QString &path, const QString &sql, bool byName, platform::Database &db,
-           const QString &unjoined, const QString &unjoinedNumeric) {
+           const QString &unjoined) {
     end(db);
     spent().reset();
     if (!db.handle())
@@ -683,26 +713,30 @@ void start(const QString &path, const QString &sql, bool byName, platform::Datab
     read->sql = sql;
     read->owner = db.handle();
     read->changes = sqlite3_total_changes64(db.handle());
-    std::promise<std::optional<QList<VariableListRow>>> rows;
+    std::promise<Outcome> rows;
     read->rows = rows.get_future();
     Job job{.path = QFile::encodeName(path),
             .sql = sql.toUtf8(),
             .unjoined = unjoined.toUtf8(),
-            .unjoinedNumeric = unjoinedNumeric.toUtf8(),
             .byName = byName,
             .dropped = &read->dropped};
     try {
         read->reader = std::thread([job = std::move(job), rows = std::move(rows)]() mutable {
             std::vector<ListRows> parts;
-            std::optional<QList<VariableListRow>> all;
+            Failure failure;
+            Outcome outcome;
             try {
-                all = readAll(job, parts);
+                outcome.rows = readAll(job, parts, failure);
             } catch (...) {
                 // Out of memory: the list is read the usual way.
-                all.reset();
+                outcome.rows.reset();
+            }
+            if (!outcome.rows) {
+                outcome.error = failure.code();
+                outcome.message = failure.message();
             }
             // The rows first; the parts are freed while they are shown.
-            rows.set_value(std::move(all));
+            rows.set_value(std::move(outcome));
         });
     } catch (...) {
         // No thread: the list is read the usual way.
@@ -716,13 +750,15 @@ std::optional<QList<VariableListRow>> take(const QString &sql, platform::Databas
     std::unique_ptr<Read> read = end(db);
     if (!read || read->sql != sql)
         return std::nullopt;
-    std::optional<QList<VariableListRow>> rows = read->rows.get();
+    Outcome outcome = read->rows.get();
     const bool changed = !db.handle() || db.handle() != read->owner ||
                          sqlite3_total_changes64(db.handle()) != read->changes;
     spent() = std::move(read);
     if (changed)
         return std::nullopt;
-    return rows;
+    if (outcome.error != SQLITE_OK)
+        db.setError(outcome.error, outcome.message);
+    return std::move(outcome.rows);
 }
 
 void setPartRows(qint64 rows) {

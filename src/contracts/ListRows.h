@@ -77,12 +77,11 @@ namespace ListPrefetch {
 // the rows are taken drops them, and a write on it waits for the read to end. `unjoined`, when
 // given, is the same statement with vertrag.vpartner_id in place of the partner table's joined
 // name: the read then looks the names up itself where that gives the same rows.
-// `unjoinedNumeric`, when given, reads the same rows as `unjoined` wherever vertrag.isinactive
-// is a column of numbers (has a numeric affinity), and is read instead there.
 void start(const QString &path, const QString &sql, bool byName, platform::Database &db,
-           const QString &unjoined = {}, const QString &unjoinedNumeric = {});
+           const QString &unjoined = {});
 // The rows of a started read of exactly `sql`, waited for; none when nothing was started for
-// it, the read failed or the data changed meanwhile. Ends the prefetch either way.
+// it, the read failed or the data changed meanwhile. A read that a statement ended leaves that
+// statement's error on `db`. Ends the prefetch either way.
 std::optional<QList<VariableListRow>> take(const QString &sql, platform::Database &db);
 // Lists of at least this many rows are read in several parts at once; 0: the usual number.
 void setPartRows(qint64 rows);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/Module1.h"
+#include "core/SqlValues.h"
 #include "core/StatusLine.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -206,7 +207,8 @@ void NSToolbarSearchField::setSearchFilter(const QString &text) {
     const QString pattern = text + QLatin1Char('%');
     Module1::SearchFilter = {
         QStringLiteral(" WHERE (vertrag.vbezeichnung LIKE ? OR vertrag.vperson LIKE ? OR "
-                       "vertrag.vnummer LIKE ?) AND vertrag.isinactive IS NOT 1"),
+                       "vertrag.vnummer LIKE ?) AND ") +
+            SqlValues::flagNotSet(QStringLiteral("vertrag.isinactive")),
         {pattern, pattern, pattern}};
 }
 

@@ -2,12 +2,15 @@
 
 #include <array>
 
+#include "core/SqlValues.h"
+
 namespace ContractFilter {
 
 namespace {
 
-// One decision row. In the texts "{P}" stands for the partner column; every "?" is a value
-// bound in the order category, partner, person.
+// One decision row. In the texts "{P}" stands for the partner column, "{A}" for the active
+// contracts and "{I}" for the inactive ones; every "?" is a value bound in the order category,
+// partner, person.
 struct Row {
     CategoryState category;
     bool partner;
@@ -26,95 +29,86 @@ constexpr auto Inact = CategoryState::Inactive;
 
 #define ORDER " ORDER BY vertrag.vbezeichnung ASC"
 const std::array<Row, 26> Rows{{
-    {All, false, false, In, " WHERE vertrag.vtype = 'Einnahmen' AND isinactive IS NOT '1'" ORDER,
-     " WHERE vertrag.vtype = 'Einnahmen' AND isinactive IS NOT '1'"},
-    {All, false, false, Out, " WHERE vertrag.vtype = 'Ausgaben' AND isinactive IS NOT '1'" ORDER,
-     " WHERE vertrag.vtype = 'Ausgaben' AND isinactive IS NOT '1'"},
-    {All, true, false, Both, " WHERE {P} = ? AND isinactive IS NOT '1'" ORDER,
-     " WHERE {P} = ? AND isinactive IS NOT '1'"},
-    {All, true, false, In,
-     " WHERE {P} = ? AND isinactive IS NOT '1'  AND vertrag.vtype = 'Einnahmen'" ORDER,
-     " WHERE {P} = ? AND isinactive IS NOT '1' AND vertrag.vtype = 'Einnahmen'"},
-    {All, true, false, Out,
-     " WHERE {P} = ? AND isinactive IS NOT '1'  AND vertrag.vtype = 'Ausgaben'" ORDER,
-     " WHERE {P} = ? AND isinactive IS NOT '1' AND vertrag.vtype = 'Ausgaben'"},
-    {All, true, true, Both,
-     " WHERE {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT '1'" ORDER,
-     " WHERE {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT '1'"},
+    {All, false, false, In, " WHERE vertrag.vtype = 'Einnahmen' AND {A}" ORDER,
+     " WHERE vertrag.vtype = 'Einnahmen' AND {A}"},
+    {All, false, false, Out, " WHERE vertrag.vtype = 'Ausgaben' AND {A}" ORDER,
+     " WHERE vertrag.vtype = 'Ausgaben' AND {A}"},
+    {All, true, false, Both, " WHERE {P} = ? AND {A}" ORDER, " WHERE {P} = ? AND {A}"},
+    {All, true, false, In, " WHERE {P} = ? AND {A}  AND vertrag.vtype = 'Einnahmen'" ORDER,
+     " WHERE {P} = ? AND {A} AND vertrag.vtype = 'Einnahmen'"},
+    {All, true, false, Out, " WHERE {P} = ? AND {A}  AND vertrag.vtype = 'Ausgaben'" ORDER,
+     " WHERE {P} = ? AND {A} AND vertrag.vtype = 'Ausgaben'"},
+    {All, true, true, Both, " WHERE {P} = ? AND vertrag.vperson = ? AND {A}" ORDER,
+     " WHERE {P} = ? AND vertrag.vperson = ? AND {A}"},
     {All, true, true, In,
-     " WHERE {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT '1' AND vertrag.vtype = "
+     " WHERE {P} = ? AND vertrag.vperson = ? AND {A} AND vertrag.vtype = "
      "'Einnahmen'" ORDER,
-     " WHERE {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT '1' AND vertrag.vtype = "
+     " WHERE {P} = ? AND vertrag.vperson = ? AND {A} AND vertrag.vtype = "
      "'Einnahmen'"},
     {All, true, true, Out,
-     " WHERE {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT '1' AND vertrag.vtype = "
+     " WHERE {P} = ? AND vertrag.vperson = ? AND {A} AND vertrag.vtype = "
      "'Ausgaben'" ORDER,
-     " WHERE {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT '1' AND vertrag.vtype = "
+     " WHERE {P} = ? AND vertrag.vperson = ? AND {A} AND vertrag.vtype = "
      "'Ausgaben'"},
-    {All, false, true, Both, " WHERE vertrag.vperson = ? AND isinactive IS NOT '1'" ORDER,
-     " WHERE vertrag.vperson = ? AND isinactive IS NOT '1'"},
+    {All, false, true, Both, " WHERE vertrag.vperson = ? AND {A}" ORDER,
+     " WHERE vertrag.vperson = ? AND {A}"},
     {All, false, true, In,
-     " WHERE vertrag.vperson = ? AND isinactive IS NOT '1'  AND vertrag.vtype = 'Einnahmen'" ORDER,
-     " WHERE vertrag.vperson = ? AND isinactive IS NOT '1' AND vertrag.vtype = 'Einnahmen'"},
+     " WHERE vertrag.vperson = ? AND {A}  AND vertrag.vtype = 'Einnahmen'" ORDER,
+     " WHERE vertrag.vperson = ? AND {A} AND vertrag.vtype = 'Einnahmen'"},
     {All, false, true, Out,
-     " WHERE vertrag.vperson = ? AND isinactive IS NOT '1'  AND vertrag.vtype = 'Ausgaben'" ORDER,
-     " WHERE vertrag.vperson = ? AND isinactive IS NOT '1' AND vertrag.vtype = 'Ausgaben'"},
-    {Cat, false, false, Both, " WHERE vertrag.kategorie_id = ? AND isinactive IS NOT '1'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND isinactive IS NOT '1'"},
+     " WHERE vertrag.vperson = ? AND {A}  AND vertrag.vtype = 'Ausgaben'" ORDER,
+     " WHERE vertrag.vperson = ? AND {A} AND vertrag.vtype = 'Ausgaben'"},
+    {Cat, false, false, Both, " WHERE vertrag.kategorie_id = ? AND {A}" ORDER,
+     " WHERE vertrag.kategorie_id = ? AND {A}"},
     {Cat, false, false, In,
-     " WHERE vertrag.kategorie_id = ? AND vertrag.vtype = 'Einnahmen' AND isinactive IS NOT "
-     "'1'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND isinactive IS NOT '1' AND vertrag.vtype = 'Einnahmen'"},
+     " WHERE vertrag.kategorie_id = ? AND vertrag.vtype = 'Einnahmen' AND {A}" ORDER,
+     " WHERE vertrag.kategorie_id = ? AND {A} AND vertrag.vtype = 'Einnahmen'"},
     {Cat, false, false, Out,
-     " WHERE vertrag.kategorie_id = ? AND vertrag.vtype = 'Ausgaben' AND isinactive IS NOT "
-     "'1'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND isinactive IS NOT '1' AND vertrag.vtype = 'Ausgaben'"},
-    {Cat, true, false, Both,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND isinactive IS NOT '1'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND isinactive IS NOT '1'"},
+     " WHERE vertrag.kategorie_id = ? AND vertrag.vtype = 'Ausgaben' AND {A}" ORDER,
+     " WHERE vertrag.kategorie_id = ? AND {A} AND vertrag.vtype = 'Ausgaben'"},
+    {Cat, true, false, Both, " WHERE vertrag.kategorie_id = ? AND {P} = ? AND {A}" ORDER,
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND {A}"},
     {Cat, true, false, In,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND isinactive IS NOT '1' AND vertrag.vtype = "
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND {A} AND vertrag.vtype = "
      "'Einnahmen' " ORDER,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND isinactive IS NOT '1' AND vertrag.vtype = "
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND {A} AND vertrag.vtype = "
      "'Einnahmen'"},
     {Cat, true, false, Out,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND isinactive IS NOT '1' AND vertrag.vtype = "
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND {A} AND vertrag.vtype = "
      "'Ausgaben' " ORDER,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND isinactive IS NOT '1' AND vertrag.vtype = "
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND {A} AND vertrag.vtype = "
      "'Ausgaben'"},
     {Cat, true, true, Both,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT "
-     "'1'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT "
-     "'1'"},
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND {A}" ORDER,
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND {A}"},
     {Cat, true, true, In,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT "
-     "'1' AND vertrag.vtype = 'Einnahmen'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT "
-     "'1' AND vertrag.vtype = 'Einnahmen'"},
-    {Cat, true, true, Out,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT "
-     "'1' AND vertrag.vtype = 'Ausgaben'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND isinactive IS NOT "
-     "'1' AND vertrag.vtype = 'Ausgaben'"},
-    {Cat, false, true, Both,
-     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND isinactive IS NOT '1'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND isinactive IS NOT '1'"},
-    {Cat, false, true, In,
-     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND isinactive IS NOT '1' AND "
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND {A} AND "
      "vertrag.vtype = 'Einnahmen'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND isinactive IS NOT '1' AND "
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND {A} AND "
+     "vertrag.vtype = 'Einnahmen'"},
+    {Cat, true, true, Out,
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND {A} AND "
+     "vertrag.vtype = 'Ausgaben'" ORDER,
+     " WHERE vertrag.kategorie_id = ? AND {P} = ? AND vertrag.vperson = ? AND {A} AND "
+     "vertrag.vtype = 'Ausgaben'"},
+    {Cat, false, true, Both,
+     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND {A}" ORDER,
+     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND {A}"},
+    {Cat, false, true, In,
+     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND {A} AND "
+     "vertrag.vtype = 'Einnahmen'" ORDER,
+     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND {A} AND "
      "vertrag.vtype = 'Einnahmen'"},
     {Cat, false, true, Out,
-     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND isinactive IS NOT '1' AND "
+     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND {A} AND "
      "vertrag.vtype = 'Ausgaben'" ORDER,
-     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND isinactive IS NOT '1' AND "
+     " WHERE vertrag.kategorie_id = ? AND vertrag.vperson = ? AND {A} AND "
      "vertrag.vtype = 'Ausgaben'"},
-    {Inact, false, false, Both, " WHERE isinactive IS '1'" ORDER, " WHERE isinactive IS '1'"},
-    {Inact, false, false, In, " WHERE isinactive IS '1'  AND vertrag.vtype = 'Einnahmen'" ORDER,
-     " WHERE isinactive IS '1' AND vertrag.vtype = 'Einnahmen'"},
-    {Inact, false, false, Out, " WHERE isinactive IS '1'  AND vertrag.vtype = 'Ausgaben'" ORDER,
-     " WHERE isinactive IS '1' AND vertrag.vtype = 'Ausgaben'"},
+    {Inact, false, false, Both, " WHERE {I}" ORDER, " WHERE {I}"},
+    {Inact, false, false, In, " WHERE {I}  AND vertrag.vtype = 'Einnahmen'" ORDER,
+     " WHERE {I} AND vertrag.vtype = 'Einnahmen'"},
+    {Inact, false, false, Out, " WHERE {I}  AND vertrag.vtype = 'Ausgaben'" ORDER,
+     " WHERE {I} AND vertrag.vtype = 'Ausgaben'"},
 }};
 #undef ORDER
 
@@ -157,10 +151,15 @@ Query build(const Input &input) {
             values << input.partner;
         if (person)
             values << *input.person;
+        const auto text = [&column](const char *row) {
+            return QString::fromLatin1(row)
+                .replace(QLatin1String("{P}"), column)
+                .replace(QLatin1String("{A}"), SqlValues::flagNotSet(QStringLiteral("isinactive")))
+                .replace(QLatin1String("{I}"), SqlValues::flagSet(QStringLiteral("isinactive")));
+        };
         query.row = int(i) + 1;
-        query.list = {QString::fromLatin1(row.list).replace(QLatin1String("{P}"), column), values};
-        query.print = {QString::fromLatin1(row.print).replace(QLatin1String("{P}"), column),
-                       values};
+        query.list = {text(row.list), values};
+        query.print = {text(row.print), values};
         return query;
     }
     return query;

@@ -30,20 +30,27 @@ QString RestoreMenuPath() {
            shownMenuText(LanguageModule::langRestore());
 }
 
-QString DatabaseFailureText(const platform::Database &db, bool atStart) {
-    QString what;
-    switch (db.errorCode()) {
+bool FileIsDamaged(int code) {
+    switch (code & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-            // SQLite's own words ("database disk image is malformed") say less than this.
-            what = atStart ? LanguageModule::langDBDamagedAtStart()
-                           : Texts::fillXX(LanguageModule::langDBDamaged(), RestoreMenuPath());
-            break;
-        case SQLITE_READONLY:
-            what = ReadOnlyText(db.databaseFile());
-            break;
+        case SQLITE_IOERR:
+            return true;
         default:
-            what = db.errorMessage();
+            return false;
+    }
+}
+
+QString DatabaseFailureText(const platform::Database &db, bool atStart) {
+    QString what;
+    if (FileIsDamaged(db.errorCode())) {
+        // SQLite's own words ("database disk image is malformed") say less than this.
+        what = atStart ? LanguageModule::langDBDamagedAtStart()
+                       : Texts::fillXX(LanguageModule::langDBDamaged(), RestoreMenuPath());
+    } else if (db.errorCode() == SQLITE_READONLY) {
+        what = ReadOnlyText(db.databaseFile());
+    } else {
+        what = db.errorMessage();
     }
     return LanguageModule::langDBError() + QLatin1Char('\n') + ShellPath(db.databaseFile()) +
            QLatin1Char('\n') + what;

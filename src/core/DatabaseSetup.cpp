@@ -93,8 +93,9 @@ bool germanSamples() {
 }
 
 // Decides on the open file before anything writes to it: ours (an empty schema is filled), or
-// a start-up failure with its message for another program's file, one that cannot be read or
-// one that cannot be written.
+// a start-up failure with its message for another program's file (one without our contract
+// table, or whose table of that name lacks the contracts' key or name), one that cannot be read
+// or one that cannot be written.
 bool IsOwnDatabase() {
     platform::Database &d = *MyDB;
     const QVariant entries = d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -102,11 +103,21 @@ bool IsOwnDatabase() {
         Dialogs::showMessage(DatabaseFailureText(d, true));
         return false;
     }
-    if (entries.toLongLong() > 0 && !d.tableExists(QStringLiteral("vertrag"))) {
-        Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char('\n') +
-                             ShellPath(d.databaseFile()) + QLatin1Char('\n') +
-                             LanguageModule::langDBForeign());
-        return false;
+    if (entries.toLongLong() > 0) {
+        // Another program's table may carry the same name: ours has the key and the name of a
+        // contract. A missing table has no columns.
+        const QStringList columns = d.columnNames(QStringLiteral("vertrag"));
+        if (d.hasError()) {
+            Dialogs::showMessage(DatabaseFailureText(d, true));
+            return false;
+        }
+        if (!hasColumn(columns, QStringLiteral("vID")) ||
+            !hasColumn(columns, QStringLiteral("vbezeichnung"))) {
+            Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char('\n') +
+                                 ShellPath(d.databaseFile()) + QLatin1Char('\n') +
+                                 LanguageModule::langDBForeign());
+            return false;
+        }
     }
     if (d.isReadOnly()) {
         Dialogs::showMessage(ReadOnlyText(d.databaseFile()));

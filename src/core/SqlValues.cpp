@@ -1,5 +1,7 @@
 #include "core/SqlValues.h"
 
+#include <QStringList>
+
 #include "platform/Database.h"
 
 namespace SqlValues {
@@ -15,6 +17,16 @@ int digits(QStringView text, int from, int count) {
         value = value * 10 + (c - u'0');
     }
     return value;
+}
+// What QStringView::trimmed takes off a word, for SQL's trim().
+QString trimmedCharacters() {
+    const int spaces[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680,
+                          0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                          0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+    QStringList codes;
+    for (const int space : spaces)
+        codes << QString::number(space);
+    return QStringLiteral("char(") + codes.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 }  // namespace
 
@@ -49,6 +61,20 @@ qint64 readFlag(const platform::Statement &st, int column) {
     if (word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return 0;
     return st.int64(column);
+}
+
+QString flagSet(const QString &column) {
+    // The integers 1 and 0 and NULL, nearly every row, are settled by the first comparisons,
+    // which convert nothing; the rest reads as readFlag reads it.
+    static const QString spaces = trimmedCharacters();
+    return QStringLiteral(
+               "(%1 IS 1 OR (%1 IS NOT 0 AND %1 IS NOT NULL AND (CAST(%1 AS INTEGER) IS 1 OR "
+               "lower(trim(%1, %2)) IS 'true')))")
+        .arg(column, spaces);
+}
+
+QString flagNotSet(const QString &column) {
+    return QStringLiteral("NOT ") + flagSet(column);
 }
 
 }  // namespace SqlValues

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QStringView>
 
 namespace platform {
@@ -17,5 +18,9 @@ QDate dateFromSqlText(QStringView text);
 QDateTime dateFromSql(QStringView text);
 // A flag column as 1 or 0; older files may hold the texts "True" and "False".
 qint64 readFlag(const platform::Statement &st, int column);
+// An SQL condition on a flag column that holds exactly where readFlag reads 1, whatever wrote
+// the value. It is never NULL, so its negation, flagNotSet, holds for every other row.
+QString flagSet(const QString &column);
+QString flagNotSet(const QString &column);
 
 }  // namespace SqlValues

@@ -12,6 +12,7 @@
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/SqlValues.h"
 #include "platform/addressbook/AddressBook.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -40,14 +41,16 @@ QString renewalMark() {
 }
 
 QString statement(const QString &type) {
-    const QString head = QStringLiteral(
-        "SELECT vertrag.vID, vpartner_id, vertrag.vbezeichnung, vertrag.vnummer, "
-        "vertrag.vperson, vertrag.beginn, vertrag.laufzeit, vertrag.beitrag, "
-        "vertrag.kuendigungsfrist, vertrag.benutzer, vertrag.abuid, vertrag.laufzeit_units, "
-        "vertrag.selbstbeteiligung, vertrag.kennwort, vertrag.bemerkung, "
-        "vertrag.auto_verlaengerung, vertrag.kfrist_units, vertrag.zahlungsweise, "
-        "vertrag.kunden_nr, vertrag.k_termin, kategorie.kat_name FROM vertrag LEFT JOIN "
-        "kategorie ON vertrag.kategorie_id = kategorie.kat_id WHERE isinactive IS NOT '1' ");
+    const QString head =
+        QStringLiteral(
+            "SELECT vertrag.vID, vpartner_id, vertrag.vbezeichnung, vertrag.vnummer, "
+            "vertrag.vperson, vertrag.beginn, vertrag.laufzeit, vertrag.beitrag, "
+            "vertrag.kuendigungsfrist, vertrag.benutzer, vertrag.abuid, vertrag.laufzeit_units, "
+            "vertrag.selbstbeteiligung, vertrag.kennwort, vertrag.bemerkung, "
+            "vertrag.auto_verlaengerung, vertrag.kfrist_units, vertrag.zahlungsweise, "
+            "vertrag.kunden_nr, vertrag.k_termin, kategorie.kat_name FROM vertrag LEFT JOIN "
+            "kategorie ON vertrag.kategorie_id = kategorie.kat_id WHERE ") +
+        SqlValues::flagNotSet(QStringLiteral("isinactive")) + QLatin1Char(' ');
     if (type == QLatin1String("Einnahmen"))
         return head + QStringLiteral(" AND vtype = 'Einnahmen' ORDER BY vertrag.vbezeichnung ASC");
     if (type == QLatin1String("Ausgaben"))

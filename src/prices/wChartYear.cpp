@@ -3,6 +3,7 @@
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/PaymentInterval.h"
+#include "core/SqlValues.h"
 #include "platform/Database.h"
 #include "texts/Texts.h"
 
@@ -35,8 +36,9 @@ QString wChartYear::barLabel(const QString &name) {
 bool wChartYear::MakeChart(bool save, const QString &format) {
     const QString type = Module1::ContractType;
     QString sql = QStringLiteral(
-        "SELECT vertrag.vbezeichnung, vertrag.vnummer, vertrag.abuid, vertrag.beitrag, "
-        "vertrag.zahlungsweise, vertrag.vtype FROM vertrag WHERE isinactive IS NOT '1' ");
+                      "SELECT vertrag.vbezeichnung, vertrag.vnummer, vertrag.abuid, "
+                      "vertrag.beitrag, vertrag.zahlungsweise, vertrag.vtype FROM vertrag WHERE ") +
+                  SqlValues::flagNotSet(QStringLiteral("isinactive")) + QLatin1Char(' ');
     if (type == QLatin1String("Einnahmen"))
         sql += QStringLiteral(" AND vtype = 'Einnahmen' ORDER BY LOWER(vertrag.vbezeichnung) ASC ");
     else if (type == QLatin1String("Ausgaben"))

@@ -33,7 +33,8 @@ constexpr double RowHeight = 16;
 constexpr double HeadingGap = 3;  // kept free between a heading's text and the next heading
 
 const QString DefaultOrder = QStringLiteral(" ORDER BY vertrag.vbezeichnung ASC");
-const QString ActiveOnly = QStringLiteral(" WHERE isinactive IS NOT '1'");
+const QString ActiveOnly =
+    QStringLiteral(" WHERE ") + SqlValues::flagNotSet(QStringLiteral("isinactive"));
 
 std::shared_ptr<StyleSet> style() {
     return std::make_shared<StyleSet>();
@@ -555,11 +556,11 @@ SqlFragment costListingStatement(const QString &type, const SqlFragment &listFil
     if (type == QLatin1String("Einnahmen") || type == QLatin1String("Ausgaben"))
         typeCondition = QStringLiteral(" AND vtype = '%1'").arg(type);
     if (!listFilter.isEmpty())
-        return {select + QLatin1Char(' ') + listFilter.sql + QStringLiteral(" AND isinactive IS NOT '1'") +
-                    typeCondition + DefaultOrder,
+        return {select + QLatin1Char(' ') + listFilter.sql + QStringLiteral(" AND ") +
+                    SqlValues::flagNotSet(QStringLiteral("isinactive")) + typeCondition +
+                    DefaultOrder,
                 listFilter.values};
-    return {select + QStringLiteral(" WHERE isinactive IS NOT '1'") + typeCondition + DefaultOrder,
-            {}};
+    return {select + ActiveOnly + typeCondition + DefaultOrder, {}};
 }
 
 QString reportDateText(const QString &stored) {
@@ -587,8 +588,7 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
     const QString order = isReportSortClause(s.sort) ? s.sort : DefaultOrder;
     QVariantList values;
     if (s.printVisibleItems) {
-        const SqlFragment filter =
-            visibleFilter(s, QStringLiteral(" WHERE isinactive IS NOT '1' "));
+        const SqlFragment filter = visibleFilter(s, ActiveOnly + QLatin1Char(' '));
         statement += filter.sql;
         values = filter.values;
     }

@@ -1,6 +1,7 @@
 #include <QtTest/QtTest>
 
 #include "core/ContractFilter.h"
+#include "core/SqlValues.h"
 #include "platform/Database.h"
 #include "support/TestSupport.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 using Ids = QList<qint64>;
 
-// Six contracts; partner u1 is partner 1 and u2 partner 2, so both modes list the same rows.
+// Seven contracts; partner u1 is partner 1 and u2 partner 2, so both modes list the same rows.
+// Contract 7 is contract 4 again, marked inactive by another program, as a text.
 void fillContracts(platform::Database &db) {
     QVERIFY(db.execute(QStringLiteral(
         "CREATE TABLE vertrag (vID integer PRIMARY KEY, vbezeichnung text, vnummer text, "
@@ -24,6 +26,7 @@ void fillContracts(platform::Database &db) {
         {4, "D", 5, "u1:ABPerson", 1, "Ann", "Ausgaben", 1},
         {5, "E", 6, "u2:ABPerson", 2, "O'Neil", "Einnahmen", 0},
         {6, "F", 5, "", 0, "", "Einnahmen", QVariant()},
+        {7, "G", 5, "u1:ABPerson", 1, "Ann", "Ausgaben", "True"},
     };
     for (const QVariantList &row : rows)
         QVERIFY(db.execute(QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung, kategorie_id, "
@@ -59,7 +62,10 @@ private Q_SLOTS:
         const QVariant bob(QStringLiteral("Bob"));
         const QString in = QStringLiteral("Einnahmen");
         const QString out = QStringLiteral("Ausgaben");
-        const QString act = QStringLiteral(" AND isinactive IS NOT '1'");
+        const QString act =
+            QStringLiteral(" AND ") + SqlValues::flagNotSet(QStringLiteral("isinactive"));
+        const QString inact =
+            QStringLiteral(" WHERE ") + SqlValues::flagSet(QStringLiteral("isinactive"));
         const QString typeIn = QStringLiteral(" AND vertrag.vtype = 'Einnahmen'");
         const QString typeOut = QStringLiteral(" AND vertrag.vtype = 'Ausgaben'");
         const QString w = QStringLiteral(" WHERE");
@@ -94,9 +100,9 @@ private Q_SLOTS:
         add("21 category person", 5, 0, ann, "", 21, w + cat + et + per + act, {1});
         add("22 category person in", 5, 0, ann, in, 22, w + cat + et + per + act + typeIn, {1});
         add("23 category person out", 5, 0, bob, out, 23, w + cat + et + per + act + typeOut, {2});
-        add("24 inactive", 1, 0, none, "", 24, " WHERE isinactive IS '1'", {4});
-        add("25 inactive in", 1, 0, none, in, 25, " WHERE isinactive IS '1'" + typeIn, {});
-        add("26 inactive out", 1, 0, none, out, 26, " WHERE isinactive IS '1'" + typeOut, {4});
+        add("24 inactive", 1, 0, none, "", 24, inact, {4, 7});
+        add("25 inactive in", 1, 0, none, in, 25, inact + typeIn, {});
+        add("26 inactive out", 1, 0, none, out, 26, inact + typeOut, {4, 7});
         add("quote in a person", 0, 0, QVariant(QStringLiteral("O'Neil")), "", 9, w + per + act,
             {5});
         add("empty person is a filter", 0, 0, QVariant(QString()), "", 9, w + per + act, {6});

@@ -1,3 +1,4 @@
+#include <sqlite3.h>
 #include <QCryptographicHash>
 #include <QtTest/QtTest>
 
@@ -59,6 +60,15 @@ private Q_SLOTS:
                            QStringLiteral("CREATE TABLE preise (serial integer, preis Double)")};
         QTest::newRow("only a view")
             << QStringList{QStringLiteral("CREATE VIEW answer AS SELECT 42")};
+        // A table named like ours is ours only with the contracts' key and name.
+        QTest::newRow("a contract table of another program")
+            << QStringList{QStringLiteral("CREATE TABLE vertrag (id integer, foo text)"),
+                           QStringLiteral("INSERT INTO vertrag VALUES (1, 'keep me')")};
+        QTest::newRow("contracts without a name")
+            << QStringList{QStringLiteral("CREATE TABLE vertrag (vID integer PRIMARY KEY, "
+                                          "bezeichnung text)")};
+        QTest::newRow("names without a key")
+            << QStringList{QStringLiteral("CREATE TABLE vertrag (nr integer, vbezeichnung text)")};
     }
     void otherProgramsFileIsLeftAsItWas() {
         QFETCH(QStringList, statements);
@@ -124,6 +134,31 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages,
                  QStringList{dbHeading() + QStringLiteral("The file is damaged. Restore a backup "
                                                           "with File > Restore all data.")});
+    }
+
+    // A disk that fails to read the file leaves it as unreadable as damaged pages do.
+    void errorsThatNameTheDamage_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("damaged pages") << SQLITE_CORRUPT << true;
+        QTest::newRow("no database") << SQLITE_NOTADB << true;
+        QTest::newRow("disk I/O error") << SQLITE_IOERR << true;
+        QTest::newRow("a read that failed") << SQLITE_IOERR_READ << true;
+        QTest::newRow("a full disk") << SQLITE_FULL << false;
+        QTest::newRow("busy") << SQLITE_BUSY << false;
+    }
+    void errorsThatNameTheDamage() {
+        QFETCH(int, code);
+        QFETCH(bool, damaged);
+        Module1::MyDB = std::make_shared<platform::Database>(Module1::DatabaseFilePath());
+        Module1::MyDB->setError(code, QStringLiteral("what SQLite says"));
+        testsupport::DialogCatcher dialogs;
+        Module1::DisplayDatabaseError(true);
+        QCOMPARE(dialogs.messages,
+                 QStringList{dbHeading() + (damaged ? QStringLiteral("The file is damaged. Restore "
+                                                                     "a backup with File > "
+                                                                     "Restore all data.")
+                                                    : QStringLiteral("what SQLite says"))});
     }
 
     void otherFailuresKeepTheDatabasesWords() {

@@ -268,10 +268,10 @@ private Q_SLOTS:
     // its columns are all there and only its flags are still texts.
     void fileWithTextFlagsIsStillMigrated_data() {
         QTest::addColumn<QString>("schema");
-        QTest::newRow("older schema")
-            << QStringLiteral("CREATE TABLE 'vertrag' ('vID' integer NOT NULL, "
-                              "'auto_verlaengerung' integer, isinactive BOOLEAN, "
-                              "PRIMARY KEY('vID'))");
+        QTest::newRow("older schema") << QStringLiteral(
+            "CREATE TABLE 'vertrag' ('vID' integer NOT NULL, 'vbezeichnung' "
+            "text, 'auto_verlaengerung' integer, isinactive BOOLEAN, "
+            "PRIMARY KEY('vID'))");
         QTest::newRow("current schema")
             << QStringLiteral("CREATE TABLE 'vertrag' ('vID' integer NOT NULL, 'vbezeichnung' "
                               "text, 'ende_vertrag' TEXT, 'auto_verlaengerung' integer, "
@@ -290,8 +290,8 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(QStringLiteral("SELECT vID, quote(auto_verlaengerung), quote(isinactive) "
                                        "FROM vertrag ORDER BY vID")),
                  (QStringList{QStringLiteral("1|1|0"), QStringLiteral("2|0|1")}));
-        QCOMPARE(Module1::db().columnNames(QStringLiteral("vertrag")).size(),
-                 schema.contains(QStringLiteral("vtype")) ? 9 : 8);
+        // The older schema gets the five columns it lacks.
+        QCOMPARE(Module1::db().columnNames(QStringLiteral("vertrag")).size(), 9);
         QVERIFY(Module1::db().tableExists(QStringLiteral("vpartner")));
         QCOMPARE(userVersion(), qint64(1));
     }

@@ -29,7 +29,8 @@ namespace {
 
 const QString Mark = QStringLiteral("\u2713\uFE0E");
 
-// Five active contracts of both types and one inactive one.
+// Five active contracts of both types and two inactive ones, one of them marked so by another
+// program, as a text.
 void overviewFixture() {
     fixture::freshDatabase();
     fixture::partner(1, QStringLiteral("Tele & Co"));
@@ -49,6 +50,8 @@ void overviewFixture() {
                        {"laufzeit_units", 4}, {"beginn", "2000-05-06"}, {"vtype", "Ausgaben"}});
     fixture::contract({{"vID", 5}, {"vbezeichnung", "Club"}, {"beitrag", "10.20"}, {"vtype", QVariant()}});
     fixture::contract({{"vID", 6}, {"vbezeichnung", "Old"}, {"isinactive", 1}, {"vtype", "Ausgaben"}});
+    fixture::contract(
+        {{"vID", 7}, {"vbezeichnung", "Retired"}, {"isinactive", "True"}, {"vtype", "Ausgaben"}});
 }
 
 QStringList column(WindowOverview *w, int c) {

@@ -124,6 +124,69 @@ private Q_SLOTS:
         QCOMPARE(st.real(-1), 0.0);
     }
 
+    // The lists filter on flags in SQL: their condition holds exactly where the record reads
+    // the flag as 1, whatever another program stored, in a column of any declared type.
+    void flagConditionReadsAsTheRecord_data() {
+        QTest::addColumn<QString>("stored");  // an SQL expression
+        QTest::addColumn<bool>("set");
+        const auto add = [](const char *name, const char *stored, bool set) {
+            QTest::newRow(name) << QString::fromUtf8(stored) << set;
+        };
+        add("NULL", "NULL", false);
+        add("integer 1", "1", true);
+        add("integer 0", "0", false);
+        add("integer 2", "2", false);
+        add("integer -1", "-1", false);
+        add("real 1", "1.0", true);
+        add("real 1.5", "1.5", true);
+        add("real 0.5", "0.5", false);
+        add("text 1", "'1'", true);
+        add("text 0", "'0'", false);
+        add("text 1.0", "'1.0'", true);
+        add("text with a space before 1", "' 1'", true);
+        add("text 1 and more", "'1abc'", true);
+        add("text +1", "'+1'", true);
+        add("text 01", "'01'", true);
+        add("text 1e0", "'1e0'", true);
+        add("True", "'True'", true);
+        add("true", "'true'", true);
+        add("TRUE", "'TRUE'", true);
+        add("padded True", "' True '", true);
+        add("true between tab and newline", "char(9) || 'true' || char(10)", true);
+        add("true after a no-break space", "char(160) || 'true'", true);
+        add("true after an ideographic space", "char(12288) || 'true'", true);
+        add("true after a zero-width space", "char(8203) || 'true'", false);
+        add("true and more", "'truely'", false);
+        add("False", "'False'", false);
+        add("false", "'false'", false);
+        add("empty text", "''", false);
+        add("a word", "'yes'", false);
+        add("blob 1", "x'31'", true);
+        add("blob true", "CAST('true' AS BLOB)", true);
+        add("blob 0", "x'30'", false);
+    }
+    void flagConditionReadsAsTheRecord() {
+        QFETCH(QString, stored);
+        QFETCH(bool, set);
+        Database db(testsupport::freshDir(QStringLiteral("db6")) + QStringLiteral("/x.rsd"));
+        QVERIFY(db.connect(true));
+        for (const char *type : {"", "BOOLEAN", "integer", "TEXT", "BLOB"}) {
+            const QString declared = QString::fromLatin1(type);
+            QVERIFY(db.execute(QStringLiteral("DROP TABLE IF EXISTS f")));
+            QVERIFY(db.execute(QStringLiteral("CREATE TABLE f (v %1)").arg(declared)));
+            QVERIFY2(db.execute(QStringLiteral("INSERT INTO f VALUES (%1)").arg(stored)),
+                     qPrintable(db.errorMessage()));
+            platform::Statement st =
+                db.prepare(QStringLiteral("SELECT v, %1, %2 FROM f")
+                               .arg(SqlValues::flagSet(QStringLiteral("v")),
+                                    SqlValues::flagNotSet(QStringLiteral("v"))));
+            QVERIFY2(st.step(), qPrintable(db.errorMessage()));
+            QCOMPARE(SqlValues::readFlag(st, 0) == 1, set);
+            QCOMPARE(st.value(1), QVariant(qint64(set ? 1 : 0)));
+            QCOMPARE(st.value(2), QVariant(qint64(set ? 0 : 1)));
+        }
+    }
+
     void fileThatIsNoDatabaseFailsToOpen() {
         const QString path =
             testsupport::freshDir(QStringLiteral("db3")) + QStringLiteral("/x.rsd");

@@ -303,6 +303,13 @@ private Q_SLOTS:
                            {"zahlungsweise", "Month"},
                            {"vtype", "Ausgaben"},
                            {"isinactive", 1}});
+        // Marked inactive by another program, as a text.
+        fixture::contract({{"vID", 6},
+                           {"vbezeichnung", "Retired"},
+                           {"beitrag", "77"},
+                           {"zahlungsweise", "Month"},
+                           {"vtype", "Ausgaben"},
+                           {"isinactive", "true"}});
         Module1::ContractType = type;
         wChartYear *w = wChartYear::instance();
         QCOMPARE(w->windowTitle(), QStringLiteral("Year Overview"));

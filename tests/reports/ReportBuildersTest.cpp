@@ -3,12 +3,13 @@
 #include <QPainter>
 #include <QtTest/QtTest>
 
+#include "ReportFixture.h"
 #include "controls/media/ProjectMedia.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
+#include "core/SqlValues.h"
 #include "platform/reportkit/Renderers.h"
 #include "reports/ReportBuilders.h"
-#include "ReportFixture.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -262,7 +263,8 @@ private Q_SLOTS:
         QCOMPARE(rowsOn(r, 0), int(names.size()));
         // The visible-only default stays in the shared filter, trailing blank and all.
         if (visibleOnly && filter.isEmpty())
-            QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS NOT '1' "));
+            QCOMPARE(PrintingModule::SQLFilter.sql,
+                     " WHERE " + SqlValues::flagNotSet(QStringLiteral("isinactive")) + " ");
         else
             QVERIFY(PrintingModule::SQLFilter.isEmpty());
     }
@@ -457,6 +459,13 @@ private Q_SLOTS:
                            {"vtype", "Einnahmen"}});
         fixture::contract({{"vID", 4}, {"vbezeichnung", "Old"}, {"beitrag", "99"}, {"zahlungsweise", "Month"},
                            {"vtype", "Ausgaben"}, {"isinactive", 1}});
+        // Marked inactive by another program, as a text.
+        fixture::contract({{"vID", 5},
+                           {"vbezeichnung", "Older"},
+                           {"beitrag", "99"},
+                           {"zahlungsweise", "Month"},
+                           {"vtype", "Ausgaben"},
+                           {"isinactive", "True"}});
         ReportSettings s = settings();
         s.costListing = {true, QStringLiteral("Ausgaben"), {}, QStringLiteral("Quarter")};
         s.summeString = QStringLiteral("Total/Quarter: 60.00 €");
@@ -483,8 +492,10 @@ private Q_SLOTS:
                            {"bemerkung", "Line one\nLine two"}});
         fixture::contract({{"vID", 2}, {"vbezeichnung", "Alpha"}});
         fixture::contract({{"vID", 3}, {"vbezeichnung", "Zed"}, {"isinactive", 1}});
+        fixture::contract({{"vID", 4}, {"vbezeichnung", "Zoo"}, {"isinactive", " TRUE"}});
         const RecordingRenderer r = render(mContractDetail::CreateItemReport(Module1::db(), settings(), true));
-        // Name order by bytes: capitals first; the inactive one is left out.
+        // Name order by bytes: capitals first; the inactive ones are left out, also the one
+        // another program marked so as a text.
         QCOMPARE(r.pageCount(), 2);
         QCOMPARE(r.findText(0, QStringLiteral("Alpha")).box, QRectF(18, 71, 550, 30));
         const Entry name = r.findText(1, QStringLiteral("beta"));
@@ -506,7 +517,8 @@ private Q_SLOTS:
         QCOMPARE(r.findText(1, QStringLiteral("Page 2/2")).box.right(), 594.0);
         // The grid switch draws nothing here: the heading rule and the footer rule only.
         QCOMPARE(r.lines(1).size(), 2);
-        QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS NOT '1'"));
+        QCOMPARE(PrintingModule::SQLFilter.sql,
+                 " WHERE " + SqlValues::flagNotSet(QStringLiteral("isinactive")));
     }
 
     void detailOfTheSelectedContract() {

@@ -163,4 +163,29 @@ QVariant storedColumn(qint64 id, const QString &name) {
     return other.scalar(QStringLiteral("SELECT %1 FROM vertrag WHERE vID = ?").arg(name), {id});
 }
 
+bool damageTablePage(const QString &path, const QString &table, bool root) {
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        platform::Database db(path);
+        if (!db.connect())
+            return false;
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        page = root ? db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                                {table})
+                          .toLongLong()
+                    : db.scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?1 AND "
+                                               "pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET "
+                                               "(SELECT count(*) / 2 FROM dbstat WHERE name = ?1 "
+                                               "AND pagetype = 'leaf')"),
+                                {table})
+                          .toLongLong();
+    }
+    QFile f(path);
+    if (page < 2 || pageSize <= 0 || !f.open(QIODevice::ReadWrite) ||
+        !f.seek((page - 1) * pageSize))
+        return false;
+    return f.write(QByteArray("\xde\xad\xbe\xef", 4).repeated(int(pageSize / 4))) == pageSize;
+}
+
 }  // namespace testsupport

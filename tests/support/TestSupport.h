@@ -30,6 +30,10 @@ void writeFile(const QString &path, const QByteArray &data);
 bool freshDatabase(const QStringList &statements = {});
 // One column of a stored contract, read over a connection of its own, as the file holds it.
 QVariant storedColumn(qint64 id, const QString &name);
+// Writes noise over one page of `table` in the database file at `path`, which no connection
+// holds open, as a failing disk would: its root page, or else the leaf halfway along it. The
+// schema still reads. False when the table has no such page.
+bool damageTablePage(const QString &path, const QString &table, bool root);
 
 // A file that a save cannot write, in a fresh folder: a disk that fills after a few bytes under
 // a file already there, a folder that is not there, or the name of a folder. Each holds for root

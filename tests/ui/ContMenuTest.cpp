@@ -16,6 +16,7 @@
 #include "contracts/ContMenu.h"
 #include "contracts/ListRows.h"
 #include "controls/DateControl.h"
+#include "controls/SearchField.h"
 #include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
 #include "controls/tfChangeContractBezeichnung.h"
@@ -23,6 +24,7 @@
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/SqlValues.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
@@ -284,23 +286,23 @@ private Q_SLOTS:
             << qint64(3) << byName << "any partner ids" << asCreated << 31;
         QTest::newRow("parts, ids up to the largest")
             << qint64(3) << byName << "row ids, largest contract ids" << asCreated << 23;
-        // The inactive flag's column declared anew, with values of every kind: the text '1' is
-        // compared as the column converts it.
+        // The inactive flag's column declared anew, with values of every kind: a contract is
+        // left out where the record reads it as inactive, whatever the column made of the value.
         QTest::newRow("one part, flag without a type") << qint64(1000000) << byName << "row ids"
-                                                       << "" << 30;
+                                                       << "" << 23;
         QTest::newRow("parts, flag without a type") << qint64(3) << byName << "row ids"
-                                                    << "" << 30;
+                                                    << "" << 23;
         QTest::newRow("parts, flag of blobs") << qint64(3) << byName << "row ids"
-                                              << "BLOB" << 30;
+                                              << "BLOB" << 23;
         QTest::newRow("parts, flag of texts") << qint64(3) << byName << "row ids"
-                                              << "TEXT" << 27;
+                                              << "TEXT" << 23;
         QTest::newRow("parts, flag of reals") << qint64(3) << byName << "row ids"
-                                              << "REAL" << 24;
+                                              << "REAL" << 23;
         QTest::newRow("parts, flag of integers") << qint64(3) << byName << "row ids"
-                                                 << "INTEGER" << 24;
+                                                 << "INTEGER" << 23;
         QTest::newRow("parts, flag as created, values of every kind")
             << qint64(3) << byName << "row ids"
-            << "BOOLEAN" << 24;
+            << "BOOLEAN" << 23;
     }
     void firstFillReadByWorkersIsTheUsualFill() {
         QFETCH(qint64, partRows);
@@ -368,7 +370,9 @@ private Q_SLOTS:
                 "(54, 'Flag as a space and 1', 'F5', '', 1, ' 1'), "
                 "(55, 'Flag as the blob of 1', 'F6', '', 1, x'31'), "
                 "(56, 'Flag as a word', 'F7', '', 1, 'yes'), "
-                "(57, 'Flag as the integer 2', 'F8', '', 1, 2)")));
+                "(57, 'Flag as the integer 2', 'F8', '', 1, 2), "
+                "(58, 'Flag as the word True', 'F9', '', 1, 'True'), "
+                "(59, 'Flag as a padded true', 'F10', '', 1, ' true ')")));
         }
         // The ranges of ids end at the largest one a row can have.
         if (partners == QLatin1String("row ids, largest contract ids")) {
@@ -488,7 +492,8 @@ private Q_SLOTS:
         QCOMPARE(names(pane), (QStringList{"Gym", "Water"}));
         QCOMPARE(rowTexts(pane).first(), QStringLiteral("Gym|Safe  G-2|"));
         QCOMPARE(PrintingModule::SQLFilter.sql,
-                 QStringLiteral(" WHERE vertrag.vtype = 'Ausgaben' AND isinactive IS NOT '1'"));
+                 QStringLiteral(" WHERE vertrag.vtype = 'Ausgaben' AND ") +
+                     SqlValues::flagNotSet(QStringLiteral("isinactive")));
 
         QTRY_VERIFY(pane->pmPerson()->count() > 1);
         pane->pmPerson()->setCurrentIndex(1);  // "Ann & Bob"
@@ -513,7 +518,8 @@ private Q_SLOTS:
         QVERIFY(pane->pmVPartner()->isHidden());
         QVERIFY(pane->lbPerson()->isHidden());
         QCOMPARE(pane->pmPerson()->currentIndex(), 0);
-        QCOMPARE(PrintingModule::SQLFilter.sql, QStringLiteral(" WHERE isinactive IS '1'"));
+        QCOMPARE(PrintingModule::SQLFilter.sql,
+                 QStringLiteral(" WHERE ") + SqlValues::flagSet(QStringLiteral("isinactive")));
 
         pane->pmKategorie()->setCurrentIndex(pane->pmKategorie()->findText("Home"));
         QVERIFY(!pane->pmVPartner()->isHidden());
@@ -526,6 +532,127 @@ private Q_SLOTS:
         QCOMPARE(Module1::FilterKategorie, LanguageModule::langAll());
         QCOMPARE(Module1::FilterVPerson, LanguageModule::langAll());
         QCOMPARE(Module1::FilterType, QString());
+    }
+
+    // A flag another program wrote as a text: each list and filter takes the contract as
+    // inactive exactly where its record reads it so.
+    void aFlagStoredAsTextFiltersAsTheRecordReadsIt_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("inactive");
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("padded TRUE") << " TRUE " << true;
+        QTest::newRow("False") << "False" << false;
+        QTest::newRow("a word") << "no" << false;
+    }
+    void aFlagStoredAsTextFiltersAsTheRecordReadsIt() {
+        QFETCH(QString, stored);
+        QFETCH(bool, inactive);
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("UPDATE vertrag SET isinactive = ? WHERE vID = 3"), {stored}));
+        QCOMPARE(Module1::db().scalar(QStringLiteral("SELECT typeof(isinactive) FROM vertrag "
+                                                     "WHERE vID = 3")),
+                 QVariant(QStringLiteral("text")));
+        const QStringList active = inactive ? QStringList{"Car", "Gym", "Water"}
+                                            : QStringList{"Car", "Gym", "Rent", "Water"};
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        QCOMPARE(names(pane), active);
+        // The first fill of a new window, read on workers.
+        pane->LBVertrag()->setRows({});
+        ContMenu::prefetchAllContracts();
+        pane->GetAllContracts();
+        QCOMPARE(names(pane), active);
+
+        NSToolbarSearchField::setSearchFilter(QStringLiteral("R"));
+        pane->SearchInAllContracts();
+        QCOMPARE(names(pane), inactive ? QStringList() : QStringList{"Rent"});
+
+        pane->pmKategorie()->setCurrentIndex(pane->pmKategorie()->findText("Home"));
+        QCOMPARE(names(pane), inactive ? QStringList{"Water"} : (QStringList{"Rent", "Water"}));
+        pane->pmKategorie()->setCurrentIndex(1);  // the inactive contracts
+        QCOMPARE(names(pane), inactive ? (QStringList{"Old", "Rent"}) : QStringList{"Old"});
+        // What the list says is what the record reads.
+        select(pane, 0);
+        QCOMPARE(Module1::CurrentContract->isinactive, true);
+        if (inactive) {
+            select(pane, 1);
+            QCOMPARE(Module1::VertragID, 3);
+            QVERIFY(w->ContDetails1()->CheckBoxInactive->isChecked());
+        }
+    }
+
+    // A list read that ends on damaged pages says so with the damaged file's message, where
+    // the workers read a new window's first fill as where the main thread reads later; it
+    // never shows an empty list as if there were no contracts, nor part of the list, and
+    // the workers' pages are not read again.
+    void aDamagedListSaysSo_data() {
+        QTest::addColumn<bool>("root");  // else a leaf halfway along the table
+        QTest::addColumn<QString>("read");
+        for (const bool root : {true, false}) {
+            for (const char *read :
+                 {"first fill in parts", "first fill", "again", "search", "filter"}) {
+                QTest::addRow("%s, %s", root ? "root page" : "a leaf", read)
+                    << root << QString::fromLatin1(read);
+            }
+        }
+    }
+    void aDamagedListSaysSo() {
+        QFETCH(bool, root);
+        QFETCH(QString, read);
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
+            "INSERT INTO vertrag (vID, vbezeichnung, vnummer, isinactive) SELECT i, "
+            "printf('Contract %d with a longer name', i), printf('N-%d', i), 0 FROM n")));
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        const QStringList shown = rowTexts(pane);
+        QCOMPARE(shown.size(), 2004);
+
+        const QString file = Module1::DatabaseFilePath();
+        Module1::MyDB.reset();
+        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), root));
+        Module1::MyDB = std::make_shared<platform::Database>(file);
+        QVERIFY(Module1::db().connect());
+
+        int listQueries = 0;
+        sqlite3_trace_v2(
+            Module1::db().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *count, void *, void *sql) {
+                if (std::strstr(static_cast<const char *>(sql), "FROM vertrag"))
+                    ++*static_cast<int *>(count);
+                return 0;
+            },
+            &listQueries);
+        const auto defaultParts = qScopeGuard([] {
+            ListPrefetch::setPartRows(0);
+            ListPrefetch::setMostWorkers(0);
+        });
+        testsupport::DialogCatcher dialogs;
+        const bool first = read.startsWith(QLatin1String("first fill"));
+        if (first) {
+            pane->LBVertrag()->setRows({});
+            ListPrefetch::setPartRows(read.endsWith(QLatin1String("in parts")) ? 100 : 1000000);
+            ListPrefetch::setMostWorkers(4);
+            ContMenu::prefetchAllContracts();
+            pane->GetAllContracts();
+            QCOMPARE(listQueries, 0);
+        } else if (read == QLatin1String("again")) {
+            pane->GetAllContracts();
+        } else if (read == QLatin1String("search")) {
+            NSToolbarSearchField::setSearchFilter(QStringLiteral("Contract"));
+            pane->SearchInAllContracts();
+        } else {
+            pane->pmEinAusgaben()->setCurrentIndex(2);
+            QVERIFY(PrintingModule::SQLFilter.isEmpty());
+        }
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("Unable to connect to database\n") +
+                             Module1::ShellPath(file) +
+                             QStringLiteral("\nThe file is damaged. Restore a backup with File > "
+                                            "Restore all data.")});
+        QCOMPARE(rowTexts(pane), first ? QStringList() : shown);
+        QCOMPARE(w->VertragsInfo()->text(), first ? QString() : QStringLiteral("2004 Contracts"));
     }
 
     void aCategoryNamedAllFilters() {

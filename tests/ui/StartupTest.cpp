@@ -162,6 +162,33 @@ private Q_SLOTS:
         QCOMPARE(itemsOf(p.dataFolder()), QStringList{QStringLiteral("contract.rsd")});
     }
 
+    // Contract pages damaged after the file was made: the start's list says so once, with the
+    // way back to a backup, and the program stays to restore it.
+    void damagedContractsAreToldAtStart() {
+        Program made(testsupport::freshDir(QStringLiteral("damaged")));
+        made.process.start();
+        QVERIFY(made.waitUntilRunning());
+        settledBytesOf(made.databaseFile());
+        made.process.kill();
+        QVERIFY(made.process.waitForFinished(5000));
+        QVERIFY(testsupport::damageTablePage(made.databaseFile(), QStringLiteral("vertrag"), true));
+
+        Program p(made.root);
+        p.process.start();
+        QString messages;
+        const QString damaged = QStringLiteral("message: Unable to connect to database\n") +
+                                Module1::ShellPath(p.databaseFile()) +
+                                QStringLiteral(
+                                    "\nThe file is damaged. Restore a backup with File "
+                                    "> Restore all data.\n");
+        QTRY_VERIFY_WITH_TIMEOUT((messages += p.messages()).contains(damaged), 20000);
+        QTest::qWait(1000);
+        messages += p.messages();
+        QCOMPARE(messages.count(QStringLiteral("message: ")), 1);
+        QCOMPARE(p.process.state(), QProcess::Running);
+        QVERIFY(p.serverAnswers());
+    }
+
     // Another login of the same user has its own runtime folder and cannot reach the running
     // program: it names the holder of the data folder and ends, leaving every file as it was.
     void secondLoginIsRefused_data() {
@@ -250,8 +277,9 @@ private Q_SLOTS:
         QVERIFY(base.isValid());
         setMode(base.path(), 0755);
         Program p(base.path());
-        makeDatabase(p.databaseFile(), {QStringLiteral("CREATE TABLE vertrag (vID integer)"),
-                                        QStringLiteral("INSERT INTO vertrag VALUES (1)")});
+        makeDatabase(p.databaseFile(),
+                     {QStringLiteral("CREATE TABLE vertrag (vID integer, vbezeichnung text)"),
+                      QStringLiteral("INSERT INTO vertrag VALUES (1, 'Car')")});
         for (const QString &name :
              {QStringLiteral("config"), QStringLiteral("cache"), QStringLiteral("run")}) {
             QVERIFY(QDir().mkpath(base.filePath(name)));
