@@ -211,8 +211,9 @@ SqliteHandle openValidSource(const QString &file) {
     };
     if (firstText("PRAGMA quick_check") != "ok")
         return {};
-    if (firstText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'vertrag'") !=
-        "vertrag")
+    // Another program's table may carry the name: ours has a contract's key and name.
+    if (firstText("SELECT count(*) FROM pragma_table_info('vertrag') "
+                  "WHERE lower(name) IN ('vid', 'vbezeichnung')") != "2")
         return {};
     return db;
 }

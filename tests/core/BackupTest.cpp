@@ -289,6 +289,7 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QStringLiteral("empty file") << "invalid";
         QTest::newRow("damaged database") << QStringLiteral("damaged") << "invalid";
         QTest::newRow("database without vertrag") << QStringLiteral("no vertrag") << "invalid";
+        QTest::newRow("another program's vertrag") << QStringLiteral("foreign vertrag") << "invalid";
         QTest::newRow("the data folder") << QStringLiteral("data folder") << "refused";
         QTest::newRow("folder inside the data folder") << QStringLiteral("inside") << "refused";
         QTest::newRow("folder holding the data folder") << QStringLiteral("holding") << "refused";
@@ -325,6 +326,10 @@ private Q_SLOTS:
             platform::Database other(file);
             QVERIFY(other.connect(true));
             QVERIFY(other.execute(QStringLiteral("CREATE TABLE preise (serial integer)")));
+        } else if (source == QLatin1String("foreign vertrag")) {
+            platform::Database other(file);
+            QVERIFY(other.connect(true));
+            QVERIFY(other.execute(QStringLiteral("CREATE TABLE vertrag (id integer, foo text)")));
         } else if (source == QLatin1String("data folder")) {
             chosen = dataFolder();
         } else if (source == QLatin1String("inside")) {
