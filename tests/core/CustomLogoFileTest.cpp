@@ -119,11 +119,14 @@ private Q_SLOTS:
 
     void failedSaveKeepsTheOldFile_data() {
         QTest::addColumn<bool>("folderAtFileName");
-        QTest::newRow("a folder stands at the file's name") << true;
-        QTest::newRow("the encoder fails over an existing logo") << false;
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("a folder stands at the file's name") << true << false;
+        QTest::newRow("the encoder fails over an existing logo") << false << false;
+        QTest::newRow("the disk fills over an existing logo") << false << true;
     }
     void failedSaveKeepsTheOldFile() {
         QFETCH(bool, folderAtFileName);
+        QFETCH(bool, diskFull);
         const QString path = Module1::PictureFolder + "/CustomLogo.png";
         QByteArray before;
         QImage picture(8, 8, QImage::Format_RGB32);
@@ -135,10 +138,19 @@ private Q_SLOTS:
             old.fill(Qt::red);
             QVERIFY(old.save(path));
             before = bytesOf(path);
-            picture = QImage();  // nothing the PNG encoder can write
+            if (!diskFull)
+                picture = QImage();  // nothing the PNG encoder can write
         }
         QString error;
-        QVERIFY(!PrintingModule::WriteCustomLogo(picture, &error));
+        bool written = true;
+        const auto save = [&] { written = PrintingModule::WriteCustomLogo(picture, &error); };
+        if (diskFull)
+            testsupport::FailingTarget(testsupport::FailingTarget::Fault::DiskFull,
+                                       QStringLiteral("unused"))
+                .save(save);
+        else
+            save();
+        QVERIFY(!written);
         QVERIFY(!error.isEmpty());
         if (folderAtFileName)
             QVERIFY(QFileInfo(path).isDir());

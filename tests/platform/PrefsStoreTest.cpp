@@ -59,6 +59,18 @@ private Q_SLOTS:
         QCOMPARE(after != before, changed);
         QCOMPARE(after.size, next.isEmpty() ? qint64(-1) : before.size - 4 + next.size());
     }
+
+    // A write the disk takes only in part replaces nothing.
+    void aFullDiskLeavesTheFileItWouldReplace() {
+        const testsupport::FailingTarget target(testsupport::FailingTarget::Fault::DiskFull,
+                                                QStringLiteral("preferences.json"));
+        PrefsStore prefs(target.path);
+        prefs.setString(QStringLiteral("OwnerCardUID"), QString(4096, u'x'));
+        bool synced = true;
+        target.save([&] { synced = prefs.sync(); });
+        QVERIFY(!synced);
+        QCOMPARE(target.contents(), target.before);
+    }
 };
 
 PACTILO_TEST_CLASS(PrefsStoreTest)
