@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,12 +64,18 @@ void installDialogs() {
     }
     // A message or a question can come before the window (the data folder, the database); the
     // choosers come from windows only.
-    Dialogs::setMessageHandler([](const QString &text) {
+    Dialogs::setDetailedMessageHandler([](const QString &text, const QString &detail) {
         App::awaitFonts();
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Config::ApplicationName), text,
                         QMessageBox::Ok, QApplication::activeWindow());
         // A file name in the text is never read as markup.
         box.setTextFormat(Qt::PlainText);
+        if (!detail.isEmpty()) {
+            box.setInformativeText(detail);
+            // Nor is a database's message under it (Qt guesses the format of that label).
+            if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+                label->setTextFormat(Qt::PlainText);
+        }
         box.setIconPixmap(QPixmap::fromImage(Pactilo1024())
                               .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         box.exec();
