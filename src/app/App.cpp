@@ -17,11 +17,13 @@
 #include <cstdio>
 #include <functional>
 #include <latch>
+#include <optional>
 
 #include <pthread.h>
 #include <sched.h>
 
 #include "about/errorReporter2014r2.h"
+#include "app/CommandLine.h"
 #include "app/FontconfigStart.h"
 #include "contracts/ContMenu.h"
 #include "controls/FileTypes.h"
@@ -212,7 +214,7 @@ private:
 
 App::App(int &argc, char **argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(Config::ApplicationName));
-    setApplicationVersion(QStringLiteral("3.0.5"));
+    setApplicationVersion(CommandLine::versionNumber());
     setDesktopFileName(QString::fromLatin1(Config::BundleId));
     deferStandardIcons();
 }
@@ -230,6 +232,9 @@ App &app() {
 }
 
 int App::run(int argc, char **argv) {
+    // Before anything else: the help, the version and a refused line need no display and no file.
+    if (const std::optional<int> status = CommandLine::answer(argc, argv))
+        return *status;
     // Before the first thread (platform/StartMemory.h); the main window's first frame ends it.
     platform::StartMemory::hold();
     // File types first, in their order.
@@ -372,15 +377,10 @@ QDateTime App::BuildDate() {
     return Module1::BuildDate();
 }
 
-bool App::IsDebugCommandLine(const QStringList &arguments) {
-    const QString rest = arguments.mid(1).join(QLatin1Char(' ')) + QLatin1Char(' ');
-    return rest.contains(QStringLiteral("-debug"));
-}
-
 void App::Event_Open() {
     m_opening = true;
     try {
-        Module1::DebugError = IsDebugCommandLine(arguments());
+        Module1::DebugError = CommandLine::parse(arguments()).debug;
         InitApp();
         Module1::MakeBuildString(0);
         Module1::MakePlatformString();
