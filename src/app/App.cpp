@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,11 +17,13 @@
 #include <cstdio>
 #include <functional>
 #include <latch>
+#include <optional>
 
 #include <pthread.h>
 #include <sched.h>
 
 #include "about/errorReporter2014r2.h"
+#include "app/CommandLine.h"
 #include "app/FontconfigStart.h"
 #include "contracts/ContMenu.h"
 #include "controls/FileTypes.h"
@@ -63,12 +66,18 @@ void installDialogs() {
     }
     // A message or a question can come before the window (the data folder, the database); the
     // choosers come from windows only.
-    Dialogs::setMessageHandler([](const QString &text) {
+    Dialogs::setDetailedMessageHandler([](const QString &text, const QString &detail) {
         App::awaitFonts();
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(Config::ApplicationName), text,
                         QMessageBox::Ok, QApplication::activeWindow());
         // A file name in the text is never read as markup.
         box.setTextFormat(Qt::PlainText);
+        if (!detail.isEmpty()) {
+            box.setInformativeText(detail);
+            // Nor is a database's message under it (Qt guesses the format of that label).
+            if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+                label->setTextFormat(Qt::PlainText);
+        }
         box.setIconPixmap(QPixmap::fromImage(Pactilo1024())
                               .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         box.exec();
@@ -205,7 +214,7 @@ private:
 
 App::App(int &argc, char **argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(Config::ApplicationName));
-    setApplicationVersion(QStringLiteral("3.0.5"));
+    setApplicationVersion(CommandLine::versionNumber());
     setDesktopFileName(QString::fromLatin1(Config::BundleId));
     deferStandardIcons();
 }
@@ -223,6 +232,9 @@ App &app() {
 }
 
 int App::run(int argc, char **argv) {
+    // Before anything else: the help, the version and a refused line need no display and no file.
+    if (const std::optional<int> status = CommandLine::answer(argc, argv))
+        return *status;
     // Before the first thread (platform/StartMemory.h); the main window's first frame ends it.
     platform::StartMemory::hold();
     // File types first, in their order.
@@ -365,15 +377,10 @@ QDateTime App::BuildDate() {
     return Module1::BuildDate();
 }
 
-bool App::IsDebugCommandLine(const QStringList &arguments) {
-    const QString rest = arguments.mid(1).join(QLatin1Char(' ')) + QLatin1Char(' ');
-    return rest.contains(QStringLiteral("-debug"));
-}
-
 void App::Event_Open() {
     m_opening = true;
     try {
-        Module1::DebugError = IsDebugCommandLine(arguments());
+        Module1::DebugError = CommandLine::parse(arguments()).debug;
         InitApp();
         Module1::MakeBuildString(0);
         Module1::MakePlatformString();

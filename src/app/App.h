@@ -61,8 +61,6 @@ public:
     static constexpr int StageCode = 3;
     static constexpr int NonReleaseVersion = 0;
     static QString ShortVersion() { return {}; }
-    // "-debug" anywhere after the program's path, also inside a longer argument.
-    static bool IsDebugCommandLine(const QStringList &arguments);
 
     // Installs Qt's own translation (qtbase) for the language; none when Qt has none for it.
     static QTranslator *installQtTranslations(const QString &language);

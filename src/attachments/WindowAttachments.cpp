@@ -36,6 +36,8 @@ namespace {
 
 using A = AnchorLayout;
 constexpr int SegmentWidth = 27;
+// The bar's frame adds a point to its three segments.
+constexpr QSize BarSize{82, 18};
 constexpr int RowHeight = 30;
 
 QString quoted(const QString &name) {
@@ -168,9 +170,9 @@ WindowAttachments::WindowAttachments() {
     m_segments->appendSegment(dark ? Plus_w16() : Plus16(), SegmentWidth);
     m_segments->appendSegment(dark ? Minus_w16() : Minus16(), SegmentWidth);
     m_segments->appendSegment(dark ? edit_w16() : Edit16(), SegmentWidth);
+    m_segments->setFixedSize(BarSize);
     m_segments->setToolTip(LanguageModule::langAddOrDeleteAnlagen());
-    anchors->add(m_segments, QRect(20, 345, m_segments->width(), m_segments->height()),
-                 A::Left | A::Bottom);
+    anchors->add(m_segments, QRect(QPoint(20, 345), BarSize), A::Left | A::Bottom);
     connect(m_segments, &SegmentedButtons::Action, this,
             &WindowAttachments::SegmentedControlPlusMinus_Action);
     connect(m_segments, &SegmentedButtons::MouseMove, this,

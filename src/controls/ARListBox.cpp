@@ -66,9 +66,11 @@ void paintStripe(QPainter &g, const QRect &cell, const QWidget &list, int row, b
         g.fillRect(cell, dark ? secondDark : second);
 }
 
-// A list box look: whole rows are selected, one line per cell, no row numbers, no grid.
+// A list box look: whole rows are selected, one line per cell, no row numbers, no grid. Tab
+// leaves the list for the next control, as it leaves any list box, instead of walking its cells.
 void setUpList(QTableView &list, Background background, bool ownSelection) {
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.setTabKeyNavigation(false);
     list.setWordWrap(false);
     list.setShowGrid(false);
     list.verticalHeader()->hide();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "controls/Appearance.h"
 
@@ -34,10 +35,15 @@ QPixmap SegmentedButtons::segmentIcon(int segment) const {
     return segment >= 0 && segment < m_segments.size() ? m_segments.at(segment).icon : QPixmap();
 }
 
+int SegmentedButtons::rightOf(int segment, int left) const {
+    const int right = left + m_segments.at(segment).width;
+    return segment == m_segments.size() - 1 ? std::max(right, width()) : right;
+}
+
 int SegmentedButtons::segmentAt(int x) const {
     int left = 0;
     for (int i = 0; i < m_segments.size(); ++i) {
-        const int right = left + m_segments.at(i).width;
+        const int right = rightOf(i, left);
         if (x >= left && x < right)
             return i;
         left = right;
@@ -68,7 +74,7 @@ void SegmentedButtons::paintEvent(QPaintEvent *) {
     int left = 0;
     for (int i = 0; i < m_segments.size(); ++i) {
         const Segment &s = m_segments.at(i);
-        const QRect cell(left, 0, s.width, height());
+        const QRect cell(left, 0, rightOf(i, left) - left, height());
         if (i == m_pressed)
             g.fillRect(cell, pressed);
         if (!s.icon.isNull()) {

@@ -12,7 +12,9 @@ class SegmentedButtons : public QWidget {
 public:
     explicit SegmentedButtons(QWidget *parent = nullptr);
 
-    // Appends a segment of the given width; the control is sized to fit its segments.
+    // Appends a segment of the given width; the control is sized to fit its segments. A window
+    // may then give the control a size of its own: the last segment takes the width the
+    // segments leave.
     void appendSegment(const QPixmap &icon, int width);
     void setSegmentIcon(int segment, const QPixmap &icon);
     QPixmap segmentIcon(int segment) const;
@@ -35,6 +37,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // The right edge of the segment that starts at `left`.
+    int rightOf(int segment, int left) const;
+
     struct Segment {
         QPixmap icon;
         int width;

@@ -6,8 +6,8 @@
 namespace Dialogs {
 
 namespace {
-MessageHandler &messageHandler() {
-    static MessageHandler handler;
+DetailedMessageHandler &messageHandler() {
+    static DetailedMessageHandler handler;
     return handler;
 }
 QuestionHandler &questionHandler() {
@@ -37,6 +37,15 @@ void runBeforeDialog() {
 }  // namespace
 
 void setMessageHandler(MessageHandler handler) {
+    if (!handler) {
+        messageHandler() = {};
+        return;
+    }
+    messageHandler() = [handler = std::move(handler)](const QString &text, const QString &detail) {
+        handler(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
+    };
+}
+void setDetailedMessageHandler(DetailedMessageHandler handler) {
     messageHandler() = std::move(handler);
 }
 void setQuestionHandler(QuestionHandler handler) {
@@ -64,11 +73,18 @@ QColor chooseColor(const QColor &start, const QString &prompt) {
 }
 
 void showMessage(const QString &text) {
+    showMessage(text, {});
+}
+
+void showMessage(const QString &text, const QString &detail) {
     runBeforeDialog();
     if (messageHandler()) {
-        messageHandler()(text);
-    } else {
+        messageHandler()(text, detail);
+    } else if (detail.isEmpty()) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    } else {
+        std::fprintf(stderr, "%s\n\n%s\n", text.toLocal8Bit().constData(),
+                     detail.toLocal8Bit().constData());
     }
 }
 

@@ -46,6 +46,8 @@ struct Question {
 };
 
 using MessageHandler = std::function<void(const QString &text)>;
+// A message's main text and the explanation shown under it ("" when there is none).
+using DetailedMessageHandler = std::function<void(const QString &text, const QString &detail)>;
 using QuestionHandler = std::function<Answer(const Question &question)>;
 using FolderChooser = std::function<QString(const FolderRequest &request)>;  // "" = cancelled
 // The chosen files; none when cancelled.
@@ -53,7 +55,9 @@ using FileChooser = std::function<QStringList(const FileRequest &request)>;
 // Invalid colour = cancelled.
 using ColorChooser = std::function<QColor(const QColor &start, const QString &prompt)>;
 
+// One handler serves the messages: a plain one gets a detail after an empty line.
 void setMessageHandler(MessageHandler handler);
+void setDetailedMessageHandler(DetailedMessageHandler handler);
 void setQuestionHandler(QuestionHandler handler);
 void setFolderChooser(FolderChooser chooser);
 void setFileChooser(FileChooser chooser);
@@ -64,6 +68,8 @@ void setBeforeNextDialog(std::function<void()> task);
 
 // Shows a modal message box with the text.
 void showMessage(const QString &text);
+// The same, with the detail under the main text in smaller type.
+void showMessage(const QString &text, const QString &detail);
 // Asks a Yes/No question; without a handler the answer is No.
 Answer ask(const QString &text, const QString &detail = {});
 Answer ask(const Question &question);

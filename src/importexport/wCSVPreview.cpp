@@ -109,12 +109,13 @@ void wCSVPreview::ImportData() {
     if (outcome.categoryFailed)
         Module1::ShowInfoLine(LanguageModule::langDBKategorieError());
 
-    QString message = QString::number(outcome.written) + LanguageImport::langEntriesImported();
+    // The refused rows and the database's word on the first are the explanation under the count.
+    QString refused;
     if (outcome.failed > 0)
-        message += QStringLiteral("\n\n") + QString::number(outcome.failed) +
-                   LanguageImport::langEntriesNotImported() + QLatin1Char('\n') +
-                   outcome.firstError;
-    Dialogs::showMessage(message);
+        refused = QString::number(outcome.failed) + LanguageImport::langEntriesNotImported() +
+                  QLatin1Char('\n') + outcome.firstError;
+    Dialogs::showMessage(QString::number(outcome.written) + LanguageImport::langEntriesImported(),
+                         refused);
 
     if (wImport *assignment = wImport::existing())
         assignment->close();

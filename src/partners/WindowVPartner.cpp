@@ -42,6 +42,14 @@ using A = AnchorLayout;
 
 constexpr int RowHeight = 22;
 
+// The desktop's font in every attribute, so that a control in a group box does not take the
+// box's caption size.
+QFont desktopFont() {
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
 QString connectionError() {
     return Module1::MyDB ? Module1::MyDB->errorMessage() : QString();
 }
@@ -304,6 +312,8 @@ void WindowVPartner::buildControls(QWidget *content) {
                          LanguageModule::langMobil(), inAgent(578, 329, 172, 20), false, 11);
     tfMobiltelefon = field(GroupBoxAgent, agent, QStringLiteral("tfMobiltelefon"),
                            inAgent(578, 349, 178, 22), lt);
+    for (QWidget *f : {tfBeraterName, tfTelefon, tfTelefax, tfBeraterMail, tfMobiltelefon})
+        f->setFont(desktopFont());
 
     // The list and the grey panel behind it.
     CanvasVPartner = new Canvas(content);
@@ -353,7 +363,7 @@ void WindowVPartner::buildControls(QWidget *content) {
     auto *notes = new AnchorLayout(GroupBoxNotes);
     taNotes = new PartnerNotes(GroupBoxNotes);
     taNotes->setObjectName(QStringLiteral("taNotes"));
-    taNotes->setFont(QApplication::font());
+    taNotes->setFont(desktopFont());
     taNotes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     taNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     taNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10,6 +10,13 @@
     X(LanguageModule, langBackupTargetRefused,                                                      \
       "A backup into «XX» would lie in the data folder. Please "                                  \
       "choose a folder outside of it")                                                              \
+    X(LanguageModule, langCmdDebug, "Shows a report of every unhandled error")                      \
+    X(LanguageModule, langCmdHelp, "Shows these options and ends")                                  \
+    X(LanguageModule, langCmdOptions, "Options:")                                                   \
+    X(LanguageModule, langCmdSeeHelp, "\"XX --help\" lists the options")                            \
+    X(LanguageModule, langCmdUnknownOption, "Unknown option: XX")                                   \
+    X(LanguageModule, langCmdUsage, "Usage: XX [options]")                                          \
+    X(LanguageModule, langCmdVersion, "Shows the version and ends")                                 \
     X(LanguageModule, langDBDamaged, "The file is damaged. Restore a backup with XX.")             \
     X(LanguageModule, langDBDamagedAtStart,                                                         \
       "The file is damaged. Put contract.rsd from a backup in its place, then start Pactilo "       \

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QtTest/QtTest>
 #include "controls/Canvas.h"
@@ -630,6 +631,54 @@ private Q_SLOTS:
              {static_cast<QWidget *>(w->cvURL), static_cast<QWidget *>(w->cvMail),
               static_cast<QWidget *>(w->cvMail1), static_cast<QWidget *>(w->SmallSplitter1)})
             QCOMPARE(noFocus->focusPolicy(), Qt::NoFocus);
+    }
+
+    // Tab and Shift+Tab, as the keyboard sends them, pass through the list without moving its
+    // selection: from the last agent field to the list, on to the notes, and back.
+    void tabKeyPassesThroughTheList() {
+        openWindow();
+        select(1);
+        const int row = rowOf(w, 1);
+        w->tfTelefax->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->tfTelefax->hasFocus());
+        const auto press = [](int key) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : QString();
+        };
+        QCOMPARE(press(Qt::Key_Tab), QStringLiteral("ARListBoxVPartner"));
+        QCOMPARE(press(Qt::Key_Tab), QStringLiteral("taNotes"));
+        QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("ARListBoxVPartner"));
+        QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("tfTelefax"));
+        const QModelIndexList selected = w->ARListBoxVPartner->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), row);
+        QCOMPARE(w->tfName->text(), QStringLiteral("Zeta"));
+    }
+
+    // Every field and the notes are in the desktop's font, also inside the group boxes, whose
+    // captions are 10 points and whose labels 11.
+    void fieldsTakeTheDesktopFont() {
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        QFont desktop = before;
+        desktop.setPointSize(13);
+        QApplication::setFont(desktop);
+        openWindow();
+        for (QWidget *field : w->findChildren<QWidget *>()) {
+            if (!qobject_cast<QLineEdit *>(field) && !qobject_cast<QPlainTextEdit *>(field))
+                continue;
+            if (field->objectName().isEmpty())
+                continue;  // inside another control
+            QVERIFY2(field->font().pointSizeF() == 13.0,
+                     qPrintable(field->objectName() + QStringLiteral(": ") +
+                                QString::number(field->font().pointSizeF())));
+        }
+        QCOMPARE(w->GroupBoxAgent->font().pointSizeF(), 10.0);
+        QCOMPARE(w->GroupBoxNotes->font().pointSizeF(), 10.0);
+        QCOMPARE(w->lbAgentMobil->font().pointSizeF(), 11.0);
+        QCOMPARE(w->lbStrasse->font().pointSizeF(), 13.0);
     }
 };
 

@@ -178,6 +178,59 @@ private Q_SLOTS:
         QVERIFY(near(image.pixel(int(first.left()) + 2, int(first.center().y())), 0x008000, 40));
     }
 
+    // A value label that sits on a grid value is not crossed by the grid line; the line goes on
+    // beside it.
+    void gridLinesStopAtValueLabels_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<double>("tick");
+        QTest::newRow("Green, 243 on the 250 line") << "Green" << QList<double>{243} << 0 << 250.0;
+        QTest::newRow("Blue, 243 on the 250 line") << "Blue" << QList<double>{243} << 0 << 250.0;
+        QTest::newRow("Grey, 243 on the 250 line") << "Grey" << QList<double>{243} << 0 << 250.0;
+        QTest::newRow("Green, -18.5 below the bar, on the -20 line")
+            << "Green" << QList<double>{-45, -18.5, 50} << 1 << -20.0;
+    }
+    void gridLinesStopAtValueLabels() {
+        QFETCH(QString, word);
+        QFETCH(QList<double>, values);
+        QFETCH(int, bar);
+        QFETCH(double, tick);
+        const BarChartModel m = model(word, values);
+        const BarChartLayout l = layoutOf(m);
+        QVERIFY(l.ticks.contains(tick));
+        const QImage image = render(m);
+        const QRgb grid = l.grid.rgb();
+
+        // The label as it is drawn: centred on its bar, 2 pixels above its top (below, when the
+        // value is negative).
+        const QFontMetricsF metrics(chartFont(10));
+        const QRectF &b = l.bars.at(bar);
+        const double width =
+            metrics.horizontalAdvance(valueText(values.at(bar), m.currency, m.locale));
+        const double top = values.at(bar) < 0 ? b.bottom() + 2 : b.top() - 2 - metrics.height();
+        const QRect label =
+            QRectF(b.center().x() - width / 2, top, width, metrics.height()).toAlignedRect();
+
+        // The grid line of the tick: the row in the grid's colour at the plot's left.
+        const double exact =
+            l.plot.bottom() - (tick - l.axisMin) / (l.axisMax - l.axisMin) * l.plot.height();
+        int row = -1;
+        for (int y = int(exact) - 1; y <= int(exact) + 1; ++y)
+            if (image.pixel(int(l.plot.left()) + 5, y) == grid)
+                row = y;
+        QVERIFY(row >= 0);
+        QVERIFY2(label.top() + 2 < row && row < label.bottom() - 2,
+                 "the fixture's label lies on the line");
+
+        int crossed = 0;
+        for (int x = label.left(); x <= label.right(); ++x)
+            crossed += image.pixel(x, row) == grid ? 1 : 0;
+        QCOMPARE(crossed, 0);
+        QCOMPARE(image.pixel(label.left() - 12, row), grid);
+        QCOMPARE(image.pixel(label.right() + 12, row), grid);
+    }
+
     void niceScales_data() {
         QTest::addColumn<QList<double>>("values");
         QTest::addColumn<double>("low");

@@ -47,7 +47,10 @@ void closeAllWindows() {
 }
 
 DialogCatcher::DialogCatcher() {
-    Dialogs::setMessageHandler([this](const QString &text) { messages << text; });
+    Dialogs::setDetailedMessageHandler([this](const QString &text, const QString &detail) {
+        messages << text;
+        details << detail;
+    });
     Dialogs::setQuestionHandler([this](const Dialogs::Question &question) {
         questions << question.text;
         askedQuestions << question;

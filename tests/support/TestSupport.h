@@ -63,6 +63,7 @@ public:
     DialogCatcher();
     ~DialogCatcher();
     QStringList messages;
+    QStringList details;  // the explanation under each message, "" where there is none
     QStringList questions;
     QList<Dialogs::Question> askedQuestions;  // with titles and default answers
     QList<Dialogs::FolderRequest> folderRequests;

@@ -225,13 +225,19 @@ private Q_SLOTS:
         QTest::newRow("1: add") << 1 << "Add attachment";
         QTest::newRow("27: add") << 27 << "Add attachment";
         QTest::newRow("28: delete") << 28 << "Delete attachment";
+        QTest::newRow("54: delete") << 54 << "Delete attachment";
         QTest::newRow("55: rename") << 55 << "Rename selected attachment";
+        QTest::newRow("81: rename") << 81 << "Rename selected attachment";
     }
+    // The bar as the window makes it: 82 x 18, its last point part of the rename segment.
     void segmentHelpTexts() {
         QFETCH(int, x);
         QFETCH(QString, text);
         WindowAttachments *w = open(0);
-        w->SegmentedControlPlusMinus()->resize(82, w->SegmentedControlPlusMinus()->height());
+        SegmentedButtons *bar = w->SegmentedControlPlusMinus();
+        QCOMPARE(bar->size(), QSize(82, 18));
+        QCOMPARE(bar->segmentAt(x), x < 27 ? 0 : x < 54 ? 1 : 2);
+        QCOMPARE(bar->segmentAt(82), -1);
         w->InfoLine()->setText(QStringLiteral("before"));
         w->SegmentedControlPlusMinus_MouseMove(x, 5);
         QCOMPARE(w->InfoLine()->text(), text);

@@ -544,9 +544,10 @@ private Q_SLOTS:
         wCSVPreview::existing()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(wCSVPreview::existing()));
         QTest::keyClick(wCSVPreview::existing(), Qt::Key_Return);
-        QCOMPARE(dialogs.messages,
-                 QStringList{"1 Entries imported succesfull\n\n1 Entries could not be imported\n"
-                             "refused by fixture"});
+        // The count of the refused rows and the database's word on the first go under it.
+        QCOMPARE(dialogs.messages, QStringList{"1 Entries imported succesfull"});
+        QCOMPARE(dialogs.details,
+                 QStringList{"1 Entries could not be imported\nrefused by fixture"});
     }
 
     void aWesternEuropeanFileIsImportedAsItReads() {

@@ -6,6 +6,7 @@
 #include <QtTest/QtTest>
 
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "core/Config.h"
 #include "core/DatabaseMessages.h"
 #include "core/Paths.h"
@@ -13,6 +14,8 @@
 #include "platform/LocalSocket.h"
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"
+
+Q_DECLARE_METATYPE(CommandLine::Parsed::Request)
 
 namespace {
 
@@ -343,24 +346,109 @@ private Q_SLOTS:
         QCOMPARE(other.process.state(), QProcess::Running);
     }
 
-    void debugSwitch_data() {
+    void commandLines_data() {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Parsed::Request>("request");
         QTest::addColumn<bool>("debug");
+        QTest::addColumn<QString>("named");  // what a refusal names
+        using R = CommandLine::Parsed::Request;
         const QString exe = QStringLiteral("/usr/bin/pactilo");
-        QTest::newRow("no arguments") << QStringList{exe} << false;
-        QTest::newRow("-debug") << QStringList{exe, QStringLiteral("-debug")} << true;
-        QTest::newRow("inside a longer argument")
-            << QStringList{exe, QStringLiteral("--debugmode")} << true;
-        QTest::newRow("among others")
-            << QStringList{exe, QStringLiteral("x"), QStringLiteral("-debug"), QStringLiteral("y")}
-            << true;
+        QTest::newRow("no arguments") << QStringList{exe} << R::Start << false << QString();
+        QTest::newRow("-debug") << QStringList{exe, "-debug"} << R::Start << true << QString();
+        QTest::newRow("--debug") << QStringList{exe, "--debug"} << R::Start << true << QString();
+        QTest::newRow("-debug among others")
+            << QStringList{exe, "x", "-debug", "y"} << R::Start << true << QString();
         QTest::newRow("only in the program's path")
-            << QStringList{QStringLiteral("/opt/app-debug/pactilo")} << false;
+            << QStringList{"/opt/app-debug/pactilo"} << R::Start << false << QString();
+        QTest::newRow("after --") << QStringList{exe, "--", "-debug"} << R::Start << false
+                                  << QString();
+        QTest::newRow("Qt's own options")
+            << QStringList{exe, "-style", "Fusion", "-reverse", "-session=1a2b", "-debug"}
+            << R::Start << true << QString();
+        QTest::newRow("-h") << QStringList{exe, "-h"} << R::Help << false << QString();
+        QTest::newRow("--help") << QStringList{exe, "-debug", "--help"} << R::Help << true
+                                << QString();
+        QTest::newRow("-v") << QStringList{exe, "-v"} << R::Version << false << QString();
+        QTest::newRow("--version")
+            << QStringList{exe, "--version"} << R::Version << false << QString();
+        QTest::newRow("unknown") << QStringList{exe, "--bogus=1"} << R::Refused << false
+                                 << "--bogus=1";
+        QTest::newRow("longer than -debug")
+            << QStringList{exe, "--debugmode"} << R::Refused << false << "--debugmode";
+        QTest::newRow("unknown beside --help")
+            << QStringList{exe, "--help", "-x"} << R::Refused << false << "-x";
+        QTest::newRow("Qt's option without its value")
+            << QStringList{exe, "-style"} << R::Refused << false << "style";
     }
-    void debugSwitch() {
+    void commandLines() {
         QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Parsed::Request, request);
         QFETCH(bool, debug);
-        QCOMPARE(App::IsDebugCommandLine(arguments), debug);
+        QFETCH(QString, named);
+        const CommandLine::Parsed parsed = CommandLine::parse(arguments);
+        QCOMPARE(parsed.request, request);
+        QCOMPARE(parsed.debug, debug);
+        QVERIFY2(named.isEmpty() ? parsed.error.isEmpty() : parsed.error.contains(named),
+                 qPrintable(parsed.error));
+    }
+
+    // The help, the version and a refused line are answered on the terminal by the program
+    // itself: with no display to show a window on, and with nothing made in its folders.
+    void commandLineAnswersOnTheTerminal_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("out");  // lines of standard output, in order
+        QTest::addColumn<QString>("err");
+        const QStringList help{"Usage: pactilo [options]",
+                               "Options:", "  -h, --help     Shows these options and ends",
+                               "  -v, --version  Shows the version and ends",
+                               "  -debug         Shows a report of every unhandled error"};
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QString();
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QString();
+        QTest::newRow("--version")
+            << QStringList{"--version"} << 0 << QStringList{"Pactilo 3.0.5"} << QString();
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << QStringList{"Pactilo 3.0.5"} << QString();
+        QTest::newRow("unknown") << QStringList{"--bogus", "-debug"} << 2 << QStringList()
+                                 << "Unknown option: --bogus\n\"pactilo --help\" lists the "
+                                    "options\n";
+    }
+    void commandLineAnswersOnTheTerminal() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, out);
+        QFETCH(QString, err);
+        Program p(testsupport::freshDir(QStringLiteral("commandline")));
+        QProcessEnvironment env = p.process.processEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("HOME"), p.root + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), p.root + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        p.process.setProcessEnvironment(env);
+        // The usage line names the program as it was called.
+        const QString link = p.root + QStringLiteral("/pactilo");
+        QVERIFY(QFile::link(qEnvironmentVariable("PACTILO_EXE"), link));
+        p.process.setProgram(link);
+        p.process.setArguments(arguments);
+        p.process.start();
+        QVERIFY(p.process.waitForFinished(20000));
+        const QString output = QString::fromUtf8(p.process.readAllStandardOutput());
+        const QString messages = p.messages();
+        QCOMPARE(p.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.process.exitCode() == status, qPrintable(messages));
+        QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), out);
+        QCOMPARE(messages, err);
+        QCOMPARE(itemsOf(p.root), QStringList{"pactilo"});
+    }
+
+    // "-debug" and Qt's own options start the program as before.
+    void debugAndQtOptionsStartTheProgram() {
+        Program p(testsupport::freshDir(QStringLiteral("debugstart")));
+        p.process.setArguments(
+            {QStringLiteral("-debug"), QStringLiteral("-style"), QStringLiteral("Fusion")});
+        p.process.start();
+        QVERIFY(p.waitUntilRunning());
+        QCOMPARE(p.process.state(), QProcess::Running);
     }
 };
 

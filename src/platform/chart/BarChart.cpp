@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/OnUseLibrary.h"
@@ -21,6 +22,8 @@ constexpr double PlotLeft = 60;
 constexpr double PlotTop = 40;
 constexpr double GradientBottomY = 280;
 constexpr double BarShare = 0.6;  // of a bar's slot
+constexpr double LabelGap = 2;    // between a bar and its value text
+constexpr double GridGap = 3;     // between a value text and the grid line beside it
 const QColor TextColour(Qt::black);
 const QColor BarEdge(0x008000);
 
@@ -101,12 +104,20 @@ BarChartLayout layoutOf(const BarChartModel &model) {
     if (n > 0) {
         const double slot = l.plot.width() / double(n);
         const double width = std::max(1.0, slot * BarShare);
+        const QFontMetricsF metrics(chartFont(10));
         for (qsizetype i = 0; i < n; ++i) {
             const double v = model.values.at(i);
             const double x = l.plot.left() + double(i) * slot + (slot - width) / 2;
             const double top = yOf(std::max(v, 0.0));
             const double bottom = yOf(std::min(v, 0.0));
-            l.bars.append(QRectF(x, top, width, bottom - top));
+            const QRectF bar(x, top, width, bottom - top);
+            l.bars.append(bar);
+            const double textWidth =
+                metrics.horizontalAdvance(valueText(v, model.currency, model.locale));
+            const double textTop =
+                v < 0 ? bar.bottom() + LabelGap : bar.top() - LabelGap - metrics.height();
+            l.valueLabels.append(
+                QRectF(bar.center().x() - textWidth / 2, textTop, textWidth, metrics.height()));
         }
     }
     return l;
@@ -160,7 +171,21 @@ void paint(QPainter &p, const BarChartModel &model) {
     p.setPen(QPen(l.grid, 1));
     for (double t : l.ticks) {
         const double y = yOf(t);
-        p.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
+        // Cut around the value texts on the line, left to right; a clip would not reach every
+        // file format.
+        QList<std::pair<double, double>> gaps;
+        for (const QRectF &label : l.valueLabels)
+            if (y >= label.top() - 1 && y <= label.bottom() + 1)
+                gaps.append({label.left() - GridGap, label.right() + GridGap});
+        std::sort(gaps.begin(), gaps.end());
+        double from = l.plot.left();
+        for (const auto &[left, right] : gaps) {
+            if (left > from)
+                p.drawLine(QPointF(from, y), QPointF(std::min(left, l.plot.right()), y));
+            from = std::max(from, right);
+        }
+        if (from < l.plot.right())
+            p.drawLine(QPointF(from, y), QPointF(l.plot.right(), y));
     }
     p.setPen(QPen(l.edge, 1));
     p.setBrush(Qt::NoBrush);
@@ -182,15 +207,9 @@ void paint(QPainter &p, const BarChartModel &model) {
     p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, model.title);
 
     p.setFont(chartFont(10));
-    for (qsizetype i = 0; i < l.bars.size(); ++i) {
-        const QRectF &bar = l.bars.at(i);
-        const double v = model.values.at(i);
-        const QString text = valueText(v, model.currency, model.locale);
-        if (v < 0)
-            centredText(p, bar.center().x(), bar.bottom() + 2, Qt::AlignTop, text);
-        else
-            centredText(p, bar.center().x(), bar.top() - 2, Qt::AlignBottom, text);
-    }
+    for (qsizetype i = 0; i < l.valueLabels.size(); ++i)
+        centredText(p, l.valueLabels.at(i).center().x(), l.valueLabels.at(i).top(), Qt::AlignTop,
+                    valueText(model.values.at(i), model.currency, model.locale));
 
     p.setFont(chartFont(8));
     for (qsizetype i = 0; i < l.bars.size() && i < model.labels.size(); ++i)

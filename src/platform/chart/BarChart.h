@@ -40,6 +40,9 @@ struct BarChartLayout {
     double axisMin = 0, axisMax = 10, step = 2;
     QList<double> ticks;  // from axisMin to axisMax
     QList<QRectF> bars;   // one per value, centred in equal slots
+    // The value texts' boxes, one per bar: above it, or below it for a value below 0. The grid
+    // lines leave them out.
+    QList<QRectF> valueLabels;
     double zeroY = 0;     // the y of value 0
     QRectF title;         // centred, unless that would run under what ends at titleLeft
 };
