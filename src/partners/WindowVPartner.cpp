@@ -364,6 +364,8 @@ void WindowVPartner::buildControls(QWidget *content) {
     taNotes = new PartnerNotes(GroupBoxNotes);
     taNotes->setObjectName(QStringLiteral("taNotes"));
     taNotes->setFont(desktopFont());
+    // As in the contract form: Tab leaves the notes instead of typing a tab.
+    taNotes->setTabChangesFocus(true);
     taNotes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     taNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     taNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -649,6 +649,10 @@ private Q_SLOTS:
         };
         QCOMPARE(press(Qt::Key_Tab), QStringLiteral("ARListBoxVPartner"));
         QCOMPARE(press(Qt::Key_Tab), QStringLiteral("taNotes"));
+        const QString notes = w->taNotes->toPlainText();
+        QVERIFY(press(Qt::Key_Tab) != QStringLiteral("taNotes"));
+        QCOMPARE(w->taNotes->toPlainText(), notes);
+        QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("taNotes"));
         QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("ARListBoxVPartner"));
         QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("tfTelefax"));
         const QModelIndexList selected = w->ARListBoxVPartner->selectionModel()->selectedRows();
