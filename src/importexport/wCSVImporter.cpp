@@ -255,7 +255,7 @@ void wCSVImporter::ImageWell1_MouseDown() {
 void wCSVImporter::takeFile(const QString &file) {
     ModuleCSVImport::ImportFile = file;
     m_fileName->setText(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
-    ModuleCSVImport::RawTable.rows.clear();
+    ModuleCSVImport::RawTable.clearRows();
     ReadCSV(file, m_list);
     m_list->FitColumns();
     m_well->setPixmap(CSVIcon128());
@@ -280,8 +280,9 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
     }
     if (!ok)
         return refuse(input.errorString());
-    CsvImportReader::Reading reading =
-        CsvImportReader::read(bytes, ModuleCSV::CSVFieldSeperator, ModuleCSV::CSVTextSeperator);
+    input.close();
+    CsvImportReader::Reading reading = CsvImportReader::read(
+        std::move(bytes), ModuleCSV::CSVFieldSeperator, ModuleCSV::CSVTextSeperator);
     switch (reading.trouble) {
         case CsvImportReader::Trouble::NulCharacter:
             return refuse(
@@ -289,6 +290,7 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
         case CsvImportReader::Trouble::UnclosedQualifier:
             return refuse(
                 Texts::fillXX(LanguageImport::langUnclosedInLine(), QString::number(reading.line)));
+        case CsvImportReader::Trouble::Stopped:
         case CsvImportReader::Trouble::None:
             break;
     }
@@ -302,7 +304,7 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
 }
 
 void wCSVImporter::ReReadCSV() {
-    ModuleCSVImport::RawTable.rows.clear();
+    ModuleCSVImport::RawTable.clearRows();
     if (ModuleCSVImport::ImportFile.isEmpty())
         m_model->reload();
     else
