@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 #include "controls/ARListBox.h"
 #include "controls/FileTypes.h"
@@ -185,6 +186,10 @@ wCSVImporter::wCSVImporter() {
     connect(m_headline, &QCheckBox::toggled, this, &wCSVImporter::CheckBoxHeadlineImport_Action);
     connect(m_qualifier, &QComboBox::currentIndexChanged, this,
             &wCSVImporter::PopupMenuTFImport_Change);
+    m_ownSeparatorPause = new QTimer(this);
+    m_ownSeparatorPause->setSingleShot(true);
+    m_ownSeparatorPause->setInterval(OwnSeparatorPause);
+    connect(m_ownSeparatorPause, &QTimer::timeout, this, &wCSVImporter::ReReadCSV);
     connect(m_ownSeparator, &QLineEdit::textChanged, this, &wCSVImporter::tfFS_TextChange);
     connect(m_separator, &QComboBox::currentIndexChanged, this,
             &wCSVImporter::PopupMenuFSImport_Change);
@@ -304,6 +309,7 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
 }
 
 void wCSVImporter::ReReadCSV() {
+    m_ownSeparatorPause->stop();
     ModuleCSVImport::RawTable.clearRows();
     if (ModuleCSVImport::ImportFile.isEmpty())
         m_model->reload();
@@ -350,7 +356,8 @@ void wCSVImporter::PopupMenuFSImport_Change(int row) {
 
 void wCSVImporter::tfFS_TextChange(const QString &text) {
     ModuleCSV::CSVFieldSeperator = text;
-    ReReadCSV();
+    // Each reading goes over the whole file: one once the typing pauses.
+    m_ownSeparatorPause->start();
 }
 
 void wCSVImporter::PopupMenuTFImport_Change(int row) {

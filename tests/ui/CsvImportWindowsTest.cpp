@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest/QtTest>
 
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(m->columnCount(), 1);
         QTest::keyClicks(w->tfFS(), QStringLiteral(";"));
         QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral(";"));
-        QCOMPARE(m->columnCount(), 16);
+        QTRY_COMPARE(m->columnCount(), 16);
         w->PopupMenuFSImport()->setCurrentIndex(1);
         QVERIFY(!w->tfFS()->isVisible());
         QCOMPARE(m->columnCount(), 1);
@@ -280,6 +281,38 @@ private Q_SLOTS:
         QVERIFY(w->LBImport()->horizontalHeader()->isHidden());
         QCOMPARE(m->columnCount(), 16);
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Haftpflicht \"Plus\""));
+    }
+
+    // Every reading goes over the whole file, so typing an own separator reads once the typing
+    // pauses; a row of the popup chosen meanwhile reads at once and nothing after it.
+    void anOwnSeparatorIsReadOnceTypingPauses() {
+        wCSVImporter *w = openFileWindow();
+        const QString path = testsupport::homeDir() + QStringLiteral("/csv/own.csv");
+        testsupport::writeFile(path, "a<->b<->c\n1<->2,5<->3\n");
+        takeFile(w, path);
+        w->PopupMenuFSImport()->setCurrentIndex(5);
+        const QAbstractItemModel *m = w->LBImport()->model();
+        QSignalSpy reads(m, &QAbstractItemModel::modelReset);
+
+        QElapsedTimer typing;
+        typing.start();
+        QTest::keyClicks(w->tfFS(), QStringLiteral("<->"));
+        QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral("<->"));
+        QCOMPARE(reads.count(), 0);
+        QVERIFY(reads.wait(3000));
+        QVERIFY2(typing.elapsed() >= 250, qPrintable(QString::number(typing.elapsed())));
+        QCOMPARE(headings(m), (QStringList{"a", "b", "c"}));
+        QCOMPARE(column(m, 1), QStringList{"2,5"});
+        QTest::qWait(2 * wCSVImporter::OwnSeparatorPause);
+        QCOMPARE(reads.count(), 1);
+
+        QTest::keyClicks(w->tfFS(), QStringLiteral("x"));
+        w->PopupMenuFSImport()->setCurrentIndex(1);
+        QCOMPARE(reads.count(), 2);
+        QTest::qWait(2 * wCSVImporter::OwnSeparatorPause);
+        QCOMPARE(reads.count(), 2);
+        QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral(","));
+        QCOMPARE(column(m, 0), QStringList{"1<->2"});
     }
 
     // A big file is held once: read, assigned and previewed, it takes at most four times its
