@@ -3,9 +3,12 @@
 // transaction; a re-read of the file window (read, parse, model reset, FitColumns) against
 // readAll + QString::split per line + a bare horizontalAdvance loop; the preview's rebuild
 // against copying the same cells between two plain tables; the decoding of a 10 MB file, in
-// UTF-8 and in Windows-1252, against QStringDecoder of that encoding over the same bytes.
-// Database: 10,000 contracts, 50 categories, 200 partners; file: 10,000 rows, 16 columns, 80
-// category names (20 new). Run on demand, offscreen:
+// UTF-8 and in Windows-1252, into the UTF-8 the table keeps, against QStringDecoder of that
+// encoding over the same bytes. Then a file of 50 MB (369,075 such rows) in a process of its own:
+// the file window's reading against Python's csv module reading the same file into rows, the
+// column fit, the preview and the import, and the peak memory of all of them against the file's
+// size. Database: 10,000 contracts, 50 categories, 200 partners; file: 10,000 rows, 16 columns,
+// 80 category names (20 new). Run on demand, offscreen:
 //   cmake --build <build> --target bench_csv_import && QT_QPA_PLATFORM=offscreen
 //   <build>/bin/bench_csv_import
 #include <sqlite3.h>
@@ -13,7 +16,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -27,6 +32,7 @@
 #include "core/ModuleCSV.h"
 #include "importexport/CsvImportContracts.h"
 #include "importexport/CsvImportReader.h"
+#include "importexport/CsvTableModel.h"
 #include "importexport/ModuleCSVImport.h"
 #include "importexport/wCSVImporter.h"
 #include "importexport/wCSVPreview.h"
@@ -84,30 +90,33 @@ void makeDatabase() {
 
 // 60 existing category names in another letter case and 20 new ones; dates in the short
 // format and as ISO, numbers in the locale's form.
+QString fileRow(int i, const QString &name = QStringLiteral("Imported %1")) {
+    const int c = i % 80;
+    const QString category = c < 60 ? QStringLiteral("CATEGORY %1").arg(1 + c % Categories)
+                                    : QStringLiteral("New category %1").arg(c);
+    return QStringList{name.arg(i),
+                       QStringLiteral("N-%1").arg(i),
+                       category,
+                       QStringLiteral("Person %1").arg(i % 7),
+                       QStringLiteral("K%1").arg(i),
+                       QStringLiteral("partner %1").arg(1 + i % 250),
+                       i % 2 ? QStringLiteral("3/15/2021") : QStringLiteral("2021-03-15"),
+                       QStringLiteral("1 year"),
+                       i % 3 ? QStringLiteral("TRUE") : QStringLiteral("0"),
+                       QStringLiteral("1,234.5"),
+                       QStringLiteral("100"),
+                       QStringLiteral("Monthly"),
+                       QStringLiteral("3 months"),
+                       i % 2 ? QStringLiteral("12/31/2025") : QString(),
+                       QStringLiteral("user"),
+                       QStringLiteral("0")}
+        .join(QLatin1Char(';'));
+}
+
 QByteArray makeFile() {
     QStringList lines{CsvImport::ImportFieldNames().join(QLatin1Char(';'))};
-    for (int i = 0; i < FileRows; ++i) {
-        const int c = i % 80;
-        const QString category = c < 60 ? QStringLiteral("CATEGORY %1").arg(1 + c % Categories)
-                                        : QStringLiteral("New category %1").arg(c);
-        lines << QStringList{QStringLiteral("Imported %1").arg(i),
-                             QStringLiteral("N-%1").arg(i),
-                             category,
-                             QStringLiteral("Person %1").arg(i % 7),
-                             QStringLiteral("K%1").arg(i),
-                             QStringLiteral("partner %1").arg(1 + i % 250),
-                             i % 2 ? QStringLiteral("3/15/2021") : QStringLiteral("2021-03-15"),
-                             QStringLiteral("1 year"),
-                             i % 3 ? QStringLiteral("TRUE") : QStringLiteral("0"),
-                             QStringLiteral("1,234.5"),
-                             QStringLiteral("100"),
-                             QStringLiteral("Monthly"),
-                             QStringLiteral("3 months"),
-                             i % 2 ? QStringLiteral("12/31/2025") : QString(),
-                             QStringLiteral("user"),
-                             QStringLiteral("0")}
-                     .join(QLatin1Char(';'));
-    }
+    for (int i = 0; i < FileRows; ++i)
+        lines << fileRow(i);
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
@@ -208,9 +217,117 @@ double bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &r
         undoImport);
 }
 
+constexpr int BigFileRows = 369075;
+
+// About 50 MB.
+QByteArray makeBigFile() {
+    QByteArray bytes = CsvImport::ImportFieldNames().join(QLatin1Char(';')).toUtf8() + '\n';
+    bytes.reserve(51'000'000);
+    for (int i = 0; i < BigFileRows; ++i)
+        bytes += fileRow(i, QStringLiteral("Imported policy %1")).toUtf8() + '\n';
+    return bytes;
+}
+
+// What the process holds now ("VmRSS:") or has held at most ("VmHWM:"), in bytes.
+qint64 memory(const char *key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+// Python's csv module reading the file into a list of rows, the best of Runs, in ms.
+double pythonReading(const QString &path) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv,sys,time\n"
+                                 "best=1e9\n"
+                                 "for _ in range(%1):\n"
+                                 "  t=time.perf_counter()\n"
+                                 "  with open(sys.argv[1],encoding='utf-8',newline='') as f:\n"
+                                 "    rows=list(csv.reader(f,delimiter=';'))\n"
+                                 "  best=min(best,time.perf_counter()-t)\n"
+                                 "  del rows\n"
+                                 "print(best*1000)\n")
+                      .arg(Runs),
+                  path});
+    python.waitForFinished(-1);
+    return python.readAllStandardOutput().trimmed().toDouble();
+}
+
+double since(QElapsedTimer &timer) {
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    return ms;
+}
+
+// The big file through the windows, in this process alone: its peak memory is the file's.
+int bigFile(const QString &path) {
+    if (!Module1::StartupDatabase())
+        return 1;
+    const qint64 size = QFileInfo(path).size();
+    wCSVImporter *window = wCSVImporter::instance();
+    wCSVPreview *preview = wCSVPreview::instance();
+    QCoreApplication::processEvents();
+    ModuleCSVImport::ImportFile = path;
+    QList<int> columns;
+    for (int i = 0; i < 16; ++i)
+        columns << i;
+    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
+    Module1::LoadContractIdFloor();
+
+    const qint64 before = memory("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    window->ReadCSV(path, window->LBImport());
+    const double firstRead = since(timer);
+    window->LBImport()->FitColumns();
+    const double fit = since(timer);
+    preview->CSVPreview(CsvImport::ImportFieldNames(), columns);
+    const double previewTime = since(timer);
+    const auto *previewRows = static_cast<const CsvTableModel *>(preview->LBImport()->model());
+    const int written =
+        CsvImport::ImportContracts(
+            previewRows->rowCount(),
+            [previewRows](int row, int field) { return previewRows->text(row, field); }, rules)
+            .written;
+    const double import = since(timer);
+    const qint64 peak = memory("VmHWM:");
+    undoImport();
+
+    const double read = std::min(firstRead, millis([&] {
+                                     ModuleCSVImport::RawTable.clearRows();
+                                     window->ReadCSV(path, window->LBImport());
+                                 }));
+    const double python = pythonReading(path);
+
+    std::printf("big file: %d rows of %.1f MB read, %d imported\n",
+                ModuleCSVImport::RawTable.rowCount(), size / 1e6, written);
+    report("read 50 MB (vs Python's csv)", read, python, 2.0);
+    std::printf("%-34s %8.2f ms   (the file window's, after the reading)\n", "column fit 50 MB",
+                fit);
+    std::printf("%-34s %8.2f ms   (without its column fit)\n", "preview 50 MB", previewTime);
+    std::printf("%-34s %8.2f ms\n", "import 50 MB", import);
+    const double ratio = double(peak - before) / size;
+    std::printf(
+        "%-34s %8.1f MB   file %8.1f MB   ratio %.2f (bound 4.0) %s; process peak %.1f MB\n",
+        "peak memory (read to import)", (peak - before) / 1e6, size / 1e6, ratio,
+        ratio <= 4.0 ? "ok" : "TOO MUCH", peak / 1e6);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--big-file") == 0) {
+        QApplication app(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        return bigFile(QString::fromLocal8Bit(argv[2]));
+    }
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
@@ -254,10 +371,11 @@ int main(int argc, char **argv) {
     QList<QStringList> copy;
     const double previewBase = millis([&] {
         copy.clear();
-        for (const QStringList &raw : ModuleCSVImport::RawTable.rows) {
+        const CsvTable &raw = ModuleCSVImport::RawTable;
+        for (int r = 0; r < raw.rowCount(); ++r) {
             QStringList row;
             for (int j = 0; j < 16; ++j)
-                row << raw.at(columns.at(j));
+                row << raw.cell(r, columns.at(j));
             copy << row;
         }
     });
@@ -266,7 +384,9 @@ int main(int argc, char **argv) {
     for (int i = 0; i < 16; ++i)
         columns[i] = i;
     preview->CSVPreview(headings, columns);
-    const QList<QStringList> rows = preview->previewTable().rows;
+    QList<QStringList> rows;
+    for (int r = 0; r < ModuleCSVImport::RawTable.rowCount(); ++r)
+        rows << ModuleCSVImport::RawTable.row(r);
     const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
     int written = 0;
     const double import = millis(
@@ -291,5 +411,21 @@ int main(int argc, char **argv) {
     reportDecoding("decoding 10 MB of Windows-1252", western, "windows-1252");
     // The worst case: UTF-8 throughout but for one byte at the end, so all of it is decoded twice.
     reportDecoding("decoding 10 MB, one bad byte last", utf8 + '\xE4', "windows-1252");
-    return 0;
+
+    // The big file, read by a process of its own over the same database.
+    window->close();
+    preview->close();
+    Module1::MyDB.reset();
+    const QString big = home.path() + QStringLiteral("/big.csv");
+    {
+        QFile file(big);
+        file.open(QIODevice::WriteOnly);
+        file.write(makeBigFile());
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    std::fflush(stdout);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--big-file"), big});
+    child.waitForFinished(-1);
+    return child.exitCode();
 }

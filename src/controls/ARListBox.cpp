@@ -167,28 +167,46 @@ bool ARListBoxCSVFit::CellBackgroundPaint(QPainter &g, const QRect &cell, int ro
 
 void ARListBoxCSVFit::FitColumns() {
     const QAbstractItemModel *m = model();
-    const int rows = m ? m->rowCount() : 0;
-    const int columns = m ? m->columnCount() : 0;
-    const QFontMetricsF metrics(font());
-    const auto measure = [&metrics](const QString &text) {
-        return int(std::trunc(metrics.horizontalAdvance(text)));
-    };
+    if (!m)
+        return;
+    const QList<int> widths = FitWidths(
+        font(), m->rowCount(), m->columnCount(),
+        [m](int c) { return m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); },
+        [m](int r, int c) { return m->index(r, c).data(Qt::DisplayRole).toString(); });
+    QHeaderView *header = horizontalHeader();
+    for (int c = 0; c < widths.size() && c < header->count(); ++c)
+        header->resizeSection(c, widths.at(c));
+}
 
-    QString widths;
+QList<int> ARListBoxCSVFit::FitWidths(const QFont &font, int rows, int columns,
+                                      const std::function<QString(int column)> &heading,
+                                      const std::function<QString(int row, int column)> &text,
+                                      const std::function<bool(qint64, qint64)> &progress) {
+    const QFontMetricsF metrics(font);
+    const auto measure = [&metrics](const QString &t) {
+        return int(std::trunc(metrics.horizontalAdvance(t)));
+    };
+    QList<int> widest(columns, 0);
+    QList<bool> hidden(columns, false);
     for (int c = 0; c < columns; ++c) {
-        if (!widths.isEmpty())
-            widths += QLatin1Char(',');
-        const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (heading == QLatin1String(":")) {
-            widths += QLatin1Char('0');
-            continue;
-        }
-        int w = measure(heading);
-        for (int r = 0; r < rows; ++r)
-            w = std::max(w, measure(m->index(r, c).data(Qt::DisplayRole).toString()));
-        widths += QString::number(std::max(w, 25) + 15);
+        const QString h = heading(c);
+        hidden[c] = h == QLatin1String(":");
+        if (!hidden[c])
+            widest[c] = measure(h);
     }
-    setColumnWidths(widths);
+    constexpr int Slice = 1024;
+    for (int r = 0; r < rows; ++r) {
+        if (progress && r % Slice == 0 && r > 0 && !progress(r, rows))
+            return {};
+        for (int c = 0; c < columns; ++c)
+            if (!hidden.at(c))
+                widest[c] = std::max(widest.at(c), measure(text(r, c)));
+    }
+    if (progress && !progress(rows, rows))
+        return {};
+    for (int c = 0; c < columns; ++c)
+        widest[c] = hidden.at(c) ? 0 : std::max(widest.at(c), 25) + 15;
+    return widest;
 }
 
 QString ARListBoxCSVFit::ColumnWidths() const {

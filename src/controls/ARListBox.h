@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QTableView>
+#include <functional>
 
 class QPainter;
 
@@ -74,6 +75,13 @@ public:
     // Sets every column to its widest text (heading included) + 15, at least 25 + 15; a column
     // headed ":" gets 0. Every cell is measured at every call.
     void FitColumns();
+    // The widths FitColumns sets, for the texts of a table in the font, without a list, so that
+    // the measuring can run on another thread: heading(column), text(row, column). Told the rows
+    // measured of all now and then; a false answer stops it, with no widths.
+    static QList<int> FitWidths(
+        const QFont &font, int rows, int columns, const std::function<QString(int column)> &heading,
+        const std::function<QString(int row, int column)> &text,
+        const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
     QString ColumnWidths() const;
     void setColumnWidths(const QString &widths);

@@ -174,6 +174,12 @@ std::optional<qint64> insertName(platform::Database &db, platform::Statement &in
 }  // namespace
 
 Outcome ImportContracts(const QList<QStringList> &rows, const ValueRules &rules) {
+    return ImportContracts(
+        int(rows.size()), [&rows](int row, int field) { return rows.at(row).value(field); }, rules);
+}
+
+Outcome ImportContracts(int count, const std::function<QString(int row, int field)> &cellOf,
+                        const ValueRules &rules) {
     Outcome outcome;
     platform::Database *dbp = Module1::MyDB.get();
     if (!dbp || !dbp->connect())
@@ -208,8 +214,8 @@ Outcome ImportContracts(const QList<QStringList> &rows, const ValueRules &rules)
 
     qint64 nextId = Module1::NextContractId();
     db.clearError();
-    for (const QStringList &row : rows) {
-        const auto cell = [&row](int i) { return row.value(i); };
+    for (int row = 0; row < count; ++row) {
+        const auto cell = [&cellOf, row](int i) { return cellOf(row, i); };
         // A row that makes a category or partner runs inside a savepoint, so that a failing
         // contract takes them back with it.
         QStringList newCategoryKeys, newPartnerKeys;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Writes the rows of the import preview into the contracts table, without any window.
 namespace CsvImport {
@@ -52,5 +53,8 @@ struct Outcome {
 // NextContractId(), its category and its partner matched by name (letter case folded) or made.
 // A row that fails alone is skipped, counted and leaves nothing behind.
 Outcome ImportContracts(const QList<QStringList> &rows, const ValueRules &rules);
+// The same for count rows whose cells come from cell(row, field).
+Outcome ImportContracts(int count, const std::function<QString(int row, int field)> &cell,
+                        const ValueRules &rules);
 
 }  // namespace CsvImport

@@ -4,18 +4,34 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+namespace CsvImportReader {
+class Parser;
+}
 
 // A CSV file as the import reads it: the headings of the first record and one row of exactly
-// headings.size() cells per further, non-blank record.
-struct CsvTable {
-    QStringList headings{QString()};
-    QList<QStringList> rows;
-
-    int columnCount() const { return int(headings.size()); }
-    int rowCount() const { return int(rows.size()); }
+// columnCount() cells per further, non-blank record. The cells are kept as one run of UTF-8, one
+// cell after the other, so a table takes about the file's own size; copies share it.
+class CsvTable {
+public:
+    int columnCount() const { return m_columns; }
+    int rowCount() const { return int(m_ends.size() / m_columns) - 1; }
     // The cell's text; "" outside the table.
     QString cell(int row, int column) const;
+    QString heading(int column) const { return cell(-1, column); }
+    QStringList headings() const;
+    QStringList row(int row) const;
+    // Drops the rows; the headings stay.
+    void clearRows();
     bool operator==(const CsvTable &) const = default;
+
+private:
+    friend class CsvImportReader::Parser;
+    QByteArray m_text;
+    // Where each cell ends in m_text, headings first; a cell starts where the one before ends.
+    QList<qsizetype> m_ends{0};
+    int m_columns = 1;
 };
 
 namespace CsvImportReader {
@@ -23,16 +39,17 @@ namespace CsvImportReader {
 enum class Encoding { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Windows1252 };
 
 struct Decoded {
-    QString text;
+    QByteArray text;  // UTF-8
     Encoding encoding = Encoding::Utf8;
 };
 
-// The bytes as text: a byte-order mark picks UTF-8, UTF-16 or UTF-32 (LE or BE) and is dropped;
-// without one, bytes that are valid UTF-8 are UTF-8 and any others Windows-1252, which holds
-// Latin-1's letters. A file with a mark is taken as the mark says, bad sequences and all.
-Decoded decode(const QByteArray &bytes);
+// The bytes as UTF-8 text: a byte-order mark picks UTF-8, UTF-16 or UTF-32 (LE or BE) and is
+// dropped; without one, bytes that are valid UTF-8 are UTF-8 and kept as they are, and any others
+// Windows-1252, which holds Latin-1's letters. A file with a mark is taken as the mark says, bad
+// sequences and all.
+Decoded decode(QByteArray bytes);
 
-enum class Trouble { None, NulCharacter, UnclosedQualifier };
+enum class Trouble { None, NulCharacter, UnclosedQualifier, Stopped };
 
 // A reading, or the trouble that refused it: then the table is empty and line is the line of
 // the text (1 for the first; CR LF, CR and LF each end one) where the trouble starts.
@@ -44,6 +61,10 @@ struct Reading {
 
     bool refused() const { return trouble != Trouble::None; }
 };
+
+// Told now and then how far a reading is (done of total, in bytes of text); false stops it, and
+// the reading ends as Trouble::Stopped. It runs on the thread that reads.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Reads the text in one pass, by RFC 4180 with the given separator and qualifier:
 // - a record ends at LF, CR or CR LF outside a qualified field; a final line break makes no record;
@@ -60,7 +81,9 @@ struct Reading {
 //   ones are empty;
 // - a NUL character anywhere refuses the text; a leading byte-order mark is dropped.
 Reading read(const QString &text, const QString &separator, const QString &qualifier);
-// Decodes the bytes, then reads the text.
-Reading read(const QByteArray &bytes, const QString &separator, const QString &qualifier);
+// Decodes the bytes, then reads the text. The table is made in the bytes' own memory, so pass
+// them moved when they are not needed afterwards.
+Reading read(QByteArray bytes, const QString &separator, const QString &qualifier,
+             const Progress &progress = {});
 
 }  // namespace CsvImportReader

@@ -10,25 +10,43 @@ void CsvTableModel::reload() {
     endResetModel();
 }
 
+void CsvTableModel::pick(const QStringList &headings, const QList<int> &columns) {
+    beginResetModel();
+    m_picked = true;
+    m_headings = headings;
+    m_columns = columns;
+    endResetModel();
+}
+
+QString CsvTableModel::text(int row, int column) const {
+    if (!m_picked)
+        return m_table->cell(row, column);
+    if (column < 0 || column >= m_headings.size())
+        return {};
+    return m_table->cell(row, m_columns.value(column, -1));
+}
+
 int CsvTableModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : m_table->rowCount();
 }
 
 int CsvTableModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_table->columnCount();
+    if (parent.isValid())
+        return 0;
+    return m_picked ? int(m_headings.size()) : m_table->columnCount();
 }
 
 QVariant CsvTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    return m_table->rows.at(index.row()).at(index.column());
+    return text(index.row(), index.column());
 }
 
 QVariant CsvTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= m_table->columnCount())
+        section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return m_table->headings.at(section);
+    return m_picked ? m_headings.at(section) : m_table->heading(section);
 }
 
 ARListBoxCSVFit *newImportList(QWidget *parent, QHeaderView::ResizeMode columns) {

@@ -7,15 +7,20 @@
 
 class ARListBoxCSVFit;
 
-// Shows a CsvTable that lives elsewhere (read only). The owner changes the table and then calls
-// reload(), one reset for the whole change.
+// Shows a CsvTable that lives elsewhere (read only), its columns as they are or picked anew. The
+// owner changes the table and then calls reload(), one reset for the whole change.
 class CsvTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     CsvTableModel(const CsvTable *table, QObject *parent);
 
     void reload();
+    // From now on column j shows the table's column columns[j] under headings[j], and nothing
+    // for -1 or a column the table lacks; then reloads.
+    void pick(const QStringList &headings, const QList<int> &columns);
     const CsvTable &table() const { return *m_table; }
+    // The text the model shows in the cell; "" outside.
+    QString text(int row, int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -24,6 +29,9 @@ public:
 
 private:
     const CsvTable *m_table;
+    bool m_picked = false;
+    QStringList m_headings;
+    QList<int> m_columns;
 };
 
 // The striped, read-only, single-selection list the import windows show rows in ("LBImport").

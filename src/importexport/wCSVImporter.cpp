@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 #include "controls/ARListBox.h"
 #include "controls/FileTypes.h"
@@ -185,6 +186,10 @@ wCSVImporter::wCSVImporter() {
     connect(m_headline, &QCheckBox::toggled, this, &wCSVImporter::CheckBoxHeadlineImport_Action);
     connect(m_qualifier, &QComboBox::currentIndexChanged, this,
             &wCSVImporter::PopupMenuTFImport_Change);
+    m_ownSeparatorPause = new QTimer(this);
+    m_ownSeparatorPause->setSingleShot(true);
+    m_ownSeparatorPause->setInterval(OwnSeparatorPause);
+    connect(m_ownSeparatorPause, &QTimer::timeout, this, &wCSVImporter::ReReadCSV);
     connect(m_ownSeparator, &QLineEdit::textChanged, this, &wCSVImporter::tfFS_TextChange);
     connect(m_separator, &QComboBox::currentIndexChanged, this,
             &wCSVImporter::PopupMenuFSImport_Change);
@@ -255,7 +260,7 @@ void wCSVImporter::ImageWell1_MouseDown() {
 void wCSVImporter::takeFile(const QString &file) {
     ModuleCSVImport::ImportFile = file;
     m_fileName->setText(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
-    ModuleCSVImport::RawTable.rows.clear();
+    ModuleCSVImport::RawTable.clearRows();
     ReadCSV(file, m_list);
     m_list->FitColumns();
     m_well->setPixmap(CSVIcon128());
@@ -280,8 +285,9 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
     }
     if (!ok)
         return refuse(input.errorString());
-    CsvImportReader::Reading reading =
-        CsvImportReader::read(bytes, ModuleCSV::CSVFieldSeperator, ModuleCSV::CSVTextSeperator);
+    input.close();
+    CsvImportReader::Reading reading = CsvImportReader::read(
+        std::move(bytes), ModuleCSV::CSVFieldSeperator, ModuleCSV::CSVTextSeperator);
     switch (reading.trouble) {
         case CsvImportReader::Trouble::NulCharacter:
             return refuse(
@@ -289,6 +295,7 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
         case CsvImportReader::Trouble::UnclosedQualifier:
             return refuse(
                 Texts::fillXX(LanguageImport::langUnclosedInLine(), QString::number(reading.line)));
+        case CsvImportReader::Trouble::Stopped:
         case CsvImportReader::Trouble::None:
             break;
     }
@@ -302,7 +309,8 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
 }
 
 void wCSVImporter::ReReadCSV() {
-    ModuleCSVImport::RawTable.rows.clear();
+    m_ownSeparatorPause->stop();
+    ModuleCSVImport::RawTable.clearRows();
     if (ModuleCSVImport::ImportFile.isEmpty())
         m_model->reload();
     else
@@ -348,7 +356,8 @@ void wCSVImporter::PopupMenuFSImport_Change(int row) {
 
 void wCSVImporter::tfFS_TextChange(const QString &text) {
     ModuleCSV::CSVFieldSeperator = text;
-    ReReadCSV();
+    // Each reading goes over the whole file: one once the typing pauses.
+    m_ownSeparatorPause->start();
 }
 
 void wCSVImporter::PopupMenuTFImport_Change(int row) {

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class wCSVImporter;
 
 // The drop well of the file window: takes a dragged file or opens a chooser on a press; what it
@@ -67,7 +68,10 @@ public:
     // message box, when the file cannot be read or its text is refused; the table is then
     // empty.
     bool ReadCSV(const QString &file, ARListBoxCSVFit *list);
+    // Reads the file again with the current options; typing an own separator waits this long
+    // after the last change before it does.
     void ReReadCSV();
+    static constexpr int OwnSeparatorPause = 300;
     void HideFS(bool show);
 
     // Whether the file is of one of the import file types, by its name.
@@ -102,4 +106,5 @@ private:
     QComboBox *m_separator = nullptr;
     QPushButton *m_importButton = nullptr;
     QPushButton *m_close = nullptr;
+    QTimer *m_ownSeparatorPause = nullptr;
 };

@@ -40,9 +40,9 @@ wCSVPreview::wCSVPreview() {
     content->resize(600, 400);
     auto *anchors = new AnchorLayout(content);
 
-    m_table.headings.clear();
     m_list = newImportList(content, QHeaderView::Fixed);
-    m_model = new CsvTableModel(&m_table, m_list);
+    m_model = new CsvTableModel(&m_raw, m_list);
+    m_model->pick({}, {});
     m_list->setModel(m_model);
     anchors->add(m_list, {20, 20, 560, 331}, A::All);
 
@@ -75,26 +75,15 @@ void wCSVPreview::closeEvent(QCloseEvent *event) {
 }
 
 void wCSVPreview::CSVPreview(const QStringList &headings, const QList<int> &columns) {
-    const CsvTable &raw = ModuleCSVImport::RawTable;
-    const int width = int(headings.size());
-    m_table.headings = headings;
-    m_table.rows.clear();
-    m_table.rows.reserve(raw.rowCount());
-    for (const QStringList &rawRow : raw.rows) {
-        QStringList row;
-        row.reserve(width);
-        for (int j = 0; j < width; ++j) {
-            const int source = columns.value(j, -1);
-            row << (source >= 0 && source < rawRow.size() ? rawRow.at(source) : QString());
-        }
-        m_table.rows.append(std::move(row));
-    }
-    m_model->reload();
+    m_raw = ModuleCSVImport::RawTable;
+    m_model->pick(headings, columns);
 }
 
 void wCSVPreview::ImportData() {
     const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
-    const CsvImport::Outcome outcome = CsvImport::ImportContracts(m_table.rows, rules);
+    const CsvImport::Outcome outcome = CsvImport::ImportContracts(
+        m_model->rowCount(), [this](int row, int field) { return m_model->text(row, field); },
+        rules);
     if (!outcome.completed) {
         // Nothing was kept; the windows stay open for another try.
         Module1::DisplayDatabaseError(true);

@@ -21,11 +21,10 @@ public:
     ARListBoxCSVFit *LBImport() const { return m_list; }
     QPushButton *PushButtonImport() const { return m_import; }
     QPushButton *PushButtonCancel() const { return m_cancel; }
-    const CsvTable &previewTable() const { return m_table; }
-
     // One column per heading; each row of the raw table gives a row whose cell j comes from the
-    // raw column columns[j] ("" for -1 or a column the raw table lacks). The opener fits the
-    // columns once, after it.
+    // raw column columns[j] ("" for -1 or a column the raw table lacks). The rows stay as they
+    // were read until the next call, also when the file window reads again; they share the raw
+    // table's text. The opener fits the columns once, after it.
     void CSVPreview(const QStringList &headings, const QList<int> &columns);
     // Writes the rows, tells the user, closes the import windows and reloads the main window.
     void ImportData();
@@ -40,7 +39,7 @@ private:
     wCSVPreview();
     void Open() {}
 
-    CsvTable m_table;
+    CsvTable m_raw;
     ARListBoxCSVFit *m_list = nullptr;
     CsvTableModel *m_model = nullptr;
     QPushButton *m_import = nullptr;

@@ -247,7 +247,7 @@ void wImport::startAssignment(const QStringList &fieldNames) {
 void wImport::GetFieldsFromListbox() {
     const CsvTable &raw = ModuleCSVImport::RawTable;
     for (int i = 0; i < raw.columnCount(); ++i) {
-        auto *item = new QStandardItem(raw.headings.at(i));
+        auto *item = new QStandardItem(raw.heading(i));
         item->setData(qint64(i), Qt::UserRole);
         m_available->rows()->appendRow(item);
     }

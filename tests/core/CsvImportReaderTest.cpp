@@ -7,8 +7,9 @@ using Table = QList<QStringList>;  // headings first, then the rows
 
 namespace {
 Table asTable(const CsvTable &t) {
-    Table out{t.headings};
-    out << t.rows;
+    Table out{t.headings()};
+    for (int r = 0; r < t.rowCount(); ++r)
+        out << t.row(r);
     return out;
 }
 }  // namespace
@@ -93,6 +94,30 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 kept")
             << QByteArray("n\nGr\xC3\xBCn & 'Co'\n") << ";"
             << "" << Table{{"n"}, {QString::fromUtf16(u"Gr\u00FCn & 'Co'")}};
+        QTest::newRow("Windows-1252 read as its letters")
+            << QByteArray("n;m\nM\xFCller;\x80 \x9F\n") << ";"
+            << "" << Table{{"n", "m"}, {QString::fromUtf16(u"Müller"), QString::fromUtf16(u"€ Ÿ")}};
+        QTest::newRow("doubled qualifiers and line breaks in several fields of several records")
+            << QByteArray("n;m;o\n\"a\"\"b\";\"c\r\nd\"\"\";e\n\"\"\"\";;\"x\"\n") << ";"
+            << "\"" << Table{{"n", "m", "o"}, {"a\"b", "c\r\nd\"", "e"}, {"\"", "", "x"}};
+        QTest::newRow("a long record cut, then more records")
+            << QByteArray("a;b\n1;2;3;4\n\n5;6\n7\n") << ";"
+            << "" << Table{{"a", "b"}, {"1", "2"}, {"5", "6"}, {"7", ""}};
+        QTest::newRow("non-ASCII white space is blank, other letters are not")
+            << QByteArray("a\n\xC2\xA0\t\xE2\x80\x83\n\xC3\xBC\n") << ";"
+            << "" << Table{{"a"}, {QString::fromUtf16(u"ü")}};
+        QTest::newRow("own separator of non-ASCII characters")
+            << QByteArray(
+                   "a\xC2\xA7"
+                   "b\n\xC3\xA4\xC2\xA7\xC2\xA7\xE2\x82\xAC\n")
+            << QString::fromUtf16(u"§") << "" << Table{{"a", "b"}, {QString::fromUtf16(u"ä"), ""}};
+        QTest::newRow("a mark inside the text stays a character")
+            << QByteArray(
+                   "a;\xEF\xBB\xBF"
+                   "b\n\xEF\xBB\xBF;x\n")
+            << ";"
+            << ""
+            << Table{{"a", QChar(0xFEFF) + QStringLiteral("b")}, {QString(QChar(0xFEFF)), "x"}};
         QTest::newRow("qualified heading with a line break")
             << QByteArray("\"a\nb\";c\n1;2\n") << ";"
             << "\"" << Table{{"a\nb", "c"}, {"1", "2"}};
@@ -104,10 +129,7 @@ private Q_SLOTS:
         QFETCH(Table, expected);
         const CsvImportReader::Reading reading = CsvImportReader::read(bytes, separator, qualifier);
         QVERIFY(!reading.refused());
-        const CsvTable &table = reading.table;
-        QCOMPARE(asTable(table), expected);
-        for (const QStringList &row : table.rows)
-            QCOMPARE(row.size(), table.headings.size());
+        QCOMPARE(asTable(reading.table), expected);
     }
 
     // A mark picks the encoding and is dropped; without one, UTF-8 or else Windows-1252.
@@ -166,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const CsvImportReader::Decoded decoded = CsvImportReader::decode(bytes);
         QCOMPARE(decoded.encoding, encoding);
-        QCOMPARE(decoded.text, text);
+        QCOMPARE(decoded.text, text.toUtf8());
     }
 
     // A NUL character or a qualifier left open refuses the whole text at the line it is in.
@@ -207,6 +229,39 @@ private Q_SLOTS:
         QCOMPARE(reading.trouble, trouble);
         QCOMPARE(reading.line, line);
         QCOMPARE(reading.table, CsvTable{});
+    }
+
+    // A long reading says how far it is, and stops when told to with nothing read.
+    void reportsProgressAndStops() {
+        QByteArray bytes("n;m\n");
+        for (int i = 0; bytes.size() < 3'000'000; ++i)
+            bytes += QByteArray::number(i) + ";\"x\"\"y\"\n";
+        const QString separator = QStringLiteral(";"), qualifier = QStringLiteral("\"");
+        const CsvTable whole = CsvImportReader::read(bytes, separator, qualifier).table;
+        QCOMPARE(whole.cell(whole.rowCount() - 1, 1), QStringLiteral("x\"y"));
+
+        QList<qint64> done;
+        QSet<qint64> totals;
+        const CsvImportReader::Reading reported =
+            CsvImportReader::read(bytes, separator, qualifier, [&](qint64 d, qint64 total) {
+                done << d;
+                totals << total;
+                return true;
+            });
+        QCOMPARE(reported.trouble, CsvImportReader::Trouble::None);
+        QCOMPARE(reported.table, whole);
+        QVERIFY(done.size() >= 3);
+        QVERIFY(std::is_sorted(done.begin(), done.end()));
+        QCOMPARE(totals, QSet<qint64>{bytes.size()});
+        QCOMPARE(done.last(), bytes.size());
+
+        int answers = 0;
+        const CsvImportReader::Reading stopped = CsvImportReader::read(
+            bytes, separator, qualifier, [&](qint64, qint64) { return ++answers < 2; });
+        QCOMPARE(answers, 2);
+        QCOMPARE(stopped.trouble, CsvImportReader::Trouble::Stopped);
+        QVERIFY(stopped.refused());
+        QCOMPARE(stopped.table, CsvTable{});
     }
 
     // Files written by a spreadsheet-style writer (Python's csv) read back cell for cell.
@@ -290,7 +345,7 @@ private Q_SLOTS:
         const CsvTable table = CsvImportReader::read(input.readAll(), separator, qualifier).table;
         QCOMPARE(table.columnCount(), columns);
         QCOMPARE(table.rowCount(), rows);
-        QCOMPARE(table.rows.last().last(), lastCell);
+        QCOMPARE(table.cell(rows - 1, columns - 1), lastCell);
     }
 };
 PACTILO_TEST_CLASS(CsvImportReaderTest)

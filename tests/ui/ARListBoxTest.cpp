@@ -284,6 +284,37 @@ private Q_SLOTS:
         QCOMPARE(list.ColumnWidths(), QStringLiteral("40"));
     }
 
+    // The measuring without a list, as a worker runs it: it says how far it is and stops when
+    // told to, with no widths and the rest unmeasured.
+    void fitWidthsReportsAndStops() {
+        const int rows = 5000;
+        int measured = 0;
+        const auto heading = [](int) { return QStringLiteral("H"); };
+        const auto text = [&measured](int r, int c) {
+            ++measured;
+            return r == 4000 && c == 1 ? QStringLiteral("the widest text of all") : QString();
+        };
+        QList<qint64> done;
+        const QList<int> widths =
+            ARListBoxCSVFit::FitWidths(QFont(), rows, 2, heading, text, [&](qint64 d, qint64 all) {
+                done << (all == rows ? d : -1);
+                return true;
+            });
+        QCOMPARE(widths,
+                 (QList<int>{40, fitted(QFontMetricsF(QFont()), {"the widest text of all"})}));
+        QVERIFY(done.size() >= 3);
+        QVERIFY(std::is_sorted(done.begin(), done.end()) && done.first() > 0);
+        QCOMPARE(done.last(), qint64(rows));
+
+        measured = 0;
+        int answers = 0;
+        QCOMPARE(ARListBoxCSVFit::FitWidths(QFont(), rows, 2, heading, text,
+                                            [&](qint64, qint64) { return ++answers < 2; }),
+                 QList<int>());
+        QCOMPARE(answers, 2);
+        QVERIFY(measured < rows);
+    }
+
     void columnWidthsSetsSections() {
         QStandardItemModel model(1, 3);
         ARListBox list;

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest/QtTest>
 
@@ -83,6 +84,17 @@ void drop(QWidget *target, QMimeData *data, QPoint at = {12, 12}) {
 void leave(QWidget *target) {
     QDragLeaveEvent event;
     QApplication::sendEvent(target, &event);
+}
+
+// The most this process has held in memory since its peak was last reset, in bytes.
+qint64 peakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
 }
 
 bool shows(const QLabel *well, const QPixmap &picture) {
@@ -256,18 +268,90 @@ private Q_SLOTS:
         QCOMPARE(m->columnCount(), 1);
         QTest::keyClicks(w->tfFS(), QStringLiteral(";"));
         QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral(";"));
-        QCOMPARE(m->columnCount(), 16);
+        QTRY_COMPARE(m->columnCount(), 16);
         w->PopupMenuFSImport()->setCurrentIndex(1);
         QVERIFY(!w->tfFS()->isVisible());
         QCOMPARE(m->columnCount(), 1);
         w->PopupMenuFSImport()->setCurrentIndex(0);
 
         // The heading box hides the heading row only; it reads nothing again.
-        ModuleCSVImport::RawTable.rows.first().first() = QStringLiteral("untouched");
+        testsupport::writeFile(csv, "other\n");
         w->CheckBoxHeadlineImport()->setChecked(false);
         QVERIFY(!ModuleCSV::ExportHeadline);
         QVERIFY(w->LBImport()->horizontalHeader()->isHidden());
-        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("untouched"));
+        QCOMPARE(m->columnCount(), 16);
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Haftpflicht \"Plus\""));
+    }
+
+    // Every reading goes over the whole file, so typing an own separator reads once the typing
+    // pauses; a row of the popup chosen meanwhile reads at once and nothing after it.
+    void anOwnSeparatorIsReadOnceTypingPauses() {
+        wCSVImporter *w = openFileWindow();
+        const QString path = testsupport::homeDir() + QStringLiteral("/csv/own.csv");
+        testsupport::writeFile(path, "a<->b<->c\n1<->2,5<->3\n");
+        takeFile(w, path);
+        w->PopupMenuFSImport()->setCurrentIndex(5);
+        const QAbstractItemModel *m = w->LBImport()->model();
+        QSignalSpy reads(m, &QAbstractItemModel::modelReset);
+
+        QElapsedTimer typing;
+        typing.start();
+        QTest::keyClicks(w->tfFS(), QStringLiteral("<->"));
+        QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral("<->"));
+        QCOMPARE(reads.count(), 0);
+        QVERIFY(reads.wait(3000));
+        QVERIFY2(typing.elapsed() >= 250, qPrintable(QString::number(typing.elapsed())));
+        QCOMPARE(headings(m), (QStringList{"a", "b", "c"}));
+        QCOMPARE(column(m, 1), QStringList{"2,5"});
+        QTest::qWait(2 * wCSVImporter::OwnSeparatorPause);
+        QCOMPARE(reads.count(), 1);
+
+        QTest::keyClicks(w->tfFS(), QStringLiteral("x"));
+        w->PopupMenuFSImport()->setCurrentIndex(1);
+        QCOMPARE(reads.count(), 2);
+        QTest::qWait(2 * wCSVImporter::OwnSeparatorPause);
+        QCOMPARE(reads.count(), 2);
+        QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral(","));
+        QCOMPARE(column(m, 0), QStringList{"1<->2"});
+    }
+
+    // A big file is held once: read, assigned and previewed, it takes at most four times its
+    // size.
+    void aBigFileIsHeldOnce() {
+        QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+        if (!clearRefs.open(QIODevice::WriteOnly))
+            QSKIP("the peak memory of this process cannot be reset here");
+        QByteArray bytes = CsvImport::ImportFieldNames().join(QLatin1Char(';')).toUtf8() + '\n';
+        int rows = 0;
+        for (; bytes.size() < 6'000'000; ++rows) {
+            QByteArrayList cells;
+            for (int c = 0; c < CsvImport::FieldCount; ++c)
+                cells << QByteArray::number(rows * 16 + c, 36) + "abc";
+            bytes += cells.join(';') + '\n';
+        }
+        const QString path = testsupport::homeDir() + QStringLiteral("/csv/big.csv");
+        testsupport::writeFile(path, bytes);
+        const qint64 size = bytes.size();
+        bytes = QByteArray();
+        wCSVImporter *file = openFileWindow();
+        QTest::qWait(50);
+
+        QVERIFY(clearRefs.write("5") == 1);
+        clearRefs.close();
+        const qint64 before = peakMemory();
+        takeFile(file, path);
+        QTest::mouseClick(file->PushButtonImportCSV(), Qt::LeftButton);
+        wImport *w = wImport::existing();
+        w->pbMoveAllFieldsImport()->click();
+        w->pbCSVImport()->click();
+        const QAbstractItemModel *m = wCSVPreview::existing()->LBImport()->model();
+        QCOMPARE(m->rowCount(), rows);
+        QCOMPARE(m->index(rows - 1, 15).data().toString(),
+                 QString::number((rows - 1) * 16 + 15, 36) + QStringLiteral("abc"));
+        const qint64 grown = peakMemory() - before;
+        QVERIFY2(grown <= 4 * size,
+                 qPrintable(
+                     QStringLiteral("%1 MB for a file of %2 MB").arg(grown / 1e6).arg(size / 1e6)));
     }
 
     void aPressOpensTheChooser() {
@@ -486,6 +570,10 @@ private Q_SLOTS:
         // A second press rebuilds; no row twice.
         w->pbCSVImport()->click();
         QCOMPARE(m->rowCount(), 3);
+        // Reading the file again leaves the preview, and what it imports, as it was built.
+        file->PopupMenuFSImport()->setCurrentIndex(1);
+        QCOMPARE(file->LBImport()->model()->columnCount(), 1);
+        QCOMPARE(column(m, 0), (QStringList{"Haftpflicht \"Plus\"", "Strom; Grün", "Gym"}));
 
         DialogCatcher dialogs;
         preview->PushButtonImport()->click();

@@ -154,17 +154,18 @@ private Q_SLOTS:
         w->ReReadCSV();
         QCOMPARE(dialogs.messages, QStringList());
         const CsvTable &raw = ModuleCSVImport::RawTable;
-        Table read{raw.headings};
-        read << raw.rows;
+        Table read{raw.headings()};
+        for (int r = 0; r < raw.rowCount(); ++r)
+            read << raw.row(r);
         QCOMPARE(read, expected);
 
         // The name into the contract, the note into its number.
         const int note = int(model.columnCount()) - 1;
         QList<QStringList> rows;
-        for (const QStringList &row : raw.rows) {
+        for (int r = 0; r < raw.rowCount(); ++r) {
             QStringList cells(CsvImport::FieldCount);
-            cells[0] = row.at(0);
-            cells[1] = row.at(note);
+            cells[0] = raw.cell(r, 0);
+            cells[1] = raw.cell(r, note);
             rows << cells;
         }
         const CsvImport::Outcome outcome =
