@@ -325,16 +325,18 @@ private Q_SLOTS:
     }
 
     // Save PDF writes every page at its size; Save HTML the page on view with its texts as text.
+    // Each starts in Documents, then where the last file of its kind went.
     void savesPdfAndHtml() {
         auto *w = openWith<winPrintAllContractsReport>(&count);
         QCOMPARE(w->windowTitle(), QStringLiteral("Pactilo - Print: All contracts"));
+        const QString documents = testsupport::documentsDir();
         testsupport::DialogCatcher dialogs;
         const QString dir = testsupport::freshDir(QStringLiteral("save"));
         // Before the first report: the chooser still comes, nothing is written.
         dialogs.fileAnswers = {dir + QStringLiteral("/early.pdf")};
         w->btnSavePDF->click();
         QCOMPARE(dialogs.fileRequests.size(), 1);
-        QCOMPARE(dialogs.fileRequests[0].start, QStringLiteral("test.pdf"));
+        QCOMPARE(dialogs.fileRequests[0].start, documents + QStringLiteral("/test.pdf"));
         QVERIFY(dialogs.fileRequests[0].nameFilters.isEmpty());
         QVERIFY(dialogs.fileRequests[0].defaultSuffix.isEmpty());
         QVERIFY(!QFile::exists(dir + QStringLiteral("/early.pdf")));
@@ -344,6 +346,7 @@ private Q_SLOTS:
         press(w->cvShowNext);
         dialogs.fileAnswers = {dir + QStringLiteral("/report"), dir + QStringLiteral("/page.html")};
         w->btnSavePDF->click();
+        QCOMPARE(dialogs.fileRequests[1].start, dir + QStringLiteral("/test.pdf"));
         const QString pdf = dir + QStringLiteral("/report");  // kept without an extension
         QCOMPARE(pdfPages(pdf), 3);
         QVERIFY(pdfInfo(pdf).contains(QStringLiteral("600 x 800 pts")));
@@ -351,7 +354,7 @@ private Q_SLOTS:
         QVERIFY(text.indexOf(QStringLiteral("Page1")) < text.indexOf(QStringLiteral("Page3")));
         QVERIFY(text.contains(QStringLiteral("<b>Rent & Co</b>")));
         w->pbSaveHTML->click();
-        QCOMPARE(dialogs.fileRequests.last().start, QStringLiteral("test.html"));
+        QCOMPARE(dialogs.fileRequests.last().start, documents + QStringLiteral("/test.html"));
         QFile html(dir + QStringLiteral("/page.html"));
         QVERIFY(html.open(QIODevice::ReadOnly));
         const QString page = QString::fromUtf8(html.readAll());
@@ -363,6 +366,7 @@ private Q_SLOTS:
         press(w->cvShowFirst);
         dialogs.fileAnswers = {dir + QStringLiteral("/first.html")};
         w->pbSaveHTML->click();
+        QCOMPARE(dialogs.fileRequests.last().start, dir + QStringLiteral("/test.html"));
         QFile first(dir + QStringLiteral("/first.html"));
         QVERIFY(first.open(QIODevice::ReadOnly));
         const QString firstPage = QString::fromUtf8(first.readAll());

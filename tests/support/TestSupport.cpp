@@ -31,6 +31,18 @@ QString freshDir(const QString &name) {
     return dir.path();
 }
 
+QString documentsDir() {
+    const QString dir = homeDir() + QStringLiteral("/Documents");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString picturesDir() {
+    const QString dir = homeDir() + QStringLiteral("/Pictures");
+    QDir().mkpath(dir);
+    return dir;
+}
+
 void writeFile(const QString &path, const QByteArray &data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -47,6 +59,8 @@ void closeAllWindows() {
 }
 
 DialogCatcher::DialogCatcher() {
+    // Each catcher starts as a new run: every save kind in its default folder.
+    Dialogs::forgetSaveFolders();
     Dialogs::setMessageHandler([this](const QString &text) { messages << text; });
     Dialogs::setQuestionHandler([this](const Dialogs::Question &question) {
         questions << question.text;

@@ -21,6 +21,9 @@ struct Registrar {
 QString homeDir();
 // A fresh, empty folder below the temporary home.
 QString freshDir(const QString &name);
+// The desktop's Documents and Pictures folders of the temporary home, made when missing.
+QString documentsDir();
+QString picturesDir();
 // Closes every top-level window (menus aside) and deletes those that delete on close.
 void closeAllWindows();
 // Writes bytes into a file, creating its folder.
@@ -57,7 +60,8 @@ public:
     QStringList before;  // contents() once the target was made
 };
 
-// Catches every message box and answers questions and folder dialogs while it lives.
+// Catches every message box and answers questions and folder dialogs while it lives. Its save
+// dialogs start as in a new run: each kind in its default folder.
 class DialogCatcher {
 public:
     DialogCatcher();
