@@ -112,6 +112,15 @@ void printReport(const std::shared_ptr<const reportkit::Document> &document) {
     const std::unique_ptr<QPrinter, void (*)(QPrinter *)> made(
         printing->makePrinter(MaxPrintResolution), printing->deletePrinter);
     QPrinter &printer = *made;
+    // Page setup starts as the report's first page is laid out: accepted as it comes, a
+    // landscape report prints at full size.
+    const reportkit::PagePtr firstPage = *document->Page(0);
+    const double width = firstPage->Width();
+    const double height = firstPage->Height();
+    printing->setPage(printer,
+                      QPageSize(QSizeF(std::min(width, height), std::max(width, height)),
+                                QPageSize::Point, QString(), QPageSize::FuzzyMatch),
+                      width > height ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!printDialogs().pageSetup(printer))
         return;
     if (!printDialogs().print(printer, document->PageCount()))

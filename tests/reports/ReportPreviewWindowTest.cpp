@@ -55,8 +55,10 @@ struct FakePrint : reports::PrintDialogs {
     int from = 0, to = 0;
     bool setupAnswer = true, printAnswer = true;
     int setups = 0, prints = 0, options = 0, offered = 0;
+    QPageLayout setupLayout;  // as the page-setup dialog starts
     bool pageSetup(QPrinter &p) override {
         ++setups;
+        setupLayout = p.pageLayout();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(file);
         p.setPageSize(QPageSize(QPageSize::A4));
@@ -423,6 +425,38 @@ private Q_SLOTS:
             const QString name = QStringLiteral("Page%1").arg(i);
             QCOMPARE(text.contains(name), printed.contains(name));
         }
+    }
+
+    // Page setup starts with the paper and orientation of the first page: accepted as it comes,
+    // a landscape report prints on landscape sheets.
+    void pageSetupStartsLikeTheFirstPage_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("table report, A4 landscape")
+            << 841.698 << 595.14 << int(QPageSize::A4) << true;
+        QTest::newRow("detail report, Letter") << 612.0 << 792.0 << int(QPageSize::Letter) << false;
+        QTest::newRow("a wide size of its own") << 700.0 << 500.0 << int(QPageSize::Custom) << true;
+    }
+    void pageSetupStartsLikeTheFirstPage() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(int, paper);
+        QFETCH(bool, landscape);
+        reportkit::Document doc;
+        doc.AppendPage(pages(1, width, height).pages.front());
+        doc.AppendPage(pages(1, 600, 800).pages.front());  // only the first page counts
+        reports::printReport(std::make_shared<const reportkit::Document>(doc));
+        QCOMPARE(printer->setups, 1);
+        QCOMPARE(int(printer->setupLayout.pageSize().id()), paper);
+        QCOMPARE(printer->setupLayout.orientation() == QPageLayout::Landscape, landscape);
+        QCOMPARE(printer->setupLayout.fullRect(QPageLayout::Point).size().toSize(),
+                 QSizeF(width, height).toSize());
+        const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+        const QRegularExpressionMatch sheet = size.match(pdfInfo(printer->file));
+        QVERIFY(sheet.hasMatch());
+        QCOMPARE(sheet.captured(1).toDouble() > sheet.captured(2).toDouble(), landscape);
     }
 
     void printCancelledPrintsNothing() {
