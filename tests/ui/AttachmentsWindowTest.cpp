@@ -610,7 +610,7 @@ private Q_SLOTS:
         QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Space);
         PreviewWindow *preview = PreviewWindow::existing();
         QVERIFY(preview);
-        QCOMPARE(status(), QStringLiteral("Starting QuickLook with file: ") + folder +
+        QCOMPARE(status(), QStringLiteral("Starting preview with file: ") + folder +
                                QStringLiteral("/pages.pdf"));
         QCOMPARE(w->previewPanel()->files, QStringList{folder + QStringLiteral("/pages.pdf")});
         QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Pdf);
