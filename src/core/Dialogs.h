@@ -40,9 +40,10 @@ struct FileRequest {
     SaveKind saves = SaveKind::None;
 };
 
-// A Yes/No question: its text, the explanation under it, the box's title and the button that
-// Return chooses.
+// A Yes/No question: its text, the explanation under it, the box's title ("" for none of its
+// own), the button that Return chooses and the box's icon.
 struct Question {
+    enum class Icon { Question, Warning, None };
     QString text;
     QString detail;
     QString title;
@@ -50,6 +51,7 @@ struct Question {
     // The texts of the Yes and No buttons; "" keeps the box's own.
     QString yesText = {};
     QString noText = {};
+    Icon icon = Icon::Question;
 };
 
 using MessageHandler = std::function<void(const QString &text)>;

@@ -450,6 +450,7 @@ private Q_SLOTS:
         QCOMPARE(catcher.askedQuestions.size(), 1);
         Dialogs::Question q = catcher.askedQuestions.first();
         QCOMPARE(q.title, QStringLiteral("Delete row?"));
+        QCOMPARE(q.icon, Dialogs::Question::Icon::Question);
         QCOMPARE(q.text, QStringLiteral("Remove selected attachment?"));
         QCOMPARE(q.detail, QStringLiteral("a.pdf"));
         QCOMPARE(q.yesText, QStringLiteral("Yes"));
