@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,8 @@ QString freshDir(const QString &name);
 // The desktop's Documents and Pictures folders of the temporary home, made when missing.
 QString documentsDir();
 QString picturesDir();
+// The tooltip that a shown widget shows when the pointer rests on it; "" when it shows none.
+QString shownToolTip(QWidget *widget);
 // Closes every top-level window (menus aside) and deletes those that delete on close.
 void closeAllWindows();
 // Writes bytes into a file, creating its folder.

@@ -152,13 +152,14 @@ private Q_SLOTS:
 
     void theToolbarOffersSixPages() {
         WindowSettings *w = WindowSettings::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         ToolbarSetup *bar = w->ToolbarSetup1;
         QStringList names, captions;
         for (QAction *item : bar->actions()) {
             names << item->objectName();
             captions << item->text();
             QVERIFY(item->isCheckable());
-            QVERIFY(item->toolTip().isEmpty() || item->toolTip() == item->text());
+            QCOMPARE(testsupport::shownToolTip(bar->widgetForAction(item)), QString());
         }
         QCOMPARE(names, QStringList({"tbContract", "tbAllgemein", "tbCalendar", "tbChartColor",
                                      "tbPrint", "tbSound"}));
