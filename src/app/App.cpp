@@ -84,20 +84,9 @@ void installDialogs() {
     });
     Dialogs::setQuestionHandler([](const Dialogs::Question &question) {
         App::awaitFonts();
-        const QString title = question.title.isEmpty()
-                                  ? QString::fromLatin1(Config::ApplicationName)
-                                  : question.title;
-        QMessageBox box(QMessageBox::Warning, title, question.text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        box.setInformativeText(question.detail);
-        box.setDefaultButton(question.defaultAnswer == Dialogs::Answer::Yes ? QMessageBox::Yes
-                                                                            : QMessageBox::No);
-        if (!question.yesText.isEmpty())
-            box.button(QMessageBox::Yes)->setText(question.yesText);
-        if (!question.noText.isEmpty())
-            box.button(QMessageBox::No)->setText(question.noText);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
+        const std::unique_ptr<QMessageBox> box =
+            App::questionBox(question, QApplication::activeWindow());
+        return box->exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
     });
     Dialogs::setColorChooser([](const QColor &start, const QString &prompt) {
         return QColorDialog::getColor(start, QApplication::activeWindow(), prompt);
@@ -145,6 +134,24 @@ void installDialogs() {
 }
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> App::questionBox(const Dialogs::Question &question, QWidget *parent) {
+    using Icon = Dialogs::Question::Icon;
+    const QMessageBox::Icon icon = question.icon == Icon::Question  ? QMessageBox::Question
+                                   : question.icon == Icon::Warning ? QMessageBox::Warning
+                                                                    : QMessageBox::NoIcon;
+    auto box = std::make_unique<QMessageBox>(icon, question.title, question.text,
+                                             QMessageBox::Yes | QMessageBox::No, parent);
+    box->setInformativeText(question.detail);
+    box->setDefaultButton(question.defaultAnswer == Dialogs::Answer::Yes ? QMessageBox::Yes
+                                                                         : QMessageBox::No);
+    if (!question.yesText.isEmpty())
+        box->button(QMessageBox::Yes)->setText(question.yesText);
+    if (!question.noText.isEmpty())
+        box->button(QMessageBox::No)->setText(question.noText);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
 
 // A thread for work that the start wants done early; it is joined when it goes. Work that the
 // main thread does not wait for runs at batch priority, so that it never takes a processor from

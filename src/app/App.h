@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "core/Dialogs.h"
 #include "core/Failure.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ class SingleInstance;
 }
 class BackgroundThread;
 class FontWarmUp;
+class QMessageBox;
 class QTranslator;
 
 // The one application object: start-up, the application-level menu handlers and the hook
@@ -62,6 +64,10 @@ public:
     static constexpr int NonReleaseVersion = 0;
     static QString ShortVersion() { return {}; }
 
+    // The box that asks a question: its icon and title as the question gives them, "" leaving
+    // the title to the desktop.
+    static std::unique_ptr<QMessageBox> questionBox(const Dialogs::Question &question,
+                                                    QWidget *parent = nullptr);
     // Installs Qt's own translation (qtbase) for the language; none when Qt has none for it.
     static QTranslator *installQtTranslations(const QString &language);
 

@@ -596,6 +596,7 @@ void WindowAttachments::DeleteLineAttachment() {
     question.defaultAnswer = Dialogs::Answer::Yes;
     question.yesText = LanguageModule::langYesDialog();
     question.noText = LanguageModule::langNoDialog();
+    question.icon = Dialogs::Question::Icon::Question;
     if (Dialogs::ask(question) != Dialogs::Answer::Yes)
         return;
     int removed = 0;

@@ -209,6 +209,7 @@ bool WindowKategorien::arlKategorien_KeyDown(int key) {
     question.text = LanguageModule::langRemoveEntry() + QLatin1Char('\'') +
                     m_rows->item(selectedRow())->text() + QLatin1Char('\'');
     question.defaultAnswer = Dialogs::Answer::Yes;
+    question.icon = Dialogs::Question::Icon::Question;
     if (Dialogs::ask(question) != Dialogs::Answer::Yes)
         return false;
     // Read again: the question may have taken its time.
@@ -323,6 +324,7 @@ void WindowKategorien::DeleteKategorie(const QString &name, const QString &id) {
     question.text = Texts::fillXX(LanguageModule::langRemoveEntry(), name);
     question.detail = LanguageModule::langDeleteKategorie() + QStringLiteral(":\n") + name;
     question.defaultAnswer = Dialogs::Answer::Yes;
+    question.icon = Dialogs::Question::Icon::Question;
     if (Dialogs::ask(question) != Dialogs::Answer::Yes)
         return;
     const qint64 katId = id.toLongLong();

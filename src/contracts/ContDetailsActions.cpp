@@ -36,10 +36,13 @@ void ContDetails::DeleteVertrag() {
     const QString idText = QString::number(id);
 
     // Both questions explain with the partner and the number; Yes is the default.
-    const QString detail = shownPartnerName() + QStringLiteral(":\n") + tfVNummer->text();
-    if (Dialogs::ask({Texts::fillXX(LanguageModule::langDeleteEntryFirst(), tfVertrag->text()),
-                      detail, LanguageModule::langDeleteVertrag() + idText,
-                      Dialogs::Answer::Yes}) != Dialogs::Answer::Yes)
+    Dialogs::Question question;
+    question.text = Texts::fillXX(LanguageModule::langDeleteEntryFirst(), tfVertrag->text());
+    question.detail = shownPartnerName() + QStringLiteral(":\n") + tfVNummer->text();
+    question.title = LanguageModule::langDeleteVertrag() + idText;
+    question.defaultAnswer = Dialogs::Answer::Yes;
+    question.icon = Dialogs::Question::Icon::Question;
+    if (Dialogs::ask(question) != Dialogs::Answer::Yes)
         return;
 
     // Obtaining the attachments window opens it when it is closed, listing the contract's files.
@@ -49,9 +52,10 @@ void ContDetails::DeleteVertrag() {
     if (attachments->ListboxAnlagen()->model()->rowCount() == 0) {
         attachments->close();
     } else if (QFileInfo(folder).isDir()) {
-        deleteFolder = Dialogs::ask({LanguageModule::langDeleteEntryFilesAvailable(), detail,
-                                     LanguageModule::langDeleteEntryFilesAvailableTitel() + idText,
-                                     Dialogs::Answer::Yes}) == Dialogs::Answer::Yes;
+        // The same box once more: its icon and explanation stay.
+        question.text = LanguageModule::langDeleteEntryFilesAvailable();
+        question.title = LanguageModule::langDeleteEntryFilesAvailableTitel() + idText;
+        deleteFolder = Dialogs::ask(question) == Dialogs::Answer::Yes;
     }
 
     // The folder goes only after the row: a failed delete never costs the files.

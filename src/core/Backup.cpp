@@ -131,6 +131,8 @@ bool agreedToReplace(const QString &folder) {
                                               folder)
                                    : withPath(LanguageModule::langRestoreAsk(), folder);
     question.defaultAnswer = Dialogs::Answer::No;
+    // The data in use goes.
+    question.icon = Dialogs::Question::Icon::Warning;
     return Dialogs::ask(question) == Dialogs::Answer::Yes;
 }
 

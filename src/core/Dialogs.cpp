@@ -1,5 +1,9 @@
 #include "core/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QStandardPaths>
 #include <cstdio>
 #include <utility>
 
@@ -33,6 +37,22 @@ std::function<void()> &beforeNextDialog() {
 void runBeforeDialog() {
     if (std::function<void()> task = std::exchange(beforeNextDialog(), {}))
         task();
+}
+
+// The folder of the last file saved of each kind in this run.
+QMap<SaveKind, QString> &saveFolders() {
+    static QMap<SaveKind, QString> folders;
+    return folders;
+}
+
+QString saveFolder(SaveKind kind) {
+    const QString last = saveFolders().value(kind);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString folder = QStandardPaths::writableLocation(
+        kind == SaveKind::Chart ? QStandardPaths::PicturesLocation
+                                : QStandardPaths::DocumentsLocation);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 }  // namespace
 
@@ -112,7 +132,20 @@ QString chooseFile(const FileRequest &request) {
 
 QStringList chooseFiles(const FileRequest &request) {
     runBeforeDialog();
-    return fileChooser() ? fileChooser()(request) : QStringList();
+    if (!fileChooser())
+        return {};
+    if (request.kind != FileRequest::Kind::Save || request.saves == SaveKind::None)
+        return fileChooser()(request);
+    FileRequest placed = request;
+    placed.start = QDir(saveFolder(request.saves)).filePath(request.start);
+    const QStringList chosen = fileChooser()(placed);
+    if (!chosen.isEmpty())
+        saveFolders().insert(request.saves, QFileInfo(chosen.constFirst()).absolutePath());
+    return chosen;
+}
+
+void forgetSaveFolders() {
+    saveFolders().clear();
 }
 
 }  // namespace Dialogs

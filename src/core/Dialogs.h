@@ -17,6 +17,10 @@ struct FolderRequest {
     QString filter;  // name of the file-type filter, informational
 };
 
+// What a save dialog writes. A save of a kind starts in the folder that the last file of that
+// kind went to in this run, else in the user's Documents folder (Pictures for charts).
+enum class SaveKind { None, Pdf, Html, Xlsx, Csv, Chart };
+
 // An open or save file dialog: its title, the folder or file it starts at, the name filters
 // ("Text (*.csv *.txt)") and, for saving, the proposed file name. OpenSeveral lets the user
 // choose any number of existing files.
@@ -24,18 +28,22 @@ struct FileRequest {
     enum class Kind { Open, Save, OpenSeveral };
     Kind kind = Kind::Open;
     QString title;
-    QString start;  // folder, or full path of the proposed file
+    // Folder, or full path of the proposed file; with a save kind the proposed name alone, which
+    // the chooser gets in its kind's folder.
+    QString start;
     QStringList nameFilters;
     QString defaultSuffix;    // added by the save dialog when the typed name has none
     QString prompt = {};      // the label beside the file name; "" keeps the dialog's own
     QString acceptText = {};  // "" keeps the dialog's own button texts
     QString cancelText = {};
     bool showHidden = false;
+    SaveKind saves = SaveKind::None;
 };
 
-// A Yes/No question: its text, the explanation under it, the box's title and the button that
-// Return chooses.
+// A Yes/No question: its text, the explanation under it, the box's title ("" for none of its
+// own), the button that Return chooses and the box's icon.
 struct Question {
+    enum class Icon { Question, Warning, None };
     QString text;
     QString detail;
     QString title;
@@ -43,6 +51,7 @@ struct Question {
     // The texts of the Yes and No buttons; "" keeps the box's own.
     QString yesText = {};
     QString noText = {};
+    Icon icon = Icon::Question;
 };
 
 using MessageHandler = std::function<void(const QString &text)>;
@@ -79,6 +88,8 @@ QString chooseFolder(const FolderRequest &request);
 QString chooseFile(const FileRequest &request);
 // Lets the user choose several files (OpenSeveral); none when cancelled.
 QStringList chooseFiles(const FileRequest &request);
+// Every save kind starts in its default folder again, as at the program's start.
+void forgetSaveFolders();
 // Lets the user choose a colour, starting at `start`; an invalid colour when cancelled.
 QColor chooseColor(const QColor &start, const QString &prompt);
 

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 
 #include "controls/FileTypes.h"
 #include "core/Dialogs.h"
@@ -59,14 +58,6 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &tex
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
-}
-
-// Where the save dialog starts: the documents folder, else the home folder.
-QString proposedPath(const QString &fileName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(fileName);
 }
 
 }  // namespace
@@ -545,7 +536,8 @@ void wExport::SaveAsCSV(QTableView *list, ExportFieldList *fields) {
     Dialogs::FileRequest request;
     request.kind = Dialogs::FileRequest::Kind::Save;
     request.title = windowTitle();
-    request.start = proposedPath(base + QStringLiteral(".csv"));
+    request.start = base + QStringLiteral(".csv");
+    request.saves = Dialogs::SaveKind::Csv;
     request.nameFilters = {FileTypeRegistry::NameFilter(FileTypesGM::SpecialAny()->toString())};
     const QString path = Dialogs::chooseFile(request);
     if (path.isEmpty())

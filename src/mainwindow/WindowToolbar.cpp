@@ -23,9 +23,21 @@ QAction *WindowToolbar::addButton(const QString &name, const QString &caption,
                                   const QString &helpText, const QPixmap &picture) {
     QAction *item = addAction(QIcon(picture), Texts::mnemonicForm(caption));
     item->setObjectName(name);
-    // Without a help text the button shows no tooltip of its own.
-    item->setToolTip(helpText.isEmpty() ? caption : helpText);
+    item->setToolTip(helpText);
+    // An action's tooltip falls back to its text: the button of one without a help text takes
+    // no tooltip event, so it shows none.
+    if (helpText.isEmpty()) {
+        QWidget *button = widgetForAction(item);
+        m_withoutHelp.insert(button);
+        button->installEventFilter(this);
+    }
     return item;
+}
+
+bool WindowToolbar::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ToolTip && m_withoutHelp.contains(watched))
+        return true;
+    return QToolBar::eventFilter(watched, event);
 }
 
 QAction *WindowToolbar::addToggle(const QString &name, const QString &caption,

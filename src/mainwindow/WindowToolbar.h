@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QSet>
 #include <QToolBar>
 
 #include "controls/media/ProjectPictures.h"
@@ -10,9 +11,9 @@ class QAction;
 class QActionGroup;
 
 // What the window toolbars share: the items are made in table order, each a QAction named as
-// the item with its caption under a 32 px picture and its help text as tooltip; a space is an
-// empty fixed-width widget and a flexible space an empty expanding one. The bar can be neither
-// moved nor hidden from a context menu.
+// the item with its caption under a 32 px picture and its help text, if it has one, as tooltip;
+// a space is an empty fixed-width widget and a flexible space an empty expanding one. The bar
+// can be neither moved nor hidden from a context menu.
 class WindowToolbar : public QToolBar {
     Q_OBJECT
 public:
@@ -32,10 +33,12 @@ protected:
     static void addOverviewItems(Bar *bar, QAction *&reload);
     // Called for a click on a button or toggle, the toggle already flipped.
     virtual void itemClicked(QAction *item) = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QAction *addGap(const QString &name, bool flexible);
     QActionGroup *m_toggles = nullptr;
+    QSet<const QObject *> m_withoutHelp;  // the buttons that show no tooltip
 };
 
 // The contracts overview's toolbar.

@@ -286,6 +286,7 @@ void XlsxExportWorkbook::Export() const {
     Dialogs::FileRequest request;
     request.kind = Dialogs::FileRequest::Kind::Save;
     request.start = defaultFileName;
+    request.saves = Dialogs::SaveKind::Xlsx;
     request.nameFilters = {QStringLiteral("*.*")};
     const QString path = Dialogs::chooseFile(request);
     if (path.isEmpty())
@@ -323,6 +324,7 @@ void ExportContracts() {
     Dialogs::FileRequest request;
     request.kind = Dialogs::FileRequest::Kind::Save;
     request.start = book.defaultFileName;
+    request.saves = Dialogs::SaveKind::Xlsx;
     request.nameFilters = {QStringLiteral("*.*")};
     const QString path = Dialogs::chooseFile(request);
     if (path.isEmpty())

@@ -769,6 +769,7 @@ void WindowVPartner::DeleteVPartner(qint64 id) {
     question.text = LanguageModule::langDeleteVPartner();
     question.detail = tfName->text();
     question.title = LanguageModule::langDeleteVPartner();
+    question.icon = Dialogs::Question::Icon::Question;
     if (Dialogs::ask(question) != Dialogs::Answer::Yes)
         return;
     if (!db.execute(QStringLiteral("DELETE FROM vpartner WHERE vpartner_id = ?"), {id}) ||

@@ -87,6 +87,16 @@ QString PersonCardView::labelFor(const QStringList &types, const QString &label,
     return fallback;
 }
 
+QString PersonCardView::nameOf(const platform::ContactCard &c) {
+    const QString name = QStringList{c.honorificPrefixes, c.givenName, c.additionalNames,
+                                     c.familyName, c.honorificSuffixes}
+                             .join(QLatin1Char(' '))
+                             .simplified();
+    if (!name.isEmpty())
+        return name;
+    return c.formattedName.isEmpty() ? c.organization : c.formattedName;
+}
+
 PersonCardView::PersonCardView(QWidget *parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setFrameShape(QFrame::StyledPanel);
@@ -118,12 +128,7 @@ void PersonCardView::setPerson(const std::optional<platform::ContactCard> &card)
         header->addWidget(picture, 0, Qt::AlignTop);
     }
     auto *names = new QVBoxLayout;
-    QString name = QStringList{c.honorificPrefixes, c.givenName, c.additionalNames, c.familyName,
-                               c.honorificSuffixes}
-                       .join(QLatin1Char(' '))
-                       .simplified();
-    if (name.isEmpty())
-        name = c.formattedName.isEmpty() ? c.organization : c.formattedName;
+    const QString name = nameOf(c);
     auto *title = valueLabel(name, page);
     title->setObjectName(QStringLiteral("Name"));
     QFont big = title->font();
@@ -204,7 +209,6 @@ void PersonCardView::setPerson(const std::optional<platform::ContactCard> &card)
 wABDetails::wABDetails() : m_personId(Module1::ABuidToShow) {
     setObjectName(QStringLiteral("wABDetails"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Untitled"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     auto *content = new QWidget(this);
@@ -217,6 +221,9 @@ wABDetails::wABDetails() : m_personId(Module1::ABuidToShow) {
     m->setObjectName(QStringLiteral("CocoaControlMBS1"));
     m->shouldShowLinkedPeople = true;
     m->setPerson(platform::AddressBook::shared().cardByUid(m_personId));
+    // Titled by the person; without one the desktop names the program.
+    if (m->person())
+        setWindowTitle(PersonCardView::nameOf(*m->person()));
     CocoaControlMBS1 = m;
     anchors->add(m, QRect(20, 20, 488, 500), A::All);
 

@@ -25,6 +25,9 @@ public:
     void setPerson(const std::optional<platform::ContactCard> &card);
     const std::optional<platform::ContactCard> &person() const { return m_person; }
 
+    // The name the card shows above the fields: the name parts, else the formatted name, else
+    // the company.
+    static QString nameOf(const platform::ContactCard &card);
     // The label shown for a value's TYPE or X-ABLabel, localised.
     static QString labelFor(const QStringList &types, const QString &label,
                             const QString &fallback);

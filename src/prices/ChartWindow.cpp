@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QSet>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include "controls/Appearance.h"
@@ -289,14 +288,13 @@ bool ChartWindow::save(const QString &format, const QString &suggestedName) {
     if (!kind || !chart::formatFromWord(format, chartFormat))
         return false;
     FileTypesGM::init();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
     Dialogs::FileRequest request;
     request.kind = Dialogs::FileRequest::Kind::Save;
     request.title = LanguageModule::langSaveGfxAs();
     request.prompt = LanguageModule::langSelectFile();
-    request.start = QDir(folder).filePath(chartFileName(suggestedName));
+    // A chart in any format, PDF too, goes where the last chart went.
+    request.start = chartFileName(suggestedName);
+    request.saves = Dialogs::SaveKind::Chart;
     request.nameFilters = {FileTypeRegistry::NameFilter(kind->type()->toString())};
     request.defaultSuffix = QLatin1String(kind->suffix);
     const QString path = Dialogs::chooseFile(request);

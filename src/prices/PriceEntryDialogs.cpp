@@ -36,11 +36,12 @@ QString notANumber(const QString &text) {
     return LanguageModule::langFeeNotANumber() + text;
 }
 
-// The history window's sheet: modal over it, or over the application without it.
-void makeSheet(QDialog *dialog) {
+// The history window's sheet: modal over it, or over the application without it. A window of
+// its own here, so its title says what it does.
+void makeSheet(QDialog *dialog, const QString &title) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(QStringLiteral("Untitled"));
+    dialog->setWindowTitle(title);
     dialog->setMinimumSize(64, 64);
 }
 
@@ -62,7 +63,7 @@ bool readFee(const QString &text, double &fee) {
 
 wEditVertrag::wEditVertrag() : QDialog(wPreisHistory::existing()) {
     setObjectName(QStringLiteral("wEditVertrag"));
-    makeSheet(this);
+    makeSheet(this, LanguageModule::langEditPrice());
     // At its own size first: the anchors keep the distances they find.
     resize(458, 137);
     auto *anchors = new AnchorLayout(this);
@@ -194,7 +195,7 @@ void wEditVertrag::closeEvent(QCloseEvent *event) {
 
 wAddVertrag::wAddVertrag() : QDialog(wPreisHistory::existing()) {
     setObjectName(QStringLiteral("wAddVertrag"));
-    makeSheet(this);
+    makeSheet(this, LanguageModule::langAddPrice());
     resize(458, 178);
     auto *anchors = new AnchorLayout(this);
 

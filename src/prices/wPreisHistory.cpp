@@ -528,6 +528,8 @@ void wPreisHistory::DeleteVertrag() {
     question.yesText = LanguageModule::langDelete();
     question.noText = LanguageModule::langCancel();
     question.defaultAnswer = Dialogs::Answer::Yes;
+    // Nothing brings the entry back.
+    question.icon = Dialogs::Question::Icon::Warning;
     if (Dialogs::ask(question) != Dialogs::Answer::Yes)
         return;
     // A failed delete showed its box; the row stays, as the entry does.

@@ -36,6 +36,11 @@ int toPage(QPrinter &printer) {
     return printer.toPage();
 }
 
+void setPage(QPrinter &printer, const QPageSize &size, QPageLayout::Orientation orientation) {
+    printer.setPageSize(size);
+    printer.setPageOrientation(orientation);
+}
+
 bool pageSetupDialog(QPrinter &printer) {
     QPageSetupDialog dialog(&printer);
     return dialog.exec() == QDialog::Accepted;
@@ -48,8 +53,8 @@ bool printDialog(QPrinter &printer, int pageCount) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-const PrintFunctions functions = {makePrinter, deletePrinter, printableArea,   newPage,
-                                  fromPage,    toPage,        pageSetupDialog, printDialog};
+const PrintFunctions functions = {makePrinter, deletePrinter, printableArea,   newPage,    fromPage,
+                                  toPage,      setPage,       pageSetupDialog, printDialog};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QRectF>
 #include <QString>
 
@@ -18,6 +20,8 @@ struct PrintFunctions {
     // The range chosen in the print dialog; 0 for both means every page.
     int (*fromPage)(QPrinter &printer);
     int (*toPage)(QPrinter &printer);
+    // The paper and its orientation, as the page-setup dialog then starts with them.
+    void (*setPage)(QPrinter &printer, const QPageSize &size, QPageLayout::Orientation orientation);
     // The page-setup and print dialogs; false when cancelled.
     bool (*pageSetupDialog)(QPrinter &printer);
     bool (*printDialog)(QPrinter &printer, int pageCount);

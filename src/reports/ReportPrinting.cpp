@@ -32,10 +32,11 @@ std::shared_ptr<PrintDialogs> &dialogsSlot() {
 
 // The file the user names in the save chooser, "" when cancelled. No filter, no suffix: the
 // name is kept as typed.
-QString chooseReportFile(const QString &proposed) {
+QString chooseReportFile(const QString &proposed, Dialogs::SaveKind kind) {
     Dialogs::FileRequest request;
     request.kind = Dialogs::FileRequest::Kind::Save;
     request.start = proposed;
+    request.saves = kind;
     return Dialogs::chooseFile(request);
 }
 
@@ -111,6 +112,15 @@ void printReport(const std::shared_ptr<const reportkit::Document> &document) {
     const std::unique_ptr<QPrinter, void (*)(QPrinter *)> made(
         printing->makePrinter(MaxPrintResolution), printing->deletePrinter);
     QPrinter &printer = *made;
+    // Page setup starts as the report's first page is laid out: accepted as it comes, a
+    // landscape report prints at full size.
+    const reportkit::PagePtr firstPage = *document->Page(0);
+    const double width = firstPage->Width();
+    const double height = firstPage->Height();
+    printing->setPage(printer,
+                      QPageSize(QSizeF(std::min(width, height), std::max(width, height)),
+                                QPageSize::Point, QString(), QPageSize::FuzzyMatch),
+                      width > height ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!printDialogs().pageSetup(printer))
         return;
     if (!printDialogs().print(printer, document->PageCount()))
@@ -124,7 +134,7 @@ void printReport(const std::shared_ptr<const reportkit::Document> &document) {
 }
 
 bool saveReportPdf(const std::function<std::shared_ptr<const reportkit::Document>()> &document) {
-    const QString path = chooseReportFile(QStringLiteral("test.pdf"));
+    const QString path = chooseReportFile(QStringLiteral("test.pdf"), Dialogs::SaveKind::Pdf);
     if (path.isEmpty())
         return false;
     const std::shared_ptr<const reportkit::Document> d = document();
@@ -138,7 +148,7 @@ bool saveReportPdf(const std::function<std::shared_ptr<const reportkit::Document
 
 bool saveReportHtml(const std::function<std::shared_ptr<const reportkit::Document>()> &document,
                     const std::function<int()> &pageIndex) {
-    const QString path = chooseReportFile(QStringLiteral("test.html"));
+    const QString path = chooseReportFile(QStringLiteral("test.html"), Dialogs::SaveKind::Html);
     if (path.isEmpty())
         return false;
     const std::shared_ptr<const reportkit::Document> d = document();

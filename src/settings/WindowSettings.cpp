@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QTimer>
@@ -205,6 +206,16 @@ void WindowSettings::release() {
     Module1::WindowSettingsOpen = false;
     Module1::setSettingsInfoLine({});
     SingleWindow<WindowSettings>::release(this);
+}
+
+// Escape and Ctrl+W close it as they close a tool window; every change is saved already.
+void WindowSettings::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close) ||
+        event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_W)) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void WindowSettings::closeEvent(QCloseEvent *event) {

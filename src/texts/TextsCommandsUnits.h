@@ -77,7 +77,7 @@
     X(LanguageModule, langMnuAnlagen, "Attachments")                                               \
     X(LanguageModule, langMnuMoreApps, "More apps from AppStore")                                  \
     X(LanguageModule, langMnuNewInThisRelease, "New in this release")                              \
-    X(LanguageModule, langMnuRate, "Rate on AppStore")                                             \
+    X(LanguageModule, langMnuRate, "Rate Pactilo")                                                 \
     X(LanguageModule, langMnuReportProblem, "Report Problem")                                      \
     X(LanguageModule, langMnuRequestFeature, "Feature Request")                                    \
     X(LanguageModule, langMnuSelectAll, "&Select all")                                             \

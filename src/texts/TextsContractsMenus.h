@@ -100,7 +100,7 @@
     X(LanguageModule, langSettingsSaved, "The settings was saved")                        \
     X(LanguageModule, langShowPassword, "Show password")                                  \
     X(LanguageModule, langShowURL, "Open the portal address")                             \
-    X(LanguageModule, langStartQuickLook, "Starting QuickLook with file: ")               \
+    X(LanguageModule, langStartQuickLook, "Starting preview with file: ")                 \
     X(LanguageModule, langStrasse, "Street")                                              \
     X(LanguageModule, langSucheVertrag, "Search Contract")                                \
     X(LanguageModule, langTelefax, "Fax")                                                 \

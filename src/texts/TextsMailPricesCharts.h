@@ -3,6 +3,7 @@
 // Mail templates, price history, charts and calendar settings.
 #define PACTILO_TEXTS_MAILPRICESCHARTS(X)                                                           \
     X(LanguageModule, landCannotUndo, "This action can not be undone!")                             \
+    X(LanguageModule, langAddPrice, "Add price")                                                   \
     X(LanguageModule, langAddToPreisHistory, "Add to the price history")                            \
     X(LanguageModule, langBlue, "Blue")                                                             \
     X(LanguageModule, langChartNotSaved, "The chart could not be saved as ")                        \
@@ -14,6 +15,7 @@
     X(LanguageModule, langContractTermination, "Contract Termination")                              \
     X(LanguageModule, langDarstellung, "View")                                                      \
     X(LanguageModule, langDeleteEntryReally, "Should the entry be deleted?")                        \
+    X(LanguageModule, langEditPrice, "Edit price")                                                 \
     X(LanguageModule, langEmailBody,                                                                \
       "Hello customer support team,\n"                                                              \
       "\n"                                                                                          \

@@ -485,6 +485,7 @@ private Q_SLOTS:
                                      : withXX(LanguageModule::langRestoreAsk(), source);
         QCOMPARE(dialogs.questions, QStringList{question});
         QCOMPARE(dialogs.askedQuestions.first().defaultAnswer, Dialogs::Answer::No);
+        QCOMPARE(dialogs.askedQuestions.first().icon, Dialogs::Question::Icon::Warning);
         if (agreed) {
             QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("New")});
             return;

@@ -19,20 +19,38 @@ QString configured(const char *value) {
 class TextsCommandsSettingsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // These name the desktop's contacts instead of another system's; the typos are kept.
+    // These name the desktop's contacts, its preview and the program instead of another
+    // system's services; the typos are kept.
     void desktopWording_data() {
         QTest::addColumn<Getter>("getter");
         QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
         QTest::newRow("access contacts") << Getter(&LanguageModule::langAccessContacts)
-                                         << QStringLiteral("Allowing access to desktop contacs");
+                                         << QStringLiteral("Allowing access to desktop contacs")
+                                         << QStringLiteral("Zugriff auf die Kontakte des Desktops erlauben");
         QTest::newRow("source switch") << Getter(&LanguageModule::langWithmacOSContacts)
-                                       << QStringLiteral("With desktop contracts");
+                                       << QStringLiteral("With desktop contracts")
+                                       << QStringLiteral("Mit den Kontakten des Desktops");
+        QTest::newRow("preview") << Getter(&LanguageModule::langStartQuickLook)
+                                 << QStringLiteral("Starting preview with file: ")
+                                 << QStringLiteral("Vorschau wird geöffnet mit Datei: ");
+        QTest::newRow("rating") << Getter(&LanguageModule::langMnuRate)
+                                << QStringLiteral("Rate Pactilo")
+                                << QStringLiteral("Pactilo bewerten");
+        // Titles of the price dialogs, which are windows of their own here.
+        QTest::newRow("edit price") << Getter(&LanguageModule::langEditPrice)
+                                    << QStringLiteral("Edit price")
+                                    << QStringLiteral("Preis bearbeiten");
+        QTest::newRow("add price") << Getter(&LanguageModule::langAddPrice)
+                                   << QStringLiteral("Add price")
+                                   << QStringLiteral("Preis hinzufügen");
     }
     void desktopWording() {
         QFETCH(Getter, getter);
         QFETCH(QString, english);
+        QFETCH(QString, german);
         QCOMPARE(getter(English), english);
-        QVERIFY(!getter(German).contains(QStringLiteral("macOS")));
+        QCOMPARE(getter(German), german);
     }
 
     // Addresses and the domain are build settings: the same in every language, whatever a

@@ -485,12 +485,14 @@ private Q_SLOTS:
         WindowOverview *w = WindowOverview::instance();
         click(w, "tbAusgaben");
         pressHeading(w, 11);
+        const QString documents = testsupport::documentsDir();
         testsupport::DialogCatcher dialogs;
         dialogs.fileAnswers = {path};
         click(w, "tbXLSX");
         Module1::setUrlOpener({});
         QCOMPARE(dialogs.fileRequests.size(), 1);
-        QCOMPARE(dialogs.fileRequests.first().start, QStringLiteral("Pactilo Export.xlsx"));
+        QCOMPARE(dialogs.fileRequests.first().start,
+                 documents + QStringLiteral("/Pactilo Export.xlsx"));
         QCOMPARE(opened, path);
         QString filterAndSheet;
         const QStringList rows = xlsxRows(path, &filterAndSheet);

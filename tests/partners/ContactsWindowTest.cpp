@@ -385,6 +385,28 @@ private Q_SLOTS:
         QVERIFY2(below >= 0 && below < 40, qPrintable(QString::number(below)));
     }
 
+    // A card is titled by the name it shows above its fields; one without a person has no
+    // title of its own.
+    void cardIsTitledByItsPerson_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("name parts") << "bob:ABPerson"
+                                    << "Bob Builder";
+        QTest::newRow("company only") << "globex:ABPerson"
+                                      << "Globex";
+        QTest::newRow("person gone") << "gone:ABPerson"
+                                     << "";
+    }
+    void cardIsTitledByItsPerson() {
+        QFETCH(QString, id);
+        QFETCH(QString, title);
+        Module1::ABuidToShow = id;
+        wABDetails card;
+        QCOMPARE(card.windowTitle(), title);
+        auto *name = card.m->findChild<QLabel *>(QStringLiteral("Name"));
+        QCOMPARE(name ? name->text() : QString(), title);
+    }
+
     void doubleClickOpensACard() {
         openWindow();
         QCOMPARE(cards().size(), 0);
@@ -395,7 +417,7 @@ private Q_SLOTS:
         QTest::mouseDClick(w->ListboxAB->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_COMPARE(cards().size(), 1);
         wABDetails *card = cards().first();
-        QCOMPARE(card->windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Jane Doe"));
         QCOMPARE(card->personId(), QStringLiteral("jane:ABPerson"));
         QStringList values;
         for (QLabel *l : card->m->findChildren<QLabel *>()) {

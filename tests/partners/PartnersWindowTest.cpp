@@ -498,6 +498,9 @@ private Q_SLOTS:
             QCOMPARE(catcher.askedQuestions.first().text,
                      QStringLiteral("Should the contractor really be deleted?"));
             QCOMPARE(catcher.askedQuestions.first().detail, QStringLiteral("alpha & co"));
+            QCOMPARE(catcher.askedQuestions.first().title,
+                     QStringLiteral("Should the contractor really be deleted?"));
+            QCOMPARE(catcher.askedQuestions.first().icon, Dialogs::Question::Icon::Question);
             QCOMPARE(stored(2, "vpartner_name").toString(), QStringLiteral("alpha & co"));
         }
         {

@@ -426,6 +426,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QString, suffix);
         QFETCH(QString, pillowFormat);
+        const QString pictures = testsupport::picturesDir();
         DialogCatcher dialogs;
         gasPrices(3);
         setCurrent(7, QStringLiteral("Gas/Oil"));
@@ -454,7 +455,7 @@ private Q_SLOTS:
         const Dialogs::FileRequest asked = dialogs.fileRequests.first();
         QCOMPARE(asked.title, QStringLiteral("Save graphics as..."));
         QCOMPARE(asked.prompt, QStringLiteral("Enter a file name or select a file"));
-        QCOMPARE(QFileInfo(asked.start).fileName(), QStringLiteral("Gas-Oil"));
+        QCOMPARE(asked.start, pictures + QStringLiteral("/Gas-Oil"));
         QCOMPARE(asked.defaultSuffix, suffix);
         QVERIFY(!asked.nameFilters.isEmpty());
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(path)});
@@ -479,6 +480,23 @@ private Q_SLOTS:
             const QRgb plot = image.pixel(720, 310);
             QVERIFY(qRed(plot) > 240 && qGreen(plot) > 240 && qBlue(plot) > 240);
         }
+    }
+
+    // Charts of every format start in Pictures, then where the last chart went.
+    void chartsStartWhereTheLastChartWent() {
+        const QString pictures = testsupport::picturesDir();
+        DialogCatcher dialogs;
+        gasPrices(2);
+        setCurrent(7, QStringLiteral("Gas"));
+        wPreisGrafik *w = wPreisGrafik::open();
+        const QString folder = testsupport::freshDir(QStringLiteral("last charts"));
+        dialogs.fileAnswers = {folder + QStringLiteral("/gas.png")};
+        QVERIFY(w->MakeChart(true, QStringLiteral("PNG")));
+        QVERIFY(w->MakeChart(true, QStringLiteral("PDF")));  // cancelled
+        QCOMPARE(dialogs.fileRequests.size(), 2);
+        QCOMPARE(dialogs.fileRequests[0].start, pictures + QStringLiteral("/Gas"));
+        QCOMPARE(dialogs.fileRequests[1].start, folder + QStringLiteral("/Gas"));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/gas.png")).size() > 0);
     }
 
     void cancelWritesNothingAndFailureIsShown() {

@@ -68,6 +68,7 @@ private Q_SLOTS:
         wEditVertrag *d = openEdit(0);  // Verona, 0.5, 2017-01-02
         QVERIFY(d);
         QCOMPARE(d->windowModality(), Qt::WindowModal);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Edit price"));
         QCOMPARE(d->size(), QSize(458, 137));
         QCOMPARE(d->tfVertrag()->text(), QStringLiteral("Verona"));
         QVERIFY(d->tfVertrag()->isReadOnly());
@@ -174,6 +175,7 @@ private Q_SLOTS:
         historyWith(0)->AddVertrag();
         wAddVertrag *d = wAddVertrag::existing();
         QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Add price"));
         QCOMPARE(d->size(), QSize(458, 178));
         QStringList names;
         for (int r = 0; r < d->pmContracts()->count(); ++r)

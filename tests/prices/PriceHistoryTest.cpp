@@ -302,6 +302,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.askedQuestions.size(), 1);
         const Dialogs::Question asked = dialogs.askedQuestions.first();
         QCOMPARE(asked.text, QStringLiteral("Should the entry be deleted?"));
+        QCOMPARE(asked.title, QString());
+        QCOMPARE(asked.icon, Dialogs::Question::Icon::Warning);
         QCOMPARE(asked.detail, QStringLiteral("This action can not be undone!"));
         QCOMPARE(asked.yesText, QStringLiteral("Delete"));
         QCOMPARE(asked.noText, QStringLiteral("Cancel"));

@@ -55,8 +55,10 @@ struct FakePrint : reports::PrintDialogs {
     int from = 0, to = 0;
     bool setupAnswer = true, printAnswer = true;
     int setups = 0, prints = 0, options = 0, offered = 0;
+    QPageLayout setupLayout;  // as the page-setup dialog starts
     bool pageSetup(QPrinter &p) override {
         ++setups;
+        setupLayout = p.pageLayout();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(file);
         p.setPageSize(QPageSize(QPageSize::A4));
@@ -325,16 +327,18 @@ private Q_SLOTS:
     }
 
     // Save PDF writes every page at its size; Save HTML the page on view with its texts as text.
+    // Each starts in Documents, then where the last file of its kind went.
     void savesPdfAndHtml() {
         auto *w = openWith<winPrintAllContractsReport>(&count);
         QCOMPARE(w->windowTitle(), QStringLiteral("Pactilo - Print: All contracts"));
+        const QString documents = testsupport::documentsDir();
         testsupport::DialogCatcher dialogs;
         const QString dir = testsupport::freshDir(QStringLiteral("save"));
         // Before the first report: the chooser still comes, nothing is written.
         dialogs.fileAnswers = {dir + QStringLiteral("/early.pdf")};
         w->btnSavePDF->click();
         QCOMPARE(dialogs.fileRequests.size(), 1);
-        QCOMPARE(dialogs.fileRequests[0].start, QStringLiteral("test.pdf"));
+        QCOMPARE(dialogs.fileRequests[0].start, documents + QStringLiteral("/test.pdf"));
         QVERIFY(dialogs.fileRequests[0].nameFilters.isEmpty());
         QVERIFY(dialogs.fileRequests[0].defaultSuffix.isEmpty());
         QVERIFY(!QFile::exists(dir + QStringLiteral("/early.pdf")));
@@ -344,6 +348,7 @@ private Q_SLOTS:
         press(w->cvShowNext);
         dialogs.fileAnswers = {dir + QStringLiteral("/report"), dir + QStringLiteral("/page.html")};
         w->btnSavePDF->click();
+        QCOMPARE(dialogs.fileRequests[1].start, dir + QStringLiteral("/test.pdf"));
         const QString pdf = dir + QStringLiteral("/report");  // kept without an extension
         QCOMPARE(pdfPages(pdf), 3);
         QVERIFY(pdfInfo(pdf).contains(QStringLiteral("600 x 800 pts")));
@@ -351,7 +356,7 @@ private Q_SLOTS:
         QVERIFY(text.indexOf(QStringLiteral("Page1")) < text.indexOf(QStringLiteral("Page3")));
         QVERIFY(text.contains(QStringLiteral("<b>Rent & Co</b>")));
         w->pbSaveHTML->click();
-        QCOMPARE(dialogs.fileRequests.last().start, QStringLiteral("test.html"));
+        QCOMPARE(dialogs.fileRequests.last().start, documents + QStringLiteral("/test.html"));
         QFile html(dir + QStringLiteral("/page.html"));
         QVERIFY(html.open(QIODevice::ReadOnly));
         const QString page = QString::fromUtf8(html.readAll());
@@ -363,6 +368,7 @@ private Q_SLOTS:
         press(w->cvShowFirst);
         dialogs.fileAnswers = {dir + QStringLiteral("/first.html")};
         w->pbSaveHTML->click();
+        QCOMPARE(dialogs.fileRequests.last().start, dir + QStringLiteral("/test.html"));
         QFile first(dir + QStringLiteral("/first.html"));
         QVERIFY(first.open(QIODevice::ReadOnly));
         const QString firstPage = QString::fromUtf8(first.readAll());
@@ -419,6 +425,38 @@ private Q_SLOTS:
             const QString name = QStringLiteral("Page%1").arg(i);
             QCOMPARE(text.contains(name), printed.contains(name));
         }
+    }
+
+    // Page setup starts with the paper and orientation of the first page: accepted as it comes,
+    // a landscape report prints on landscape sheets.
+    void pageSetupStartsLikeTheFirstPage_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("table report, A4 landscape")
+            << 841.698 << 595.14 << int(QPageSize::A4) << true;
+        QTest::newRow("detail report, Letter") << 612.0 << 792.0 << int(QPageSize::Letter) << false;
+        QTest::newRow("a wide size of its own") << 700.0 << 500.0 << int(QPageSize::Custom) << true;
+    }
+    void pageSetupStartsLikeTheFirstPage() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(int, paper);
+        QFETCH(bool, landscape);
+        reportkit::Document doc;
+        doc.AppendPage(pages(1, width, height).pages.front());
+        doc.AppendPage(pages(1, 600, 800).pages.front());  // only the first page counts
+        reports::printReport(std::make_shared<const reportkit::Document>(doc));
+        QCOMPARE(printer->setups, 1);
+        QCOMPARE(int(printer->setupLayout.pageSize().id()), paper);
+        QCOMPARE(printer->setupLayout.orientation() == QPageLayout::Landscape, landscape);
+        QCOMPARE(printer->setupLayout.fullRect(QPageLayout::Point).size().toSize(),
+                 QSizeF(width, height).toSize());
+        const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+        const QRegularExpressionMatch sheet = size.match(pdfInfo(printer->file));
+        QVERIFY(sheet.hasMatch());
+        QCOMPARE(sheet.captured(1).toDouble() > sheet.captured(2).toDouble(), landscape);
     }
 
     void printCancelledPrintsNothing() {

@@ -90,12 +90,13 @@ private Q_SLOTS:
         fixture::contract({{"vID", 2}, {"vbezeichnung", "Alt"}, {"isinactive", 1}});
         fixture::contract({{"vID", 3}, {"vbezeichnung", "Null flag"}});
         const QString path = testsupport::freshDir(QStringLiteral("x")) + QStringLiteral("/out.xlsx");
+        const QString documents = testsupport::documentsDir();
         testsupport::DialogCatcher dialogs;
         dialogs.fileAnswers = {path};
         Opened opened;
         XlsxExport::ExportContracts();
         QCOMPARE(dialogs.fileRequests.size(), 1);
-        QCOMPARE(dialogs.fileRequests[0].start, QStringLiteral("Pactilo Export.xlsx"));
+        QCOMPARE(dialogs.fileRequests[0].start, documents + QStringLiteral("/Pactilo Export.xlsx"));
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(opened.urls.size(), 1);
         QCOMPARE(opened.urls[0].toLocalFile(), path);
@@ -339,11 +340,13 @@ private Q_SLOTS:
         WindowReport *w = WindowReport::instance();
         w->ARListBoxVertraege()->sortByColumn(3, Qt::DescendingOrder);
         const QString path = testsupport::freshDir(QStringLiteral("r")) + QStringLiteral("/r.xlsx");
+        const QString documents = testsupport::documentsDir();
         testsupport::DialogCatcher dialogs;
         dialogs.fileAnswers = {path};
         Opened opened;
         w->ExportXLSX();
-        QCOMPARE(dialogs.fileRequests[0].start, QStringLiteral("Pactilo Report Export.xlsx"));
+        QCOMPARE(dialogs.fileRequests[0].start,
+                 documents + QStringLiteral("/Pactilo Report Export.xlsx"));
         const QJsonObject book = readBack(path);
         QCOMPARE(book["sheets"].toArray().at(0).toString(), QStringLiteral("Report"));
         QCOMPARE(row(book, 0), (QStringList{"Contract", "Number", "Contract Partner", "Fee/Year"}));

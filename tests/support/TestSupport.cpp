@@ -13,7 +13,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QtTest/QtTest>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +31,29 @@ QString freshDir(const QString &name) {
     dir.removeRecursively();
     QDir().mkpath(dir.path());
     return dir.path();
+}
+
+QString documentsDir() {
+    const QString dir = homeDir() + QStringLiteral("/Documents");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString picturesDir() {
+    const QString dir = homeDir() + QStringLiteral("/Pictures");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString shownToolTip(QWidget *widget) {
+    // A tip put up first is replaced by the widget's own; left standing, the widget has none.
+    const QString none = QStringLiteral("(none)");
+    const QPoint at = widget->mapToGlobal(QPoint(1, 1));
+    QToolTip::showText(at, none, widget);
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), at);
+    QApplication::sendEvent(widget, &help);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    return shown == none ? QString() : shown;
 }
 
 void writeFile(const QString &path, const QByteArray &data) {
@@ -47,6 +72,8 @@ void closeAllWindows() {
 }
 
 DialogCatcher::DialogCatcher() {
+    // Each catcher starts as a new run: every save kind in its default folder.
+    Dialogs::forgetSaveFolders();
     Dialogs::setDetailedMessageHandler([this](const QString &text, const QString &detail) {
         messages << text;
         details << detail;

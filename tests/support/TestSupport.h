@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -21,6 +22,11 @@ struct Registrar {
 QString homeDir();
 // A fresh, empty folder below the temporary home.
 QString freshDir(const QString &name);
+// The desktop's Documents and Pictures folders of the temporary home, made when missing.
+QString documentsDir();
+QString picturesDir();
+// The tooltip that a shown widget shows when the pointer rests on it; "" when it shows none.
+QString shownToolTip(QWidget *widget);
 // Closes every top-level window (menus aside) and deletes those that delete on close.
 void closeAllWindows();
 // Writes bytes into a file, creating its folder.
@@ -57,7 +63,8 @@ public:
     QStringList before;  // contents() once the target was made
 };
 
-// Catches every message box and answers questions and folder dialogs while it lives.
+// Catches every message box and answers questions and folder dialogs while it lives. Its save
+// dialogs start as in a new run: each kind in its default folder.
 class DialogCatcher {
 public:
     DialogCatcher();

@@ -456,6 +456,7 @@ private Q_SLOTS:
         QCOMPARE(catcher.askedQuestions.size(), 1);
         Dialogs::Question q = catcher.askedQuestions.first();
         QCOMPARE(q.title, QStringLiteral("Delete row?"));
+        QCOMPARE(q.icon, Dialogs::Question::Icon::Question);
         QCOMPARE(q.text, QStringLiteral("Remove selected attachment?"));
         QCOMPARE(q.detail, QStringLiteral("a.pdf"));
         QCOMPARE(q.yesText, QStringLiteral("Yes"));
@@ -616,7 +617,7 @@ private Q_SLOTS:
         QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Space);
         PreviewWindow *preview = PreviewWindow::existing();
         QVERIFY(preview);
-        QCOMPARE(status(), QStringLiteral("Starting QuickLook with file: ") + folder +
+        QCOMPARE(status(), QStringLiteral("Starting preview with file: ") + folder +
                                QStringLiteral("/pages.pdf"));
         QCOMPARE(w->previewPanel()->files, QStringList{folder + QStringLiteral("/pages.pdf")});
         QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Pdf);

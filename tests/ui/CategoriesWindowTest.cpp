@@ -273,9 +273,13 @@ private Q_SLOTS:
             QCOMPARE(confirm.text, LanguageModule::langRemoveEntry());
             QCOMPARE(confirm.detail, QStringLiteral("Delete category:\n") + name);
         }
-        if (byKey)
+        for (const Dialogs::Question &q : dialogs.askedQuestions)
+            QCOMPARE(q.icon, Dialogs::Question::Icon::Question);
+        if (byKey) {
             QCOMPARE(dialogs.askedQuestions.first().text,
                      LanguageModule::langRemoveEntry() + "'" + name + "'");
+            QCOMPARE(dialogs.askedQuestions.first().title, QString());
+        }
     }
 
     void deleteWithoutSelectionDoesNothing() {

@@ -649,6 +649,7 @@ private Q_SLOTS:
         for (const Dialogs::Question &q : dialogs.askedQuestions) {
             askedTitles << q.title;
             QCOMPARE(q.defaultAnswer, Dialogs::Answer::Yes);
+            QCOMPARE(q.icon, Dialogs::Question::Icon::Question);
         }
         QCOMPARE(askedTitles, titles);
 

@@ -432,6 +432,24 @@ private Q_SLOTS:
         QCOMPARE(Module1::ExportFileName, baseName);  // read, never changed
     }
 
+    // The first export starts in Documents, the next where the last one went.
+    void exportsStartWhereTheLastOneWent() {
+        const QString documents = testsupport::documentsDir();
+        const QString folder = testsupport::freshDir("exports");
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers = {folder + "/first.csv", folder + "/second.csv"};
+        for (int i = 0; i < 2; ++i) {
+            wExport *dialog = openOnExample();
+            QTest::mouseClick(dialog->pbMoveAllFields(), Qt::LeftButton);
+            QTest::keyClick(dialog, Qt::Key_Return);
+            QVERIFY(!wExport::existing());
+        }
+        QCOMPARE(dialogs.fileRequests.size(), 2);
+        QCOMPARE(dialogs.fileRequests[0].start, documents + "/Pactilo.csv");
+        QCOMPARE(dialogs.fileRequests[1].start, folder + "/Pactilo.csv");
+        QVERIFY(QFile::exists(folder + "/second.csv"));
+    }
+
     void escapeClosesNothingCancelWritesNothing() {
         wExport *dialog = openOnExample();
         QTest::keyClick(dialog, Qt::Key_Escape);

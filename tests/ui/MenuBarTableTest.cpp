@@ -107,7 +107,7 @@ const Item Bar[] = {
     {"HelpMenu", "MnuPrivacyPolicy", "LanguageModule.langPrivacyPolicy", "Privacy Policy", "", ""},
     {"HelpMenu", "MnuProductPage", "LanguageModule.langMnuProductPage", "Product information", "",
      ""},
-    {"HelpMenu", "MnuRateOnAppStore", "LanguageModule.langMnuRate", "Rate on AppStore", "", ""},
+    {"HelpMenu", "MnuRateOnAppStore", "LanguageModule.langMnuRate", "Rate Pactilo", "", ""},
     {"HelpMenu", "MnuMoreApps", "LanguageModule.langMnuMoreApps", "More apps from AppStore", "",
      ""},
     {"HelpMenu", "MnuShareThis", "LanguageModule.langShareThis", "Share a link to this app on...",

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QIcon>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QtTest>
@@ -117,15 +118,48 @@ private Q_SLOTS:
         }
     }
 
+    // Escape and Ctrl+W close the window, also from a field of a pane.
+    void escapeAndCtrlWClose_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("inField");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+        QTest::newRow("Escape in a margin field")
+            << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Ctrl+W in a margin field")
+            << int(Qt::Key_W) << int(Qt::ControlModifier) << true;
+    }
+    void escapeAndCtrlWClose() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, inField);
+        WindowSettings *w = WindowSettings::instance();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QWidget *target = w;
+        if (inField) {
+            click(w, w->ToolbarSetup1->tbPrint);
+            target = w->SettingsPrinting1->TextFieldLeft;
+            target->setFocus();
+            QTRY_VERIFY(target->hasFocus());
+        }
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!w->isVisible());
+        QVERIFY(!WindowSettings::existing());
+        QVERIFY(!Module1::WindowSettingsOpen);
+    }
+
     void theToolbarOffersSixPages() {
         WindowSettings *w = WindowSettings::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         ToolbarSetup *bar = w->ToolbarSetup1;
         QStringList names, captions;
         for (QAction *item : bar->actions()) {
             names << item->objectName();
             captions << item->text();
             QVERIFY(item->isCheckable());
-            QVERIFY(item->toolTip().isEmpty() || item->toolTip() == item->text());
+            QCOMPARE(testsupport::shownToolTip(bar->widgetForAction(item)), QString());
         }
         QCOMPARE(names, QStringList({"tbContract", "tbAllgemein", "tbCalendar", "tbChartColor",
                                      "tbPrint", "tbSound"}));

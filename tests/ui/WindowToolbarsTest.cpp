@@ -40,29 +40,29 @@ QPixmap pictureNamed(const QString &name) {
     return picture ? picture() : QPixmap();
 }
 
-// An item as the tables give it: name, kind, caption, tooltip and picture. Kinds: "push",
-// "toggle" (released), "pushed" (a toggle pushed at start), "space", "flexible", "place".
+// An item as the tables give it: name, kind, caption, tooltip ("" for none) and picture. Kinds:
+// "push", "toggle" (released), "pushed" (a toggle pushed at start), "space", "flexible", "place".
 using Spec = QList<QStringList>;
 
 const QStringList overviewItems[] = {
-    {"tbEinAusgaben", "pushed", "All", "All", "EinAusgaben32"},
-    {"tbEinnahmen", "toggle", "Revenues", "Revenues", "Einnahmen32"},
-    {"tbAusgaben", "toggle", "Expenses", "Expenses", "Ausgaben32"},
+    {"tbEinAusgaben", "pushed", "All", "", "EinAusgaben32"},
+    {"tbEinnahmen", "toggle", "Revenues", "", "Einnahmen32"},
+    {"tbAusgaben", "toggle", "Expenses", "", "Ausgaben32"},
     {"ToolItem4", "space", "Untitled", "", ""},
-    {"tbReload", "push", "Reload", "Reload", "Reload32"},
-    {"tbPrint", "push", "Print", "Print", "Print32"},
+    {"tbReload", "push", "Reload", "", "Reload32"},
+    {"tbPrint", "push", "Print", "", "Print32"},
     {"tbCopy", "push", "Copy all", "Copy all contracts to clipboard", "Paste32"},
     {"tbExport", "push", "Export CSV", "Export as CSV file", "csv32"},
-    {"tbXLSX", "push", "Export XLSX", "Export XLSX", "xlsx32"},
+    {"tbXLSX", "push", "Export XLSX", "", "xlsx32"},
 };
 
 Spec specOf(const QString &bar) {
     if (bar == "Toolbar1")
-        return {{"tbAdd", "push", "Add contract", "Add contract", "VertragAdd32"},
-                {"tbCopy", "push", "Duplicate contract", "Duplicate contract", "VertragCopy32"},
+        return {{"tbAdd", "push", "Add contract", "", "VertragAdd32"},
+                {"tbCopy", "push", "Duplicate contract", "", "VertragCopy32"},
                 {"ToolItem1", "space", "Untitled", "", ""},
-                {"tbDelete", "push", "Delete contract", "Delete contract", "VertragDelete32"},
-                {"tbFilter", "toggle", "Filter", "Filter", "VertragFilter32"},
+                {"tbDelete", "push", "Delete contract", "", "VertragDelete32"},
+                {"tbFilter", "toggle", "Filter", "", "VertragFilter32"},
                 {"ToolItem3", "flexible", "Untitled", "", ""},
                 {"tbSort", "place", "Sorting", "", ""},
                 {"ToolItem2", "space", "Untitled", "", ""},
@@ -71,20 +71,18 @@ Spec specOf(const QString &bar) {
         return Spec(std::begin(overviewItems), std::end(overviewItems));
     if (bar == "tbReload") {
         Spec spec(std::begin(overviewItems), std::end(overviewItems));
-        spec << QStringList{"tbCharts", "push", "Charts", "Charts", "Chart32"};
+        spec << QStringList{"tbCharts", "push", "Charts", "", "Chart32"};
         return spec;
     }
     if (bar == "tbPreise")
-        return {{"tbReload", "push", "Reload", "Reload", "Reload32"},
+        return {{"tbReload", "push", "Reload", "", "Reload32"},
                 {"tbCopy", "push", "Copy all", "Copy all contracts to clipboard", "Paste32"},
                 {"tbExport", "push", "Export CSV", "Export as CSV file", "csv32"},
-                {"tbXLSX", "push", "Export XLSX", "Export XLSX", "xlsx32"}};
-    return {{"tbContractorAdd", "push", "Add contractor", "Add contractor", "PeoplesAdd_w32"},
-            {"tbContractorCopy", "push", "Duplicate contractor", "Duplicate contractor",
-             "PeoplesCopy_w32"},
+                {"tbXLSX", "push", "Export XLSX", "", "xlsx32"}};
+    return {{"tbContractorAdd", "push", "Add contractor", "", "PeoplesAdd_w32"},
+            {"tbContractorCopy", "push", "Duplicate contractor", "", "PeoplesCopy_w32"},
             {"ToolItem4", "space", "Untitled", "", ""},
-            {"tbContractorDelete", "push", "Delete contractor", "Delete contractor",
-             "PeoplesDelete_w32"}};
+            {"tbContractorDelete", "push", "Delete contractor", "", "PeoplesDelete_w32"}};
 }
 
 WindowToolbar *makeBar(const QString &bar, QMainWindow *host) {
@@ -170,6 +168,8 @@ private Q_SLOTS:
         QFETCH(QString, bar);
         QMainWindow host;
         WindowToolbar *toolbar = makeBar(bar, &host);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
         const Spec spec = specOf(bar);
         const QList<QAction *> items = toolbar->actions();
         QCOMPARE(items.size(), spec.size());
@@ -191,7 +191,7 @@ private Q_SLOTS:
             }
             if (kind == "place")
                 continue;
-            QCOMPARE(item->toolTip(), s.at(3));
+            QCOMPARE(testsupport::shownToolTip(toolbar->widgetForAction(item)), s.at(3));
             QCOMPARE(item->isCheckable(), kind == "toggle" || kind == "pushed");
             QCOMPARE(item->isChecked(), kind == "pushed");
             const QPixmap picture = pictureNamed(s.at(4));
