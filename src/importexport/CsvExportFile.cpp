@@ -77,24 +77,47 @@ QString headLine(const QAbstractItemModel &model, const QList<int> &columns,
 
 bool write(const QAbstractItemModel &model, const QList<int> &columns, const Options &options,
            const QString &headingLine, QIODevice &device) {
-    if (options.headline && !writeLine(device, headingLine))
-        return false;
-    const QString qualifier = settledQualifier(options.qualifier);
-    const QString yes = LanguageImport::langTrue();
-    const QString no = LanguageImport::langFalse();
-    const int rows = model.rowCount();
-    QString line;
-    for (int row = 0; row < rows; ++row) {
-        line.clear();
-        appendFields(line, columns, options.separator, qualifier, [&](int column) {
-            const QModelIndex cell = model.index(row, column);
-            if (model.flags(cell) & Qt::ItemIsUserCheckable)
-                return model.data(cell, Qt::CheckStateRole).toInt() == Qt::Checked ? yes : no;
-            return model.data(cell).toString();
-        });
-        if (!writeLine(device, line))
-            return false;
+    Writer writer(model, columns, options, headingLine, device);
+    while (writer.next()) {
     }
+    return !writer.failed();
+}
+
+Writer::Writer(const QAbstractItemModel &model, const QList<int> &columns, const Options &options,
+               const QString &headingLine, QIODevice &device)
+    : m_model(model),
+      m_columns(columns),
+      m_options(options),
+      m_qualifier(settledQualifier(options.qualifier)),
+      m_yes(LanguageImport::langTrue()),
+      m_no(LanguageImport::langFalse()),
+      m_device(device),
+      m_heading(headingLine),
+      m_headingDue(options.headline),
+      m_rows(model.rowCount()) {}
+
+bool Writer::next() {
+    if (m_failed)
+        return false;
+    if (m_headingDue) {
+        m_headingDue = false;
+        m_failed = !writeLine(m_device, m_heading);
+        return !m_failed;
+    }
+    if (m_row >= m_rows)
+        return false;
+    const int row = m_row;
+    m_line.clear();
+    appendFields(m_line, m_columns, m_options.separator, m_qualifier, [&](int column) {
+        const QModelIndex cell = m_model.index(row, column);
+        if (m_model.flags(cell) & Qt::ItemIsUserCheckable)
+            return m_model.data(cell, Qt::CheckStateRole).toInt() == Qt::Checked ? m_yes : m_no;
+        return m_model.data(cell).toString();
+    });
+    m_failed = !writeLine(m_device, m_line);
+    if (m_failed)
+        return false;
+    ++m_row;
     return true;
 }
 

@@ -29,4 +29,33 @@ QString headLine(const QAbstractItemModel &model, const QList<int> &columns,
 bool write(const QAbstractItemModel &model, const QList<int> &columns, const Options &options,
            const QString &headingLine, QIODevice &device);
 
+// The same a line at a time, for an export that runs in slices between the window's events.
+class Writer {
+public:
+    Writer(const QAbstractItemModel &model, const QList<int> &columns, const Options &options,
+           const QString &headingLine, QIODevice &device);
+    // Writes the next line, the heading line first when asked for; false once every line is
+    // written or a write failed.
+    bool next();
+    bool failed() const { return m_failed; }
+    // Data lines written so far, of rows().
+    int written() const { return m_row; }
+    int rows() const { return m_rows; }
+
+private:
+    const QAbstractItemModel &m_model;
+    const QList<int> m_columns;
+    const Options m_options;
+    const QString m_qualifier;
+    const QString m_yes;
+    const QString m_no;
+    QIODevice &m_device;
+    QString m_line;
+    QString m_heading;
+    bool m_headingDue;
+    bool m_failed = false;
+    int m_row = 0;
+    int m_rows;
+};
+
 }  // namespace CsvExportFile

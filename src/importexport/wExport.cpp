@@ -18,6 +18,7 @@
 #include <QStandardItemModel>
 
 #include "controls/FileTypes.h"
+#include "controls/LongWorkDialog.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -25,6 +26,7 @@
 #include "importexport/ContractExportRows.h"
 #include "importexport/CsvExportFile.h"
 #include "mainwindow/AnchorLayout.h"
+#include "platform/LongWork.h"
 #include "platform/SaveFile.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -514,13 +516,28 @@ void wExport::MakeHeadLineForOutput(QTableView *list) {
 
 QString wExport::writeFile(const QString &path, const QAbstractItemModel &model,
                            const QList<int> &columns, const CsvExportFile::Options &options,
-                           const QString &headingLine) {
+                           const QString &headingLine, platform::LongWork *work, QWidget *parent) {
     platform::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    CsvExportFile::Writer writer(model, columns, options, headingLine, file);
+    if (work) {
+        work->setText(LanguageExport::langWritingRow(), writer.rows());
+        LongWorkDialog::runInSlices(*work, parent, [&writer, work] {
+            const bool more = writer.next();
+            work->progress(writer.written());
+            return more;
+        });
+        if (work->cancelled()) {
+            file.cancelWriting();
+            return platform::LongWork::cancelledReason();
+        }
+    } else {
+        while (writer.next()) {
+        }
+    }
     // A failed write fails the commit too, which keeps the target as it was.
-    const bool written = CsvExportFile::write(model, columns, options, headingLine, file);
-    if (!file.commit() || !written)
+    if (!file.commit() || writer.failed())
         return file.errorString();
     return {};
 }
@@ -548,10 +565,14 @@ void wExport::SaveAsCSV(QTableView *list, ExportFieldList *fields) {
     QList<int> columns;
     for (int row = 0; row < fields->count(); ++row)
         columns << fields->tag(row);
+    platform::LongWork work(QFileInfo(path).fileName());
     const QString error = writeFile(
         path, *list->model(), columns,
         {ModuleCSV::CSVFieldSeperator, ModuleCSV::CSVTextSeperator, ModuleCSV::ExportHeadline},
-        ModuleCSV::OutputHeadLine);
+        ModuleCSV::OutputHeadLine, &work, this);
+    // Cancelled: no file, and the dialog stays open with its choices.
+    if (work.cancelled())
+        return;
     if (!error.isEmpty()) {
         Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
         return;

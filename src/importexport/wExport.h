@@ -20,6 +20,10 @@ class QPushButton;
 class QStandardItemModel;
 class wExport;
 
+namespace platform {
+class LongWork;
+}
+
 namespace ModuleCSV {
 // The list whose rows the export writes; owned by the window that handed it over.
 inline QPointer<QTableView> LBExport;
@@ -97,10 +101,13 @@ public:
     void HideFS(bool visible);
     void SaveAsCSV(QTableView *list, ExportFieldList *fields);
     // Writes the file beside `path` and renames it over it once whole: a failure or a kill
-    // leaves the file it replaces as it was. "" when written, else why not; a worker may run it.
+    // leaves the file it replaces as it was. "" when written, else why not. With a work, the rows
+    // are written in slices between the events of the windows (the model lives on the main
+    // thread) under a progress dialog over the parent; Cancel leaves no file.
     static QString writeFile(const QString &path, const QAbstractItemModel &model,
                              const QList<int> &columns, const CsvExportFile::Options &options,
-                             const QString &headingLine);
+                             const QString &headingLine, platform::LongWork *work = nullptr,
+                             QWidget *parent = nullptr);
     void MakeHeadLineForOutput(QTableView *list);
 
     // The field-list events, raised by the lists.

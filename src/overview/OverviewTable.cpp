@@ -13,6 +13,7 @@
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "core/SqlValues.h"
+#include "platform/LongWork.h"
 #include "platform/addressbook/AddressBook.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -70,19 +71,28 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
     // Without a connection object there is nothing to list (the window still opens).
     if (!Module1::MyDB || !Module1::CheckConnection())
         return ReadResult::NoConnection;
-    platform::Database &db = Module1::db();
+    return readRows(Module1::db(), type, partnerTexts(), rows, &Dialogs::showMessage);
+}
+
+PartnerTexts partnerTexts() {
+    PartnerTexts partners;
+    if (Module1::AllowContactsAccess && Module1::UsemacOSContacts)
+        partners.book = platform::AddressBook::shared().open().book;
+    else
+        partners.names = Module1::VPartnerNames();
+    return partners;
+}
+
+ReadResult readRows(platform::Database &db, const QString &type, const PartnerTexts &partners,
+                    QList<OverviewRow> &rows, const std::function<void(const QString &)> &show,
+                    platform::LongWork *work) {
     platform::Statement st = db.prepare(statement(type));
     if (!st.isValid())
         return ReadResult::NoResultSet;
 
     // Everything a row needs beside its own columns is made once per load.
-    const bool fromBook = Module1::AllowContactsAccess && Module1::UsemacOSContacts;
-    QHash<qint64, QString> names;
-    std::shared_ptr<const platform::AddressBook::Snapshot> book;
-    if (fromBook)
-        book = platform::AddressBook::shared().open().book;
-    else
-        names = Module1::VPartnerNames();
+    const QHash<qint64, QString> &names = partners.names;
+    const std::shared_ptr<const platform::AddressBook::Snapshot> &book = partners.book;
     const QLocale locale;
     const QString dateFormat = Texts::shortDateFormat(locale);
     const QString currency = Module1::DefaultCurrency;
@@ -114,13 +124,15 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
             shown = day;
             return locale.toString(day, dateFormat);
         }
-        Dialogs::showMessage(Texts::fillXX(dateMessage, label) + gap + stored);
+        show(Texts::fillXX(dateMessage, label) + gap + stored);
         return stored;
     };
     const auto cents = [](double value) { return std::round(value * 100.0) / 100.0; };
 
     QList<OverviewRow> read;
-    while (st.step()) {
+    while ((!work || !work->cancelled()) && st.step()) {
+        if (work)
+            work->progress(read.size() + 1);
         OverviewRow row;
         auto &c = row.cells;
         c[OverviewColumn::StartDate] = dateText(st.text(5), beginLabel, QString(), row.start);

@@ -3,13 +3,22 @@
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/ReportSort.h"
+#include "platform/addressbook/AddressBook.h"
+
+namespace platform {
+class Database;
+class LongWork;
+}  // namespace platform
 
 // The 14 columns of the contracts overview.
 namespace OverviewColumn {
@@ -62,6 +71,19 @@ enum class ReadResult { NoConnection, NoResultSet, Read };
 // that gives no result set leaves the rows as they were. The caller reads the connection's
 // error afterwards.
 ReadResult readRows(const QString &type, QList<OverviewRow> &rows);
+
+// The partner column's texts by stored id, or the address book's persons, as the settings choose;
+// read on the main thread's connection.
+struct PartnerTexts {
+    QHash<qint64, QString> names;
+    std::shared_ptr<const platform::AddressBook::Snapshot> book;  // set: from the address book
+};
+PartnerTexts partnerTexts();
+// The same read on any connection, a worker's own among them: each message goes to `show`, and a
+// work hears how many rows were read and ends the read early once cancelled.
+ReadResult readRows(platform::Database &db, const QString &type, const PartnerTexts &partners,
+                    QList<OverviewRow> &rows, const std::function<void(const QString &)> &show,
+                    platform::LongWork *work = nullptr);
 
 // Orders rows by one column in the overview's comparison: texts by the collator (case ignored),
 // amounts less than 1 apart and equal marks or tags as equal, an invalid date as today at the

@@ -11,12 +11,16 @@
 #include <QUrl>
 #include <optional>
 
+#include "controls/LongWorkDialog.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "core/WebLinks.h"
 #include "overview/OverviewTable.h"
+#include "platform/Database.h"
+#include "platform/LongWork.h"
 #include "platform/OnUseLibrary.h"
 #include "platform/SaveFile.h"
 #include "texts/TextFunctions.h"
@@ -186,7 +190,7 @@ QString XlsxExportWorkbook::validSheetName(const QString &name) {
     return out;
 }
 
-QString XlsxExportWorkbook::write(const QString &path) const {
+QString XlsxExportWorkbook::write(const QString &path, platform::LongWork *work) const {
     const Writer lib = writer();
     // Nothing was written: a file already there stays as it was.
     if (!lib.error.isEmpty())
@@ -265,7 +269,14 @@ QString XlsxExportWorkbook::write(const QString &path) const {
         if (lxw_error e = lib.autofilter(ws, 0, 0, 0, 13); e != LXW_NO_ERROR)
             return writerError(e);
     }
+    if (work)
+        work->setText(LanguageExport::langWritingRow(), rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (work) {
+            if (work->cancelled())
+                return platform::LongWork::cancelledReason();
+            work->progress(r + 1);
+        }
         const QStringList &row = rows.at(r);
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (lxw_error e = cell(lxw_row_t(r + 1), lxw_col_t(c), row.at(c), nullptr);
@@ -273,30 +284,53 @@ QString XlsxExportWorkbook::write(const QString &path) const {
                 return writerError(e);
         }
     }
+    if (work)
+        work->setText(LanguageExport::langFinishingFile());
     lxw_workbook *closing = b.book;
     b.book = nullptr;  // closing frees it, whatever its result
     if (lxw_error e = lib.close(closing); e != LXW_NO_ERROR)
         return writerError(e);
+    // The writer cannot be stopped while it closes; a cancel meanwhile still keeps the name.
+    if (work && work->cancelled())
+        return platform::LongWork::cancelledReason();
     if (!target.commit())
         return target.errorString();
     return {};
 }
 
-void XlsxExportWorkbook::Export() const {
+namespace {
+
+QString chooseWorkbookFile(const QString &proposed) {
     Dialogs::FileRequest request;
     request.kind = Dialogs::FileRequest::Kind::Save;
-    request.start = defaultFileName;
+    request.start = proposed;
     request.saves = Dialogs::SaveKind::Xlsx;
     request.nameFilters = {QStringLiteral("*.*")};
-    const QString path = Dialogs::chooseFile(request);
-    if (path.isEmpty())
+    return Dialogs::chooseFile(request);
+}
+
+// A cancelled export says nothing; a failed one names its file.
+void finishExport(const QString &path, const QString &error, const platform::LongWork &work) {
+    if (work.cancelled() && !error.isEmpty())
         return;
-    const QString error = write(path);
     if (!error.isEmpty()) {
         Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
         return;
     }
     Module1::OpenOwnFile(path);
+}
+
+}  // namespace
+
+void XlsxExportWorkbook::Export() const {
+    const QString path = chooseWorkbookFile(defaultFileName);
+    if (path.isEmpty())
+        return;
+    platform::LongWork work(QFileInfo(path).fileName());
+    QString error;
+    // The rows are this workbook's own copy: nothing on the main thread changes them.
+    LongWorkDialog::runOnWorker(work, nullptr, [&] { error = write(path, &work); });
+    finishExport(path, error, work);
 }
 
 namespace XlsxExport {
@@ -307,37 +341,77 @@ void setWriterLibrary(const QByteArray &soname) {
     loadedWriter.reset();
 }
 
-bool ContractRows(QList<QStringList> &rows) {
+namespace {
+
+bool contractRows(platform::Database &db, const Overview::PartnerTexts &partners,
+                  QList<QStringList> &rows, const std::function<void(const QString &)> &show,
+                  platform::LongWork *work) {
     QList<OverviewRow> read;
-    if (Overview::readRows(QString(), read) != Overview::ReadResult::Read)
+    if (Overview::readRows(db, QString(), partners, read, show, work) != Overview::ReadResult::Read)
+        return false;
+    if (db.hasError() || (work && work->cancelled()))
         return false;
     rows.reserve(rows.size() + read.size());
     for (const OverviewRow &row : read)
         rows.append(QStringList(row.cells.begin(), row.cells.end()));
-    return !Module1::db().hasError();
+    return true;
+}
+
+}  // namespace
+
+bool ContractRows(QList<QStringList> &rows) {
+    if (!Module1::MyDB || !Module1::CheckConnection())
+        return false;
+    return contractRows(Module1::db(), Overview::partnerTexts(), rows, &Dialogs::showMessage,
+                        nullptr);
+}
+
+bool ContractRows(platform::Database &db, const Overview::PartnerTexts &partners,
+                  QList<QStringList> &rows, platform::LongWork &work) {
+    work.setText(LanguageExport::langContractsRead());
+    // A date the read cannot take is told at once, the read waiting for the box to close.
+    const auto show = [](const QString &text) {
+        platform::LongWork::onMainThread([&text] { Dialogs::showMessage(text); });
+    };
+    return contractRows(db, partners, rows, show, &work);
 }
 
 void ExportContracts() {
-    XlsxExportWorkbook book = XlsxExportWorkbook::forContracts();
-    book.autofilter = true;
-    book.headings = Overview::headings();
-    Dialogs::FileRequest request;
-    request.kind = Dialogs::FileRequest::Kind::Save;
-    request.start = book.defaultFileName;
-    request.saves = Dialogs::SaveKind::Xlsx;
-    request.nameFilters = {QStringLiteral("*.*")};
-    const QString path = Dialogs::chooseFile(request);
+    XlsxExportWorkbook frame = XlsxExportWorkbook::forContracts();
+    frame.autofilter = true;
+    frame.headings = Overview::headings();
+    const QString path = chooseWorkbookFile(frame.defaultFileName);
     if (path.isEmpty())
         return;
-    // Every row is gathered before the workbook exists.
-    if (!ContractRows(book.rows))
+    if (!Module1::MyDB || !Module1::CheckConnection())
         return;
-    const QString error = book.write(path);
-    if (!error.isEmpty()) {
-        Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
+    const Overview::PartnerTexts partners = Overview::partnerTexts();
+    const QString file = Module1::db().databaseFile();
+    platform::LongWork work(QFileInfo(path).fileName());
+    QString unconnected;
+    bool read = false;
+    QString error;
+    // The rows are read on the worker's own connection and gathered before the workbook exists;
+    // they are freed there too.
+    LongWorkDialog::runOnWorker(work, nullptr, [&] {
+        platform::Database own(file);
+        if (!own.connectReadOnly()) {
+            unconnected = Module1::DatabaseFailureText(own, false);
+            return;
+        }
+        XlsxExportWorkbook book = frame;
+        read = ContractRows(own, partners, book.rows, work);
+        own.close();
+        if (read)
+            error = book.write(path, &work);
+    });
+    if (!unconnected.isEmpty()) {
+        Dialogs::showMessage(unconnected);
         return;
     }
-    Module1::OpenOwnFile(path);
+    if (!read)
+        return;
+    finishExport(path, error, work);
 }
 
 }  // namespace XlsxExport

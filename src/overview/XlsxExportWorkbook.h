@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "overview/OverviewTable.h"
+
 // One contract table as an XLSX workbook: one sheet, fixed document properties, page header and
 // footer, a frozen bold heading row on a green fill and text cells only; the variants differ in
 // names and in where their rows come from.
@@ -22,9 +24,11 @@ struct XlsxExportWorkbook {
     static XlsxExportWorkbook forReport();
 
     // Writes the workbook beside the file and renames it over the file once whole: "" on
-    // success, else the writer's message; a failure leaves a file already there as it was.
-    QString write(const QString &path) const;
-    // Asks for the file, writes it and opens it; any failure is shown and nothing is opened.
+    // success, else the writer's message; a failure leaves a file already there as it was. A
+    // work hears the row being written and, once cancelled, keeps the file from its name.
+    QString write(const QString &path, platform::LongWork *work = nullptr) const;
+    // Asks for the file, writes it on a worker under a progress dialog (LongWorkDialog) and
+    // opens it; any failure is shown and nothing is opened; Cancel leaves no file.
     void Export() const;
 
     // The logged-in user's name: the account's passwd name, else $USER.
@@ -46,6 +50,10 @@ void setWriterLibrary(const QByteArray &soname);
 // The 14 columns of the active contracts by name, read by one query; empty with the database's
 // message shown when the connection fails. Unreadable dates are reported as they are met.
 bool ContractRows(QList<QStringList> &rows);
-// The main window's export: every active contract.
+// The same on a worker's own connection, the partner texts read beforehand; its messages go to the
+// main thread. False as well when the work was cancelled.
+bool ContractRows(platform::Database &db, const Overview::PartnerTexts &partners,
+                  QList<QStringList> &rows, platform::LongWork &work);
+// The main window's export: every active contract, read and written on a worker.
 void ExportContracts();
 }  // namespace XlsxExport

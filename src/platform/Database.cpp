@@ -212,6 +212,14 @@ Database::~Database() {
 }
 
 bool Database::connect(bool create) {
+    return open(SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+}
+
+bool Database::connectReadOnly() {
+    return open(SQLITE_OPEN_READONLY);
+}
+
+bool Database::open(int flags) {
     if (m_db) {
         clearError();
         return true;
@@ -222,9 +230,7 @@ bool Database::connect(bool create) {
     }
     // A connection never leaves the thread that opened it, so SQLite need not lock it on every
     // call (a column read costs two library calls).
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (create)
-        flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
     const QByteArray path = QFile::encodeName(m_path);
     int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);

@@ -74,6 +74,8 @@ public:
 
     // Opens the file; succeeds at once when already open. With create, a missing file is made.
     bool connect(bool create = false);
+    // Opens the file for reading only: a worker's own connection beside the main thread's.
+    bool connectReadOnly();
     void close();
     bool isOpen() const { return m_db != nullptr; }
     // True when the open file cannot be written (SQLite fell back to reading only).
@@ -105,6 +107,8 @@ public:
     void clearError() { setError(0, {}); }
 
 private:
+    bool open(int flags);
+
     QString m_path;
     sqlite3 *m_db = nullptr;
     int m_errorCode = 0;

@@ -558,7 +558,7 @@ void ReportPreviewWindow::PushButton2_Action() {
 }
 
 void ReportPreviewWindow::btnSavePDF_Action() {
-    reports::saveReportPdf([this] { return ctlViewer->Document(); });
+    reports::saveReportPdf([this] { return ctlViewer->Document(); }, this);
 }
 
 void ReportPreviewWindow::pbSaveHTML_Action() {

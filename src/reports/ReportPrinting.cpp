@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,9 +13,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/LongWorkDialog.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/WebLinks.h"
+#include "platform/LongWork.h"
 #include "platform/reportkit/Renderers.h"
 #include "reports/PrintModule.h"
 #include "texts/TextFunctions.h"
@@ -40,10 +43,9 @@ QString chooseReportFile(const QString &proposed, Dialogs::SaveKind kind) {
     return Dialogs::chooseFile(request);
 }
 
-bool finishSave(bool written, const reportkit::Renderer &renderer, const QString &path) {
+bool finishSave(bool written, const QString &error, const QString &path) {
     if (!written) {
-        Dialogs::showMessage(
-            Texts::withFile(LanguageExport::langExportFileError(), path, renderer.errorString()));
+        Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
         return false;
     }
     Module1::OpenOwnFile(path);
@@ -133,17 +135,30 @@ void printReport(const std::shared_ptr<const reportkit::Document> &document) {
     printDocument(*document, printer, first - 1, last - 1);
 }
 
-bool saveReportPdf(const std::function<std::shared_ptr<const reportkit::Document>()> &document) {
+bool saveReportPdf(const std::function<std::shared_ptr<const reportkit::Document>()> &document,
+                   QWidget *parent) {
     const QString path = chooseReportFile(QStringLiteral("test.pdf"), Dialogs::SaveKind::Pdf);
     if (path.isEmpty())
         return false;
     const std::shared_ptr<const reportkit::Document> d = document();
     if (!d || d->PageCount() == 0)
         return false;
-    reportkit::View view;
-    view.Scale = 1.0;
-    reportkit::PdfRenderer renderer(path);
-    return finishSave(d->Render(renderer, view), renderer, path);
+    platform::LongWork work(QFileInfo(path).fileName());
+    work.setText(LanguageExport::langSavingPage(), d->PageCount());
+    bool written = false;
+    QString error;
+    // A built document is never changed: the worker renders it while the viewer shows it.
+    LongWorkDialog::runOnWorker(work, parent, [&] {
+        reportkit::View view;
+        view.Scale = 1.0;
+        reportkit::PdfRenderer renderer(path);
+        written = d->Render(renderer, view, &work);
+        error = renderer.errorString();
+    });
+    // Cancelled: no file, nothing to say.
+    if (!written && work.cancelled())
+        return false;
+    return finishSave(written, error, path);
 }
 
 bool saveReportHtml(const std::function<std::shared_ptr<const reportkit::Document>()> &document,
@@ -163,7 +178,8 @@ bool saveReportHtml(const std::function<std::shared_ptr<const reportkit::Documen
     view.ViewHeight = int((*page)->Height());
     view.Scale = 1.0;
     reportkit::HtmlRenderer renderer(path);
-    return finishSave((*page)->Render(renderer, view), renderer, path);
+    const bool written = (*page)->Render(renderer, view);
+    return finishSave(written, renderer.errorString(), path);
 }
 
 }  // namespace reports

@@ -39,7 +39,11 @@ void printReport(const std::shared_ptr<const reportkit::Document> &document);
 // Save PDF and Save HTML of the previews: the save chooser first, then the document (the whole
 // one, or the page at pageIndex for HTML) written at scale 1 and opened. A write that fails is
 // shown in a message box and nothing is opened. True when a file was written.
-bool saveReportPdf(const std::function<std::shared_ptr<const reportkit::Document>()> &document);
+// The PDF is written on a worker while the windows stay alive; a long one shows its pages in a
+// progress dialog over the parent, and Cancel leaves no file and the one it would replace as it
+// was.
+bool saveReportPdf(const std::function<std::shared_ptr<const reportkit::Document>()> &document,
+                   QWidget *parent = nullptr);
 bool saveReportHtml(const std::function<std::shared_ptr<const reportkit::Document>()> &document,
                     const std::function<int()> &pageIndex);
 

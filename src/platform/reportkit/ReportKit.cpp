@@ -1,5 +1,7 @@
 #include "platform/reportkit/ReportKit.h"
 
+#include "platform/LongWork.h"
+
 namespace reportkit {
 
 namespace {
@@ -104,14 +106,23 @@ std::optional<PagePtr> Document::Page(int index) const {
     return m_pages[size_t(index)];
 }
 
-bool Document::Render(Renderer &renderer, const View &view) const {
+bool Document::Render(Renderer &renderer, const View &view, platform::LongWork *work) const {
     if (!renderer.begin(PageCount()))
         return false;
+    qint64 done = 0;
     for (const PagePtr &page : m_pages) {
+        if (work) {
+            if (work->cancelled())
+                return false;
+            work->progress(++done, PageCount());
+        }
         renderer.beginPage(page->Width(), page->Height(), view);
         page->draw(renderer);
         renderer.endPage();
     }
+    // A cancel during the last page still keeps the file from its name.
+    if (work && work->cancelled())
+        return false;
     return renderer.finish();
 }
 

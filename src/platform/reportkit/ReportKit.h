@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+class LongWork;
+}
+
 // Report documents: pages of positioned text, line, picture and group items in points (origin
 // top left, y downwards), with style sets that hold only the keys set on them.
 namespace reportkit {
@@ -138,8 +142,10 @@ public:
     int PageCount() const { return int(m_pages.size()); }
     // Nothing outside 0 .. PageCount() − 1.
     std::optional<PagePtr> Page(int index) const;
-    // Renders all pages in their order; false with the renderer's errorString on failure.
-    bool Render(Renderer &renderer, const View &view) const;
+    // Renders all pages in their order; false with the renderer's errorString on failure. A
+    // work hears the page it is at and, once cancelled, stops the render before the next page:
+    // false with the renderer unfinished, so that a file renderer leaves no file.
+    bool Render(Renderer &renderer, const View &view, platform::LongWork *work = nullptr) const;
 
 private:
     std::vector<PagePtr> m_pages;

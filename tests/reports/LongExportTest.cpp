@@ -1,0 +1,365 @@
+// The long exports keep the windows alive while they write: Save PDF of a report, the main
+// window's XLSX export, the workbook of a list (the overview, cost overview and price history
+// write theirs alike) and the CSV export. A 10 ms timer of the main thread ticks on throughout;
+// after half a second a progress dialog names the file and how far the export is, and its Cancel
+// leaves no file and the one it would replace byte for byte.
+#include <QAbstractTableModel>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest/QtTest>
+
+#include "ReportFixture.h"
+#include "controls/FileTypes.h"
+#include "core/ModuleCSV.h"
+#include "core/WebLinks.h"
+#include "importexport/wExport.h"
+#include "overview/XlsxExportWorkbook.h"
+#include "platform/reportkit/viewer/ReportViewer.h"
+#include "reports/ReportJob.h"
+#include "reports/ReportPreviewWindow.h"
+#include "support/FakeMainWindow.h"
+#include "support/TestSupport.h"
+#include "support/WorkWatch.h"
+#include "texts/Texts.h"
+
+using testsupport::WorkWatch;
+
+namespace {
+
+enum class Path { SavePdf, ContractsXlsx, ListXlsx, Csv };
+
+// A list whose cells are made as they are read.
+class GeneratedRows : public QAbstractTableModel {
+public:
+    explicit GeneratedRows(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : 4;
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(cell(index.row(), index.column())) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const QStringList headings{"Contract", "Number", "Contract Partner", "Fee/Year"};
+        return orientation == Qt::Horizontal && role == Qt::DisplayRole
+                   ? QVariant(headings.value(section))
+                   : QVariant();
+    }
+    static QString cell(int row, int column) {
+        switch (column) {
+            case 0:
+                return QStringLiteral("Contract %1").arg(row);
+            case 1:
+                return QStringLiteral("N-%1").arg(row * 7);
+            case 2:
+                return QStringLiteral("Müller & Söhne %1").arg(row % 97);
+            default:
+                return QStringLiteral("%1.50 €").arg(row * 3);
+        }
+    }
+
+private:
+    int m_rows;
+};
+
+// n table pages of 40 rows of six cells.
+std::shared_ptr<reportkit::Document> tablePages(int n) {
+    auto document = std::make_shared<reportkit::Document>();
+    auto style = std::make_shared<reportkit::StyleSet>();
+    style->TextSize = 9;
+    for (int p = 0; p < n; ++p) {
+        auto page = std::make_shared<reportkit::Page>(841.698, 595.14, style);
+        page->Append(std::make_shared<reportkit::TextItem>(QStringLiteral("Page%1").arg(p + 1), 18,
+                                                           20, 300, 20, nullptr));
+        for (int r = 0; r < 40; ++r) {
+            for (int c = 0; c < 6; ++c)
+                page->Append(std::make_shared<reportkit::TextItem>(
+                    QStringLiteral("Contract %1 cell %2").arg(p * 40 + r).arg(c), 18 + c * 130,
+                    70 + r * 12, 125, 12, nullptr));
+            page->Append(std::make_shared<reportkit::LineItem>(18, 82 + r * 12, 820, 82 + r * 12));
+        }
+        document->AppendPage(page);
+    }
+    return document;
+}
+
+void fillContracts(int n) {
+    platform::Database &db = Module1::db();
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM vertrag")));
+    QVERIFY(db.execute(QStringLiteral("BEGIN")));
+    platform::Statement insert = db.prepare(QStringLiteral(
+        "INSERT INTO vertrag (vID, vbezeichnung, vnummer, vpartner_id, beginn, laufzeit, "
+        "laufzeit_units, k_termin, beitrag, zahlungsweise, isinactive) VALUES (?, ?, ?, 1, "
+        "'2020-01-01', 12, 3, '2024-10-01', '19.99', 'Month', 0)"));
+    for (int i = 1; i <= n; ++i) {
+        insert.reset();
+        insert.bindAll({i, QStringLiteral("Contract %1").arg(i, 6, 10, QLatin1Char('0')),
+                        QStringLiteral("N-%1").arg(i)});
+        QVERIFY(insert.exec());
+    }
+    QVERIFY(db.execute(QStringLiteral("COMMIT")));
+}
+
+QByteArray bytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Rows of a file as a real reader counts them, and the first cell of the last row: pages and
+// the last page's first text for a PDF.
+QJsonObject readBack(Path path, const QString &file) {
+    if (path == Path::SavePdf) {
+        const QString info = fixture::run(QStringLiteral("pdfinfo"), {file});
+        const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+        const QString text = fixture::run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        const QStringList found = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        return {
+            {"rows", pages.match(info).captured(1).toInt()},
+            {"last", found.isEmpty() ? QString() : found.last().section(QLatin1Char('\n'), 0, 0)}};
+    }
+    const QString read =
+        path == Path::Csv
+            ? QStringLiteral(
+                  "import csv\nwith open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
+                  "    rows = list(csv.reader(f, delimiter=';', quotechar='\"'))\n")
+            : QStringLiteral(
+                  "import openpyxl\nws = openpyxl.load_workbook(sys.argv[1], read_only=True)"
+                  ".worksheets[0]\nrows = [list(r) for r in ws.iter_rows(values_only=True)]\n");
+    const QString out = fixture::run(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import json, sys\n") + read +
+             QStringLiteral("print(json.dumps({'rows': len(rows), 'last': rows[-1][0]}))\n"),
+         file});
+    return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+}  // namespace
+
+class LongExportTest : public QObject {
+    Q_OBJECT
+    QList<QUrl> opened;
+    std::unique_ptr<testsupport::FakeMainWindow> main;
+    std::unique_ptr<GeneratedRows> model;
+    std::unique_ptr<QTableView> list;
+    int count = 0;
+
+    // Starts the export of `n` pages, contracts or rows into `file` as the user would, and
+    // returns once it has ended.
+    void exportTo(Path path, int n, const QString &file, testsupport::DialogCatcher &dialogs,
+                  WorkWatch &watch) {
+        dialogs.fileAnswers = {file};
+        switch (path) {
+            case Path::SavePdf: {
+                auto *w = winPrintAllContracts::instance();
+                const std::shared_ptr<const reportkit::Document> document = tablePages(n);
+                w->Thread1->setBuilder(
+                    [document](platform::Database &, const reports::ReportSettings &, bool) {
+                        reports::BuildResult built;
+                        for (int i = 0; i < document->PageCount(); ++i)
+                            built.pages.push_back(*document->Page(i));
+                        return built;
+                    });
+                // Once the preview shows its first page, drawn: the save alone is watched.
+                QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/%1").arg(n), 20000);
+                w->repaint();
+                watch.start();
+                w->btnSavePDF->click();
+                watch.stop();
+                break;
+            }
+            case Path::ContractsXlsx:
+                watch.start();
+                XlsxExport::ExportContracts();
+                watch.stop();
+                break;
+            case Path::ListXlsx: {
+                XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
+                for (int c = 0; c < 4; ++c)
+                    book.headings << GeneratedRows(0)
+                                         .headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                         .toString();
+                book.rows.reserve(n);
+                for (int r = 0; r < n; ++r)
+                    book.rows.append({GeneratedRows::cell(r, 0), GeneratedRows::cell(r, 1),
+                                      GeneratedRows::cell(r, 2), GeneratedRows::cell(r, 3)});
+                watch.start();
+                book.Export();
+                watch.stop();
+                break;
+            }
+            case Path::Csv: {
+                model = std::make_unique<GeneratedRows>(n);
+                list = std::make_unique<QTableView>();
+                list->setModel(model.get());
+                wExport *dialog = wExport::openWith(list.get(), {});
+                dialog->MoveAllFields();
+                watch.start();
+                dialog->pbExport()->click();
+                watch.stop();
+                break;
+            }
+        }
+    }
+
+    // What the file of n pages, contracts or rows holds once whole: rows with the heading, and
+    // the first cell of the last.
+    static QJsonObject whole(Path path, int n) {
+        switch (path) {
+            case Path::SavePdf:
+                return {{"rows", n}, {"last", QStringLiteral("Page%1").arg(n)}};
+            case Path::ContractsXlsx:
+                return {{"rows", n + 1},
+                        {"last", QStringLiteral("Contract %1").arg(n, 6, 10, QLatin1Char('0'))}};
+            default:
+                return {{"rows", n + 1}, {"last", GeneratedRows::cell(n - 1, 0)}};
+        }
+    }
+
+    static void addPaths(const char *what, int pdf, int contracts, int rows, int csvRows) {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        // Counts in the locale's digits.
+        const QString count = QStringLiteral("[\\d,.]+");
+        const auto of = [&count](int total) -> QString {
+            return count + QStringLiteral(" of ") +
+                   QRegularExpression::escape(QLocale().toString(total));
+        };
+        QTest::addRow("Save PDF, %s", what) << int(Path::SavePdf) << pdf << "report.pdf"
+                                            << QStringLiteral("Saving page ") + of(pdf);
+        QTest::addRow("main window XLSX, %s", what)
+            << int(Path::ContractsXlsx) << contracts << "contracts.xlsx"
+            << QStringLiteral("(%1 contracts read|Writing row %2|Finishing the file)")
+                   .arg(count, of(contracts));
+        QTest::addRow("workbook of a list, %s", what)
+            << int(Path::ListXlsx) << rows << "list.xlsx"
+            << QStringLiteral("(Writing row %1|Finishing the file)").arg(of(rows));
+        QTest::addRow("CSV export, %s", what) << int(Path::Csv) << csvRows << "list.csv"
+                                              << QStringLiteral("Writing row ") + of(csvRows);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        fixture::freshDatabase();
+        fixture::partner(1, QStringLiteral("Partner & Co"));
+        FileTypesGM::init();
+        main = std::make_unique<testsupport::FakeMainWindow>();
+        Module1::setUrlOpener([this](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+    }
+    void cleanupTestCase() {
+        Module1::setUrlOpener({});
+        main.reset();
+    }
+    void init() {
+        opened.clear();
+        ModuleCSV::CSVFieldSeperator = QStringLiteral(";");
+        ModuleCSV::CSVTextSeperator = QStringLiteral("\"");
+        ModuleCSV::ExportHeadline = true;
+        Module1::ExportFileName.clear();
+    }
+    void cleanup() {
+        testsupport::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        list.reset();
+        model.reset();
+    }
+
+    // A whole export: the windows tick on while it writes, and the file is complete.
+    void runsWholeWhileTheWindowsTick_data() { addPaths("whole", 100, 12000, 40000, 150000); }
+    void runsWholeWhileTheWindowsTick() {
+        QFETCH(int, path);
+        QFETCH(int, n);
+        QFETCH(QString, name);
+        if (Path(path) == Path::ContractsXlsx)
+            fillContracts(n);
+        const QString file =
+            testsupport::freshDir(QStringLiteral("whole")) + QLatin1Char('/') + name;
+        testsupport::DialogCatcher dialogs;
+        WorkWatch watch;
+        exportTo(Path(path), n, file, dialogs, watch);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(readBack(Path(path), file), whole(Path(path), n));
+        if (Path(path) == Path::Csv) {
+            QCOMPARE(main->lastInfoLine(),
+                     QStringLiteral("Data was seved to export file <list.csv>"));
+            QVERIFY(!wExport::existing());
+        } else {
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+        }
+        QVERIFY2(watch.longestGapMs < 100, qPrintable(QString::number(watch.longestGapMs)));
+    }
+
+    // Cancel in the progress dialog: no file, the earlier one byte for byte, nothing opened or
+    // said; the CSV export dialog stays open for another try.
+    void cancelLeavesTheEarlierFile_data() { addPaths("cancelled", 1000, 30000, 200000, 2000000); }
+    void cancelLeavesTheEarlierFile() {
+        QFETCH(int, path);
+        QFETCH(int, n);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        if (Path(path) == Path::ContractsXlsx)
+            fillContracts(n);
+        const QString folder = testsupport::freshDir(QStringLiteral("cancelled"));
+        const QString file = folder + QLatin1Char('/') + name;
+        const QByteArray earlier = "an earlier export\n";
+        testsupport::writeFile(file, earlier);
+        main->infoLines.clear();
+        testsupport::DialogCatcher dialogs;
+        WorkWatch watch(true);
+        exportTo(Path(path), n, file, dialogs, watch);
+
+        QVERIFY2(watch.shownAtMs >= 480, qPrintable(QString::number(watch.shownAtMs)));
+        QVERIFY(watch.applicationModal);
+        QVERIFY2(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name) +
+                                    QStringLiteral("\\n") + text + QStringLiteral("$"))
+                     .match(watch.text)
+                     .hasMatch(),
+                 qPrintable(watch.text));
+        QVERIFY(watch.cancelled);
+        QVERIFY(!WorkWatch::dialog());
+        QCOMPARE(bytes(file), earlier);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{name});
+        QVERIFY(opened.isEmpty());
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(main->infoLines.isEmpty());
+        if (Path(path) == Path::Csv)
+            QVERIFY(wExport::existing() && wExport::existing()->isVisible());
+        QVERIFY2(watch.longestGapMs < 100, qPrintable(QString::number(watch.longestGapMs)));
+    }
+
+    // The main window's export reads on a connection of its own: one that cannot be made is
+    // told with the database's message, and nothing is written.
+    void aReadThatCannotConnectSaysSo() {
+        fillContracts(3);
+        // The program's connection holds the file; a new one finds no file under its name.
+        QVERIFY(QFile::remove(Module1::DatabaseFilePath()));
+        const QString file =
+            testsupport::freshDir(QStringLiteral("unread")) + QStringLiteral("/c.xlsx");
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers = {file};
+        XlsxExport::ExportContracts();
+        fixture::freshDatabase();
+        fixture::partner(1, QStringLiteral("Partner & Co"));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages[0].startsWith(LanguageModule::langDBError() + QLatin1Char('\n') +
+                                                Module1::ShellPath(Module1::DatabaseFilePath()) +
+                                                QLatin1Char('\n')),
+                 qPrintable(dialogs.messages[0]));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(opened.isEmpty());
+    }
+};
+
+PACTILO_TEST_CLASS(LongExportTest)
+#include "LongExportTest.moc"
