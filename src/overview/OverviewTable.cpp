@@ -71,7 +71,8 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
     // Without a connection object there is nothing to list (the window still opens).
     if (!Module1::MyDB || !Module1::CheckConnection())
         return ReadResult::NoConnection;
-    return readRows(Module1::db(), type, partnerTexts(), rows, &Dialogs::showMessage);
+    return readRows(Module1::db(), type, partnerTexts(), rows,
+                    [](const QString &text) { Dialogs::showMessage(text); });
 }
 
 PartnerTexts partnerTexts() {

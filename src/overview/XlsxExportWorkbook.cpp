@@ -362,8 +362,9 @@ bool contractRows(platform::Database &db, const Overview::PartnerTexts &partners
 bool ContractRows(QList<QStringList> &rows) {
     if (!Module1::MyDB || !Module1::CheckConnection())
         return false;
-    return contractRows(Module1::db(), Overview::partnerTexts(), rows, &Dialogs::showMessage,
-                        nullptr);
+    return contractRows(
+        Module1::db(), Overview::partnerTexts(), rows,
+        [](const QString &text) { Dialogs::showMessage(text); }, nullptr);
 }
 
 bool ContractRows(platform::Database &db, const Overview::PartnerTexts &partners,
