@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "controls/Appearance.h"
 #include "controls/media/DrawnPictures.h"
 #include "controls/media/ProjectPictures.h"
 #include "controls/media/QRCodeBitmap.h"
@@ -148,6 +149,21 @@ void wAbout::Open() {
     Module1::MakeBuildString(0);
     VersionsText->setText(Module1::BuildString);
     PlatformLabel->setText(Module1::PlatformString);
+    colourNames();
+}
+
+// Black as designed reads on a light window only; on a dark one they take its text colour.
+void wAbout::colourNames() {
+    const QColor text =
+        isDarkMode(this) ? palette().color(QPalette::WindowText) : QColor(Qt::black);
+    for (QLabel *label : {ProgTitel, VersionsText, PlatformLabel})
+        setTextColor(label, text);
+}
+
+void wAbout::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange)
+        colourNames();
+    QWidget::changeEvent(event);
 }
 
 void wAbout::Show() {

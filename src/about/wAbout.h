@@ -44,6 +44,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -52,6 +53,7 @@ private:
     wAbout();
     void Open();
     void makeQR(int width, int height);
+    void colourNames();
     void cvQR1_MouseEnter();
     void cvQR1_MouseExit();
 

@@ -107,7 +107,7 @@ void wNotify::placeAreas() {
     const QRect areaInWindow(47, 45, 513, 261);
     for (QPlainTextEdit *area : {taChange, taTermination}) {
         QWidget *page = area->parentWidget();
-        const QPoint origin = page->mapTo(centralWidget(), QPoint(0, 0));
+        const QPoint origin = page->mapTo(TabPanelContract->parentWidget(), QPoint(0, 0));
         area->setGeometry(areaInWindow.translated(-origin));
     }
 }

@@ -58,7 +58,15 @@ QStringList splitNames(const QString &names) {
     return names.split(u';', Qt::SkipEmptyParts);
 }
 
-// What a dialog shows for a type: the desktop's description of it, else its name.
+QString patterns(const FileType &type) {
+    QStringList list;
+    for (const QString &extension : type.extensionList())
+        list << QStringLiteral("*.") + extension;
+    return list.join(u' ');
+}
+
+// What a dialog shows for a type: the desktop's description of it, else its extensions; its
+// name only when it has neither.
 QString describe(const FileType &type) {
     const QMimeDatabase mimes;
     QMimeType mime = mimes.mimeTypeForName(type.Name);
@@ -68,7 +76,7 @@ QString describe(const FileType &type) {
                                      QMimeDatabase::MatchExtension);
     if (mime.isValid() && !mime.isDefault() && !mime.comment().isEmpty())
         return mime.comment();
-    return type.Name;
+    return extensions.isEmpty() ? type.Name : patterns(type);
 }
 
 }  // namespace
@@ -132,20 +140,20 @@ QString NameFilter(const QString &names) {
     if (types.isEmpty())
         return {};
     QStringList labels;
-    QStringList patterns;
+    QStringList all;
     for (const FileType *type : types) {
         if (type->isAnyFile())
-            return QStringLiteral("All Files (*)");
+            return LanguageModule::langAllFiles() + QStringLiteral(" (*)");
         const QString label = describe(*type);
         if (!labels.contains(label))
             labels << label;
         for (const QString &extension : type->extensionList()) {
             const QString pattern = QStringLiteral("*.") + extension;
-            if (!patterns.contains(pattern))
-                patterns << pattern;
+            if (!all.contains(pattern))
+                all << pattern;
         }
     }
-    return labels.join(QStringLiteral(", ")) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    return labels.join(QStringLiteral(", ")) + QStringLiteral(" (") + all.join(u' ') + u')';
 }
 
 QString TypeOfFile(const QString &path, const QString &names) {

@@ -39,8 +39,9 @@ bool IsRegistered(const FileType *type);
 QList<const FileType *> RegisteredTypes();
 // The registered types a filter text names: one name or several, each followed by ";".
 QList<const FileType *> TypesNamed(const QString &names);
-// A file dialog name filter for the filter text, such as "PNG image (*.png)". A type of any
-// file makes it "All Files (*)"; names that no registered type bears give "".
+// A file dialog name filter for the filter text, such as "PNG image (*.png)", a type that the
+// desktop does not describe named by its extensions. A type of any file makes it "All Files (*)"
+// in the user's language; names that no registered type bears give "".
 QString NameFilter(const QString &names);
 // The name of the first registered type among the named ones whose extensions the file's name
 // carries; "" when there is none.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardItemModel>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/ARListBox.h"
@@ -173,7 +174,10 @@ wImport::wImport() {
     m_preview = new QPushButton(LanguageImport::langIPreviewCSV(), content);
     m_preview->setObjectName(QStringLiteral("pbCSVImport"));
     m_preview->setDefault(true);
-    anchors->add(m_preview, {42, 288, 157, 22}, A::Left | A::Bottom);
+    // A caption longer than the English one (German) widens the button into the free room
+    // towards Cancel.
+    anchors->add(m_preview, {42, 288, std::max(157, m_preview->sizeHint().width()), 22},
+                 A::Left | A::Bottom);
 
     m_cancel = new QPushButton(LanguageModule::langCancel(), content);
     m_cancel->setObjectName(QStringLiteral("pbCancel"));

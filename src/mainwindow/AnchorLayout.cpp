@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
+#include <climits>
 
 AnchorLayout::AnchorLayout(QWidget *parent) : QObject(parent), m_parent(parent) {
     setObjectName(QStringLiteral("AnchorLayout"));
@@ -80,6 +81,135 @@ void AnchorLayout::applyTree(QWidget *root) {
     for (QObject *child : root->children())
         if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
             applyTree(widget);
+}
+
+namespace {
+
+// A child along one axis: where it starts and how long it is, which of its ends keep their
+// distance to the parent's edges, its least length, and where it lies across (at the parent's
+// current size and at its smallest).
+struct Span {
+    int start = 0;
+    int length = 0;
+    bool nearEdge = false;
+    bool farEdge = false;
+    int least = 0;
+    QList<std::pair<int, int>> across;  // start and end on the other axis
+};
+
+Span span(int start, int length, bool nearEdge, bool farEdge, int least) {
+    Span s;
+    s.start = start;
+    s.length = length;
+    s.nearEdge = nearEdge;
+    s.farEdge = farEdge;
+    s.least = least;
+    return s;
+}
+
+bool meetAcross(const Span &a, const Span &b) {
+    for (const auto &[aStart, aEnd] : a.across)
+        for (const auto &[bStart, bEnd] : b.across)
+            if (aStart < bEnd && bStart < aEnd)
+                return true;
+    return false;
+}
+
+// The parent's least length along the axis.
+int leastLength(const QList<Span> &spans, int parentLength) {
+    int shrink = INT_MAX;
+    for (const Span &s : spans) {
+        if (s.nearEdge && s.farEdge)
+            shrink = std::min(shrink, s.length - s.least);  // stretches down to its least length
+        else if (s.farEdge)
+            shrink = std::min(shrink, s.start);  // moves towards the near edge
+        else
+            shrink = std::min(shrink, parentLength - s.start - s.length);  // stays: not cut off
+    }
+    // A child that moves with the far edge must not run into one before it that stays.
+    for (const Span &stays : spans) {
+        if (stays.farEdge)
+            continue;
+        for (const Span &moves : spans) {
+            if (!moves.farEdge || moves.nearEdge)
+                continue;
+            const int gap = moves.start - (stays.start + stays.length);
+            if (gap >= 0 && meetAcross(stays, moves))
+                shrink = std::min(shrink, gap);
+        }
+    }
+    if (shrink == INT_MAX)
+        return 0;
+    return parentLength - std::max(shrink, 0);
+}
+
+// The least size of a child that stretches: its own least size, or what its own anchored
+// children need.
+QSize leastSizeOf(const QWidget *child) {
+    QSize least = child->minimumSizeHint().expandedTo(QSize(0, 0));
+    if (const AnchorLayout *inner = AnchorLayout::of(child))
+        least = inner->minimumSize();
+    return least.expandedTo(child->minimumSize());
+}
+
+}  // namespace
+
+QSize AnchorLayout::minimumSize() const {
+    const QSize size = m_parent->size();
+    QList<Span> horizontal, vertical;
+    QList<QRect> places;
+    for (const Item &item : m_items) {
+        const QWidget *child = item.child;
+        if (!child || child->isHidden())
+            continue;
+        const QRect r = child->geometry();
+        const QSize least = (item.anchors & (Left | Right)) == (Left | Right) ||
+                                    (item.anchors & (Top | Bottom)) == (Top | Bottom)
+                                ? leastSizeOf(child)
+                                : QSize();
+        Span h = span(r.x(), r.width(), item.anchors.testFlag(Left), item.anchors.testFlag(Right),
+                      least.width());
+        h.across = {{r.top(), r.bottom() + 1}};
+        horizontal.append(h);
+        vertical.append(span(r.y(), r.height(), item.anchors.testFlag(Top),
+                             item.anchors.testFlag(Bottom), least.height()));
+        places.append(r);
+    }
+    const int width = leastLength(horizontal, size.width());
+    // Across the upright axis the children lie where they are now and where the least width
+    // puts them.
+    const int narrower = size.width() - width;
+    for (qsizetype i = 0; i < vertical.size(); ++i) {
+        const Span &h = horizontal[i];
+        const QRect &r = places[i];
+        int left = r.left(), right = r.right() + 1;
+        if (h.farEdge) {
+            right -= narrower;
+            if (!h.nearEdge)
+                left -= narrower;
+        }
+        vertical[i].across = {{r.left(), r.right() + 1}, {left, std::max(left, right)}};
+    }
+    return {width, leastLength(vertical, size.height())};
+}
+
+void AnchorLayout::moveTo(QWidget *parent) {
+    m_parent->removeEventFilter(this);
+    setParent(parent);
+    m_parent = parent;
+    m_size = parent->size();
+    parent->installEventFilter(this);
+}
+
+void AnchorLayout::remove(QWidget *child) {
+    m_items.removeIf([child](const Item &item) { return item.child == child; });
+}
+
+void AnchorLayout::keepPlacesAt(QSize parentSize) {
+    m_size = parentSize;
+    for (Item &item : m_items)
+        if (item.child)
+            record(item, item.child->geometry(), m_size);
 }
 
 bool AnchorLayout::eventFilter(QObject *watched, QEvent *event) {

@@ -34,6 +34,17 @@ public:
     // The anchor layout of a parent, or nullptr.
     static AnchorLayout *of(const QWidget *parent);
 
+    // The smallest size the parent may take before a child would be cut off at an edge, pushed
+    // into a child that keeps its place, or squeezed below its own least size; the children as
+    // they stand now. Hidden children take no room.
+    QSize minimumSize() const;
+    // The children, moved to another parent of the parent's size, keep their anchors there.
+    void moveTo(QWidget *parent);
+    // The child keeps its place from now on, whatever the parent's size.
+    void remove(QWidget *child);
+    // The children keep the places they have now once the parent takes this size.
+    void keepPlacesAt(QSize parentSize);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

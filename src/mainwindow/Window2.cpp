@@ -16,13 +16,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidgetAction>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -55,6 +53,7 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/Window2Menu.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "partners/wAccessInfo.h"
 #include "platform/PrefsStore.h"
@@ -71,8 +70,6 @@ constexpr int StatusLineHeight = InfoStrip::Height;
 constexpr int ScrollBarThickness = 15;
 // Room kept around a control that the focus scrolls into view.
 constexpr int FocusMargin = 6;
-// How long after showing the window may still get its frame from the window manager.
-constexpr int FrameWaitMs = 3000;
 // Above the content, the menu bar and the toolbar take no more than this.
 constexpr int BarsHeight = 96;
 // What the form and the opening take from the heap, about twice what they do in English.
@@ -109,70 +106,6 @@ void runModal(QWidget *window) {
     if (w)
         w->removeEventFilter(&watch);
 }
-
-// Like the system's default placement: a window larger than the screen's free area is made to
-// fit it, frame included once the frame is known.
-bool &keepInsideScreen() {
-    static bool keep = true;
-    return keep;
-}
-
-void fitIntoScreen(QWidget *window) {
-    if (!keepInsideScreen())
-        return;
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size() - window->size();
-    const QSize fitting = window->size().boundedTo(available.size() - frame);
-    if (fitting != window->size())
-        window->resize(fitting);
-    // Frame and all inside the free area; a window larger than it (at its smallest size)
-    // keeps its title bar in it.
-    const QRect placed = window->frameGeometry();
-    const int x = std::clamp(placed.x(), available.x(),
-                             std::max(available.x(), available.right() - placed.width() + 1));
-    const int y = std::clamp(placed.y(), available.y(),
-                             std::max(available.y(), available.bottom() - placed.height() + 1));
-    if (QPoint(x, y) != placed.topLeft())
-        window->move(x, y);
-}
-
-// A window manager frames the window after it was shown, and only then is the frame's size
-// known: the window is fitted once more when its frame changes, for a short while after
-// showing. A move by the user leaves the frame as it is and is not undone.
-class FrameWatch : public QObject {
-public:
-    explicit FrameWatch(QWidget *window) : QObject(window), m_window(window) {
-        m_margins = margins();
-        window->installEventFilter(this);
-        QTimer::singleShot(FrameWaitMs, this, &QObject::deleteLater);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_window &&
-            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-             event->type() == QEvent::Show)) {
-            const QMargins now = margins();
-            if (now != m_margins) {
-                m_margins = now;
-                fitIntoScreen(m_window);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QMargins margins() const {
-        const QWindow *handle = m_window->windowHandle();
-        return handle ? handle->frameMargins() : QMargins();
-    }
-
-    QWidget *m_window;
-    QMargins m_margins;
-};
 
 void placeScrollBars(Window2 *w);
 
@@ -251,7 +184,7 @@ void Window2::setDarkAppearanceOverride(std::optional<bool> dark) {
 }
 
 void Window2::setKeepInsideScreen(bool keep) {
-    keepInsideScreen() = keep;
+    setKeepWindowsInsideScreen(keep);
 }
 
 void Window2::setModalRunner(ModalRunner runner) {
@@ -515,10 +448,7 @@ void Window2::Open() {
     const QString title = windowTitle();
     WindowState::restore(this, title);
     WindowState::autosave(this, title);
-    fitIntoScreen(this);
-    new FrameWatch(this);
     show();
-    fitIntoScreen(this);
 
     // The Window-menu entry; the placeholder stands aside while the main window is listed.
     MainMenuBar::instance()->setAppItemVisible(false);

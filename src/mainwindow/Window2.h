@@ -47,9 +47,8 @@ public:
     static bool isDarkAppearance();
     static void setDarkAppearanceOverride(std::optional<bool> dark);
 
-    // Whether an opening window is made to fit the screen's free area, as the desktop places
-    // windows (on by default; tests of the laid-out geometry on a small offscreen screen turn it
-    // off).
+    // Whether the windows are made to fit the screen's free area, as the desktop places windows
+    // (on by default; tests of the laid-out geometry on a small offscreen screen turn it off).
     static void setKeepInsideScreen(bool keep);
 
     // Shows a window modally and returns when it has closed; tests answer it instead.

@@ -1,7 +1,18 @@
 #include "mainwindow/WindowFrame.h"
 
+#include <QCoreApplication>
+#include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
+#include "controls/InfoStrip.h"
+#include "mainwindow/AnchorLayout.h"
 #include "mainwindow/MainMenuBar.h"
 
 QWidget *setUpWindowFrame(QMainWindow *window, const QString &name, const QString &title,
@@ -17,4 +28,259 @@ QWidget *setUpWindowFrame(QMainWindow *window, const QString &name, const QStrin
     window->setCentralWidget(content);
     content->resize(contentSize);
     return content;
+}
+
+namespace {
+
+// How long after showing a window may still get its frame from the window manager.
+constexpr int FrameWaitMs = 3000;
+const QString ScrollName = QStringLiteral("ContentScroll");
+
+bool &keepInsideScreen() {
+    static bool keep = true;
+    return keep;
+}
+
+bool fits(QSize size, QSize room) {
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+// What the content needs at least: the least size it says it takes, else what its anchored or
+// laid-out controls need, else (controls placed by hand) the size it was made for. A viewer
+// scrolls by itself.
+QSize contentNeed(QWidget *content, bool ownArea) {
+    if (qobject_cast<QAbstractScrollArea *>(content))
+        return content->minimumSizeHint();
+    if (ownArea && !content->minimumSize().isNull())
+        return content->minimumSize();
+    QSize need = content->size();
+    if (const AnchorLayout *anchors = AnchorLayout::of(content))
+        need = anchors->minimumSize();
+    else if (content->layout())
+        need = content->minimumSizeHint();
+    return need.expandedTo(content->minimumSize());
+}
+
+QScrollArea *newScrollArea(QWidget *parent) {
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(ScrollName);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    return area;
+}
+
+// The status strip along the content's bottom edge.
+InfoStrip *bottomStrip(QWidget *content) {
+    for (InfoStrip *strip :
+         content->findChildren<InfoStrip *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!strip->isHidden() && strip->x() == 0 && strip->width() == content->width() &&
+            strip->y() + strip->height() == content->height())
+            return strip;
+    return nullptr;
+}
+
+// The main window's content goes into a scroll area in its place; its status strip stays in
+// view below it.
+QScrollArea *scrollCentral(QMainWindow *window, QSize need) {
+    QWidget *content = window->takeCentralWidget();
+    QScrollArea *area = newScrollArea(nullptr);
+    QWidget *central = area;
+    InfoStrip *strip = bottomStrip(content);
+    if (strip) {
+        const QSize rest(content->width(), content->height() - strip->height());
+        if (AnchorLayout *anchors = AnchorLayout::of(content)) {
+            anchors->remove(strip);
+            anchors->keepPlacesAt(rest);
+        }
+        need.rheight() -= strip->height();
+        content->setMinimumSize(need);
+        QSize most = content->maximumSize();
+        if (most.height() < QWIDGETSIZE_MAX)
+            most.setHeight(std::max(most.height() - strip->height(), need.height()));
+        content->setMaximumSize(most);
+        content->resize(rest);
+        central = new QWidget;
+        auto *layout = new QVBoxLayout(central);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(area, 1);
+        strip->setFixedHeight(strip->height());
+        layout->addWidget(strip);
+    }
+    content->setMinimumSize(need);
+    area->setWidget(content);
+    window->setCentralWidget(central);
+    central->show();
+    area->show();
+    if (strip)
+        strip->show();
+    return area;
+}
+
+// The window's controls move into a scroll area that fills the window, in their stacking and
+// focus order, with their anchors.
+QScrollArea *scrollChildren(QWidget *window, QSize need) {
+    QList<QWidget *> focusOrder;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        focusOrder << w;
+    QList<QWidget *> children;
+    for (QObject *child : window->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
+            children << w;
+
+    QScrollArea *area = newScrollArea(window);
+    auto *inner = new QWidget;
+    inner->setObjectName(QStringLiteral("Content"));
+    inner->resize(window->size());
+    for (QWidget *child : children) {
+        const bool shown = !child->isHidden();
+        child->setParent(inner);
+        child->setVisible(shown);
+    }
+    if (AnchorLayout *anchors = AnchorLayout::of(window))
+        anchors->moveTo(inner);
+    inner->setMinimumSize(need);
+    area->setWidget(inner);
+    for (qsizetype i = 1; i < focusOrder.size(); ++i)
+        if (focusOrder[i - 1]->window() == window && focusOrder[i]->window() == window)
+            QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
+
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    area->show();
+    return area;
+}
+
+// The scroll bars a view of `room` needs to show content of `need`.
+QSize scrollBarsFor(const QScrollArea *area, QSize need, QSize room) {
+    const int extent = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    bool down = need.height() > room.height();
+    const bool side = need.width() > room.width() - (down ? extent : 0);
+    down = down || need.height() > room.height() - (side ? extent : 0);
+    return {down ? extent : 0, side ? extent : 0};
+}
+
+// A window that must get smaller than its content needs lets the content scroll; it may then
+// be made as small as the room. Gives the size it would take: its own, widened by the scroll
+// bars where the room allows.
+QSize makeRoom(QWidget *window, QSize room) {
+    QSize size = window->size();
+    if (QLayout *layout = window->layout();
+        layout && layout->sizeConstraint() == QLayout::SetFixedSize) {
+        // Fixed at the size of its content: it grows no further than the scroll bars need.
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        window->setMaximumSize(size);
+    }
+    auto *main = qobject_cast<QMainWindow *>(window);
+    QWidget *content = main ? main->centralWidget() : window;
+    if (content && !window->findChild<QScrollArea *>(ScrollName)) {
+        const QSize around = main ? size - content->size() : QSize(0, 0);
+        const QSize need = contentNeed(content, main);
+        if (!fits(need + around, room)) {
+            const InfoStrip *strip = main ? bottomStrip(content) : nullptr;
+            const QSize below(0, strip ? strip->height() : 0);
+            QScrollArea *area = main                ? scrollCentral(main, need)
+                                : !window->layout() ? scrollChildren(window, need)
+                                                    : nullptr;
+            if (area) {
+                const QSize view = need - below;
+                size = size.expandedTo(around + need +
+                                       scrollBarsFor(area, view, room - around - below));
+                window->setMaximumSize(window->maximumSize().expandedTo(size));
+            }
+        }
+    }
+    window->setMinimumSize(window->minimumSize().boundedTo(room));
+    return size;
+}
+
+// A window manager frames the window after it was shown, and only then is the frame's size
+// known: the window is fitted once more when its frame changes, for a short while after
+// showing. A move by the user leaves the frame as it is and is not undone.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QWidget *window) : QObject(window), m_window(window) {
+        setObjectName(QStringLiteral("FrameWatch"));
+        m_margins = margins();
+        window->installEventFilter(this);
+        QTimer::singleShot(FrameWaitMs, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show)) {
+            const QMargins now = margins();
+            if (now != m_margins) {
+                m_margins = now;
+                fitIntoScreen(m_window);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMargins margins() const {
+        const QWindow *handle = m_window->windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+
+    QWidget *m_window;
+    QMargins m_margins;
+};
+
+// Fits each window of the program as it is shown.
+class ScreenKeeper : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            const Qt::WindowType type = window->windowType();
+            if (window->isWindow() &&
+                (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) {
+                fitIntoScreen(window);
+                if (!window->findChild<QObject *>(QStringLiteral("FrameWatch"),
+                                                  Qt::FindDirectChildrenOnly))
+                    new FrameWatch(window);
+            }
+        }
+        return false;
+    }
+};
+
+void keepWindowsOnScreen() {
+    QCoreApplication::instance()->installEventFilter(new ScreenKeeper);
+}
+
+}  // namespace
+
+// From the application object's making on, in the program and in its tests alike.
+Q_COREAPP_STARTUP_FUNCTION(keepWindowsOnScreen)
+
+void setKeepWindowsInsideScreen(bool keep) {
+    keepInsideScreen() = keep;
+}
+
+void fitIntoScreen(QWidget *window) {
+    if (!keepInsideScreen())
+        return;
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize room = available.size() - frame;
+    if (!fits(window->size(), room))
+        window->resize(makeRoom(window, room).boundedTo(room));
+    // Frame and all inside the free area; a window larger than it (at its smallest size)
+    // keeps its title bar in it.
+    const QRect placed = window->frameGeometry();
+    const int x = std::clamp(placed.x(), available.x(),
+                             std::max(available.x(), available.right() - placed.width() + 1));
+    const int y = std::clamp(placed.y(), available.y(),
+                             std::max(available.y(), available.bottom() - placed.height() + 1));
+    if (QPoint(x, y) != placed.topLeft())
+        window->move(x, y);
 }

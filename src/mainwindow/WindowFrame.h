@@ -11,3 +11,12 @@ class QWidget;
 // `minimum`, and holding a content area of the designed size. Returns that content area.
 QWidget *setUpWindowFrame(QMainWindow *window, const QString &name, const QString &title,
                           QSize contentSize, QSize minimum = {64, 64});
+
+// Every window of the program lies on its screen's free area whenever it is shown, as the
+// desktop places windows: one larger than that area is made to fit it, frame included once the
+// window manager has framed it, and where that leaves its content less room than the content
+// needs, the content scrolls. Tests of the laid-out geometry on a small offscreen screen turn
+// it off.
+void setKeepWindowsInsideScreen(bool keep);
+// Fits the window into its screen's free area now.
+void fitIntoScreen(QWidget *window);

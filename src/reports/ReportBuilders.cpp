@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "controls/DateControl.h"
 #include "core/Formatting.h"
@@ -31,6 +33,7 @@ constexpr double LetterHeight = 792;
 constexpr double FirstRowTop = 66;
 constexpr double RowHeight = 16;
 constexpr double HeadingGap = 3;  // kept free between a heading's text and the next heading
+constexpr double MinHeadingSize = 7;  // a smaller heading no longer reads well
 
 const QString DefaultOrder = QStringLiteral(" ORDER BY vertrag.vbezeichnung ASC");
 const QString ActiveOnly =
@@ -362,64 +365,144 @@ std::shared_ptr<GroupItem> CreateRow(const Frame &frame, QStringList cells,
     return row;
 }
 
-// The text broken at the blank that gives the narrowest widest line; empty without a blank
-// between words.
-QString twoLines(const QString &text, const TextMeasure &measure, double size, bool bold) {
-    QString best;
-    double bestWidth = 0;
+// The text broken onto two lines where a heading may be broken: at a blank between words, or
+// (with a hyphen) before a consonant that opens a syllable ("ch", "ck" and "sch" kept whole),
+// and after a hyphen of its own. At least two characters stay on either line.
+QStringList twoLineForms(const QString &text) {
+    static const QString vowels = QStringLiteral("aeiouyäöüàáâèéêìíîòóôùúû");
+    const auto vowel = [](QChar c) { return vowels.contains(c.toLower()); };
+    QStringList forms;
+    const qsizetype n = text.size();
     for (qsizetype i = text.indexOf(QLatin1Char(' ')); i > 0;
          i = text.indexOf(QLatin1Char(' '), i + 1)) {
         if (text.left(i).trimmed().isEmpty() || text.mid(i + 1).trimmed().isEmpty())
             continue;
-        QString candidate = text;
-        candidate[i] = QLatin1Char('\n');
-        const double width = measure.width(candidate, size, bold);
-        if (best.isEmpty() || width < bestWidth) {
-            best = candidate;
-            bestWidth = width;
-        }
+        QString form = text;
+        form[i] = QLatin1Char('\n');
+        forms << form;
     }
-    return best;
+    for (qsizetype i = 2; i + 1 < n; ++i) {
+        if (text[i - 1] == QLatin1Char('-') && text[i].isLetter()) {
+            forms << text.left(i) + QLatin1Char('\n') + text.mid(i);
+            continue;
+        }
+        const QChar c = text[i].toLower();
+        if (!c.isLetter() || vowel(c) || !vowel(text[i + 1]))
+            continue;
+        qsizetype at = i;
+        const QChar before = text[i - 1].toLower();
+        if ((c == QLatin1Char('h') && QStringLiteral("cpt").contains(before)) ||
+            (c == QLatin1Char('k') && before == QLatin1Char('c')))
+            at = i - 1;
+        if (before == QLatin1Char('c') && at >= 2 && text[at - 1].toLower() == QLatin1Char('s'))
+            at -= 1;
+        const QString head = text.left(at);
+        if (head.size() < 2 || !head.back().isLetter() ||
+            std::none_of(head.begin(), head.end(), vowel))
+            continue;
+        const QString form = head + QStringLiteral("-\n") + text.mid(at);
+        if (!forms.contains(form))
+            forms << form;
+    }
+    return forms;
 }
 
-// Every heading shows whole: one that is wider than its column goes on two lines, the upper one
-// raised into the free space right of the subtitle and left of the logo, and a text still too
-// wide is drawn smaller until it fits.
+// Every heading shows whole at 7 points or more: one that is wider than its column is drawn
+// smaller, or goes on two lines, the upper one raised into the free space right of the subtitle
+// and left of the logo, whichever keeps it larger; one that even so needs more room takes the
+// room the headings beside it leave free.
 std::vector<Heading> FitHeadings(const Frame &frame, const QList<Column> &columns,
                                  double pageWidth) {
     const TextMeasure measure(*frame.oDefaultStyle->TextFont);
     const double subtitleRight = frame.subtitleRight(measure);
     const double logoLeft = frame.logoLeft(pageWidth);
+    const qsizetype count = columns.size();
+    // The last heading has no heading to keep clear of.
+    const auto gapAfter = [count](qsizetype i) { return i + 1 < count ? HeadingGap : 0.0; };
     std::vector<Heading> out;
+    std::vector<double> widths;  // of each heading's widest line, as drawn
     double left = 22;
-    for (const Column &c : columns) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const Column &c = columns[i];
         const StylePtr style = c.headingStyle ? c.headingStyle : frame.oSubtitleStyle;
         Heading h{c.heading, left, 55, c.width, 14, style};
         const double size = h.style->TextSize.value_or(*frame.oDefaultStyle->TextSize);
         const bool bold = h.style->TextBold.value_or(false);
-        const double room = c.width - HeadingGap;
+        const double room = c.width - gapAfter(i);
         double width = measure.width(h.text, size, bold);
         if (width > room) {
             const bool free = left >= subtitleRight + HeadingGap && left + c.width <= logoLeft;
-            const QString broken = free ? twoLines(h.text, measure, size, bold) : QString();
-            if (!broken.isEmpty()) {
-                h.text = broken;
-                width = measure.width(h.text, size, bold);
+            QStringList forms{h.text};
+            if (free)
+                forms << twoLineForms(h.text);
+            // The form that keeps the largest size; at one size, one broken at a blank before
+            // one with a hyphen, then the fullest first line, as a typesetter fills lines.
+            // Below the least size, the narrowest.
+            std::tuple<double, bool, double> best{0, false, 0};
+            for (const QString &form : forms) {
+                const double w = measure.width(form, size, bold);
+                const double at = w > room ? fittedSize(size, w, room) : size;
+                const bool blankBreak = !form.contains(QStringLiteral("-\n"));
+                const double first = measure.width(form.section(QLatin1Char('\n'), 0, 0), at, bold);
+                if (std::tuple(at, blankBreak, first) > best) {
+                    best = {at, blankBreak, first};
+                    h.text = form;
+                }
             }
-            double fitted = size;
-            if (width > room) {
-                fitted = fittedSize(size, width, room);
+            double fitted = std::get<0>(best);
+            if (fitted < MinHeadingSize) {
+                fitted = MinHeadingSize;
+                double narrowest = 0;
+                for (const QString &form : forms) {
+                    const double w = measure.width(form, fitted, bold);
+                    if (narrowest == 0 || w < narrowest) {
+                        narrowest = w;
+                        h.text = form;
+                    }
+                }
+            }
+            if (fitted < size) {
                 h.style = h.style->Clone();
                 h.style->TextSize = fitted;
             }
-            if (!broken.isEmpty()) {
+            width = measure.width(h.text, fitted, bold);
+            if (h.text.contains(QLatin1Char('\n'))) {
                 const double raise = measure.lineSpacing(fitted, bold);
                 h.top -= raise;
                 h.height += raise;
             }
         }
         out.push_back(h);
+        widths.push_back(width);
         left += c.width;
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        Heading &h = out[size_t(i)];
+        double missing = widths[size_t(i)] - (h.width - gapAfter(i));
+        if (missing <= 0)
+            continue;
+        // A raised heading keeps its upper line clear of the subtitle and the logo.
+        const bool raised = h.top < 55;
+        if (i > 0) {
+            const Heading &before = out[size_t(i - 1)];
+            double from = before.left + widths[size_t(i - 1)] + HeadingGap;
+            if (raised)
+                from = qMax(from, subtitleRight + HeadingGap);
+            const double take = qBound(0.0, h.left - from, missing);
+            h.left -= take;
+            h.width += take;
+            missing -= take;
+        }
+        if (missing > 0 && i + 1 < count) {
+            Heading &after = out[size_t(i + 1)];
+            double spare = after.width - gapAfter(i + 1) - widths[size_t(i + 1)];
+            if (raised)
+                spare = qMin(spare, logoLeft - (h.left + h.width));
+            const double take = qBound(0.0, spare, missing);
+            after.left += take;
+            after.width -= take;
+            h.width += take;
+        }
     }
     return out;
 }

@@ -384,25 +384,12 @@ void ReportPreviewWindow::Open() {
         QRect over = front ? front->frameGeometry()
                            : (screen() ? screen()->availableGeometry() : QRect());
         if (over.isValid()) {
-            // The window manager's frame, read off the front window.
+            // The window manager's frame, read off the front window. Showing the window fits it
+            // into the screen.
             const QSize decoration =
                 front ? front->frameGeometry().size() - front->size() : QSize();
-            const QScreen *where = front ? front->screen() : screen();
-            // A window larger than the screen is made to fit it, buttons and all.
-            if (where)
-                resize(size()
-                           .boundedTo(where->availableGeometry().size() - decoration)
-                           .expandedTo(minimumSize()));
             QRect frame(QPoint(), size() + decoration);
             frame.moveCenter(over.center());
-            // A front window near an edge must not push the title bar off the screen.
-            if (where) {
-                const QRect area = where->availableGeometry();
-                frame.moveLeft(
-                    qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width())));
-                frame.moveTop(
-                    qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height())));
-            }
             move(frame.topLeft());
         }
     }

@@ -2,6 +2,7 @@
 
 // Texts of the application core that no topic table has taken over yet.
 #define PACTILO_TEXTS_CORE(X)                                                                       \
+    X(LanguageModule, langAllFiles, "All Files")                                                    \
     X(LanguageModule, langAlreadyRunning, "Pactilo is already running with this data folder")      \
     X(LanguageModule, langAlreadyRunningWhere,                                                      \
       "It runs on host «XX» with process ID ##. Switch to it, or quit it before starting "         \

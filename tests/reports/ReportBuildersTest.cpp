@@ -85,6 +85,51 @@ QRectF drawnRect(const Entry &e) {
     return QRectF(e.box.left(), e.box.top(), need.width() / scale, need.height() / scale);
 }
 
+// The column headings of the first page, in order.
+QList<Entry> headingsOf(const RecordingRenderer &r) {
+    QList<Entry> headings;
+    for (const Entry &e : r.texts(0))
+        if (e.box.bottom() == 69)
+            headings << e;
+    return headings;
+}
+
+// Every heading is drawn at 7 points or more and fits its box, lies above the first row and
+// runs into no other heading, the subtitle or the logo.
+void checkHeadingsShowWhole(const RecordingRenderer &r, const QString &subtitle) {
+    QList<QRectF> taken;
+    const Entry sub = r.findText(0, subtitle);
+    const QRectF subtitleDrawn = drawnRect(sub) & sub.box;
+    for (const Entry &image : r.images(0))
+        taken << image.box;
+    for (const Entry &h : headingsOf(r)) {
+        QVERIFY2(h.style.size >= 7,
+                 qPrintable(QStringLiteral("%1: %2 pt").arg(h.text).arg(h.style.size)));
+        const QRectF drawn = drawnRect(h);
+        QVERIFY2(drawn.width() <= h.box.width() + 0.01,
+                 qPrintable(QStringLiteral("%1: %2 wide in %3")
+                                .arg(h.text)
+                                .arg(drawn.width())
+                                .arg(h.box.width())));
+        QVERIFY2(drawn.bottom() <= 66, qPrintable(h.text));  // above the first row
+        QVERIFY2(!drawn.intersects(subtitleDrawn), qPrintable(h.text));
+        for (const QRectF &other : taken)
+            QVERIFY2(!drawn.intersects(other), qPrintable(h.text));
+        taken << drawn;
+    }
+}
+
+// Whether a heading as drawn reads as the text: on one line, or broken onto two at a blank, at a
+// hyphen of its own or with a hyphen added.
+bool readsAs(QString drawn, QString text) {
+    drawn = drawn.trimmed();
+    text = text.trimmed();
+    QString joined = drawn;
+    joined.replace(QStringLiteral("-\n"), QString());
+    return drawn == text || QString(drawn).replace(u'\n', u' ') == text ||
+           QString(drawn).remove(u'\n') == text || joined == text;
+}
+
 }  // namespace
 
 class ReportBuildersTest : public QObject {
@@ -312,29 +357,10 @@ private Q_SLOTS:
                                 : mContractsReport::CreateItemReport(Module1::db(), s, false);
         const RecordingRenderer r = render(result);
         QCOMPARE(r.pageCount(), 1);
-        QList<Entry> headings;
-        for (const Entry &e : r.texts(0))
-            if (e.box.bottom() == 69)
-                headings << e;
-        QCOMPARE(headings.size(), report == 0 ? 14 : 4);
-        QList<QRectF> taken;
-        const Entry sub = r.findText(0, subtitle);
-        const QRectF subtitleDrawn = drawnRect(sub) & sub.box;
-        for (const Entry &image : r.images(0))
-            taken << image.box;
-        for (const Entry &h : headings) {
-            const QRectF drawn = drawnRect(h);
-            QVERIFY2(drawn.width() <= h.box.width() + 0.01,
-                     qPrintable(QStringLiteral("%1: %2 wide in %3")
-                                    .arg(h.text)
-                                    .arg(drawn.width())
-                                    .arg(h.box.width())));
-            QVERIFY2(drawn.bottom() <= 66, qPrintable(h.text));  // above the first row
-            QVERIFY2(!drawn.intersects(subtitleDrawn), qPrintable(h.text));
-            for (const QRectF &other : taken)
-                QVERIFY2(!drawn.intersects(other), qPrintable(h.text));
-            taken << drawn;
-        }
+        QCOMPARE(headingsOf(r).size(), report == 0 ? 14 : 4);
+        checkHeadingsShowWhole(r, subtitle);
+        if (QTest::currentTestFailed())
+            return;
         if (report == 0) {
             for (const QDate &day : {QDate(2024, 12, 28), QDate(2025, 9, 28)}) {
                 const Entry date = r.findText(0, Texts::shortDate(day, locale));
@@ -583,5 +609,60 @@ private Q_SLOTS:
     }
 };
 
+// The reports in German (its ctest entry runs with a German desktop language), whose headings
+// are longer than the English and hold words without a blank.
+class GermanReportHeadingsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(Texts::userLanguage(), QStringLiteral("de")); }
+    void init() {
+        fixture::freshDatabase();
+        PrintingModule::SQLFilter.clear();
+    }
+
+    // Each heading shows whole and readable: at 7 points or more, broken where a word may be
+    // broken, beside or above its column where the room there is free.
+    void headingsShowWholeAndReadable_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QSize>("logo");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList table{"Vertrag",   "Vertragsnummer",   "Kategorie", "Vertragspartner",
+                                "Person",    "Kd.-Nr.",          "Beginn",    "Laufzeit",
+                                "KF",        "Kündigungsdatum:", "AV",        "Beitrag",
+                                "Selbstbe.", "Zahlungsweise"};
+        QTest::newRow("table") << 0 << QSize() << table;
+        QTest::newRow("table, logo above the last columns") << 0 << QSize(100, 100) << table;
+        QTest::newRow("table, logo over the headings") << 0 << QSize(1000, 50) << table;
+        QTest::newRow("cost report")
+            << 1 << QSize(100, 100)
+            << QStringList{"Vertrag", "Vertragsnummer", "Vertragspartner", "Beitrag"};
+    }
+    void headingsShowWholeAndReadable() {
+        QFETCH(int, report);
+        QFETCH(QSize, logo);
+        QFETCH(QStringList, texts);
+        fixture::contract(
+            {{"vID", 1}, {"vbezeichnung", "A"}, {"beitrag", "10"}, {"vtype", "Ausgaben"}});
+        ReportSettings s = settings();
+        s.printLogo = logo.isValid();
+        if (logo.isValid()) {
+            s.logo = QImage(logo, QImage::Format_ARGB32);
+            s.logo.fill(Qt::blue);
+        }
+        s.costListing = {true, QString(), {}, LanguageModule::langJahr()};
+        const auto result = report == 0
+                                ? mContractsAll::CreateItemReport(Module1::db(), s, false)
+                                : mContractsReport::CreateItemReport(Module1::db(), s, false);
+        const RecordingRenderer r = render(result);
+        QCOMPARE(r.pageCount(), 1);
+        const QList<Entry> headings = headingsOf(r);
+        QCOMPARE(headings.size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QVERIFY2(readsAs(headings[i].text, texts[i]), qPrintable(headings[i].text));
+        checkHeadingsShowWhole(r, s.pageSubTitle);
+    }
+};
+
 PACTILO_TEST_CLASS(ReportBuildersTest)
+PACTILO_TEST_CLASS(GermanReportHeadingsTest)
 #include "ReportBuildersTest.moc"

@@ -1,8 +1,11 @@
 // The About window through its controls; its QR code read back by zbarimg.
+#include <cmath>
+
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 #include "about/wAbout.h"
@@ -56,6 +59,35 @@ void leave(QWidget *w) {
 }
 void press(QWidget *w) {
     QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// WCAG contrast of two colours, 1 (same) .. 21 (black on white).
+double contrast(const QColor &a, const QColor &b) {
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast a pixel of the label's area has with the area's right end, where its
+// left-aligned text never reaches.
+double textContrast(const QImage &shot, const QWidget *label) {
+    const qreal r = shot.devicePixelRatio();
+    const QRect area =
+        QRectF(QRectF(label->geometry()).topLeft() * r, QSizeF(label->size()) * r).toAlignedRect() &
+        shot.rect();
+    const QColor ground = shot.pixelColor(area.right() - 1, area.center().y());
+    double most = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, contrast(shot.pixelColor(x, y), ground));
+    return most;
 }
 
 }  // namespace
@@ -252,6 +284,45 @@ private Q_SLOTS:
         QCOMPARE(w->qrPicture().size(), QSize(64, 64));
         QCOMPARE(decode(w->qrPicture().scaled(256, 256), "small-enlarged"),
                  LanguageModule::langAppInfoURL());
+    }
+
+    // Name, version and platform lie on the window's own ground: black on a light one, the
+    // palette's text colour on a dark one, also when the palette changes while it is open.
+    void namesReadOnTheirGround_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("changedWhileOpen");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("turned dark while open") << true << true;
+        QTest::newRow("turned light while open") << false << true;
+    }
+    void namesReadOnTheirGround() {
+        QFETCH(bool, dark);
+        QFETCH(bool, changedWhileOpen);
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        QPalette day = before;
+        day.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+        day.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+        QPalette night = before;
+        night.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+        night.setColor(QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+        const QPalette chosen = dark ? night : day;
+        QApplication::setPalette(changedWhileOpen ? (dark ? day : night) : chosen);
+        wAbout *w = wAbout::instance();
+        w->Show();
+        if (changedWhileOpen)
+            w->setPalette(chosen);
+        const QImage shot = w->grab().toImage();
+        for (QLabel *label : {w->ProgTitel, w->VersionsText, w->PlatformLabel}) {
+            QVERIFY2(textContrast(shot, label) >= 4.5, qPrintable(label->objectName()));
+            if (!dark)
+                QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        }
+        if (dark && !changedWhileOpen) {
+            QDir().mkpath(Shots);
+            QVERIFY(shot.save(Shots + "/about-dark-palette.png"));
+        }
     }
 
     void theBandFollowsTheAppearance_data() {

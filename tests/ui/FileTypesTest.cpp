@@ -106,6 +106,28 @@ private Q_SLOTS:
         QCOMPARE(patternsOf(FileTypeRegistry::NameFilter(names)), patterns);
     }
 
+    // A dialog names its types as the desktop describes them, a type without a description by
+    // its extensions, never by its internal name.
+    void dialogFiltersNameTheirTypes_data() {
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("any file") << "special/any"
+                                  << "All Files (*)";
+        QTest::newRow("import set, no description of application/text")
+            << FileTypesImport::All() << "*.1st *.nfo *.readme, ";
+        QTest::newRow("bare svg") << "svg"
+                                  << "";
+    }
+    void dialogFiltersNameTheirTypes() {
+        QFETCH(QString, names);
+        QFETCH(QString, start);
+        const QString filter = FileTypeRegistry::NameFilter(names);
+        QVERIFY2(filter.startsWith(start), qPrintable(filter));
+        for (const QString &label :
+             filter.left(filter.lastIndexOf(QStringLiteral(" ("))).split(QStringLiteral(", ")))
+            QVERIFY2(!label.contains(u'/') && !label.isEmpty(), qPrintable(filter));
+    }
+
     void fileTypes_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("names");
@@ -185,6 +207,26 @@ private Q_SLOTS:
     }
 };
 
+// Its ctest entry runs with a German desktop language.
+class FileTypesGermanTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QCOMPARE(Texts::userLanguage(), QStringLiteral("de"));
+        buildAll();
+    }
+
+    // The dialogs' own words are German too.
+    void dialogFiltersInGerman() {
+        QCOMPARE(FileTypeRegistry::NameFilter(FileTypesGM::SpecialAny()->toString()),
+                 QStringLiteral("Alle Dateien (*)"));
+        const QString import = FileTypeRegistry::NameFilter(FileTypesImport::All());
+        QVERIFY2(import.startsWith(QStringLiteral("*.1st *.nfo *.readme, ")), qPrintable(import));
+        QVERIFY2(!import.contains(QStringLiteral("application/text")), qPrintable(import));
+    }
+};
+
 PACTILO_TEST_CLASS(FileTypesTest)
+PACTILO_TEST_CLASS(FileTypesGermanTest)
 PACTILO_TEST_CLASS(FileTypesBeforeStartUpTest)
 #include "FileTypesTest.moc"

@@ -1229,8 +1229,7 @@ private Q_SLOTS:
         for (QAction *item : w->ToolbarSetup1->actions()) {
             qobject_cast<QAbstractButton *>(w->ToolbarSetup1->widgetForAction(item))->click();
             QWidget *pane = nullptr;
-            for (QWidget *candidate : w->centralWidget()->findChildren<SettingsPane *>(
-                     QString(), Qt::FindDirectChildrenOnly))
+            for (QWidget *candidate : w->findChildren<SettingsPane *>())
                 if (candidate->isVisible())
                     pane = candidate;
             QVERIFY(pane);

@@ -1,0 +1,236 @@
+// Every window of the program on a 1440 x 900 screen; ctest runs this class at 100 % and at
+// 200 % (QT_SCALE_FACTOR=2), where the screen offers 720 x 450 points.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest/QtTest>
+#include <functional>
+
+#include "about/errorReporter2014r2.h"
+#include "about/wAbout.h"
+#include "attachments/PreviewWindow.h"
+#include "attachments/WindowAttachments.h"
+#include "categories/WindowKategorien.h"
+#include "categories/wNotify.h"
+#include "core/Module1.h"
+#include "core/PreisHistorie.h"
+#include "importexport/wCSVImporter.h"
+#include "importexport/wCSVPreview.h"
+#include "importexport/wExport.h"
+#include "importexport/wImport.h"
+#include "mainwindow/HelpWindow.h"
+#include "mainwindow/Window2.h"
+#include "mainwindow/WindowState.h"
+#include "overview/WindowOverview.h"
+#include "partners/WindowVPartner.h"
+#include "partners/wABDetails.h"
+#include "partners/wAccessInfo.h"
+#include "partners/wVPartnerAB.h"
+#include "prices/PriceEntryDialogs.h"
+#include "prices/wChartYear.h"
+#include "prices/wPreisGrafik.h"
+#include "prices/wPreisHistory.h"
+#include "reports/ReportPreviewWindow.h"
+#include "reports/WindowReport.h"
+#include "settings/WOptions.h"
+#include "settings/WindowSettings.h"
+#include "settings/wLogoExists.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Opener = std::function<QWidget *()>;
+
+template <class W>
+QWidget *single() {
+    W *w = W::instance();
+    showInFront(w);
+    return w;
+}
+
+template <class W>
+QWidget *made() {
+    auto *w = new W;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+// The price entry the price windows work on.
+template <class W>
+QWidget *onPrice() {
+    Module1::CurrentPH = std::make_shared<PreisHistorie>();
+    Module1::CurrentPH->vertrag_id = 1;
+    Module1::CurrentPH->vertrag_name = QStringLiteral("Contract 1");
+    if constexpr (std::is_same_v<W, wPreisGrafik>)
+        return wPreisGrafik::open();
+    else
+        return single<W>();
+}
+
+// Each window as a user opens it, by the name of its row.
+const QList<std::pair<QString, Opener>> &windows() {
+    static const QList<std::pair<QString, Opener>> list = {
+        {"access information", single<wAccessInfo>},
+        {"preferences", single<WindowSettings>},
+        {"about", single<wAbout>},
+        {"categories", single<WindowKategorien>},
+        {"mail templates", single<wNotify>},
+        {"page options", single<WOptions>},
+        {"logo overwrite question", made<wLogoExists>},
+        {"price history", single<wPreisHistory>},
+        {"new price", onPrice<wAddVertrag>},
+        {"price edit", onPrice<wEditVertrag>},
+        {"price chart", onPrice<wPreisGrafik>},
+        {"year chart", single<wChartYear>},
+        {"partners", single<WindowVPartner>},
+        {"contacts", single<wVPartnerAB>},
+        {"person card", made<wABDetails>},
+        {"attachments",
+         [] {
+             Module1::VertragID = 1;
+             return single<WindowAttachments>();
+         }},
+        {"quick look", single<PreviewWindow>},
+        {"csv import", single<wCSVImporter>},
+        {"column assignment", single<wImport>},
+        {"import preview", single<wCSVPreview>},
+        {"csv export", single<wExport>},
+        {"overview", single<WindowOverview>},
+        {"cost overview", single<WindowReport>},
+        {"contract list preview", single<winPrintAllContracts>},
+        {"contract details preview", single<winPrintVertragDetail>},
+        {"overview preview", single<winPrintAllContractsDetails>},
+        {"cost report preview", single<winPrintAllContractsReport>},
+        {"error report", made<errorReporter2014r2>},
+        {"help", single<HelpWindow>},
+    };
+    return list;
+}
+
+QString text(const QRect &r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A list or viewer, which scrolls what it holds itself.
+bool scrollsItself(const QWidget *w) {
+    return qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QScrollArea *>(w);
+}
+
+// What the window shows: every visible list and viewer, and every other visible widget without
+// visible children of its own (a button, a field, a label, a canvas); none parked outside its
+// parent, nor the scroll bars and rows of a list.
+QList<QWidget *> controlsOf(QWidget *window) {
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->window() != window || w->size().isEmpty())
+            continue;
+        bool leaf = scrollsItself(w);
+        if (!leaf) {
+            leaf = true;
+            for (QObject *child : w->children())
+                if (auto *c = qobject_cast<QWidget *>(child); c && c->isVisible() && !c->isWindow())
+                    leaf = false;
+        }
+        bool shown = leaf;
+        for (QWidget *c = w; shown && c != window; c = c->parentWidget()) {
+            QWidget *p = c->parentWidget();
+            shown = p->rect().intersects(c->geometry()) && !scrollsItself(p);
+            if (auto *area = qobject_cast<QScrollArea *>(p); area && c != area->viewport())
+                shown = false;
+        }
+        if (shown)
+            controls << w;
+    }
+    return controls;
+}
+
+// The part of the window a control shows in: the view of the scroll area that holds it, else the
+// window.
+QRect viewOf(QWidget *window, QWidget *control, QScrollArea **area) {
+    for (QWidget *p = control->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+            *area = scroll;
+            return {scroll->viewport()->mapTo(window, QPoint()), scroll->viewport()->size()};
+        }
+    }
+    *area = nullptr;
+    return window->rect();
+}
+
+// Scrolls the bar so that as much of the stretch shows as the view holds, from its start.
+void scrollTo(QScrollBar *bar, int start, int length, int view) {
+    if (length >= view || start < bar->value())
+        bar->setValue(start);
+    else if (start + length > bar->value() + view)
+        bar->setValue(start + length - view);
+}
+
+}  // namespace
+
+class WindowsOnScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        QCOMPARE(screen->geometry().size() * screen->devicePixelRatio(), QSize(1440, 900));
+        QVERIFY(testsupport::freshDatabase(
+            {QStringLiteral("DELETE FROM vertrag"),
+             QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung) VALUES (1, 'Contract 1')")}));
+        Window2::registerAsMainWindow();
+        Window2::setModalRunner([](QWidget *window) { window->close(); });
+        QFile::remove(WindowState::StateFilePath());
+        QVERIFY(Window2::instance());
+    }
+    void cleanup() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<Window2 *>(w))
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void cleanupTestCase() { testsupport::closeAllWindows(); }
+
+    // The window lies on the screen, frame and all, and every control of it shows whole or
+    // scrolls into view: none lies beyond the screen's edge or out of reach.
+    void windowFitsTheScreen_data() {
+        QTest::addColumn<QString>("window");
+        for (const auto &[name, open] : windows())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void windowFitsTheScreen() {
+        QFETCH(QString, window);
+        Opener open;
+        for (const auto &[name, opener] : windows())
+            if (name == window)
+                open = opener;
+        QWidget *w = open();
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        QCoreApplication::processEvents();
+        const QRect available = w->screen()->availableGeometry();
+        QVERIFY2(available.contains(w->frameGeometry()),
+                 qPrintable(text(w->frameGeometry()) + " on " + text(available)));
+
+        const QList<QWidget *> controls = controlsOf(w);
+        QVERIFY(!controls.isEmpty());
+        for (QWidget *control : controls) {
+            QScrollArea *area = nullptr;
+            const QRect view = viewOf(w, control, &area);
+            if (area) {
+                const QRect inArea(control->mapTo(area->widget(), QPoint()), control->size());
+                scrollTo(area->horizontalScrollBar(), inArea.left(), inArea.width(), view.width());
+                scrollTo(area->verticalScrollBar(), inArea.top(), inArea.height(), view.height());
+            }
+            const QRect r(control->mapTo(w, QPoint()), control->size());
+            const QRect seen = r & view;
+            QVERIFY2(seen.width() == std::min(r.width(), view.width()) &&
+                         seen.height() == std::min(r.height(), view.height()),
+                     qPrintable(control->objectName() + ": " + text(r) + " in " + text(view)));
+        }
+    }
+};
+
+PACTILO_TEST_CLASS(WindowsOnScreenTest)
+#include "WindowsOnScreenTest.moc"
