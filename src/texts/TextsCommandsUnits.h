@@ -75,7 +75,7 @@
     X(LanguageModule, langMnuAllContractsDetails,                                                  \
       "All contracts with details (One contract per page)")                                        \
     X(LanguageModule, langMnuAnlagen, "Attachments")                                               \
-    X(LanguageModule, langMnuMoreApps, "More apps from AppStore")                                  \
+    X(LanguageModule, langMnuMoreApps, "More apps")                                                \
     X(LanguageModule, langMnuNewInThisRelease, "New in this release")                              \
     X(LanguageModule, langMnuRate, "Rate Pactilo")                                                 \
     X(LanguageModule, langMnuReportProblem, "Report Problem")                                      \

@@ -37,6 +37,8 @@ private Q_SLOTS:
         QTest::newRow("rating") << Getter(&LanguageModule::langMnuRate)
                                 << QStringLiteral("Rate Pactilo")
                                 << QStringLiteral("Pactilo bewerten");
+        QTest::newRow("more apps") << Getter(&LanguageModule::langMnuMoreApps)
+                                   << QStringLiteral("More apps") << QStringLiteral("Weitere Apps");
         // Titles of the price dialogs, which are windows of their own here.
         QTest::newRow("edit price") << Getter(&LanguageModule::langEditPrice)
                                     << QStringLiteral("Edit price")

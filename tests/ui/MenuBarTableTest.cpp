@@ -108,7 +108,7 @@ const Item Bar[] = {
     {"HelpMenu", "MnuProductPage", "LanguageModule.langMnuProductPage", "Product information", "",
      ""},
     {"HelpMenu", "MnuRateOnAppStore", "LanguageModule.langMnuRate", "Rate Pactilo", "", ""},
-    {"HelpMenu", "MnuMoreApps", "LanguageModule.langMnuMoreApps", "More apps from AppStore", "",
+    {"HelpMenu", "MnuMoreApps", "LanguageModule.langMnuMoreApps", "More apps", "",
      ""},
     {"HelpMenu", "MnuShareThis", "LanguageModule.langShareThis", "Share a link to this app on...",
      "", ""},
