@@ -180,7 +180,6 @@ void ReportPreviewWindow::buildForm() {
 
     cvsMessage = new QWidget(m_content);
     cvsMessage->setObjectName(QStringLiteral("cvsMessage"));
-    anchors->add(cvsMessage, QRect(QPoint(259, -125), MessageSize), A::Left | A::Top);
     ProgressWheel1 = new QProgressBar(cvsMessage);
     ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
     ProgressWheel1->setRange(0, 0);
@@ -194,7 +193,18 @@ void ReportPreviewWindow::buildForm() {
     big.setPointSize(16);
     big.setBold(true);
     Label2->setFont(big);
-    Label2->setGeometry(0, -68 + 125, MessageSize.width(), 20);
+    // The panel widens to its message where the desktop's font or the language needs it: cut at
+    // both ends, the message tells nothing.
+    const QFontMetrics metrics(big);
+    const QSize panel(std::max(MessageSize.width(),
+                               metrics.horizontalAdvance(PrintingLanguage::langGeneratingReport()) +
+                                   metrics.averageCharWidth()),
+                      MessageSize.height() + std::max(0, metrics.height() - 20));
+    cvsMessage->resize(panel);
+    anchors->add(cvsMessage, QRect(QPoint(259, -125), panel), A::Left | A::Top);
+    ProgressWheel1->move(ProgressWheel1->x() + (panel.width() - MessageSize.width()) / 2,
+                         ProgressWheel1->y());
+    Label2->setGeometry(0, -68 + 125, panel.width(), std::max(20, metrics.height()));
 
     Canvas1 = new QWidget(m_content);
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
@@ -430,8 +440,8 @@ void ReportPreviewWindow::tmrStartReport_Action() {
     Label2->setToolTip(QString());
     ProgressWheel1->setVisible(true);
     // Centred in the content area below the menu bar, truncated to whole points.
-    cvsMessage->move(int((m_content->width() - MessageSize.width()) / 2.0),
-                     int((m_content->height() - MessageSize.height()) / 2.0));
+    cvsMessage->move(int((m_content->width() - cvsMessage->width()) / 2.0),
+                     int((m_content->height() - cvsMessage->height()) / 2.0));
     cvsMessage->setVisible(true);
     cvsMessage->raise();
     // A queued build would run before a posted paint.

@@ -537,15 +537,23 @@ private Q_SLOTS:
         QTRY_VERIFY(w->ctlViewer->paintCount() > paints);
     }
 
-    // The panel is centred in the content area at each start.
+    // The panel is centred in the content area at each start, and holds its whole message: in
+    // the desktop's font the 16-point bold text is wider than the panel's 224 points.
     void messageIsCentred() {
         QFile::remove(WindowState::StateFilePath());  // no kept frame: the window's own size
         auto *w = openWith<winPrintAllContractsReport>(&count);
         QWidget *content = w->centralWidget();
         QTRY_COMPARE(w->builds(), 1);
         QCOMPARE(content->size(), QSize(959, 750));
-        QCOMPARE(w->cvsMessage->pos(), QPoint(367, 333));
-        QCOMPARE(w->ProgressWheel1->geometry(), QRect(95, 10, 32, 32));
+        const QSize panel = w->cvsMessage->size();
+        QVERIFY(panel.width() >= 224 && panel.height() >= 83);
+        QCOMPARE(w->cvsMessage->pos(),
+                 QPoint((959 - panel.width()) / 2, (750 - panel.height()) / 2));
+        const QFontMetrics metrics(w->Label2->font());
+        QVERIFY2(w->Label2->width() >= metrics.horizontalAdvance(w->Label2->text()),
+                 qPrintable(QString::number(w->Label2->width())));
+        QVERIFY(w->Label2->height() >= metrics.height());
+        QVERIFY(qAbs(w->ProgressWheel1->geometry().center().x() - panel.width() / 2) <= 2);
     }
 
     // Centred over the window in front, yet never pushed off the screen by a front window at
