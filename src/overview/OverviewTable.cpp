@@ -11,6 +11,7 @@
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
+#include "core/NumberFormatters.h"
 #include "core/Paths.h"
 #include "core/SqlValues.h"
 #include "platform/addressbook/AddressBook.h"
@@ -83,9 +84,13 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
         book = platform::AddressBook::shared().open().book;
     else
         names = Module1::VPartnerNames();
+    // The locale's signs and date form are looked up once: per cell they cost more than the
+    // row's reading.
     const QLocale locale;
-    const QString dateFormat = Texts::shortDateFormat(locale);
-    const QString currency = Module1::DefaultCurrency;
+    const Texts::ShortDateFormatter dates(locale);
+    const QString &dateFormat = dates.pattern();
+    const Module1::MaskFormatter amounts(u"###,###.00", locale);
+    const QString amountSuffix = QLatin1Char(' ') + Module1::DefaultCurrency;
     const QString noticeLabel = Texts::withoutFirstColon(LanguageModule::langKuendigungAm());
     const QString beginLabel = LanguageModule::langBeginn();
     const QString dateMessage = LanguageModule::langIncorrectDateValue();
@@ -107,12 +112,12 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
                 shown = Texts::parseDate(stored, locale, dateFormat);
             return stored;
         }
-        QDate day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        QDate day = SqlValues::dateFromSqlText(stored);
         if (!day.isValid())
             day = Texts::parseDate(stored, locale, dateFormat);
         if (day.isValid()) {
             shown = day;
-            return locale.toString(day, dateFormat);
+            return dates.format(day);
         }
         Dialogs::showMessage(Texts::fillXX(dateMessage, label) + gap + stored);
         return stored;
@@ -153,9 +158,8 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
             c[OverviewColumn::Renewal] = mark;
         row.fee = st.real(7);
         row.deductible = st.real(12);
-        c[OverviewColumn::Fee] = Module1::FormatMask(row.fee, locale) + QLatin1Char(' ') + currency;
-        c[OverviewColumn::Deductible] =
-            Module1::FormatMask(row.deductible, locale) + QLatin1Char(' ') + currency;
+        c[OverviewColumn::Fee] = amounts.format(row.fee, amountSuffix);
+        c[OverviewColumn::Deductible] = amounts.format(row.deductible, amountSuffix);
         row.fee = cents(row.fee);
         row.deductible = cents(row.deductible);
         c[OverviewColumn::Payment] = st.text(17);
