@@ -67,7 +67,7 @@ qint64 periodDays(qint64 count, qint64 unitIndex) {
     return Module1::CalculateDays(count, unit);
 }
 
-ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
+ReadResult readRows(const QString &type, QList<OverviewRow> &rows, UnreadDates tell) {
     // Without a connection object there is nothing to list (the window still opens).
     if (!Module1::MyDB || !Module1::CheckConnection())
         return ReadResult::NoConnection;
@@ -103,6 +103,8 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
             it = units.insert(index, Module1::GetLaufzeitUnits(index));
         return *it;
     };
+    QString firstUnread;
+    int unread = 0;
     // A ten-character text is an SQL date, else a date in the user's format; any other text
     // is shown as stored. The date the cell shows is also its sort key.
     const auto dateText = [&](const QString &stored, const QString &label, const QString &gap,
@@ -119,7 +121,11 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
             shown = day;
             return dates.format(day);
         }
-        Dialogs::showMessage(Texts::fillXX(dateMessage, label) + gap + stored);
+        const QString message = Texts::fillXX(dateMessage, label) + gap + stored;
+        if (tell == UnreadDates::EachAsMet)
+            Dialogs::showMessage(message);
+        else if (unread++ == 0)
+            firstUnread = message;
         return stored;
     };
     const auto cents = [](double value) { return std::round(value * 100.0) / 100.0; };
@@ -167,6 +173,11 @@ ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
         row.noticeDays = periodDays(st.int64(8), st.int64(16));
         read.append(std::move(row));
     }
+    if (unread > 1)
+        firstUnread += QLatin1Char('\n') +
+                       Texts::fillXX(LanguageModule::langAndMore(), QString::number(unread - 1));
+    if (unread > 0)
+        Dialogs::showMessage(firstUnread);
     rows = std::move(read);
     return ReadResult::Read;
 }
