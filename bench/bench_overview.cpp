@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "controls/ARListBox.h"
 #include "core/ClipboardTable.h"
 #include "core/DatabaseSetup.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "overview/OverviewTable.h"
 #include "overview/WindowOverview.h"
-#include "controls/ARListBox.h"
 #include "support/Timing.h"
 #include "support/Windows.h"
 
@@ -133,24 +133,29 @@ int main(int argc, char **argv) {
     Module1::CurrencySymbol = Module1::DefaultCurrency = QStringLiteral("€");
 
     const double select = medianMs([&] { rawSelect(raw); });
-    std::printf("%d contracts, raw SELECT of the overview's rows %.1f ms\n", Contracts, select);
+    std::printf("%d contracts; baseline: a raw SELECT of the overview's rows, every column read "
+                "into a QString (%.1f ms)\n",
+                Contracts, select);
 
     const auto open = [] { return WindowOverview::instance()->LBVertraege()->viewport(); };
     const auto close = [] { WindowOverview::existing()->close(); };
-    const double opening = benchsupport::openingMs(open, close);
-    ratio("open, partners from the table", opening, select, 2.0);
-    WindowOverview *w = WindowOverview::instance();
-    const double table = medianMs([&] { w->GetAllContracts(QString()); });
-    ratio("reload, partners from the table", table, select, 2.0);
-    std::printf("statements per fill: %d\n",
-                benchsupport::statementsOf(raw, [&] { w->GetAllContracts(QString()); }));
-    close();
-    Module1::AllowContactsAccess = Module1::UsemacOSContacts = true;
-    const double bookOpening = benchsupport::openingMs(open, close);
-    ratio("open, partners from the contacts", bookOpening, select, 2.0);
-    w = WindowOverview::instance();
-    const double book = medianMs([&] { w->GetAllContracts(QString()); });
-    ratio("reload, partners from the contacts", book, select, 2.0);
+    const auto baseline = [&] { rawSelect(raw); };
+    const auto reload = [] { WindowOverview::existing()->GetAllContracts(QString()); };
+    for (const bool contacts : {false, true}) {
+        Module1::AllowContactsAccess = Module1::UsemacOSContacts = contacts;
+        const char *const source = contacts ? "contacts" : "table";
+        const benchsupport::Paired opening = benchsupport::openingMs(open, close, baseline);
+        ratio(qPrintable(QStringLiteral("open, partners from the %1").arg(QLatin1String(source))),
+              opening.ms, opening.baseline, 2.0);
+        open();
+        const benchsupport::Paired refill = benchsupport::pairedMs(reload, baseline);
+        ratio(qPrintable(QStringLiteral("reload, partners from the %1").arg(QLatin1String(source))),
+              refill.ms, refill.baseline, 2.0);
+        std::printf("statements per fill: %d\n", benchsupport::statementsOf(raw, reload));
+        if (!contacts)
+            close();
+    }
+    WindowOverview *w = WindowOverview::existing();
     std::printf("rows %d, partner of row 0: %s\n", w->rowCount(), qPrintable(w->cell(0, 3)));
 
     for (const auto &[name, column] : {std::pair{"sort by fee", int(OverviewColumn::Fee)},

@@ -29,22 +29,41 @@ inline void waitForPaint(QWidget *widget) {
     widget->removeEventFilter(&watch);
 }
 
-// The median of several openings, each timed from the request to the first paint of its list;
-// the window is closed and deleted between them, outside the time.
-inline double openingMs(const std::function<QWidget *()> &open,
-                        const std::function<void()> &close, int runs = 5) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
+// The work and its baseline run in turn, so that a busy machine slows both alike: the median
+// of each. What follows each run of the work (closing its window) is not timed.
+struct Paired {
+    double ms = 0;
+    double baseline = 0;
+};
+inline Paired pairedMs(const std::function<void()> &work, const std::function<void()> &baseline,
+                       const std::function<void()> &after = {}, int runs = 7) {
+    std::vector<double> times, baselines;
+    const auto timed = [](const std::function<void()> &f) {
         QElapsedTimer timer;
         timer.start();
-        waitForPaint(open());
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        f();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    for (int i = 0; i < runs; ++i) {
+        baselines.push_back(timed(baseline));
+        times.push_back(timed(work));
+        if (after)
+            after();
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(baselines.begin(), baselines.end());
+    return {times[times.size() / 2], baselines[baselines.size() / 2]};
+}
+
+// Openings, each from the request to the first paint of its list, against the baseline; the
+// window is closed and deleted after each.
+inline Paired openingMs(const std::function<QWidget *()> &open, const std::function<void()> &close,
+                        const std::function<void()> &baseline) {
+    return pairedMs([&] { waitForPaint(open()); }, baseline, [&] {
         close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    });
 }
 
 // The statements the work prepares and runs on the connection.
