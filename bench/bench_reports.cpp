@@ -82,10 +82,6 @@ const char *const TableSelect =
     "vertrag.zahlungsweise, vertrag.kunden_nr, vertrag.k_termin, vpartner.vpartner_name FROM "
     "vertrag vertrag LEFT JOIN kategorie ON vertrag.kategorie_id = kategorie.kat_id LEFT JOIN "
     "vpartner ON vertrag.vpartner_id = vpartner.vpartner_id  ORDER BY vertrag.vbezeichnung ASC";
-const char *const CostSelect =
-    "SELECT vertrag.vbezeichnung, vpartner_id, vertrag.vnummer, vertrag.abuid, vertrag.beitrag, "
-    "vertrag.zahlungsweise FROM vertrag WHERE isinactive IS NOT '1' ORDER BY "
-    "vertrag.vbezeichnung ASC";
 
 void ratio(const char *what, double ms, double baseline, double limit) {
     std::printf("%-34s %9.1f ms  baseline %9.1f ms  ratio %5.2f (limit %.1f)\n", what, ms, baseline,
@@ -123,7 +119,9 @@ int main(int argc, char **argv) {
     const double detail = medianMs([&] { mContractDetail::CreateItemReport(Module1::db(), s, false); });
     std::printf("%-34s %9.1f ms\n", "detail report build", detail);
 
-    const auto costSelect = [&] { rawSelect(raw, CostSelect); };
+    // The listing's own statement, every column read into a QString.
+    const QByteArray costSelectSql = reports::costListingStatement(QString(), {}).sql.toUtf8();
+    const auto costSelect = [&] { rawSelect(raw, costSelectSql.constData()); };
     const benchsupport::Paired costOpening = benchsupport::openingMs(
         [] { return WindowReport::instance()->ARListBoxVertraege()->viewport(); },
         [] { WindowReport::existing()->close(); }, costSelect);
