@@ -1,7 +1,8 @@
-// Times the contracts overview on 10,000 contracts (5 prices each, 2,000 address-book cards):
-// the load with partners from the table and from the address book, three column sorts and the
-// clipboard table, each against a bare baseline measured in the same run, and prints the ratios.
-// Run on demand: cmake --build <build> --target bench_overview && <build>/bin/bench_overview
+// Times the contracts overview on 10,000 contracts (5 prices each, 2,000 address-book cards), or
+// on the number given: the opening to its first painted rows and the reload, with partners from
+// the table and from the address book, each against a raw SELECT of the same rows in the same run;
+// three column sorts and the clipboard table; and prints the ratios.
+// Run on demand: cmake --build <build> --target bench_overview && <build>/bin/bench_overview [n]
 #include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "controls/ARListBox.h"
 #include "core/ClipboardTable.h"
 #include "core/DatabaseSetup.h"
 #include "core/Formatting.h"
@@ -20,11 +22,11 @@
 #include "overview/OverviewTable.h"
 #include "overview/WindowOverview.h"
 #include "support/Timing.h"
-#include "texts/TextFunctions.h"
+#include "support/Windows.h"
 
 namespace {
 
-constexpr int Contracts = 10000;
+int Contracts = 10000;
 constexpr int Partners = 200;
 constexpr int Cards = 2000;
 
@@ -88,8 +90,8 @@ const char *const OverviewSelect =
     "vertrag.vpartner_id = vpartner.vpartner_id WHERE isinactive IS NOT '1' "
     "ORDER BY vertrag.vbezeichnung ASC";
 
-// Every column read into a QString; the dates and amounts kept for the formatting loop.
-void rawSelect(sqlite3 *db, QStringList &dates, QList<double> &amounts) {
+// Every column read into a QString.
+void rawSelect(sqlite3 *db) {
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, OverviewSelect, -1, &st, nullptr);
     QStringList keep;
@@ -99,23 +101,9 @@ void rawSelect(sqlite3 *db, QStringList &dates, QList<double> &amounts) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
             keep << QString::fromUtf8(text ? text : "");
         }
-        dates << keep.at(5) << keep.at(19);
-        amounts << keep.at(7).toDouble() << keep.at(12).toDouble();
         keep.clear();
     }
     sqlite3_finalize(st);
-}
-
-// The same dates and amounts formatted once each, with one locale and one pattern.
-void bareFormat(const QStringList &dates, const QList<double> &amounts) {
-    const QLocale locale;
-    const QString format = Texts::shortDateFormat(locale);
-    QStringList out;
-    out.reserve(dates.size() + amounts.size());
-    for (const QString &d : dates)
-        out << locale.toString(QDate::fromString(d, QStringLiteral("yyyy-MM-dd")), format);
-    for (double a : amounts)
-        out << Module1::FormatMask(a, locale) + QStringLiteral(" €");
 }
 
 void ratio(const char *what, double ms, double baseline, double limit) {
@@ -135,6 +123,8 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        Contracts = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     if (!Module1::StartupDatabase())
         return 1;
     fill(Module1::db());
@@ -142,22 +132,30 @@ int main(int argc, char **argv) {
     sqlite3 *raw = Module1::db().handle();
     Module1::CurrencySymbol = Module1::DefaultCurrency = QStringLiteral("€");
 
-    QStringList dates;
-    QList<double> amounts;
-    const double select = medianMs([&] {
-        dates.clear();
-        amounts.clear();
-        rawSelect(raw, dates, amounts);
-    });
-    const double format = medianMs([&] { bareFormat(dates, amounts); });
-    std::printf("raw SELECT %.1f ms, bare formatting %.1f ms\n", select, format);
+    const double select = medianMs([&] { rawSelect(raw); });
+    std::printf("%d contracts; baseline: a raw SELECT of the overview's rows, every column read "
+                "into a QString (%.1f ms)\n",
+                Contracts, select);
 
-    WindowOverview *w = WindowOverview::instance();
-    const double table = medianMs([&] { w->GetAllContracts(QString()); });
-    ratio("load, partners from the table", table, select + format, 2.0);
-    Module1::AllowContactsAccess = Module1::UsemacOSContacts = true;
-    const double book = medianMs([&] { w->GetAllContracts(QString()); });
-    ratio("load, partners from the contacts", book, select + format, 2.0);
+    const auto open = [] { return WindowOverview::instance()->LBVertraege()->viewport(); };
+    const auto close = [] { WindowOverview::existing()->close(); };
+    const auto baseline = [&] { rawSelect(raw); };
+    const auto reload = [] { WindowOverview::existing()->GetAllContracts(QString()); };
+    for (const bool contacts : {false, true}) {
+        Module1::AllowContactsAccess = Module1::UsemacOSContacts = contacts;
+        const char *const source = contacts ? "contacts" : "table";
+        const benchsupport::Paired opening = benchsupport::openingMs(open, close, baseline);
+        ratio(qPrintable(QStringLiteral("open, partners from the %1").arg(QLatin1String(source))),
+              opening.ms, opening.baseline, 2.0);
+        open();
+        const benchsupport::Paired refill = benchsupport::pairedMs(reload, baseline);
+        ratio(qPrintable(QStringLiteral("reload, partners from the %1").arg(QLatin1String(source))),
+              refill.ms, refill.baseline, 2.0);
+        std::printf("statements per fill: %d\n", benchsupport::statementsOf(raw, reload));
+        if (!contacts)
+            close();
+    }
+    WindowOverview *w = WindowOverview::existing();
     std::printf("rows %d, partner of row 0: %s\n", w->rowCount(), qPrintable(w->cell(0, 3)));
 
     for (const auto &[name, column] : {std::pair{"sort by fee", int(OverviewColumn::Fee)},

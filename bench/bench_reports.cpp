@@ -1,7 +1,7 @@
-// Times the report builders, the cost listing, the main window's XLSX export and the table page
-// rendering on 10,000 contracts and 200 partners, each against a bare baseline of the same work
-// measured in the same run, and prints the ratios.
-// Run on demand: cmake --build <build> --target bench_reports && <build>/bin/bench_reports
+// Times the report builders, the cost overview's opening and listing, the main window's XLSX
+// export and the table page rendering on 10,000 contracts (or the number given) and 200 partners,
+// each against a bare baseline of the same work measured in the same run, and prints the ratios.
+// Run on demand: cmake --build <build> --target bench_reports && <build>/bin/bench_reports [n]
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "controls/ARListBox.h"
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -21,10 +22,11 @@
 #include "reports/ReportBuilders.h"
 #include "reports/WindowReport.h"
 #include "support/Timing.h"
+#include "support/Windows.h"
 
 namespace {
 
-constexpr int Contracts = 10000;
+int Contracts = 10000;
 constexpr int Partners = 200;
 
 using benchsupport::medianMs;
@@ -80,10 +82,6 @@ const char *const TableSelect =
     "vertrag.zahlungsweise, vertrag.kunden_nr, vertrag.k_termin, vpartner.vpartner_name FROM "
     "vertrag vertrag LEFT JOIN kategorie ON vertrag.kategorie_id = kategorie.kat_id LEFT JOIN "
     "vpartner ON vertrag.vpartner_id = vpartner.vpartner_id  ORDER BY vertrag.vbezeichnung ASC";
-const char *const CostSelect =
-    "SELECT vertrag.vbezeichnung, vpartner_id, vertrag.vnummer, vertrag.abuid, vertrag.beitrag, "
-    "vertrag.zahlungsweise FROM vertrag WHERE isinactive IS NOT '1' ORDER BY "
-    "vertrag.vbezeichnung ASC";
 
 void ratio(const char *what, double ms, double baseline, double limit) {
     std::printf("%-34s %9.1f ms  baseline %9.1f ms  ratio %5.2f (limit %.1f)\n", what, ms, baseline,
@@ -100,6 +98,8 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        Contracts = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     if (!Module1::StartupDatabase())
         return 1;
     fill(Module1::db());
@@ -119,10 +119,29 @@ int main(int argc, char **argv) {
     const double detail = medianMs([&] { mContractDetail::CreateItemReport(Module1::db(), s, false); });
     std::printf("%-34s %9.1f ms\n", "detail report build", detail);
 
+    // The listing's own statement, every column read into a QString.
+    const QByteArray costSelectSql = reports::costListingStatement(QString(), {}).sql.toUtf8();
+    const auto costSelect = [&] { rawSelect(raw, costSelectSql.constData()); };
+    const benchsupport::Paired costOpening = benchsupport::openingMs(
+        [] { return WindowReport::instance()->ARListBoxVertraege()->viewport(); },
+        [] { WindowReport::existing()->close(); }, costSelect);
+    ratio("cost overview open", costOpening.ms, costOpening.baseline, 2.0);
     WindowReport *w = WindowReport::instance();
-    const double listing = medianMs([&] { w->ShowVertraege(QString()); });
-    const double costSelect = medianMs([&] { rawSelect(raw, CostSelect); });
-    ratio("cost listing", listing, costSelect, 2.0);
+    const benchsupport::Paired listing =
+        benchsupport::pairedMs([&] { w->ShowVertraege(QString()); }, costSelect);
+    ratio("cost listing", listing.ms, listing.baseline, 2.0);
+    for (const int column : {0, 3}) {
+        bool descending = false;
+        const double sort = medianMs([&] {
+            w->ARListBoxVertraege()->sortByColumn(
+                column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+            descending = !descending;
+        });
+        std::printf("%-34s %9.1f ms\n", column == 0 ? "cost sort by name" : "cost sort by amount",
+                    sort);
+    }
+    std::printf("statements per listing: %d\n",
+                benchsupport::statementsOf(raw, [&] { w->ShowVertraege(QString()); }));
 
     const QString xlsx = home.path() + QStringLiteral("/bench.xlsx");
     const double exportMs = medianMs([&] {

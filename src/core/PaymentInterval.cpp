@@ -1,14 +1,16 @@
 #include "core/PaymentInterval.h"
 
+#include <QAnyStringView>
 #include <QStringList>
 
 namespace Module1 {
 
 namespace {
 // Whole-text equality: a stored text with other letter case or blanks is no interval name.
+// Compared in place: listings ask once per row.
 bool among(const QString &text, std::initializer_list<const char *> names) {
     for (const char *name : names)
-        if (text == QString::fromUtf8(name))
+        if (QAnyStringView::equal(text, QUtf8StringView(name)))
             return true;
     return false;
 }

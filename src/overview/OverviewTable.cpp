@@ -11,6 +11,7 @@
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
+#include "core/NumberFormatters.h"
 #include "core/Paths.h"
 #include "core/SqlValues.h"
 #include "platform/LongWork.h"
@@ -67,12 +68,13 @@ qint64 periodDays(qint64 count, qint64 unitIndex) {
     return Module1::CalculateDays(count, unit);
 }
 
-ReadResult readRows(const QString &type, QList<OverviewRow> &rows) {
+ReadResult readRows(const QString &type, QList<OverviewRow> &rows, UnreadDates tell) {
     // Without a connection object there is nothing to list (the window still opens).
     if (!Module1::MyDB || !Module1::CheckConnection())
         return ReadResult::NoConnection;
-    return readRows(Module1::db(), type, partnerTexts(), rows,
-                    [](const QString &text) { Dialogs::showMessage(text); });
+    return readRows(
+        Module1::db(), type, partnerTexts(), rows,
+        [](const QString &text) { Dialogs::showMessage(text); }, tell);
 }
 
 PartnerTexts partnerTexts() {
@@ -86,7 +88,7 @@ PartnerTexts partnerTexts() {
 
 ReadResult readRows(platform::Database &db, const QString &type, const PartnerTexts &partners,
                     QList<OverviewRow> &rows, const std::function<void(const QString &)> &show,
-                    platform::LongWork *work) {
+                    UnreadDates tell, platform::LongWork *work) {
     platform::Statement st = db.prepare(statement(type));
     if (!st.isValid())
         return ReadResult::NoResultSet;
@@ -94,9 +96,13 @@ ReadResult readRows(platform::Database &db, const QString &type, const PartnerTe
     // Everything a row needs beside its own columns is made once per load.
     const QHash<qint64, QString> &names = partners.names;
     const std::shared_ptr<const platform::AddressBook::Snapshot> &book = partners.book;
+    // The locale's signs and date form are looked up once: per cell they cost more than the
+    // row's reading.
     const QLocale locale;
-    const QString dateFormat = Texts::shortDateFormat(locale);
-    const QString currency = Module1::DefaultCurrency;
+    const Texts::ShortDateFormatter dates(locale);
+    const QString &dateFormat = dates.pattern();
+    const Module1::MaskFormatter amounts(u"###,###.00", locale);
+    const QString amountSuffix = QLatin1Char(' ') + Module1::DefaultCurrency;
     const QString noticeLabel = Texts::withoutFirstColon(LanguageModule::langKuendigungAm());
     const QString beginLabel = LanguageModule::langBeginn();
     const QString dateMessage = LanguageModule::langIncorrectDateValue();
@@ -109,6 +115,8 @@ ReadResult readRows(platform::Database &db, const QString &type, const PartnerTe
             it = units.insert(index, Module1::GetLaufzeitUnits(index));
         return *it;
     };
+    QString firstUnread;
+    int unread = 0;
     // A ten-character text is an SQL date, else a date in the user's format; any other text
     // is shown as stored. The date the cell shows is also its sort key.
     const auto dateText = [&](const QString &stored, const QString &label, const QString &gap,
@@ -118,14 +126,18 @@ ReadResult readRows(platform::Database &db, const QString &type, const PartnerTe
                 shown = Texts::parseDate(stored, locale, dateFormat);
             return stored;
         }
-        QDate day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        QDate day = SqlValues::dateFromSqlText(stored);
         if (!day.isValid())
             day = Texts::parseDate(stored, locale, dateFormat);
         if (day.isValid()) {
             shown = day;
-            return locale.toString(day, dateFormat);
+            return dates.format(day);
         }
-        show(Texts::fillXX(dateMessage, label) + gap + stored);
+        const QString message = Texts::fillXX(dateMessage, label) + gap + stored;
+        if (tell == UnreadDates::EachAsMet)
+            show(message);
+        else if (unread++ == 0)
+            firstUnread = message;
         return stored;
     };
     const auto cents = [](double value) { return std::round(value * 100.0) / 100.0; };
@@ -166,9 +178,8 @@ ReadResult readRows(platform::Database &db, const QString &type, const PartnerTe
             c[OverviewColumn::Renewal] = mark;
         row.fee = st.real(7);
         row.deductible = st.real(12);
-        c[OverviewColumn::Fee] = Module1::FormatMask(row.fee, locale) + QLatin1Char(' ') + currency;
-        c[OverviewColumn::Deductible] =
-            Module1::FormatMask(row.deductible, locale) + QLatin1Char(' ') + currency;
+        c[OverviewColumn::Fee] = amounts.format(row.fee, amountSuffix);
+        c[OverviewColumn::Deductible] = amounts.format(row.deductible, amountSuffix);
         row.fee = cents(row.fee);
         row.deductible = cents(row.deductible);
         c[OverviewColumn::Payment] = st.text(17);
@@ -176,6 +187,11 @@ ReadResult readRows(platform::Database &db, const QString &type, const PartnerTe
         row.noticeDays = periodDays(st.int64(8), st.int64(16));
         read.append(std::move(row));
     }
+    if (unread > 1)
+        firstUnread += QLatin1Char('\n') +
+                       Texts::fillXX(LanguageModule::langAndMore(), QString::number(unread - 1));
+    if (unread > 0)
+        show(firstUnread);
     rows = std::move(read);
     return ReadResult::Read;
 }

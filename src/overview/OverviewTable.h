@@ -66,11 +66,15 @@ QString statement(const QString &type);
 qint64 periodDays(qint64 count, qint64 unitIndex);
 
 enum class ReadResult { NoConnection, NoResultSet, Read };
-// Reads the active contracts of the type. Unreadable dates are shown as they are met, one box
-// per field and row. A connection that fails shows its message and reads nothing; a statement
-// that gives no result set leaves the rows as they were. The caller reads the connection's
-// error afterwards.
-ReadResult readRows(const QString &type, QList<OverviewRow> &rows);
+// How a read tells the stored dates it can read neither as SQL dates nor in the user's format:
+// a box for each as it is met, or one box at the end with the first one's message and the
+// count of the others.
+enum class UnreadDates { EachAsMet, OncePerRead };
+// Reads the active contracts of the type. A connection that fails shows its message and reads
+// nothing; a statement that gives no result set leaves the rows as they were. The caller reads
+// the connection's error afterwards.
+ReadResult readRows(const QString &type, QList<OverviewRow> &rows,
+                    UnreadDates tell = UnreadDates::EachAsMet);
 
 // The partner column's texts by stored id, or the address book's persons, as the settings choose;
 // read on the main thread's connection.
@@ -83,7 +87,7 @@ PartnerTexts partnerTexts();
 // work hears how many rows were read and ends the read early once cancelled.
 ReadResult readRows(platform::Database &db, const QString &type, const PartnerTexts &partners,
                     QList<OverviewRow> &rows, const std::function<void(const QString &)> &show,
-                    platform::LongWork *work = nullptr);
+                    UnreadDates tell = UnreadDates::EachAsMet, platform::LongWork *work = nullptr);
 
 // Orders rows by one column in the overview's comparison: texts by the collator (case ignored),
 // amounts less than 1 apart and equal marks or tags as equal, an invalid date as today at the

@@ -145,7 +145,9 @@ QString WindowOverview::cell(int row, int column) const {
 
 void WindowOverview::GetAllContracts(const QString &type) {
     QList<OverviewRow> rows;
-    const Overview::ReadResult result = Overview::readRows(type, rows);
+    // One box for the whole table, however many of its dates cannot be read.
+    const Overview::ReadResult result =
+        Overview::readRows(type, rows, Overview::UnreadDates::OncePerRead);
     if (result == Overview::ReadResult::NoConnection)
         return;
     if (result == Overview::ReadResult::Read) {

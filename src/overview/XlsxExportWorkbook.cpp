@@ -347,7 +347,8 @@ bool contractRows(platform::Database &db, const Overview::PartnerTexts &partners
                   QList<QStringList> &rows, const std::function<void(const QString &)> &show,
                   platform::LongWork *work) {
     QList<OverviewRow> read;
-    if (Overview::readRows(db, QString(), partners, read, show, work) != Overview::ReadResult::Read)
+    if (Overview::readRows(db, QString(), partners, read, show, Overview::UnreadDates::OncePerRead,
+                           work) != Overview::ReadResult::Read)
         return false;
     if (db.hasError() || (work && work->cancelled()))
         return false;

@@ -26,6 +26,7 @@
 #include "core/ClipboardTable.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
+#include "core/NumberFormatters.h"
 #include "core/PaymentInterval.h"
 #include "core/Paths.h"
 #include "mainwindow/AnchorLayout.h"
@@ -73,7 +74,7 @@ QVariant CostListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return m_rows.at(index.row()).value(index.column());
+        return m_rows.at(index.row()).at(size_t(index.column()));
     if (role == Qt::TextAlignmentRole && index.column() == 3)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -87,7 +88,7 @@ void CostListModel::setHeadings(const QStringList &headings) {
     m_headings = headings;
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, 3);
 }
-void CostListModel::setRows(QList<QStringList> rows) {
+void CostListModel::setRows(QList<Row> rows) {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -107,12 +108,43 @@ double CostListSort::amountOf(const QString &cell, const QString &currencySymbol
     return QLocale().toDouble(text);
 }
 
+void CostListSort::setSourceModel(QAbstractItemModel *source) {
+    QSortFilterProxyModel::setSourceModel(source);
+    m_amounts.clear();
+    if (!source)
+        return;
+    // New or changed rows are read anew, also when the proxy sorts them again by itself.
+    const auto forget = [this] { m_amounts.clear(); };
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+    connect(source, &QAbstractItemModel::dataChanged, this, forget);
+    connect(source, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(source, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(source, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(source, &QAbstractItemModel::layoutChanged, this, forget);
+}
+
+void CostListSort::sort(int column, Qt::SortOrder order) {
+    m_amounts.clear();
+    QSortFilterProxyModel::sort(column, order);
+}
+
+double CostListSort::amountAt(int sourceRow) const {
+    // Once per sort: read back twice per comparison, 10,000 amounts took a third of a second.
+    if (m_amounts.isEmpty()) {
+        const QAbstractItemModel *source = sourceModel();
+        const int rows = source->rowCount();
+        m_amounts.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            m_amounts.append(
+                amountOf(source->index(r, 3).data().toString(), Module1::CurrencySymbol));
+    }
+    return m_amounts.value(sourceRow);
+}
+
 bool CostListSort::lessThan(const QModelIndex &left, const QModelIndex &right) const {
     if (left.column() != 3)
         return QSortFilterProxyModel::lessThan(left, right);
-    const double a = amountOf(left.data().toString(), Module1::CurrencySymbol);
-    const double b = amountOf(right.data().toString(), Module1::CurrencySymbol);
-    return qint64(a - b) < 0;
+    return qint64(amountAt(left.row()) - amountAt(right.row())) < 0;
 }
 
 // Window
@@ -310,9 +342,10 @@ void WindowReport::ShowVertraege(const QString &type) {
         book = platform::AddressBook::shared().open().book;
     else
         names = Module1::VPartnerNames();
-    const QLocale locale;
-    const QString symbol = Module1::CurrencySymbol;
-    QList<QStringList> rows;
+    // The locale's signs are looked up once per listing: per row they cost more than the row.
+    const Module1::MaskFormatter amounts(u"###,###.00", QLocale());
+    const QString amountSuffix = QLatin1Char(' ') + Module1::CurrencySymbol;
+    QList<CostListModel::Row> rows;
     double total = 0;
     // Both types listed: the total is what is spent, as the year chart titles it; the income
     // rows are shown but not added.
@@ -322,15 +355,14 @@ void WindowReport::ShowVertraege(const QString &type) {
         Module1::SummeJahr = yearly;
         QString partner;
         if (book) {
-            const platform::ContactCard *card =
-                st.text(3).isEmpty() ? nullptr : book->find(st.text(3));
+            const QString uid = st.text(3);
+            const platform::ContactCard *card = uid.isEmpty() ? nullptr : book->find(uid);
             if (card && card->isPerson())
                 partner = Module1::ABPartnerText(*card);
         } else {
             partner = names.value(st.int64(1));
         }
-        rows.append({st.text(0), st.text(2), partner,
-                     Module1::FormatMask(yearly, locale) + QLatin1Char(' ') + symbol});
+        rows.append({st.text(0), st.text(2), partner, amounts.format(yearly, amountSuffix)});
         if (!bothTypes || st.text(6) != QLatin1String("Einnahmen"))
             total += yearly;
     }

@@ -5,6 +5,7 @@
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QToolBar>
+#include <array>
 
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/WindowToolbar.h"
@@ -22,6 +23,8 @@ class QTimer;
 class CostListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Held in place: a list object per row would be one more allocation for each.
+    using Row = std::array<QString, 4>;
     using QAbstractTableModel::QAbstractTableModel;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -30,16 +33,16 @@ public:
                         int role = Qt::DisplayRole) const override;
     void setHeadings(const QStringList &headings);
     // One reset for the whole listing.
-    void setRows(QList<QStringList> rows);
+    void setRows(QList<Row> rows);
 
 private:
     QStringList m_headings;
-    QList<QStringList> m_rows;
+    QList<Row> m_rows;
 };
 
 // Orders by the cell texts, and the amount column by the amount read back from its text: the
 // difference truncated to a whole number, so amounts less than 1 apart are equal. The sort is
-// stable, so equal rows keep their order.
+// stable, so equal rows keep their order. Each amount is read back once per sort.
 class CostListSort : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -47,9 +50,15 @@ public:
     // The amount of a cell text: the first currency symbol dropped, the rest read in the
     // user's number format.
     static double amountOf(const QString &cell, const QString &currencySymbol);
+    void setSourceModel(QAbstractItemModel *source) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    double amountAt(int sourceRow) const;
+    mutable QList<double> m_amounts;  // by source row; read when a sort first asks
 };
 
 // The yearly cost overview: each active contract's yearly cost or income, totalled per year or

@@ -9,6 +9,7 @@
     X(LanguageModule, langAddVertrag, "Add contract")                                              \
     X(LanguageModule, langAllDataLoaded, "All data were reloaded")                                 \
     X(LanguageModule, langAllgemein, "Generally")                                                  \
+    X(LanguageModule, langAndMore, "and XX more")                                                  \
     X(LanguageModule, langApplicationName, "Pactilo")                                              \
     X(LanguageModule, langAttachmentDeleted, "The attachment file 'XX' was deleted")               \
     X(LanguageModule, langAV, "AR")                                                                \

@@ -231,6 +231,49 @@ private Q_SLOTS:
         QCOMPARE(w->cell(1, 9), QStringLiteral("xxxx-yy-zz"));
     }
 
+    // Dates that read neither as SQL dates nor in the user's format: the first one's message,
+    // once per fill, with the count of the others in the rows that fill read.
+    void unreadableDatesAreToldOncePerFill_data() {
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("incomeMessage");  // of a fill of the income contracts alone
+        const QString begin = QStringLiteral("Incorrect date format in field\n«Start Date» ");
+        const QString notice =
+            QStringLiteral("Incorrect date format in field\n«Termination Date »  ");
+        QTest::newRow("one") << "UPDATE vertrag SET beginn = 'not a date' WHERE vID = 3"
+                             << begin + "not a date" << begin + "not a date";
+        // Rows in name order: Club's date is met first; the inactive rows are not read.
+        QTest::newRow("every start date")
+            << "UPDATE vertrag SET beginn = 'not a date'" << begin + "not a date\nand 4 more"
+            << begin + "not a date";
+        QTest::newRow("start and notice dates")
+            << "UPDATE vertrag SET beginn = 'not a date', k_termin = 'xxxx-yy-zz'"
+            << begin + "not a date\nand 9 more" << begin + "not a date\nand 1 more";
+        QTest::newRow("a notice date before a later row's start date")
+            << "UPDATE vertrag SET k_termin = CASE vID WHEN 5 THEN '31/31/2030' ELSE k_termin END, "
+               "beginn = CASE vID WHEN 1 THEN '2021-02-30' ELSE beginn END"
+            << notice + "31/31/2030\nand 1 more"
+            << "";
+    }
+    void unreadableDatesAreToldOncePerFill() {
+        QFETCH(QString, update);
+        QFETCH(QString, message);
+        QFETCH(QString, incomeMessage);
+        QVERIFY(Module1::db().execute(update));
+        testsupport::DialogCatcher dialogs;
+        WindowOverview *w = WindowOverview::instance();
+        QCOMPARE(dialogs.messages, QStringList{message});
+        QCOMPARE(w->rowCount(), 5);
+        // Each fill tells its own dates again.
+        dialogs.messages.clear();
+        click(w, "tbReload");
+        QCOMPARE(dialogs.messages, QStringList{message});
+        dialogs.messages.clear();
+        click(w, "tbEinnahmen");
+        QCOMPARE(dialogs.messages,
+                 incomeMessage.isEmpty() ? QStringList() : QStringList{incomeMessage});
+    }
+
     void termAndNoticeUnits_data() {
         QTest::addColumn<QString>("count");
         QTest::addColumn<int>("unit");
@@ -541,5 +584,25 @@ private Q_SLOTS:
     }
 };
 
+// The same message on a German desktop.
+class WindowOverviewGermanTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(Texts::userLanguage(), QStringLiteral("de")); }
+    void unreadableDatesAreToldOnceWithTheirCount() {
+        overviewFixture();
+        QLocale::setDefault(QLocale::c());
+        testsupport::FakeMainWindow main;
+        QVERIFY(Module1::db().execute(QStringLiteral("UPDATE vertrag SET beginn = 'not a date'")));
+        testsupport::DialogCatcher dialogs;
+        WindowOverview::instance();
+        QCOMPARE(
+            dialogs.messages,
+            QStringList{"Ungültiges Datumsformat im Feld\n«Beginn» not a date\nund 4 weitere"});
+        testsupport::closeAllWindows();
+    }
+};
+
 PACTILO_TEST_CLASS(WindowOverviewTest)
+PACTILO_TEST_CLASS(WindowOverviewGermanTest)
 #include "WindowOverviewTest.moc"

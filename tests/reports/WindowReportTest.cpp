@@ -152,6 +152,22 @@ private Q_SLOTS:
         QCOMPARE(CostListSort::amountOf(QStringLiteral(".50 €"), QStringLiteral("€")), 0.5);
     }
 
+    // The list stays sorted by amount through a reload, by the amounts of the rows read then.
+    void amountOrderFollowsAReload() {
+        WindowReport *w = WindowReport::instance();
+        w->ARListBoxVertraege()->sortByColumn(3, Qt::AscendingOrder);
+        QCOMPARE(column(w, 0), (QStringList{"Club", "Car", "Phone", "Salary"}));
+        QVERIFY(Module1::db().execute(
+            QStringLiteral("UPDATE vertrag SET beitrag = '5000' WHERE vID = 2")));
+        fixture::contract({{"vID", 6},
+                           {"vbezeichnung", "Bike"},
+                           {"beitrag", "1"},
+                           {"zahlungsweise", "Month"},
+                           {"vtype", "Ausgaben"}});
+        click(w, "tbReload");
+        QCOMPARE(column(w, 0), (QStringList{"Club", "Bike", "Phone", "Car", "Salary"}));
+    }
+
     void clipboardHoldsHeadingRowsAndTotal() {
         WindowReport *w = WindowReport::instance();
         w->pmZahlungsweise()->setCurrentText(QStringLiteral("Month"));
