@@ -131,6 +131,8 @@ private Q_SLOTS:
         QCOMPARE(book["description"].toString(), LanguageModule::langCreatedWith());
     }
 
+    // One box for the first date that cannot be read, with the count of the others, as the
+    // overview tells them.
     void unreadableDatesAreReportedAndWrittenAsStored() {
         fixture::contract({{"vID", 1}, {"vbezeichnung", "A"}, {"beginn", "2024-13-45"}, {"k_termin", "xx-yy-zzzz"}});
         const QString path = testsupport::freshDir(QStringLiteral("d")) + QStringLiteral("/d.xlsx");
@@ -139,10 +141,10 @@ private Q_SLOTS:
         Opened opened;
         XlsxExport::ExportContracts();
         QCOMPARE(dialogs.messages,
-                 (QStringList{Texts::fillXX(LanguageModule::langIncorrectDateValue(), LanguageModule::langBeginn()) +
-                                  "2024-13-45",
-                              Texts::fillXX(LanguageModule::langIncorrectDateValue(), "Termination Date ") +
-                                  " xx-yy-zzzz"}));
+                 QStringList{Texts::fillXX(LanguageModule::langIncorrectDateValue(),
+                                           LanguageModule::langBeginn()) +
+                             "2024-13-45\n" +
+                             Texts::fillXX(LanguageModule::langAndMore(), QStringLiteral("1"))});
         const QJsonObject book = readBack(path);
         QCOMPARE(row(book, 1).value(6), QStringLiteral("2024-13-45"));
         QCOMPARE(row(book, 1).value(9), QStringLiteral("xx-yy-zzzz"));
