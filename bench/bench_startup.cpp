@@ -1,8 +1,9 @@
 // Times whole starts of the program, from exec to the main window shown with its contract list
-// painted with rows, on data folders of 10,000 and 100,000 contracts, against an empty Qt window
-// process (bench_empty_window, linked with Qt Widgets only) started in the same run. Prints the
-// medians, the statements one start runs up to a second after its first paint (the list query
-// among them) and the peak memory.
+// painted with rows, on data folders of 10,000 and 100,000 contracts, and of 10,000 contracts whose
+// partners are persons of an address book of 10,000 cards, against an empty Qt window process
+// (bench_empty_window, linked with Qt Widgets only) started in the same run. Prints the medians
+// and spreads, the statements one start runs up to a second after its first paint (the list query
+// among them), how many rows name their partner by then, and the peak memory.
 // Build a release-type tree and run on demand, e.g.
 //   cmake --preset release -DPACTILO_BUILD_BENCH=ON && cmake --build build/release -j4 --target
 //   bench_startup && build/release/bin/bench_startup [--runs N] [--verbose]
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -35,6 +37,7 @@
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "mainwindow/Window2.h"
+#include "platform/PrefsStore.h"
 
 extern char **environ;
 
@@ -42,6 +45,7 @@ namespace {
 
 constexpr int Partners = 200;
 constexpr int Categories = 30;
+constexpr int Cards = 10000;
 constexpr int DefaultRuns = 7;
 const char *const AppMode = "--start-program";
 // How long a started program goes on after its first paint, so that late statements count.
@@ -108,12 +112,34 @@ public:
         // For a profiler: end at the first paint.
         if (qEnvironmentVariableIsSet("BENCH_STARTUP_QUIT_AT_SHOWN"))
             std::_Exit(0);
+        // A timer on the main thread ticks every 10 ms from the first paint on: its longest gap
+        // is the longest stall of the window, and the first tick that finds the first row naming
+        // its partner tells when the names came.
+        m_sincePaint.start();
+        m_lastTick = 0;
+        if (named(list->Cell(0)))
+            m_namedAfter = 0;
+        auto *ticks = new QTimer(this);
+        ticks->setInterval(10);
+        connect(ticks, &QTimer::timeout, this, [this, list = QPointer<VariableListBox>(list)] {
+            const qint64 now = m_sincePaint.elapsed();
+            m_longestStall = std::max(m_longestStall, now - m_lastTick);
+            m_lastTick = now;
+            if (m_namedAfter < 0 && list && list->RowCount() > 0 && named(list->Cell(0)))
+                m_namedAfter = now;
+        });
+        ticks->start();
         // What the opening runs after its first paint (timers, late events) counts as well.
-        QTimer::singleShot(SettleMs, qApp, [] {
+        QTimer::singleShot(SettleMs, qApp, [this, list = QPointer<VariableListBox>(list)] {
             const StatementLog &log = statementLog();
-            std::printf("opened statements=%d list=%d parts=%d workers=%d distinct=%d\n", log.all,
-                        log.listQueries + (log.listParts > 0 ? 1 : 0), log.listParts,
-                        int(log.listWorkers.size()), log.distinctScans);
+            int rows = 0;
+            for (int row = 0; list && row < list->RowCount(); ++row)
+                rows += named(list->Cell(row)) ? 1 : 0;
+            std::printf(
+                "opened statements=%d list=%d parts=%d workers=%d distinct=%d named=%d "
+                "namedAfter=%lld stall=%lld\n",
+                log.all, log.listQueries + (log.listParts > 0 ? 1 : 0), log.listParts,
+                int(log.listWorkers.size()), log.distinctScans, rows, m_namedAfter, m_longestStall);
             if (qEnvironmentVariableIsSet("BENCH_STARTUP_VERBOSE"))
                 for (const std::string &sql : log.texts)
                     std::printf("  sql: %s\n", sql.c_str());
@@ -124,7 +150,16 @@ public:
     }
 
 private:
+    // Whether a row's second line starts with a partner's name.
+    static bool named(const QString &row) {
+        return !row.section(u'|', 1, 1).startsWith(QLatin1String(": "));
+    }
+
     bool m_done = false;
+    QElapsedTimer m_sincePaint;
+    qint64 m_lastTick = 0;
+    qint64 m_longestStall = 0;
+    qint64 m_namedAfter = -1;
 };
 
 bool &childMode() {
@@ -207,6 +242,14 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// "median ms (lowest-highest)"
+std::string figures(const std::vector<double> &values) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%6.1f ms (%.1f-%.1f)", median(values), *low, *high);
+    return text;
+}
+
 // A home folder of its own with a data folder of `contracts` contracts, opened and closed once
 // by the program's own start-up database step, as after an earlier start.
 struct DataHome {
@@ -277,6 +320,50 @@ void fill(DataHome &home, int contracts) {
     Module1::MyDB.reset();
 }
 
+// The contracts' partners become persons of an address book of `Cards` cards in the default
+// contacts folder, some of them with a photo, as the settings choose it.
+void fillAddressBook(DataHome &home) {
+    const QString root = home.dir.path();
+    const QString folder = root + QStringLiteral("/data/contacts");
+    QDir().mkpath(folder);
+    const QByteArray photo = QByteArray(6000, '\x7f').toBase64();
+    for (int i = 0; i < Cards; ++i) {
+        QFile file(folder + QStringLiteral("/card-%1.vcf").arg(i));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("no card file");
+        QByteArray card = QStringLiteral(
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nFN:Given %2 Family "
+                              "%1\r\nN:Family %1;Given %2;;;\r\nORG:Company %3\r\nEMAIL;TYPE=pref:"
+                              "mail%1@x%4.example\r\nTEL:030 %1\r\n")
+                              .arg(i)
+                              .arg(i % 97)
+                              .arg(i % 50)
+                              .arg(i % 7)
+                              .toUtf8();
+        if (i % 10 == 0)
+            card += "PHOTO;ENCODING=b;TYPE=JPEG:" + photo + "\r\n";
+        card += "END:VCARD\r\n";
+        file.write(card);
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+    Module1::MyDB.reset();
+    if (!Module1::StartupDatabase())
+        qFatal("no database");
+    // As many persons as the partner table has partners, spread over the book.
+    Module1::db().execute(QStringLiteral("UPDATE vertrag SET abuid = 'card-' || ((vID % ?) * ?) || "
+                                         "':ABPerson'"),
+                          {Partners, Cards / Partners});
+    Module1::MyDB.reset();
+    platform::PrefsStore prefs;
+    prefs.load();
+    prefs.setBool(QStringLiteral("UsemacOSContacts"), true);
+    prefs.setBool(QStringLiteral("AllowContactsAccess"), true);
+    // As after the user closed the access information for good.
+    prefs.setBool(QStringLiteral("DontShowThisAccess"), true);
+    if (!prefs.sync())
+        qFatal("no preferences");
+}
+
 int field(const std::string &line, const char *key) {
     const std::string k = std::string(key) + "=";
     const size_t at = line.find(k);
@@ -314,9 +401,11 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    DataHome small, large;
+    DataHome small, large, cards;
     fill(small, 10000);
     fill(large, 100000);
+    fill(cards, 10000);
+    fillAddressBook(cards);
 
     struct Series {
         const char *what;
@@ -325,11 +414,14 @@ int main(int argc, char **argv) {
         std::vector<double> ms;
         long peakKiB = 0;
         std::string line;
+        std::vector<double> namedAfter;
+        std::vector<double> stall;
     };
     std::vector<Series> series = {
         {"empty Qt window", {empty}, &small, {}, 0, {}},
         {"Pactilo, 10,000 contracts", {self, AppMode}, &small, {}, 0, {}},
         {"Pactilo, 100,000 contracts", {self, AppMode}, &large, {}, 0, {}},
+        {"Pactilo, 10,000 + 10,000 cards", {self, AppMode}, &cards, {}, 0, {}},
     };
     // Warm the file cache once, then interleave the runs so that all share the machine's moods.
     for (Series &s : series)
@@ -348,6 +440,8 @@ int main(int argc, char **argv) {
             s.peakKiB = std::max(s.peakKiB, start->peakKiB);
             if (run == 0)
                 s.line = start->line;
+            s.namedAfter.push_back(field(start->line, "namedAfter"));
+            s.stall.push_back(field(start->line, "stall"));
         }
     }
 
@@ -356,11 +450,11 @@ int main(int argc, char **argv) {
         "whole starts, exec to main window shown with its list filled; platform %s; "
         "medians of %d runs\n",
         qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")), runs);
-    const double limits[] = {0, 2.0, 3.0};
+    const double limits[] = {0, 2.0, 3.0, 2.0};
     for (size_t i = 0; i < series.size(); ++i) {
         const Series &s = series[i];
         const double ms = median(s.ms);
-        std::printf("%-28s %8.1f ms", s.what, ms);
+        std::printf("%-30s %s", s.what, figures(s.ms).c_str());
         if (i == 0) {
             std::printf("  (baseline)");
         } else {
@@ -381,9 +475,15 @@ int main(int argc, char **argv) {
                                                    std::to_string(parts) + " ranges of ids)"
                                              : "";
         std::printf(
-            "%-28s statements per opening %d: list query %d%s, DISTINCT scans %d; rows %d\n",
+            "%-30s statements per opening %d: list query %d%s, DISTINCT scans %d; rows %d, %d "
+            "naming their partner a second after the first paint\n",
             series[i].what, field(line, "statements"), field(line, "list"), shared.c_str(),
-            field(line, "distinct"), field(line, "rows"));
+            field(line, "distinct"), field(line, "rows"), field(line, "named"));
+        // The first row names its partner at the first paint (0) or that much later (-1:
+        // never); the timer's longest gap in the second after that paint.
+        std::printf("%-30s partners named after the first paint %s, longest stall %s\n",
+                    series[i].what, figures(series[i].namedAfter).c_str(),
+                    figures(series[i].stall).c_str());
         if (verbose)
             std::printf("%s", line.c_str());
     }

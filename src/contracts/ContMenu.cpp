@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -17,8 +18,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <utility>
 
 #include "attachments/WindowAttachments.h"
 #include "contracts/ContDetails.h"
@@ -64,6 +68,10 @@ const QString ListColumnsWithNames = QStringLiteral(
 const QString ListColumnsWithPartnerIds = QStringLiteral(
     "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, "
     "vertrag.vpartner_id FROM vertrag ");
+// Address-book partners before the address book is read: no name yet.
+const QString ListColumnsWithoutPartner = QStringLiteral(
+    "SELECT vertrag.vID, vertrag.vbezeichnung, vertrag.vnummer, vertrag.vperson, '' "
+    "FROM vertrag ");
 
 bool addressBookMode() {
     return Module1::UsemacOSContacts && Module1::AllowContactsAccess;
@@ -93,11 +101,11 @@ void noteRefusedAccess() {
 }
 
 // Partner names of one fill: from the statement's join with the partner table, or from one
-// address-book snapshot.
+// address-book snapshot; none while the cards are skipped.
 class PartnerNames {
 public:
-    PartnerNames() : m_addressBook(addressBookMode()) {
-        if (!m_addressBook || Module1::ABError)
+    explicit PartnerNames(bool skipCards) : m_addressBook(addressBookMode()) {
+        if (!m_addressBook || Module1::ABError || skipCards)
             return;
         const platform::AddressBook::Opened opened = platform::AddressBook::shared().open();
         if (opened.refused)
@@ -456,7 +464,8 @@ void ContMenu::FilterVertrag() {
                                      : ContractFilter::PartnerColumn::PartnerTable;
     const ContractFilter::Query query = ContractFilter::build(input);
 
-    const PartnerNames names;
+    const bool unnamed = skipsCards();
+    const PartnerNames names(unnamed);
     QString head = ContractFilter::listHead();
     if (!names.addressBook())
         head = head.replace(QLatin1String(", vertrag.abuid FROM vertrag"),
@@ -494,6 +503,7 @@ void ContMenu::FilterVertrag() {
     Module1::DataLoaded = false;
     const bool hadSelection = selectedRow() >= 0;
     m_LBVertrag->setRows(std::move(rows));
+    m_rowsUnnamed = unnamed;
     if (hadSelection)
         LBVertrag_Change();
     Module1::DataLoaded = true;
@@ -512,32 +522,47 @@ QString listCondition(const QString &sql, bool *byName) {
     return *byName ? sql.left(sql.lastIndexOf(byNameOrder)) : sql;
 }
 
-QString listStatement(const QString &sql, bool addressBook, bool *byName) {
-    return (addressBook ? ListColumns : ListColumnsWithNames) + listCondition(sql, byName);
+QString listStatement(const QString &sql, bool addressBook, bool unnamed, bool *byName) {
+    const QString &columns = !addressBook ? ListColumnsWithNames
+                             : unnamed    ? ListColumnsWithoutPartner
+                                          : ListColumns;
+    return columns + listCondition(sql, byName);
+}
+
+QString activeContractsCondition() {
+    return QStringLiteral("WHERE ") + SqlValues::flagNotSet(QStringLiteral("isinactive"));
 }
 
 QString allContractsCondition() {
-    return QStringLiteral("WHERE ") + SqlValues::flagNotSet(QStringLiteral("isinactive")) +
-           QLatin1Char(' ') + Module1::SQLOrderString;
+    return activeContractsCondition() + QLatin1Char(' ') + Module1::SQLOrderString;
 }
 
 }  // namespace
 
 void ContMenu::prefetchAllContracts() {
-    // Address-book names are looked up on the main thread.
-    if (addressBookMode() || !Module1::MyDB || !Module1::db().isOpen())
+    if (!Module1::MyDB || !Module1::db().isOpen())
         return;
     bool byName = false;
     const QString condition = listCondition(allContractsCondition(), &byName);
+    // A new window names its address-book partners after its first frame: the list it reads
+    // first has no names yet.
+    if (addressBookMode()) {
+        if (!Module1::ABError)
+            ListPrefetch::start(Module1::db().databaseFile(), ListColumnsWithoutPartner + condition,
+                                byName, Module1::db());
+        return;
+    }
     ListPrefetch::start(Module1::db().databaseFile(), ListColumnsWithNames + condition, byName,
                         Module1::db(), ListColumnsWithPartnerIds + condition);
 }
 
-bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
-    const PartnerNames names;
+std::optional<QList<VariableListRow>> ContMenu::readRows(const QString &sql,
+                                                         const QVariantList &values) {
+    const bool unnamed = skipsCards();
+    const PartnerNames names(unnamed);
     platform::Database &db = Module1::db();
     bool byName = false;
-    const QString statement = listStatement(sql, names.addressBook(), &byName);
+    const QString statement = listStatement(sql, names.addressBook(), unnamed, &byName);
     db.clearError();
     std::optional<QList<VariableListRow>> rows =
         ListPrefetch::take(values.isEmpty() ? statement : QString(), db);
@@ -548,22 +573,29 @@ bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
         if (st.isValid() && !db.hasError()) {
             ListRows read(byName);
             ListRows::PartnerName partnerName;
-            if (names.addressBook())
+            if (names.addressBook() && !unnamed)
                 partnerName = [&names](const QString &id) { return names.name(id, QString()); };
             db.noteResult(read.read(st.handle(), partnerName));
             if (!db.hasError())
                 rows = read.take();
         }
     }
+    return rows;
+}
+
+bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
+    const bool unnamed = skipsCards();
+    std::optional<QList<VariableListRow>> rows = readRows(sql, values);
     if (!rows) {
         // No result: the list keeps its rows.
-        noteFailedRead(db);
+        noteFailedRead(Module1::db());
         return false;
     }
     m_readFailed = false;
     m_LBVertrag->InitDefaultRowHeight();
     const bool hadSelection = selectedRow() >= 0;
     m_LBVertrag->setRows(std::move(*rows));
+    m_rowsUnnamed = unnamed;
     // A model reset drops the selection without telling the selection model's listeners.
     if (hadSelection)
         LBVertrag_Change();
@@ -687,6 +719,9 @@ void ContMenu::GetVPartner() {
 void ContMenu::GetVPartnerFromAB() {
     if (!addressBookMode())
         return;
+    m_partnerFilterUnfilled = skipsCards();
+    if (m_partnerFilterUnfilled)
+        return;
     if (!ConnectForList())
         return;
     platform::Statement st =
@@ -703,7 +738,7 @@ void ContMenu::GetVPartnerFromAB() {
         };
         QList<Person> persons;
         if (st.isValid() && !Module1::db().hasError()) {
-            const PartnerNames names;
+            const PartnerNames names(false);
             while (st.step()) {
                 const QString uid = st.text(0);
                 const QString text = names.name(uid, QString());
@@ -766,7 +801,7 @@ void ContMenu::UpdatePerson() {
 QString ContMenu::GetABPerson(const QString &uid) {
     if (!addressBookMode() || uid.isEmpty())
         return {};
-    if (Module1::ABError)
+    if (Module1::ABError || skipsCards())
         return {};
     const platform::AddressBook::Opened opened = platform::AddressBook::shared().open();
     if (opened.refused) {
@@ -777,6 +812,115 @@ QString ContMenu::GetABPerson(const QString &uid) {
     if (!card || !card->isPerson())
         return {};
     return platform::personDisplayText(*card);
+}
+
+// The address book at a new window's opening
+
+namespace {
+
+// Until the cards are read, the first input waits for them: whatever it acts on (a field's save,
+// the delete question, a mail, the person card, the partner filter) has the partners' names.
+class InputWaitsForCards : public QObject {
+public:
+    explicit InputWaitsForCards(ContMenu *pane) : QObject(pane), m_pane(pane) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::Drop:
+            case QEvent::InputMethod:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
+                m_pane->nameSkippedPartners();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    ContMenu *m_pane;
+};
+
+}  // namespace
+
+bool ContMenu::skipsCards() const {
+    return m_skipCards && addressBookMode() && !Module1::ABError;
+}
+
+bool ContMenu::partnersUnnamed() const {
+    return m_rowsUnnamed || m_partnerFilterUnfilled || m_shownUnnamed;
+}
+
+void ContMenu::openWithoutCards(bool opening) {
+    m_skipCards = opening && addressBookMode() && !Module1::ABError;
+    if (m_skipCards && !m_inputWaits)
+        m_inputWaits = new InputWaitsForCards(this);
+    if (!opening && !partnersUnnamed())
+        delete m_inputWaits;
+}
+
+void ContMenu::namePartnersLater() {
+    if (!partnersUnnamed() || std::exchange(m_cardsReading, true))
+        return;
+    // The thread only fills the shared book: the naming's lookups then find its cards there.
+    m_cardsRead = QtConcurrent::run([] { platform::AddressBook::shared().open(); });
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        nameSkippedPartners();
+    });
+    watcher->setFuture(m_cardsRead);
+}
+
+void ContMenu::nameSkippedPartners() {
+    // A refusal's message box runs events: the input it takes finds the naming under way.
+    if (m_naming)
+        return;
+    const QScopedValueRollback naming(m_naming, true);
+    m_skipCards = false;
+    if (QObject *waits = m_inputWaits.data()) {
+        m_inputWaits.clear();
+        qApp->removeEventFilter(waits);
+        waits->deleteLater();
+    }
+    m_cardsRead.waitForFinished();
+    if (std::exchange(m_rowsUnnamed, false))
+        nameListedPartners();
+    if (std::exchange(m_partnerFilterUnfilled, false))
+        GetVPartnerFromAB();
+    if (std::exchange(m_shownUnnamed, false))
+        nameShownPartner();
+}
+
+void ContMenu::nameListedPartners() {
+    if (!Module1::MyDB || !Module1::db().isOpen())
+        return;
+    // Every row takes its text anew, by its contract: the selection and the scroll stay.
+    const std::optional<QList<VariableListRow>> rows = readRows(activeContractsCondition(), {});
+    if (!rows) {
+        noteFailedRead(Module1::db());
+        return;
+    }
+    m_LBVertrag->rowModel()->setRowTexts(*rows);
+}
+
+void ContMenu::nameShownPartner() {
+    const std::shared_ptr<Contract> &shown = Module1::CurrentContract;
+    if (!m_window || Module1::ABid.isEmpty() || !shown || shown->abuid != Module1::ABid)
+        return;
+    ContDetails *d = m_window->ContDetails1();
+    if (!d->tfContractor->text().isEmpty())
+        return;
+    const QScopedValueRollback loaded(Module1::DataLoaded, false);
+    d->tfContractor->setText(GetABPerson(Module1::ABid));
 }
 
 qint64 ContMenu::GetPartnerID(const QString &name) {
@@ -1016,6 +1160,7 @@ void ContMenu::showContract(const Contract &c, const QDateTime &now) {
     if (addressBookMode()) {
         Module1::ABid = c.abuid;
         d->tfContractor->setText(GetABPerson(Module1::ABid));
+        m_shownUnnamed = skipsCards() && !Module1::ABid.isEmpty();
         d->cvRemoveContact->setVisible(!Module1::ABid.isEmpty());
     } else {
         GetVPartner();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class VariableListBox;
+struct VariableListRow;
 class Window2;
 
 // Connection check of the list fills: the message box of Module1::CheckConnection, also when
@@ -31,6 +33,15 @@ public:
 
     // Starts reading the whole list on worker threads, for the first fill of a new window.
     static void prefetchAllContracts();
+
+    // While a new main window opens with address-book partners, the address book is not read:
+    // the list, the partner filter and the contract shown leave the partners' names out.
+    void openWithoutCards(bool opening);
+    // After the first frame: reads the address book on a thread of its own and then names
+    // what the opening left out. The first input before that waits for the cards.
+    void namePartnersLater();
+    // Names what the opening left out now, after the read if one runs.
+    void nameSkippedPartners();
 
     QGroupBox *gbFilter() const { return m_gbFilter; }
     QPushButton *pbClearFilter() const { return m_pbClearFilter; }
@@ -124,6 +135,13 @@ private:
     QVariant partnerValue() const;
     // False when no rows came: the list keeps its rows.
     bool fillRows(const QString &sql, const QVariantList &values, bool filtered);
+    // The list's rows for the condition; none when the read failed.
+    std::optional<QList<VariableListRow>> readRows(const QString &sql, const QVariantList &values);
+    // Whether the fills leave the address book unread just now (openWithoutCards).
+    bool skipsCards() const;
+    bool partnersUnnamed() const;
+    void nameListedPartners();
+    void nameShownPartner();
     // A read that a damaged file ended says so, on the main thread.
     void noteFailedRead(const platform::Database &db);
     void showContract(const Contract &contract, const QDateTime &now);
@@ -148,4 +166,13 @@ private:
     // Nested handlers of one action ask for one reload at its end.
     int m_deferReloads = 0;
     bool m_reloadPending = false;
+    // The opening's fills, and what they left without the partners' names.
+    bool m_skipCards = false;
+    bool m_rowsUnnamed = false;
+    bool m_partnerFilterUnfilled = false;
+    bool m_shownUnnamed = false;
+    bool m_naming = false;
+    bool m_cardsReading = false;
+    QFuture<void> m_cardsRead;
+    QPointer<QObject> m_inputWaits;
 };

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -91,6 +92,25 @@ void VariableListModel::setRowText(int row, const QString &text) {
     m_rows[row].text = text;
     const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void VariableListModel::setRowTexts(const QList<VariableListRow> &rows) {
+    QHash<qint64, const QString *> texts;
+    texts.reserve(rows.size());
+    for (const VariableListRow &row : rows)
+        texts.insert(row.tag, &row.text);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QString *text = texts.value(m_rows[i].tag);
+        if (!text || *text == m_rows[i].text)
+            continue;
+        m_rows[i].text = *text;
+        first = first < 0 ? i : first;
+        last = i;
+    }
+    if (first >= 0)
+        Q_EMIT dataChanged(index(first), index(last), {Qt::DisplayRole});
 }
 
 VariableListBox::VariableListBox(QWidget *parent)

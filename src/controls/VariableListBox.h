@@ -35,6 +35,8 @@ public:
     // Replaces all rows with one model reset.
     void setRows(QList<VariableListRow> rows);
     void setRowText(int row, const QString &text);
+    // Each row whose tag one of `rows` has takes that one's text; the others keep theirs.
+    void setRowTexts(const QList<VariableListRow> &rows);
     const QList<VariableListRow> &rows() const { return m_rows; }
 
 private:

@@ -461,6 +461,10 @@ void Window2::Open() {
     }
     CheckcvLeft();
     Module1::CurrentContract = std::make_shared<Contract>();
+    // The first frame waits not for the address book: the list, the partner filter and the
+    // first contract get the partners' names once it is read, after that frame.
+    ContMenu1()->openWithoutCards(true);
+    auto cardsSkipped = qScopeGuard([this] { ContMenu1()->openWithoutCards(false); });
     {
         const QScopedValueRollback filling(fillingForFirstPaint(), true);
         InitAll();
@@ -472,10 +476,13 @@ void Window2::Open() {
     Module1::newOrigin = QPoint(0, 0);
     Module1::windowFrame = frameGeometry();
 
-    new AfterFirstPaint(ContMenu1()->LBVertrag()->viewport(), [] {
-        releaseSpellDictionary();
-        platform::StartMemory::release();
-    });
+    new AfterFirstPaint(ContMenu1()->LBVertrag()->viewport(),
+                        [menu = QPointer<ContMenu>(ContMenu1())] {
+                            releaseSpellDictionary();
+                            platform::StartMemory::release();
+                            if (menu)
+                                menu->namePartnersLater();
+                        });
 
     // InitAll has just filled the list: one opening reads it once.
     ShowOrHideFilter(false, false);
@@ -495,6 +502,8 @@ void Window2::Open() {
             ContMenu1()->GetVPartner();
     }
     m_openingPartners.reset();
+    cardsSkipped.dismiss();
+    ContMenu1()->openWithoutCards(false);
     Module1::MakeBodyText();
     // Already on row 0: no change, so the list is not filled again.
     ContMenu1()->pmKategorie()->setCurrentIndex(0);

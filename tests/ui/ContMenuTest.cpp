@@ -170,10 +170,11 @@ private Q_SLOTS:
         Module1::AllowContactsAccess = addressBook;
         Window2 *w = Window2::instance();
         ContMenu *pane = w->ContMenu1();
-        QCOMPARE(rowTexts(pane), rows);
+        // Address-book partners are named once the window has drawn its first frame.
+        QTRY_COMPARE(rowTexts(pane), rows);
         QCOMPARE(rowTags(pane), (QList<qint64>{2, 5, 3, 1}));
         QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("4 Contracts"));
-        QCOMPARE(popupTexts(pane->pmVPartner()), partnerPopup);
+        QTRY_COMPARE(popupTexts(pane->pmVPartner()), partnerPopup);
         if (addressBook) {
             // Each uid on the row above its person.
             QCOMPARE(pane->pmVPartner()->itemData(0).toString(), QStringLiteral("p1:ABPerson"));
@@ -669,6 +670,7 @@ private Q_SLOTS:
         Module1::UsemacOSContacts = true;
         Module1::AllowContactsAccess = true;
         ContMenu *pane = Window2::instance()->ContMenu1();
+        QTRY_COMPARE(pane->pmVPartner()->count(), 4);
         pane->pmVPartner()->setCurrentIndex(3);  // Beta: the uid on row 2
         QCOMPARE(names(pane), QStringList{"Rent"});
         QCOMPARE(PrintingModule::SQLFilter.values, QVariantList{QStringLiteral("p3:ABPerson")});
@@ -994,6 +996,7 @@ private Q_SLOTS:
         Module1::AllowContactsAccess = true;
         w = Window2::instance();
         w->ShowOrHideFilter(true);
+        QTRY_COMPARE(w->ContMenu1()->pmVPartner()->count(), 4);
         w->ContMenu1()->pmVPartner()->setCurrentIndex(1);
         select(w->ContMenu1(), 0);
         QVERIFY(w->grab().save(QStringLiteral("/tmp/contmenu-contacts.png")));
