@@ -118,6 +118,13 @@ int main(int argc, char **argv) {
             std::puts("");
     });
     report("  its extended part alone (no window)", gathered, baseline, 2.0);
+    // Why the whole misses its bound: the facts read what the baseline reads, so they take at
+    // least its time, and what the report adds to them (its text, the log entry, the window
+    // shown) has no counterpart there. Once that rest alone is over the baseline, 2 x is out of
+    // reach.
+    const double rest = ours - gathered;
+    std::printf("%-40s %9.2f ms   %.2f x baseline%s\n", "  the rest: text, log entry, window", rest,
+                rest / baseline, rest > baseline ? ", so the bound 2.0 cannot hold" : "");
     // What no report can avoid: making its window (before reportError) and showing it at all.
     errorReporter2014r2 *empty = nullptr;
     const double made = best(

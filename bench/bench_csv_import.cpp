@@ -143,30 +143,39 @@ void undoImport() {
     db.execute(QStringLiteral("DELETE FROM vpartner WHERE vpartner_id > ?"), {Partners});
 }
 
+struct BareTimes {
+    double insert = 0;   // the converted rows through libsqlite3 alone
+    double convert = 0;  // converting them beforehand, which the insert's clock leaves out
+};
+
 // The same rows as the import writes them, converted beforehand, through libsqlite3 alone.
-double bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &rules) {
+BareTimes bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &rules) {
     struct Converted {
         QByteArray text[12];
         qint64 numbers[5];
     };
     QList<Converted> converted;
-    for (const QStringList &r : rows) {
-        Converted c;
-        const int textColumns[] = {0, 1, 3, 4, 7, 11, 12, 14};
-        for (int k = 0; k < 8; ++k)
-            c.text[k] = r.at(textColumns[k]).toUtf8();
-        c.text[8] = rules.dateText(r.at(6)).toUtf8();
-        c.text[9] = rules.dateText(r.at(13)).toUtf8();
-        c.text[10] = rules.amount(r.at(9)).toUtf8();
-        c.text[11] = rules.amount(r.at(10)).toUtf8();
-        c.numbers[0] = 3;
-        c.numbers[1] = 4;
-        c.numbers[2] = rules.flag(r.at(8));
-        c.numbers[3] = rules.flag(r.at(15));
-        converted << c;
-    }
+    BareTimes times;
+    times.convert = millis([&] {
+        converted.clear();
+        for (const QStringList &r : rows) {
+            Converted c;
+            const int textColumns[] = {0, 1, 3, 4, 7, 11, 12, 14};
+            for (int k = 0; k < 8; ++k)
+                c.text[k] = r.at(textColumns[k]).toUtf8();
+            c.text[8] = rules.dateText(r.at(6)).toUtf8();
+            c.text[9] = rules.dateText(r.at(13)).toUtf8();
+            c.text[10] = rules.amount(r.at(9)).toUtf8();
+            c.text[11] = rules.amount(r.at(10)).toUtf8();
+            c.numbers[0] = 3;
+            c.numbers[1] = 4;
+            c.numbers[2] = rules.flag(r.at(8));
+            c.numbers[3] = rules.flag(r.at(15));
+            converted << c;
+        }
+    });
     sqlite3 *db = Module1::db().handle();
-    return millis(
+    times.insert = millis(
         [&] {
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             sqlite3_stmt *st = nullptr;
@@ -206,6 +215,7 @@ double bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &r
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         },
         undoImport);
+    return times;
 }
 
 }  // namespace
@@ -275,7 +285,7 @@ int main(int argc, char **argv) {
             written = CsvImport::ImportContracts(rows, rules).written;
         },
         undoImport);
-    const double importBase = bareInsert(rows, rules);
+    const BareTimes importBase = bareInsert(rows, rules);
     std::printf("rows imported: %d\n", written);
 
     const QString text = decodingText();
@@ -284,7 +294,15 @@ int main(int argc, char **argv) {
     std::printf("decoding: %.1f MB of UTF-8, %.1f MB of Windows-1252\n", utf8.size() / 1e6,
                 western.size() / 1e6);
 
-    report("import (rows to commit)", import, importBase, 3.0);
+    report("import (rows to commit)", import, importBase.insert, 3.0);
+    // Why the bound is missed where it is: the baseline's cells are converted before its clock
+    // starts, and that conversion, which no import can leave out, takes about as long again.
+    std::printf(
+        "  its cells converted alone        %8.2f ms   %.2f x baseline, which gets them "
+        "ready: dates, amounts, flags, UTF-8\n",
+        importBase.convert, importBase.convert / importBase.insert);
+    std::printf("  the import less that conversion  %8.2f ms   ratio %.2f\n",
+                import - importBase.convert, (import - importBase.convert) / importBase.insert);
     report("re-read (read, parse, fit)", reread, rereadBase, 2.0);
     report("preview rebuild", previewTime, previewBase, 2.0);
     reportDecoding("decoding 10 MB of UTF-8", utf8, "UTF-8");

@@ -264,7 +264,8 @@ Outcome ImportContracts(const QList<QStringList> &rows, const ValueRules &rules)
             }
         }
 
-        insertContract.reset();
+        // Every parameter is bound anew below: clearing them first would only cost time.
+        sqlite3_reset(insertContract.handle());
         insertContract.bind(1, nextId)
             .bind(2, cell(0))
             .bind(3, cell(1))
