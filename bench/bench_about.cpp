@@ -1,7 +1,8 @@
 // Times the error report with its extended part against counting every table and reading the
 // same /proc and /sys files bare, and the custom logo save against a bare PNG write of the same
-// RGB image. Run on demand, offscreen:
-//   cmake --build <build> --target bench_about && QT_QPA_PLATFORM=offscreen <build>/bin/bench_about
+// RGB image. 10,000 contracts, or the number given. Run on demand, offscreen:
+//   cmake --build <build> --target bench_about &&
+//   QT_QPA_PLATFORM=offscreen <build>/bin/bench_about [n]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "about/errorReporter2014r2.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int Contracts = 10000;
+int Contracts = 10000;
 constexpr int PricesPerContract = 3;
 
 double best(int runs, const std::function<void()> &work, const std::function<void()> &before = {}) {
@@ -88,6 +90,8 @@ void countTables() {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    if (argc > 1)
+        Contracts = std::max(1, std::atoi(argv[1]));
     QTemporaryDir folder;
     QStandardPaths::setTestModeEnabled(true);
     SystemLog::setCatcher([](SystemLog::Severity, const QString &) {});

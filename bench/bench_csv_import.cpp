@@ -5,9 +5,10 @@
 // against copying the same cells between two plain tables; the decoding of a 10 MB file, in
 // UTF-8 and in Windows-1252, against QStringDecoder of that encoding over the same bytes.
 // Database: 10,000 contracts, 50 categories, 200 partners; file: 10,000 rows, 16 columns, 80
-// category names (20 new). Run on demand, offscreen:
+// category names (20 new); contracts and rows both the number given instead. Run on demand,
+// offscreen:
 //   cmake --build <build> --target bench_csv_import && QT_QPA_PLATFORM=offscreen
-//   <build>/bin/bench_csv_import
+//   <build>/bin/bench_csv_import [n]
 #include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "controls/ARListBox.h"
@@ -34,10 +36,10 @@
 
 namespace {
 
-constexpr int Contracts = 10000;
+int Contracts = 10000;
 constexpr int Categories = 50;
 constexpr int Partners = 200;
-constexpr int FileRows = 10000;
+int FileRows = 10000;
 constexpr int Runs = 3;
 
 double millis(const std::function<void()> &work, const std::function<void()> &reset = {}) {
@@ -154,26 +156,33 @@ BareTimes bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules
         QByteArray text[12];
         qint64 numbers[5];
     };
+    const auto convert = [&rules](const QStringList &r) {
+        Converted c;
+        const int textColumns[] = {0, 1, 3, 4, 7, 11, 12, 14};
+        for (int k = 0; k < 8; ++k)
+            c.text[k] = r.at(textColumns[k]).toUtf8();
+        c.text[8] = rules.dateText(r.at(6)).toUtf8();
+        c.text[9] = rules.dateText(r.at(13)).toUtf8();
+        c.text[10] = rules.amount(r.at(9)).toUtf8();
+        c.text[11] = rules.amount(r.at(10)).toUtf8();
+        c.numbers[0] = 3;
+        c.numbers[1] = 4;
+        c.numbers[2] = rules.flag(r.at(8));
+        c.numbers[3] = rules.flag(r.at(15));
+        return c;
+    };
     QList<Converted> converted;
+    for (const QStringList &r : rows)
+        converted << convert(r);
+    // The conversion alone, each row's values made and let go as the import does.
     BareTimes times;
+    qsizetype bytes = 0;
     times.convert = millis([&] {
-        converted.clear();
-        for (const QStringList &r : rows) {
-            Converted c;
-            const int textColumns[] = {0, 1, 3, 4, 7, 11, 12, 14};
-            for (int k = 0; k < 8; ++k)
-                c.text[k] = r.at(textColumns[k]).toUtf8();
-            c.text[8] = rules.dateText(r.at(6)).toUtf8();
-            c.text[9] = rules.dateText(r.at(13)).toUtf8();
-            c.text[10] = rules.amount(r.at(9)).toUtf8();
-            c.text[11] = rules.amount(r.at(10)).toUtf8();
-            c.numbers[0] = 3;
-            c.numbers[1] = 4;
-            c.numbers[2] = rules.flag(r.at(8));
-            c.numbers[3] = rules.flag(r.at(15));
-            converted << c;
-        }
+        for (const QStringList &r : rows)
+            bytes += convert(r).text[0].size();
     });
+    if (bytes < 0)
+        std::puts("");
     sqlite3 *db = Module1::db().handle();
     times.insert = millis(
         [&] {
@@ -226,6 +235,8 @@ int main(int argc, char **argv) {
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     QApplication app(argc, argv);
+    if (argc > 1)
+        Contracts = FileRows = std::max(1, std::atoi(argv[1]));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     makeDatabase();
     const QString path = home.path() + QStringLiteral("/import.csv");

@@ -24,6 +24,7 @@
 #include "platform/reportkit/Renderers.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "reports/ReportBuilders.h"
+#include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
 #include "reports/ReportPrinting.h"
 #include "reports/ReportSettings.h"
@@ -35,6 +36,9 @@ int Contracts = 10000;
 constexpr int Partners = 200;
 
 using benchsupport::medianMs;
+// Runs of the two openings and their builds: the cost report builds in some 20 ms, where one
+// slow run in five moves a median.
+constexpr int Runs = 9;
 
 void fill(platform::Database &db) {
     db.execute(QStringLiteral("BEGIN"));
@@ -114,8 +118,10 @@ void barePdf(const reportkit::Document &doc, const QString &path) {
 // What the user sees: from the print command (the getter shows the window) until the first
 // page is painted and its label reads "1/N". The window stays open.
 template <class W>
-W *openToFirstPage() {
+W *openToFirstPage(const ReportJob::Builder &builder = {}) {
     W *w = W::instance();
+    if (builder)
+        w->Thread1->setBuilder(builder);
     w->Show();
     while (!w->ctlViewer->Document() || w->ctlViewer->paintCount() == 0 ||
            !w->ctlViewer->isVisible() ||
@@ -163,7 +169,7 @@ int main(int argc, char **argv) {
     // One opening untimed first, as the baseline below runs warm: fonts loaded, glyphs cached.
     closePreview(openToFirstPage<winPrintAllContracts>());
     winPrintAllContracts *opened = nullptr;
-    const double run = medianMs([&] { opened = openToFirstPage<winPrintAllContracts>(); }, 5,
+    const double run = medianMs([&] { opened = openToFirstPage<winPrintAllContracts>(); }, Runs,
                                 [&] { closePreview(opened); });
     winPrintAllContracts *list = openToFirstPage<winPrintAllContracts>();
     list->resize(959, 800);
@@ -177,12 +183,17 @@ int main(int argc, char **argv) {
     const QSize viewport = list->ctlViewer->viewport()->size();
     QImage image(viewport, QImage::Format_ARGB32_Premultiplied);
     const reports::ReportSettings s = reports::ReportSettings::current();
-    const double bare = medianMs([&] {
-        reports::BuildResult built = mContractsAll::CreateItemReport(Module1::db(), s, false);
-        auto d = std::make_shared<reportkit::Document>();
-        for (const auto &p : built.pages)
-            d->AppendPage(p);
-    });
+    // Its document is let go untimed, as the preview's is when it closes.
+    std::shared_ptr<reportkit::Document> built;
+    const double bare = medianMs(
+        [&] {
+            const reports::BuildResult result =
+                mContractsAll::CreateItemReport(Module1::db(), s, false);
+            built = std::make_shared<reportkit::Document>();
+            for (const auto &p : result.pages)
+                built->AppendPage(p);
+        },
+        Runs, [&] { built.reset(); });
     std::printf("%d contracts, list report: %d pages\n", Contracts, doc->PageCount());
     ratio("list preview, print to first page", run, bare, 1.5);
 
@@ -236,11 +247,23 @@ int main(int argc, char **argv) {
     closePreview(openToFirstPage<winPrintAllContractsReport>());
     winPrintAllContractsReport *costWindow = nullptr;
     const double cost =
-        medianMs([&] { costWindow = openToFirstPage<winPrintAllContractsReport>(); }, 5,
+        medianMs([&] { costWindow = openToFirstPage<winPrintAllContractsReport>(); }, Runs,
                  [&] { closePreview(costWindow); });
     const reports::ReportSettings cs = reports::ReportSettings::current();
+    reports::BuildResult costBuilt;
     const double costBare =
-        medianMs([&] { mContractsReport::CreateItemReport(Module1::db(), cs, false); });
+        medianMs([&] { costBuilt = mContractsReport::CreateItemReport(Module1::db(), cs, false); },
+                 Runs, [&] { costBuilt = {}; });
     ratio("cost preview, print to first page", cost, costBare, 1.5);
+    // The window's own share whatever the report (made, drawn, its message shown and taken
+    // away): beside a build as short as the cost report's it is most of the ratio.
+    const auto empty = [](platform::Database &, const reports::ReportSettings &, bool) {
+        return reports::BuildResult{};
+    };
+    const double window =
+        medianMs([&] { costWindow = openToFirstPage<winPrintAllContractsReport>(empty); }, Runs,
+                 [&] { closePreview(costWindow); });
+    std::printf("%-40s %9.1f ms  %.2f x the cost report's build\n",
+                "  the window alone, with no pages", window, window / costBare);
     return 0;
 }
