@@ -171,6 +171,19 @@ int main(int argc, char **argv) {
     winPrintAllContracts *opened = nullptr;
     const double run = medianMs([&] { opened = openToFirstPage<winPrintAllContracts>(); }, Runs,
                                 [&] { closePreview(opened); });
+    const reports::ReportSettings s = reports::ReportSettings::current();
+    // Its document is let go untimed, as the preview's is when it closes, and no other is held
+    // meanwhile.
+    std::shared_ptr<reportkit::Document> built;
+    const double bare = medianMs(
+        [&] {
+            const reports::BuildResult result =
+                mContractsAll::CreateItemReport(Module1::db(), s, false);
+            built = std::make_shared<reportkit::Document>();
+            for (const auto &p : result.pages)
+                built->AppendPage(p);
+        },
+        Runs, [&] { built.reset(); });
     winPrintAllContracts *list = openToFirstPage<winPrintAllContracts>();
     list->resize(959, 800);
     // Settled as the user finds it: the resize handled and the first pages drawn once.
@@ -182,18 +195,6 @@ int main(int argc, char **argv) {
     const std::shared_ptr<const reportkit::Document> doc = list->ctlViewer->Document();
     const QSize viewport = list->ctlViewer->viewport()->size();
     QImage image(viewport, QImage::Format_ARGB32_Premultiplied);
-    const reports::ReportSettings s = reports::ReportSettings::current();
-    // Its document is let go untimed, as the preview's is when it closes.
-    std::shared_ptr<reportkit::Document> built;
-    const double bare = medianMs(
-        [&] {
-            const reports::BuildResult result =
-                mContractsAll::CreateItemReport(Module1::db(), s, false);
-            built = std::make_shared<reportkit::Document>();
-            for (const auto &p : result.pages)
-                built->AppendPage(p);
-        },
-        Runs, [&] { built.reset(); });
     std::printf("%d contracts, list report: %d pages\n", Contracts, doc->PageCount());
     ratio("list preview, print to first page", run, bare, 1.5);
 
