@@ -1,7 +1,8 @@
 // Times the error report with its extended part against counting every table and reading the
 // same /proc and /sys files bare, and the custom logo save against a bare PNG write of the same
-// RGB image. Run on demand, offscreen:
-//   cmake --build <build> --target bench_about && QT_QPA_PLATFORM=offscreen <build>/bin/bench_about
+// RGB image. 10,000 contracts, or the number given. Run on demand, offscreen:
+//   cmake --build <build> --target bench_about &&
+//   QT_QPA_PLATFORM=offscreen <build>/bin/bench_about [n]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "about/errorReporter2014r2.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int Contracts = 10000;
+int Contracts = 10000;
 constexpr int PricesPerContract = 3;
 
 double best(int runs, const std::function<void()> &work, const std::function<void()> &before = {}) {
@@ -88,6 +90,8 @@ void countTables() {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    if (argc > 1)
+        Contracts = std::max(1, std::atoi(argv[1]));
     QTemporaryDir folder;
     QStandardPaths::setTestModeEnabled(true);
     SystemLog::setCatcher([](SystemLog::Severity, const QString &) {});
@@ -118,6 +122,13 @@ int main(int argc, char **argv) {
             std::puts("");
     });
     report("  its extended part alone (no window)", gathered, baseline, 2.0);
+    // Why the whole misses its bound: the facts read what the baseline reads, so they take at
+    // least its time, and what the report adds to them (its text, the log entry, the window
+    // shown) has no counterpart there. Once that rest alone is over the baseline, 2 x is out of
+    // reach.
+    const double rest = ours - gathered;
+    std::printf("%-40s %9.2f ms   %.2f x baseline%s\n", "  the rest: text, log entry, window", rest,
+                rest / baseline, rest > baseline ? ", so the bound 2.0 cannot hold" : "");
     // What no report can avoid: making its window (before reportError) and showing it at all.
     errorReporter2014r2 *empty = nullptr;
     const double made = best(

@@ -40,6 +40,7 @@ public:
     void UpdatePerson() override {}
     void GetAllContracts() override {}
     void SelectVertrag(qint64) override {}
+    void reloadAndSelect(qint64) override {}
     void ClearAllFields() override {}
     bool CopyVertrag() override { return true; }
     void ShowContract(qint64) override {}

@@ -8,9 +8,10 @@
 // the file window's reading against Python's csv module reading the same file into rows, the
 // column fit, the preview and the import, and the peak memory of all of them against the file's
 // size. Database: 10,000 contracts, 50 categories, 200 partners; file: 10,000 rows, 16 columns,
-// 80 category names (20 new). Run on demand, offscreen:
+// 80 category names (20 new); contracts and rows both the number given instead. Run on demand,
+// offscreen:
 //   cmake --build <build> --target bench_csv_import && QT_QPA_PLATFORM=offscreen
-//   <build>/bin/bench_csv_import
+//   <build>/bin/bench_csv_import [n]
 #include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "controls/ARListBox.h"
@@ -40,10 +42,10 @@
 
 namespace {
 
-constexpr int Contracts = 10000;
+int Contracts = 10000;
 constexpr int Categories = 50;
 constexpr int Partners = 200;
-constexpr int FileRows = 10000;
+int FileRows = 10000;
 constexpr int Runs = 3;
 
 double millis(const std::function<void()> &work, const std::function<void()> &reset = {}) {
@@ -152,14 +154,18 @@ void undoImport() {
     db.execute(QStringLiteral("DELETE FROM vpartner WHERE vpartner_id > ?"), {Partners});
 }
 
+struct BareTimes {
+    double insert = 0;   // the converted rows through libsqlite3 alone
+    double convert = 0;  // converting them beforehand, which the insert's clock leaves out
+};
+
 // The same rows as the import writes them, converted beforehand, through libsqlite3 alone.
-double bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &rules) {
+BareTimes bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &rules) {
     struct Converted {
         QByteArray text[12];
         qint64 numbers[5];
     };
-    QList<Converted> converted;
-    for (const QStringList &r : rows) {
+    const auto convert = [&rules](const QStringList &r) {
         Converted c;
         const int textColumns[] = {0, 1, 3, 4, 7, 11, 12, 14};
         for (int k = 0; k < 8; ++k)
@@ -172,10 +178,22 @@ double bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &r
         c.numbers[1] = 4;
         c.numbers[2] = rules.flag(r.at(8));
         c.numbers[3] = rules.flag(r.at(15));
-        converted << c;
-    }
+        return c;
+    };
+    QList<Converted> converted;
+    for (const QStringList &r : rows)
+        converted << convert(r);
+    // The conversion alone, each row's values made and let go as the import does.
+    BareTimes times;
+    qsizetype bytes = 0;
+    times.convert = millis([&] {
+        for (const QStringList &r : rows)
+            bytes += convert(r).text[0].size();
+    });
+    if (bytes < 0)
+        std::puts("");
     sqlite3 *db = Module1::db().handle();
-    return millis(
+    times.insert = millis(
         [&] {
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             sqlite3_stmt *st = nullptr;
@@ -215,6 +233,7 @@ double bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules &r
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         },
         undoImport);
+    return times;
 }
 
 constexpr int BigFileRows = 369075;
@@ -333,6 +352,8 @@ int main(int argc, char **argv) {
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     QApplication app(argc, argv);
+    if (argc > 1)
+        Contracts = FileRows = std::max(1, std::atoi(argv[1]));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     makeDatabase();
     const QString path = home.path() + QStringLiteral("/import.csv");
@@ -395,7 +416,7 @@ int main(int argc, char **argv) {
             written = CsvImport::ImportContracts(rows, rules).written;
         },
         undoImport);
-    const double importBase = bareInsert(rows, rules);
+    const BareTimes importBase = bareInsert(rows, rules);
     std::printf("rows imported: %d\n", written);
 
     const QString text = decodingText();
@@ -404,7 +425,15 @@ int main(int argc, char **argv) {
     std::printf("decoding: %.1f MB of UTF-8, %.1f MB of Windows-1252\n", utf8.size() / 1e6,
                 western.size() / 1e6);
 
-    report("import (rows to commit)", import, importBase, 3.0);
+    report("import (rows to commit)", import, importBase.insert, 3.0);
+    // Why the bound is missed where it is: the baseline's cells are converted before its clock
+    // starts, and that conversion, which no import can leave out, takes about as long again.
+    std::printf(
+        "  its cells converted alone        %8.2f ms   %.2f x baseline, which gets them "
+        "ready: dates, amounts, flags, UTF-8\n",
+        importBase.convert, importBase.convert / importBase.insert);
+    std::printf("  the import less that conversion  %8.2f ms   ratio %.2f\n",
+                import - importBase.convert, (import - importBase.convert) / importBase.insert);
     report("re-read (read, parse, fit)", reread, rereadBase, 2.0);
     report("preview rebuild", previewTime, previewBase, 2.0);
     reportDecoding("decoding 10 MB of UTF-8", utf8, "UTF-8");

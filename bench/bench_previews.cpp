@@ -1,7 +1,8 @@
-// Times the report preview windows on 10,000 contracts against baselines measured in the same
-// run: a run from the start tick to the first paint, a page turn and a zoom step, Save PDF and
-// printing to a PDF printer, the cost preview's first page; counts viewer paints of idle ticks.
-// Run on demand: cmake --build <build> --target bench_previews && <build>/bin/bench_previews
+// Times the report preview windows on 10,000 contracts (or the number given) against baselines
+// measured in the same run: the list and the cost preview from the print command to their first
+// page painted, a page turn and a zoom step, Save PDF and printing to a PDF printer; counts
+// viewer paints of idle ticks.
+// Run on demand: cmake --build <build> --target bench_previews && <build>/bin/bench_previews [n]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "core/DatabaseSetup.h"
@@ -30,10 +32,13 @@
 
 namespace {
 
-constexpr int Contracts = 10000;
+int Contracts = 10000;
 constexpr int Partners = 200;
 
 using benchsupport::medianMs;
+// Runs of the two openings and their builds: the cost report builds in some 20 ms, where one
+// slow run in five moves a median.
+constexpr int Runs = 9;
 
 void fill(platform::Database &db) {
     db.execute(QStringLiteral("BEGIN"));
@@ -110,21 +115,34 @@ void barePdf(const reportkit::Document &doc, const QString &path) {
     }
 }
 
+// What the user sees: from the print command (the getter shows the window) until the first
+// page is painted and its label reads "1/N". The window stays open.
 template <class W>
-std::shared_ptr<const reportkit::Document> runToFirstPaint(W *w) {
-    // Connected after the window's own handler: counts once Thread1_ReportDone has run.
-    int delivered = 0;
-    const QMetaObject::Connection done =
-        QObject::connect(w->Thread1, &ReportJob::ReportDone, w, [&delivered] { ++delivered; });
-    w->tmrStartReport->stop();
-    w->tmrStartReport_Action();
-    // Until this run's own document is handed over, not only built.
-    while (delivered == 0)
+W *openToFirstPage(const ReportJob::Builder &builder = {}) {
+    W *w = W::instance();
+    if (builder)
+        w->Thread1->setBuilder(builder);
+    w->Show();
+    while (!w->ctlViewer->Document() || w->ctlViewer->paintCount() == 0 ||
+           !w->ctlViewer->isVisible() ||
+           w->stPage->text() != QStringLiteral("1/%1").arg(w->ctlViewer->PageCount()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return w;
+}
+
+// Events handled for a while, as between two commands of a user.
+void settle(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
         QCoreApplication::processEvents();
-    QObject::disconnect(done);
-    w->ctlViewer->setVisible(true);
-    w->ctlViewer->repaint();
-    return w->ctlViewer->Document();
+}
+
+template <class W>
+void closePreview(W *w) {
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(200);
 }
 
 }  // namespace
@@ -137,6 +155,8 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        Contracts = std::max(1, std::atoi(argv[1]));
     if (!Module1::StartupDatabase())
         return 1;
     fill(Module1::db());
@@ -144,25 +164,39 @@ int main(int argc, char **argv) {
     const QString pdfPath = home.path() + QStringLiteral("/report.pdf");
     Dialogs::setFileChooser([&](const Dialogs::FileRequest &) { return QStringList{pdfPath}; });
 
-    // List preview: start tick to the first paint of page 1.
+    // List preview: the print command to the first page painted, against building the document.
     PrintingModule::PrintVisibleItems = false;
-    winPrintAllContracts *list = winPrintAllContracts::instance();
+    // One opening untimed first, as the baseline below runs warm: fonts loaded, glyphs cached.
+    closePreview(openToFirstPage<winPrintAllContracts>());
+    winPrintAllContracts *opened = nullptr;
+    const double run = medianMs([&] { opened = openToFirstPage<winPrintAllContracts>(); }, Runs,
+                                [&] { closePreview(opened); });
+    const reports::ReportSettings s = reports::ReportSettings::current();
+    // Its document is let go untimed, as the preview's is when it closes, and no other is held
+    // meanwhile.
+    std::shared_ptr<reportkit::Document> built;
+    const double bare = medianMs(
+        [&] {
+            const reports::BuildResult result =
+                mContractsAll::CreateItemReport(Module1::db(), s, false);
+            built = std::make_shared<reportkit::Document>();
+            for (const auto &p : result.pages)
+                built->AppendPage(p);
+        },
+        Runs, [&] { built.reset(); });
+    winPrintAllContracts *list = openToFirstPage<winPrintAllContracts>();
     list->resize(959, 800);
-    // One run untimed first, as the baseline below runs warm: fonts loaded, glyphs cached.
-    std::shared_ptr<const reportkit::Document> doc = runToFirstPaint(list);
-    const double run = medianMs([&] { doc = runToFirstPaint(list); });
+    // Settled as the user finds it: the resize handled and the first pages drawn once.
+    for (int page : {1, 2, 0}) {
+        list->ctlViewer->setCurrentPage(page);
+        list->ctlViewer->repaint();
+    }
+    settle(300);
+    const std::shared_ptr<const reportkit::Document> doc = list->ctlViewer->Document();
     const QSize viewport = list->ctlViewer->viewport()->size();
     QImage image(viewport, QImage::Format_ARGB32_Premultiplied);
-    const reports::ReportSettings s = reports::ReportSettings::current();
-    const double bare = medianMs([&] {
-        reports::BuildResult built = mContractsAll::CreateItemReport(Module1::db(), s, false);
-        auto d = std::make_shared<reportkit::Document>();
-        for (const auto &p : built.pages)
-            d->AppendPage(p);
-        paintPage(**d->Page(0), image, 1.0);
-    });
-    std::printf("list report: %d pages\n", doc->PageCount());
-    ratio("list preview run to first paint", run, bare, 1.25);
+    std::printf("%d contracts, list report: %d pages\n", Contracts, doc->PageCount());
+    ratio("list preview, print to first page", run, bare, 1.5);
 
     // A page turn and a zoom step on a full table page.
     const double turn = medianMs([&] {
@@ -201,30 +235,36 @@ int main(int argc, char **argv) {
 
     // Idle done ticks paint no viewer.
     list->ctlViewer->setCurrentPage(0);
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 300)
-        QCoreApplication::processEvents();
+    settle(300);
     const int paints = list->ctlViewer->paintCount();
     for (int i = 0; i < 3; ++i)
         list->tmrReportDone_Action();
-    idle.restart();
-    while (idle.elapsed() < 300)
-        QCoreApplication::processEvents();
+    settle(300);
     std::printf("%-40s %d paints\n", "idle done ticks (3)", list->ctlViewer->paintCount() - paints);
-    list->close();
+    closePreview(list);
 
-    // The cost preview: creation to its first page against the builder alone.
+    // The cost preview: the print command to its first page against the builder alone.
     Module1::SummeListing = {};
-    const double cost = medianMs([&] {
-        winPrintAllContractsReport *w = winPrintAllContractsReport::instance();
-        runToFirstPaint(w);
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
+    closePreview(openToFirstPage<winPrintAllContractsReport>());
+    winPrintAllContractsReport *costWindow = nullptr;
+    const double cost =
+        medianMs([&] { costWindow = openToFirstPage<winPrintAllContractsReport>(); }, Runs,
+                 [&] { closePreview(costWindow); });
     const reports::ReportSettings cs = reports::ReportSettings::current();
+    reports::BuildResult costBuilt;
     const double costBare =
-        medianMs([&] { mContractsReport::CreateItemReport(Module1::db(), cs, false); });
-    ratio("cost preview creation to first page", cost, costBare, 1.5);
+        medianMs([&] { costBuilt = mContractsReport::CreateItemReport(Module1::db(), cs, false); },
+                 Runs, [&] { costBuilt = {}; });
+    ratio("cost preview, print to first page", cost, costBare, 1.5);
+    // The window's own share whatever the report (made, drawn, its message shown and taken
+    // away): beside a build as short as the cost report's it is most of the ratio.
+    const auto empty = [](platform::Database &, const reports::ReportSettings &, bool) {
+        return reports::BuildResult{};
+    };
+    const double window =
+        medianMs([&] { costWindow = openToFirstPage<winPrintAllContractsReport>(empty); }, Runs,
+                 [&] { closePreview(costWindow); });
+    std::printf("%-40s %9.1f ms  %.2f x the cost report's build\n",
+                "  the window alone, with no pages", window, window / costBare);
     return 0;
 }

@@ -270,7 +270,8 @@ Outcome ImportContracts(int count, const std::function<QString(int row, int fiel
             }
         }
 
-        insertContract.reset();
+        // Every parameter is bound anew below: clearing them first would only cost time.
+        sqlite3_reset(insertContract.handle());
         insertContract.bind(1, nextId)
             .bind(2, cell(0))
             .bind(3, cell(1))

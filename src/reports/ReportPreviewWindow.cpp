@@ -425,6 +425,20 @@ void ReportPreviewWindow::closeEvent(QCloseEvent *event) {
     releaseInstance();
 }
 
+void ReportPreviewWindow::paintEvent(QPaintEvent *event) {
+    QMainWindow::paintEvent(event);
+    // Once the window is on the screen its message can be seen: the opening run need not wait
+    // out the start period.
+    if (m_builds == 0 && tmrStartReport->isActive())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_builds == 0 && tmrStartReport->isActive())
+                    tmrStartReport_Action();
+            },
+            Qt::QueuedConnection);
+}
+
 void ReportPreviewWindow::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
     tmrResized->start();
@@ -471,7 +485,8 @@ void ReportPreviewWindow::Thread1_ReportDone(std::shared_ptr<const reportkit::Do
         Label2->setToolTip(error);
         ProgressWheel1->setVisible(false);
     }
-    arm(tmrReportDone);
+    // A document shows once it is here, not at the next tick; the ticks go on from now.
+    tmrReportDone_Action();
 }
 
 void ReportPreviewWindow::tmrReportDone_Action() {

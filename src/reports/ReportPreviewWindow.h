@@ -156,6 +156,7 @@ protected:
     ReportPreviewWindow(const Variant &variant, ReportJob *job);
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // The variant's title steps of the opening.
     virtual void openTitles() = 0;
     virtual void refreshTitles() {}

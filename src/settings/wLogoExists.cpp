@@ -15,24 +15,31 @@ bool wLogoExists::OverwriteAnswer = false;
 
 namespace {
 
-// The logo now on disk, read anew at each paint.
+// The logo on disk when the question opened, read at its first paint: a repaint (a move, the
+// focus ring) decodes no file.
 class LogoOnDisk : public QWidget {
 public:
     using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        const QString path = Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
-        if (Module1::PictureFolder.isEmpty() || !QFileInfo(path).isFile())
-            return;
-        const QImage logo(path);
-        if (logo.isNull())
+        if (!m_read) {
+            m_read = true;
+            const QString path = Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
+            if (!Module1::PictureFolder.isEmpty() && QFileInfo(path).isFile())
+                m_logo = QImage(path);
+        }
+        if (m_logo.isNull())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(PrintingModule::LogoFit(QSizeF(size()), QSizeF(logo.size())), logo,
-                          QRectF(logo.rect()));
+        painter.drawImage(PrintingModule::LogoFit(QSizeF(size()), QSizeF(m_logo.size())), m_logo,
+                          QRectF(m_logo.rect()));
     }
+
+private:
+    bool m_read = false;
+    QImage m_logo;
 };
 
 }  // namespace

@@ -130,8 +130,15 @@ private Q_SLOTS:
         winPrintVertragDetail *preview = winPrintVertragDetail::instance();
         QVERIFY(preview->tmrStartReport->isActive());
         QCOMPARE(preview->tmrStartReport->interval(), 100);
+        // The message is on view while the report is built.
+        bool messageWhileBuilding = false;
+        preview->Thread1->setBuilder(
+            [&](platform::Database &db, const reports::ReportSettings &s, bool grid) {
+                messageWhileBuilding = preview->cvsMessage->isVisible();
+                return mContractDetail::CreateItemReport(db, s, grid);
+            });
         QTRY_COMPARE(preview->builds(), 1);
-        QVERIFY(preview->cvsMessage->isVisible() || fails);
+        QTRY_VERIFY(messageWhileBuilding);
         if (fails) {
             QTRY_VERIFY(preview->Label2->toolTip().contains(QStringLiteral("nothing_here")));
             QVERIFY(!preview->ProgressWheel1->isVisible());

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -96,6 +97,20 @@ W *openWith(int *count) {
     W *w = W::instance();
     w->Thread1->setBuilder(builder(count));
     return w;
+}
+
+// The preview of the kind: 0 the detail, 1 the list, 2 the overview table, 3 the cost report.
+ReportPreviewWindow *openKind(int kind, int *count) {
+    switch (kind) {
+        case 0:
+            return openWith<winPrintVertragDetail>(count);
+        case 1:
+            return openWith<winPrintAllContracts>(count);
+        case 2:
+            return openWith<winPrintAllContractsDetails>(count);
+        default:
+            return openWith<winPrintAllContractsReport>(count);
+    }
 }
 
 void press(QWidget *canvas) {
@@ -263,6 +278,40 @@ private Q_SLOTS:
         w->resize(w->width(), w->height() * 2);
         QTest::qWait(300);
         QCOMPARE(w->Slider1->value(), now);
+    }
+
+    // The first page shows once the document is built, at opening and on Refresh, not with the
+    // next tick of the second; the label reads its count then.
+    void showsTheDocumentOnceBuilt_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("detail, opening") << 0 << false;
+        QTest::newRow("list, opening") << 1 << false;
+        QTest::newRow("overview table, opening") << 2 << false;
+        QTest::newRow("cost report, opening") << 3 << false;
+        QTest::newRow("list, refresh") << 1 << true;
+        QTest::newRow("cost report, refresh") << 3 << true;
+    }
+    void showsTheDocumentOnceBuilt() {
+        QFETCH(int, kind);
+        QFETCH(bool, refresh);
+        ReportPreviewWindow *w = openKind(kind, &count);
+        if (refresh) {
+            QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"), 3000);
+            count = 5;
+            w->PushButton2->click();
+        }
+        QElapsedTimer sinceReady;
+        // Connected after the window's own handler.
+        connect(w->Thread1, &ReportJob::ReportDone, w, [&sinceReady] { sinceReady.start(); });
+        const int paints = w->ctlViewer->paintCount();
+        const QString label = refresh ? QStringLiteral("1/5") : QStringLiteral("1/3");
+        QTRY_VERIFY_WITH_TIMEOUT(sinceReady.isValid(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->stPage->text() == label && w->ctlViewer->isVisible() &&
+                                     !w->cvsMessage->isVisible() &&
+                                     w->ctlViewer->paintCount() > paints,
+                                 3000);
+        QVERIFY2(sinceReady.elapsed() < 300, qPrintable(QString::number(sinceReady.elapsed())));
     }
 
     // A shorter re-run keeps the page index: blank page, stale label, no HTML; PDF of the new one.

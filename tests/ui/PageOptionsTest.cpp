@@ -337,6 +337,30 @@ private Q_SLOTS:
         QVERIFY(qAbs(qRed(printed.pixel(written.width() / 2, written.height() / 2)) - grey) <= 2);
     }
 
+    // The question shows the logo as it was when the question opened, however often it paints;
+    // the next question reads the file anew.
+    void questionReadsTheLogoOncePerOpening() {
+        QVERIFY(solid(64, 32, Qt::red).save(logoPath()));
+        const auto centre = [](wLogoExists &question) {
+            return question.cvLogo()->grab().toImage().pixelColor(64, 64);
+        };
+        wLogoExists first;
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QCOMPARE(centre(first), QColor(Qt::red));
+        QVERIFY(solid(64, 32, Qt::blue).save(logoPath()));
+        first.cvLogo()->repaint();
+        QCOMPARE(centre(first), QColor(Qt::red));
+        QVERIFY(QFile::remove(logoPath()));
+        QCOMPARE(centre(first), QColor(Qt::red));
+        first.close();
+
+        QVERIFY(solid(64, 32, Qt::blue).save(logoPath()));
+        wLogoExists second;
+        second.show();
+        QCOMPARE(centre(second), QColor(Qt::blue));
+    }
+
     void screenshots() {
         const QString shots = QStringLiteral("/tmp/about-shots");
         QDir().mkpath(shots);
