@@ -418,10 +418,10 @@ int main(int argc, char **argv) {
         std::vector<double> stall;
     };
     std::vector<Series> series = {
-        {"empty Qt window", {empty}, &small, {}, 0, {}},
-        {"Pactilo, 10,000 contracts", {self, AppMode}, &small, {}, 0, {}},
-        {"Pactilo, 100,000 contracts", {self, AppMode}, &large, {}, 0, {}},
-        {"Pactilo, 10,000 + 10,000 cards", {self, AppMode}, &cards, {}, 0, {}},
+        {"empty Qt window", {empty}, &small, {}, 0, {}, {}, {}},
+        {"Pactilo, 10,000 contracts", {self, AppMode}, &small, {}, 0, {}, {}, {}},
+        {"Pactilo, 100,000 contracts", {self, AppMode}, &large, {}, 0, {}, {}, {}},
+        {"Pactilo, 10,000 + 10,000 cards", {self, AppMode}, &cards, {}, 0, {}, {}, {}},
     };
     // Warm the file cache once, then interleave the runs so that all share the machine's moods.
     for (Series &s : series)
