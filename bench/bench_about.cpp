@@ -154,7 +154,9 @@ int main(int argc, char **argv) {
     Module1::PictureFolder = folder.path();
     QString error;
     const double save = best(3, [&] { PrintingModule::WriteCustomLogo(picture, &error); });
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    // A picture this large is kept at 4,096 on its longer side: the bare writer gets the same
+    // scaled pixels, whose smoothing compresses far worse than the stripes drawn above.
+    const QImage rgb = PrintingModule::LogoSized(picture).convertToFormat(QImage::Format_RGB888);
     const QString barePath = folder.path() + QStringLiteral("/bare.png");
     const double bare = best(3, [&] {
         QImageWriter writer(barePath, "png");

@@ -171,7 +171,9 @@ QImage opaqueView(const QImage &picture) {
 
 bool WriteCustomLogo(const QImage &picture, QString *error) {
     const QString path = CustomLogoPath();
-    const QImage logo = LogoSized(picture);
+    // Scaled as the opaque view the file keeps: scaling the picture with its alpha would give a
+    // premultiplied copy, and the writer a second one without alpha.
+    const QImage logo = LogoSized(opaqueView(picture));
     const QImage rgb = opaqueView(logo);
     platform::SaveFile file(path);
     QString reason;
