@@ -1,6 +1,7 @@
 #include "platform/OwnModule.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
@@ -8,7 +9,10 @@
 QFunctionPointer resolveOwnModule(const QString &fileName, const QString &installedFolder,
                                   const char *symbol, QString *why) {
     QStringList tried;
-    for (const QString &folder : {QCoreApplication::applicationDirPath(), installedFolder}) {
+    // An install may go to another prefix than the one configured: the folder is then taken
+    // from the program's own.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString &folder : {programFolder.path(), programFolder.filePath(installedFolder)}) {
         const QString path = folder + QLatin1Char('/') + fileName;
         if (!QFileInfo::exists(path))
             continue;
