@@ -1,15 +1,20 @@
 // Times the CSV import against bare baselines in the same run: the import of 10,000 rows (core
 // function, rows to commit) against a bare prepared INSERT of the same converted rows in one
-// transaction; a re-read of the file window (read, parse, model reset, FitColumns) against
+// transaction; a re-read of the file window (read, parse, model reset, column fit) against
 // readAll + QString::split per line + a bare horizontalAdvance loop; the preview's rebuild
 // against copying the same cells between two plain tables; the decoding of a 10 MB file, in
 // UTF-8 and in Windows-1252, into the UTF-8 the table keeps, against QStringDecoder of that
-// encoding over the same bytes. Then a file of 50 MB (369,075 such rows) in a process of its own:
-// the file window's reading against Python's csv module reading the same file into rows, the
-// column fit, the preview and the import, and the peak memory of all of them against the file's
-// size. Database: 10,000 contracts, 50 categories, 200 partners; file: 10,000 rows, 16 columns,
-// 80 category names (20 new); contracts and rows both the number given instead. Run on demand,
-// offscreen:
+// encoding over the same bytes. Then the steps as the user starts them, at 10,000 rows and with a
+// file of 50 MB (369,075 such rows, in a process of its own): taking the file (reading it and
+// fitting the list's columns), the preview (its rebuild and fit) and the import, each timed whole
+// with the longest stall of the windows (a 10 ms timer on the main thread), against the same step
+// done bare on the main thread as before (every cell measured for the fit, the rows written by
+// the import's core); the fit's widths against those of every cell measured; the file window's
+// reading against Python's csv module reading the same file into rows; and the peak memory from
+// the reading to the import against the file's size. Bounds: the windows stall at most 100 ms,
+// and a step takes at most 1.2x its bare run. Database: 10,000 contracts, 50 categories, 200
+// partners; file: 16 columns, 80 category names (20 new); contracts and rows both the number
+// given instead. Run on demand, offscreen:
 //   cmake --build <build> --target bench_csv_import && QT_QPA_PLATFORM=offscreen
 //   <build>/bin/bench_csv_import [n]
 #include <sqlite3.h>
@@ -20,16 +25,21 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QProcess>
+#include <QPushButton>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "controls/ARListBox.h"
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
+#include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/ModuleCSV.h"
 #include "importexport/CsvImportContracts.h"
@@ -38,6 +48,9 @@
 #include "importexport/ModuleCSVImport.h"
 #include "importexport/wCSVImporter.h"
 #include "importexport/wCSVPreview.h"
+#include "importexport/wImport.h"
+#include "platform/LongWork.h"
+#include "support/Timing.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -284,59 +297,182 @@ double since(QElapsedTimer &timer) {
     return ms;
 }
 
+// The widths of every cell measured, as the fit did before.
+QList<int> everyCellMeasured(const QFont &font, const CsvTableModel::Shown &shown) {
+    const QFontMetricsF metrics(font);
+    QList<int> widths;
+    for (int c = 0; c < shown.columnCount(); ++c) {
+        const QString heading = shown.heading(c);
+        if (heading == QLatin1String(":")) {
+            widths << 0;
+            continue;
+        }
+        int widest = int(std::trunc(metrics.horizontalAdvance(heading)));
+        for (int r = 0; r < shown.rowCount(); ++r)
+            widest = std::max(widest, int(std::trunc(metrics.horizontalAdvance(shown.text(r, c)))));
+        widths << std::max(widest, 25) + 15;
+    }
+    return widths;
+}
+
+QString joined(const QList<int> &widths) {
+    QStringList parts;
+    for (const int w : widths)
+        parts << QString::number(w);
+    return parts.join(QLatin1Char(','));
+}
+
+int over = 0;
+
+void reportStep(const QByteArray &what, const std::vector<double> &ours, double stall,
+                const std::vector<double> &bare, double bareStall) {
+    const double total = benchsupport::median(ours);
+    const double baseline = benchsupport::median(bare);
+    const double ratio = total / baseline;
+    const bool ok = ratio <= 1.2 && stall <= 100;
+    if (!ok)
+        ++over;
+    std::printf(
+        "%-22s total %8.1f ms, longest stall %6.1f ms (limit 100) | as before %8.1f ms, "
+        "longest stall %8.1f ms | ratio %4.2f (limit 1.2)  %s\n",
+        what.constData(), total, stall, baseline, bareStall, ratio, ok ? "ok" : "OVER");
+}
+
+// The file's steps as the user starts them against the same steps done bare on the main thread,
+// in turns. With a peak, the first run's steps alone count for it: the process's peak memory from
+// the reading to the import.
+void userSteps(const QString &path, const char *size, int runs, qint64 *peak = nullptr) {
+    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
+    const QStringList headings = CsvImport::ImportFieldNames();
+    QList<int> columns;
+    for (int i = 0; i < CsvImport::FieldCount; ++i)
+        columns << i;
+    std::vector<double> take, takeBare, preview, previewBare, import, importBare;
+    double takeStall = 0, takeBareStall = 0, previewStall = 0, previewBareStall = 0;
+    double importStall = 0, importBareStall = 0;
+    QString fitted, measured;
+    const auto keep = [](std::vector<double> &times, double &stall, const benchsupport::Run &run) {
+        times.push_back(run.totalMs);
+        stall = std::max(stall, run.stallMs);
+    };
+    for (int i = 0; i < runs; ++i) {
+        Module1::LoadContractIdFloor();
+        wCSVImporter *window = wCSVImporter::instance();
+        window->Show();
+        QCoreApplication::processEvents();
+        keep(take, takeStall, benchsupport::timed([&] { window->ImageWell1_DropObject(path); }));
+        fitted = window->LBImport()->ColumnWidths();
+        const QFont font = window->LBImport()->font();
+        wImport *assignment = wImport::instance();
+        assignment->Show();
+        assignment->startAssignment(headings);
+        assignment->pbMoveAllFieldsImport()->click();
+        keep(preview, previewStall,
+             benchsupport::timed([&] { assignment->pbCSVImport()->click(); }));
+        wCSVPreview *shown = wCSVPreview::existing();
+        // The user sees the preview before pressing its import button.
+        QCoreApplication::processEvents();
+        keep(import, importStall, benchsupport::timed([&] { shown->PushButtonImport()->click(); }));
+        if (peak && i == 0)
+            *peak = memory("VmHWM:");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        undoImport();
+
+        // As before: each step whole on the main thread.
+        Module1::LoadContractIdFloor();
+        wCSVImporter::instance()->Show();
+        keep(takeBare, takeBareStall, benchsupport::timed([&] {
+                 ModuleCSVImport::RawTable.clearRows();
+                 QFile file(path);
+                 file.open(QIODevice::ReadOnly);
+                 CsvImportReader::Reading reading =
+                     CsvImportReader::read(file.readAll(), QStringLiteral(";"), QString());
+                 ModuleCSVImport::RawTable = std::move(reading.table);
+                 measured = joined(
+                     everyCellMeasured(font, CsvTableModel::Shown(ModuleCSVImport::RawTable)));
+             }));
+        wImport::instance()->Show();
+        wCSVPreview *bare = wCSVPreview::instance();
+        bare->Show();
+        keep(previewBare, previewBareStall, benchsupport::timed([&] {
+                 bare->CSVPreview(headings, columns);
+                 everyCellMeasured(
+                     font, static_cast<const CsvTableModel *>(bare->LBImport()->model())->shown());
+             }));
+        const auto *rows = static_cast<const CsvTableModel *>(bare->LBImport()->model());
+        QCoreApplication::processEvents();
+        // With the message and the closing of the windows that followed it.
+        keep(importBare, importBareStall, benchsupport::timed([&] {
+                 const int written =
+                     CsvImport::ImportContracts(
+                         rows->rowCount(),
+                         [rows](int row, int field) { return rows->text(row, field); }, rules)
+                         .written;
+                 Dialogs::showMessage(QString::number(written) +
+                                      LanguageImport::langEntriesImported());
+                 wImport::existing()->close();
+                 wCSVImporter::existing()->close();
+                 bare->close();
+             }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        undoImport();
+    }
+    const auto label = [size](const char *what) -> QByteArray {
+        return QByteArray(what) + ' ' + QByteArray(size);
+    };
+    reportStep(label("take file"), take, takeStall, takeBare, takeBareStall);
+    reportStep(label("preview"), preview, previewStall, previewBare, previewBareStall);
+    reportStep(label("import"), import, importStall, importBare, importBareStall);
+    const bool same = fitted == measured;
+    if (!same)
+        ++over;
+    std::printf("%-22s %s\n", label("fitted widths").constData(),
+                same ? "equal to every cell measured"
+                     : qPrintable(QStringLiteral("DIFFER: %1 against %2").arg(fitted, measured)));
+}
+
 // The big file through the windows, in this process alone: its peak memory is the file's.
 int bigFile(const QString &path) {
     if (!Module1::StartupDatabase())
         return 1;
+    Dialogs::setMessageHandler([](const QString &) {});
     const qint64 size = QFileInfo(path).size();
-    wCSVImporter *window = wCSVImporter::instance();
-    wCSVPreview *preview = wCSVPreview::instance();
     QCoreApplication::processEvents();
-    ModuleCSVImport::ImportFile = path;
-    QList<int> columns;
-    for (int i = 0; i < 16; ++i)
-        columns << i;
-    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
-    Module1::LoadContractIdFloor();
 
-    const qint64 before = memory("VmRSS:");
+    // The reading and the fit alone, bare.
     QElapsedTimer timer;
     timer.start();
-    window->ReadCSV(path, window->LBImport());
-    const double firstRead = since(timer);
-    window->LBImport()->FitColumns();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    CsvImportReader::Reading reading =
+        CsvImportReader::read(file.readAll(), QStringLiteral(";"), QString());
+    const double read = since(timer);
+    const CsvTableModel::Shown shown(reading.table);
+    platform::LongWork work;
+    const QList<int> widths = shown.fitWidths(ARListBoxCSVFit().font(), work);
     const double fit = since(timer);
-    preview->CSVPreview(CsvImport::ImportFieldNames(), columns);
-    const double previewTime = since(timer);
-    const auto *previewRows = static_cast<const CsvTableModel *>(preview->LBImport()->model());
-    const int written =
-        CsvImport::ImportContracts(
-            previewRows->rowCount(),
-            [previewRows](int row, int field) { return previewRows->text(row, field); }, rules)
-            .written;
-    const double import = since(timer);
-    const qint64 peak = memory("VmHWM:");
-    undoImport();
-
-    const double read = std::min(firstRead, millis([&] {
-                                     ModuleCSVImport::RawTable.clearRows();
-                                     window->ReadCSV(path, window->LBImport());
-                                 }));
+    const QList<int> measured = everyCellMeasured(ARListBoxCSVFit().font(), shown);
+    const double fitBefore = since(timer);
+    const int rows = reading.table.rowCount();
+    reading = {};
     const double python = pythonReading(path);
-
-    std::printf("big file: %d rows of %.1f MB read, %d imported\n",
-                ModuleCSVImport::RawTable.rowCount(), size / 1e6, written);
+    std::printf("big file: %d rows of %.1f MB\n", rows, size / 1e6);
     report("read 50 MB (vs Python's csv)", read, python, 2.0);
-    std::printf("%-34s %8.2f ms   (the file window's, after the reading)\n", "column fit 50 MB",
-                fit);
-    std::printf("%-34s %8.2f ms   (without its column fit)\n", "preview 50 MB", previewTime);
-    std::printf("%-34s %8.2f ms\n", "import 50 MB", import);
+    report("column fit 50 MB (vs every cell)", fit, fitBefore, 1.0);
+    if (widths != measured)
+        ++over;
+    std::printf("%-34s %s\n", "column fit 50 MB widths",
+                widths == measured ? "equal to every cell measured" : "DIFFER");
+
+    const qint64 before = memory("VmRSS:");
+    qint64 peak = 0;
+    userSteps(path, "50 MB", 1, &peak);
     const double ratio = double(peak - before) / size;
     std::printf(
         "%-34s %8.1f MB   file %8.1f MB   ratio %.2f (bound 4.0) %s; process peak %.1f MB\n",
         "peak memory (read to import)", (peak - before) / 1e6, size / 1e6, ratio,
         ratio <= 4.0 ? "ok" : "TOO MUCH", peak / 1e6);
-    return 0;
+    return over == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -355,6 +491,7 @@ int main(int argc, char **argv) {
     if (argc > 1)
         Contracts = FileRows = std::max(1, std::atoi(argv[1]));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Dialogs::setMessageHandler([](const QString &) {});
     makeDatabase();
     const QString path = home.path() + QStringLiteral("/import.csv");
     {
@@ -441,9 +578,12 @@ int main(int argc, char **argv) {
     // The worst case: UTF-8 throughout but for one byte at the end, so all of it is decoded twice.
     reportDecoding("decoding 10 MB, one bad byte last", utf8 + '\xE4', "windows-1252");
 
-    // The big file, read by a process of its own over the same database.
     window->close();
     preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    userSteps(path, "10,000 rows", Runs);
+
+    // The big file, read by a process of its own over the same database.
     Module1::MyDB.reset();
     const QString big = home.path() + QStringLiteral("/big.csv");
     {
@@ -456,5 +596,5 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--big-file"), big});
     child.waitForFinished(-1);
-    return child.exitCode();
+    return over == 0 ? child.exitCode() : 1;
 }

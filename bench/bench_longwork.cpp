@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -65,38 +64,6 @@ void fill(platform::Database &db, int contracts) {
     db.execute(QStringLiteral("COMMIT"));
 }
 
-struct Run {
-    double totalMs = 0;
-    double stallMs = 0;
-};
-
-// The work timed whole, with the longest gap between two ticks of a 10 ms timer on the main
-// thread.
-Run timed(const std::function<void()> &work) {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
-    clock.start();
-    work();
-    const qint64 end = clock.nsecsElapsed();
-    longest = std::max(longest, end - last);
-    return {double(end) / 1e6, double(longest) / 1e6};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 int over = 0;
 
 // The export as the user starts it against its writer called bare, in turns, so that a busy
@@ -109,16 +76,16 @@ void compare(
     double stall = 0;
     double bareStall = 0;
     for (int i = 0; i < runs; ++i) {
-        const Run b = timed(bare);
+        const benchsupport::Run b = benchsupport::timed(bare);
         bareMs.push_back(b.totalMs);
         bareStall = std::max(bareStall, b.stallMs);
         prepare();
-        const Run w = timed(work);
+        const benchsupport::Run w = benchsupport::timed(work);
         workMs.push_back(w.totalMs);
         stall = std::max(stall, w.stallMs);
     }
-    const double total = median(workMs);
-    const double baseline = median(bareMs);
+    const double total = benchsupport::median(workMs);
+    const double baseline = benchsupport::median(bareMs);
     const double ratio = total / baseline;
     const bool ok = ratio <= MostRatio && stall <= MostStallMs;
     if (!ok)

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -169,30 +170,86 @@ void ARListBoxCSVFit::FitColumns() {
     const QAbstractItemModel *m = model();
     if (!m)
         return;
-    const QList<int> widths = FitWidths(
+    applyWidths(FitWidths(
         font(), m->rowCount(), m->columnCount(),
         [m](int c) { return m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); },
-        [m](int r, int c) { return m->index(r, c).data(Qt::DisplayRole).toString(); });
+        [m](int r, int c) { return m->index(r, c).data(Qt::DisplayRole).toString(); }));
+}
+
+void ARListBoxCSVFit::applyWidths(const QList<int> &widths) {
     QHeaderView *header = horizontalHeader();
     for (int c = 0; c < widths.size() && c < header->count(); ++c)
         header->resizeSection(c, widths.at(c));
 }
 
+namespace {
+
+// Measures texts as QFontMetricsF does, but each only when it can widen its column: a text
+// already measured in the column is looked up, and a short text of plain Latin-1 characters of
+// the font, whose advance cannot pass its length times the font's widest advance, is skipped.
+class ColumnMeasure {
+public:
+    explicit ColumnMeasure(const QFont &font) : m_font(ownCopy(font)), m_metrics(m_font) {
+        m_widestAdvance = m_metrics.maxWidth();
+        for (char16_t c = 0; c < 256; ++c)
+            m_plain[c] = ((c >= 0x20 && c < 0x7F) || c >= 0xA0) && m_metrics.inFont(QChar(c));
+    }
+
+    // The text's truncated advance when it could be wider than `widest`, else `widest`.
+    int widened(QHash<QString, int> &seen, const QString &text, int widest) {
+        if ((text.size() + 1) * m_widestAdvance <= widest && plain(text))
+            return widest;
+        const auto found = seen.constFind(text);
+        if (found != seen.constEnd())
+            return std::max(widest, found.value());
+        const int width = measure(text);
+        // Enough for the texts a column repeats; a column of unique texts stops growing here.
+        if (seen.size() < 4096)
+            seen.insert(text, width);
+        return std::max(widest, width);
+    }
+    int measure(const QString &text) const {
+        return int(std::trunc(m_metrics.horizontalAdvance(text)));
+    }
+
+private:
+    // A font of its own: a plain copy would share its engine cache with the list's painting on
+    // the main thread.
+    static QFont ownCopy(const QFont &font) {
+        QFont own = font;
+        own.setStrikeOut(!font.strikeOut());
+        own.setStrikeOut(font.strikeOut());
+        return own;
+    }
+    // Tabs, line breaks and other scripts take room a character count cannot tell.
+    bool plain(const QString &text) const {
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF || !m_plain[c.unicode()])
+                return false;
+        return true;
+    }
+
+    const QFont m_font;
+    const QFontMetricsF m_metrics;
+    qreal m_widestAdvance = 0;
+    bool m_plain[256] = {};
+};
+
+}  // namespace
+
 QList<int> ARListBoxCSVFit::FitWidths(const QFont &font, int rows, int columns,
                                       const std::function<QString(int column)> &heading,
                                       const std::function<QString(int row, int column)> &text,
                                       const std::function<bool(qint64, qint64)> &progress) {
-    const QFontMetricsF metrics(font);
-    const auto measure = [&metrics](const QString &t) {
-        return int(std::trunc(metrics.horizontalAdvance(t)));
-    };
+    ColumnMeasure measure(font);
     QList<int> widest(columns, 0);
     QList<bool> hidden(columns, false);
+    QList<QHash<QString, int>> seen(columns);
     for (int c = 0; c < columns; ++c) {
         const QString h = heading(c);
         hidden[c] = h == QLatin1String(":");
         if (!hidden[c])
-            widest[c] = measure(h);
+            widest[c] = measure.measure(h);
     }
     constexpr int Slice = 1024;
     for (int r = 0; r < rows; ++r) {
@@ -200,7 +257,7 @@ QList<int> ARListBoxCSVFit::FitWidths(const QFont &font, int rows, int columns,
             return {};
         for (int c = 0; c < columns; ++c)
             if (!hidden.at(c))
-                widest[c] = std::max(widest.at(c), measure(text(r, c)));
+                widest[c] = measure.widened(seen[c], text(r, c), widest.at(c));
     }
     if (progress && !progress(rows, rows))
         return {};

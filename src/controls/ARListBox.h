@@ -73,8 +73,10 @@ public:
     bool CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column);
 
     // Sets every column to its widest text (heading included) + 15, at least 25 + 15; a column
-    // headed ":" gets 0. Every cell is measured at every call.
+    // headed ":" gets 0. Every cell counts at every call.
     void FitColumns();
+    // Sets the columns to widths FitWidths gave.
+    void applyWidths(const QList<int> &widths);
     // The widths FitColumns sets, for the texts of a table in the font, without a list, so that
     // the measuring can run on another thread: heading(column), text(row, column). Told the rows
     // measured of all now and then; a false answer stops it, with no widths.

@@ -180,153 +180,215 @@ Outcome ImportContracts(const QList<QStringList> &rows, const ValueRules &rules)
 
 Outcome ImportContracts(int count, const std::function<QString(int row, int field)> &cellOf,
                         const ValueRules &rules) {
+    Importer importer(count, cellOf, rules);
+    if (!importer.begin())
+        return importer.finish();
+    while (importer.next()) {
+    }
+    return importer.finish();
+}
+
+struct Importer::State {
+    State(std::function<QString(int, int)> cell, const ValueRules &rules)
+        : cellOf(std::move(cell)), rules(rules) {}
+
+    const std::function<QString(int, int)> cellOf;
+    const ValueRules &rules;
+    platform::Database *db = nullptr;
+    // Open from begin() until finish() or a loss: then no row is written any more.
+    bool open = false;
+    bool lost = false;
+    QHash<QString, qint64> categories;
+    QHash<QString, qint64> partners;
+    platform::Statement insertContract;
+    platform::Statement insertCategory;
+    platform::Statement insertPartner;
+    qint64 nextId = 0;
     Outcome outcome;
+
+    // The transaction is gone: nothing is kept.
+    void lose() {
+        rollback(*db);
+        open = false;
+        lost = true;
+    }
+    bool writeRow(int row);
+};
+
+Importer::Importer(int count, std::function<QString(int row, int field)> cell,
+                   const ValueRules &rules)
+    : m(std::make_unique<State>(std::move(cell), rules)), m_count(count) {}
+
+Importer::~Importer() {
+    cancel();
+}
+
+bool Importer::begin() {
     platform::Database *dbp = Module1::MyDB.get();
     if (!dbp || !dbp->connect())
-        return outcome;
+        return false;
+    m->db = dbp;
     platform::Database &db = *dbp;
     if (!db.execute(QStringLiteral("BEGIN IMMEDIATE")))
-        return outcome;
+        return false;
+    m->open = true;
 
     std::optional<QList<KategorieStore::Row>> categoryRows = KategorieStore::load();
     std::optional<QHash<QString, qint64>> partners = loadPartners(db);
     if (!categoryRows || !partners) {
-        rollback(db);
-        return outcome;
+        m->lose();
+        return false;
     }
-    QHash<QString, qint64> categories;
     for (const KategorieStore::Row &row : *categoryRows)
-        keepSmallest(categories, row.name, row.id);
+        keepSmallest(m->categories, row.name, row.id);
+    m->partners = std::move(*partners);
 
-    platform::Statement insertContract = db.prepare(QStringLiteral(
+    m->insertContract = db.prepare(QStringLiteral(
         "INSERT INTO vertrag (vID, vbezeichnung, vnummer, kategorie_id, vperson, kunden_nr, "
         "vpartner_id, beginn, laufzeit, auto_verlaengerung, beitrag, selbstbeteiligung, "
         "zahlungsweise, kuendigungsfrist, k_termin, benutzer, isinactive) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    platform::Statement insertCategory =
-        db.prepare(QStringLiteral("INSERT INTO kategorie (kat_name) VALUES (?)"));
-    platform::Statement insertPartner =
+    m->insertCategory = db.prepare(QStringLiteral("INSERT INTO kategorie (kat_name) VALUES (?)"));
+    m->insertPartner =
         db.prepare(QStringLiteral("INSERT INTO vpartner (vpartner_name) VALUES (?)"));
-    if (!insertContract.isValid() || !insertCategory.isValid() || !insertPartner.isValid()) {
-        rollback(db);
-        return outcome;
+    if (!m->insertContract.isValid() || !m->insertCategory.isValid() ||
+        !m->insertPartner.isValid()) {
+        m->lose();
+        return false;
     }
-
-    qint64 nextId = Module1::NextContractId();
+    m->nextId = Module1::NextContractId();
     db.clearError();
-    for (int row = 0; row < count; ++row) {
-        const auto cell = [&cellOf, row](int i) { return cellOf(row, i); };
-        // A row that makes a category or partner runs inside a savepoint, so that a failing
-        // contract takes them back with it.
-        QStringList newCategoryKeys, newPartnerKeys;
-        QList<qint64> madeCategories;
-        bool savepoint = false;
-        const auto openSavepoint = [&]() {
-            if (!savepoint)
-                savepoint = db.execute(QStringLiteral("SAVEPOINT csv_row"));
-            return savepoint;
-        };
+    return true;
+}
 
-        qint64 categoryId = -1;
-        const QString category = cell(2);
-        if (!category.isEmpty()) {
-            const auto found = categories.constFind(fold(category));
-            if (found != categories.constEnd()) {
-                categoryId = found.value();
-            } else if (openSavepoint()) {
-                if (const auto id = insertName(db, insertCategory, category)) {
-                    categoryId = *id;
-                    categories.insert(fold(category), *id);
-                    newCategoryKeys << fold(category);
-                    madeCategories << *id;
-                } else {
-                    outcome.categoryFailed = true;
-                }
+bool Importer::next() {
+    if (!m->open || m_row >= m_count)
+        return false;
+    if (!m->writeRow(m_row)) {
+        m->lose();
+        return false;
+    }
+    ++m_row;
+    return m_row < m_count;
+}
+
+Outcome Importer::finish() {
+    if (!m->open || m->lost)
+        return Outcome{};
+    m->open = false;
+    if (!m->db->execute(QStringLiteral("COMMIT"))) {
+        rollback(*m->db);
+        return Outcome{};
+    }
+    m->outcome.completed = true;
+    return m->outcome;
+}
+
+void Importer::cancel() {
+    if (m->open)
+        m->lose();
+}
+
+// False when the transaction was lost.
+bool Importer::State::writeRow(int row) {
+    platform::Database &db = *this->db;
+    const auto cell = [this, row](int i) { return cellOf(row, i); };
+    // A row that makes a category or partner runs inside a savepoint, so that a failing
+    // contract takes them back with it.
+    QStringList newCategoryKeys, newPartnerKeys;
+    QList<qint64> madeCategories;
+    bool savepoint = false;
+    const auto openSavepoint = [&]() {
+        if (!savepoint)
+            savepoint = db.execute(QStringLiteral("SAVEPOINT csv_row"));
+        return savepoint;
+    };
+
+    qint64 categoryId = -1;
+    const QString category = cell(2);
+    if (!category.isEmpty()) {
+        const auto found = categories.constFind(fold(category));
+        if (found != categories.constEnd()) {
+            categoryId = found.value();
+        } else if (openSavepoint()) {
+            if (const auto id = insertName(db, insertCategory, category)) {
+                categoryId = *id;
+                categories.insert(fold(category), *id);
+                newCategoryKeys << fold(category);
+                madeCategories << *id;
             } else {
                 outcome.categoryFailed = true;
             }
-            if (transactionLost(db)) {
-                rollback(db);
-                return Outcome{};
-            }
-        }
-
-        qint64 partnerId = 0;
-        const QString partner = cell(5);
-        if (!partner.isEmpty()) {
-            const auto found = partners->constFind(fold(partner));
-            if (found != partners->constEnd()) {
-                partnerId = found.value();
-            } else if (openSavepoint()) {
-                if (const auto id = insertName(db, insertPartner, partner)) {
-                    partnerId = *id;
-                    partners->insert(fold(partner), *id);
-                    newPartnerKeys << fold(partner);
-                }
-            }
-            if (transactionLost(db)) {
-                rollback(db);
-                return Outcome{};
-            }
-        }
-
-        // Every parameter is bound anew below: clearing them first would only cost time.
-        sqlite3_reset(insertContract.handle());
-        insertContract.bind(1, nextId)
-            .bind(2, cell(0))
-            .bind(3, cell(1))
-            .bind(4, categoryId)
-            .bind(5, cell(3))
-            .bind(6, cell(4))
-            .bind(7, partnerId)
-            .bind(8, rules.dateText(cell(6)))
-            .bind(9, cell(7))
-            .bind(10, rules.flag(cell(8)))
-            .bind(11, rules.amount(cell(9)))
-            .bind(12, rules.amount(cell(10)))
-            .bind(13, cell(11))
-            .bind(14, cell(12))
-            .bind(15, rules.dateText(cell(13)))
-            .bind(16, cell(14))
-            .bind(17, rules.flag(cell(15)));
-        const bool inserted = insertContract.exec();
-        if (transactionLost(db)) {
-            rollback(db);
-            return Outcome{};
-        }
-        if (inserted) {
-            outcome.ids << nextId;
-            outcome.newCategoryIds << madeCategories;
-            ++outcome.written;
-            ++nextId;
-            if (savepoint)
-                db.execute(QStringLiteral("RELEASE csv_row"));
         } else {
-            if (outcome.failed == 0)
-                outcome.firstError = db.errorMessage();
-            ++outcome.failed;
-            if (savepoint) {
-                db.execute(QStringLiteral("ROLLBACK TO csv_row"));
-                db.execute(QStringLiteral("RELEASE csv_row"));
-                for (const QString &key : newCategoryKeys)
-                    categories.remove(key);
-                for (const QString &key : newPartnerKeys)
-                    partners->remove(key);
-            }
+            outcome.categoryFailed = true;
         }
-        if (db.hasError() && transactionLost(db)) {
-            rollback(db);
-            return Outcome{};
-        }
-        db.clearError();
+        if (transactionLost(db))
+            return false;
     }
 
-    if (!db.execute(QStringLiteral("COMMIT"))) {
-        rollback(db);
-        return Outcome{};
+    qint64 partnerId = 0;
+    const QString partner = cell(5);
+    if (!partner.isEmpty()) {
+        const auto found = partners.constFind(fold(partner));
+        if (found != partners.constEnd()) {
+            partnerId = found.value();
+        } else if (openSavepoint()) {
+            if (const auto id = insertName(db, insertPartner, partner)) {
+                partnerId = *id;
+                partners.insert(fold(partner), *id);
+                newPartnerKeys << fold(partner);
+            }
+        }
+        if (transactionLost(db))
+            return false;
     }
-    outcome.completed = true;
-    return outcome;
+
+    // Every parameter is bound anew below: clearing them first would only cost time.
+    sqlite3_reset(insertContract.handle());
+    insertContract.bind(1, nextId)
+        .bind(2, cell(0))
+        .bind(3, cell(1))
+        .bind(4, categoryId)
+        .bind(5, cell(3))
+        .bind(6, cell(4))
+        .bind(7, partnerId)
+        .bind(8, rules.dateText(cell(6)))
+        .bind(9, cell(7))
+        .bind(10, rules.flag(cell(8)))
+        .bind(11, rules.amount(cell(9)))
+        .bind(12, rules.amount(cell(10)))
+        .bind(13, cell(11))
+        .bind(14, cell(12))
+        .bind(15, rules.dateText(cell(13)))
+        .bind(16, cell(14))
+        .bind(17, rules.flag(cell(15)));
+    const bool inserted = insertContract.exec();
+    if (transactionLost(db))
+        return false;
+    if (inserted) {
+        outcome.ids << nextId;
+        outcome.newCategoryIds << madeCategories;
+        ++outcome.written;
+        ++nextId;
+        if (savepoint)
+            db.execute(QStringLiteral("RELEASE csv_row"));
+    } else {
+        if (outcome.failed == 0)
+            outcome.firstError = db.errorMessage();
+        ++outcome.failed;
+        if (savepoint) {
+            db.execute(QStringLiteral("ROLLBACK TO csv_row"));
+            db.execute(QStringLiteral("RELEASE csv_row"));
+            for (const QString &key : newCategoryKeys)
+                categories.remove(key);
+            for (const QString &key : newPartnerKeys)
+                partners.remove(key);
+        }
+    }
+    if (db.hasError() && transactionLost(db))
+        return false;
+    db.clearError();
+    return true;
 }
 
 }  // namespace CsvImport

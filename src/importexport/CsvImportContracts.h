@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // Writes the rows of the import preview into the contracts table, without any window.
 namespace CsvImport {
@@ -56,5 +57,37 @@ Outcome ImportContracts(const QList<QStringList> &rows, const ValueRules &rules)
 // The same for count rows whose cells come from cell(row, field).
 Outcome ImportContracts(int count, const std::function<QString(int row, int field)> &cell,
                         const ValueRules &rules);
+
+// The same a row at a time, for an import that runs in slices between the window's events:
+//   Importer importer(count, cell, rules);
+//   if (importer.begin()) { while (importer.next()) {} outcome = importer.finish(); }
+// The transaction stays open from begin() to finish(); an importer that ends without finish()
+// rolls it back, and nothing of the rows is kept.
+class Importer {
+public:
+    Importer(int count, std::function<QString(int row, int field)> cell, const ValueRules &rules);
+    ~Importer();
+    Importer(const Importer &) = delete;
+    Importer &operator=(const Importer &) = delete;
+
+    // Opens the transaction and reads the categories and partners; false when nothing can be
+    // done (the outcome of finish() then says so).
+    bool begin();
+    // Writes the next row; false once every row is done or the transaction was lost.
+    bool next();
+    // Rows done so far, of rows().
+    int done() const { return m_row; }
+    int rows() const { return m_count; }
+    // Commits what was written; not completed when nothing was kept.
+    Outcome finish();
+    // Rolls back whatever was written.
+    void cancel();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+    const int m_count;
+    int m_row = 0;
+};
 
 }  // namespace CsvImport

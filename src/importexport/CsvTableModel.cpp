@@ -1,6 +1,8 @@
 #include "importexport/CsvTableModel.h"
 
 #include "controls/ARListBox.h"
+#include "platform/LongWork.h"
+#include "texts/Texts.h"
 
 CsvTableModel::CsvTableModel(const CsvTable *table, QObject *parent)
     : QAbstractTableModel(parent), m_table(table) {}
@@ -18,12 +20,51 @@ void CsvTableModel::pick(const QStringList &headings, const QList<int> &columns)
     endResetModel();
 }
 
-QString CsvTableModel::text(int row, int column) const {
-    if (!m_picked)
-        return m_table->cell(row, column);
-    if (column < 0 || column >= m_headings.size())
+namespace {
+
+QString shownText(const CsvTable &table, bool picked, const QStringList &headings,
+                  const QList<int> &columns, int row, int column) {
+    if (!picked)
+        return table.cell(row, column);
+    if (column < 0 || column >= headings.size())
         return {};
-    return m_table->cell(row, m_columns.value(column, -1));
+    return table.cell(row, columns.value(column, -1));
+}
+
+}  // namespace
+
+QString CsvTableModel::text(int row, int column) const {
+    return shownText(*m_table, m_picked, m_headings, m_columns, row, column);
+}
+
+CsvTableModel::Shown CsvTableModel::shown() const {
+    return m_picked ? Shown(*m_table, m_headings, m_columns) : Shown(*m_table);
+}
+
+CsvTableModel::Shown::Shown(CsvTable table, const QStringList &headings, const QList<int> &columns)
+    : m_table(std::move(table)), m_picked(true), m_headings(headings), m_columns(columns) {}
+
+int CsvTableModel::Shown::columnCount() const {
+    return m_picked ? int(m_headings.size()) : m_table.columnCount();
+}
+
+QString CsvTableModel::Shown::heading(int column) const {
+    return m_picked ? m_headings.value(column) : m_table.heading(column);
+}
+
+QString CsvTableModel::Shown::text(int row, int column) const {
+    return shownText(m_table, m_picked, m_headings, m_columns, row, column);
+}
+
+QList<int> CsvTableModel::Shown::fitWidths(const QFont &font, platform::LongWork &work) const {
+    work.setText(LanguageImport::langFittingColumns(), rowCount());
+    return ARListBoxCSVFit::FitWidths(
+        font, rowCount(), columnCount(), [this](int c) { return heading(c); },
+        [this](int r, int c) { return text(r, c); },
+        [&work](qint64 done, qint64 total) {
+            work.progress(done, total);
+            return !work.cancelled();
+        });
 }
 
 int CsvTableModel::rowCount(const QModelIndex &parent) const {

@@ -6,6 +6,10 @@
 #include "importexport/CsvImportReader.h"
 
 class ARListBoxCSVFit;
+class QFont;
+namespace platform {
+class LongWork;
+}
 
 // Shows a CsvTable that lives elsewhere (read only), its columns as they are or picked anew. The
 // owner changes the table and then calls reload(), one reset for the whole change.
@@ -21,6 +25,28 @@ public:
     const CsvTable &table() const { return *m_table; }
     // The text the model shows in the cell; "" outside.
     QString text(int row, int column) const;
+
+    // What the model shows, as a value that another thread may read while the model goes on:
+    // its table is a copy that shares the table's memory.
+    class Shown {
+    public:
+        explicit Shown(CsvTable table) : m_table(std::move(table)) {}
+        Shown(CsvTable table, const QStringList &headings, const QList<int> &columns);
+        int rowCount() const { return m_table.rowCount(); }
+        int columnCount() const;
+        QString heading(int column) const;
+        QString text(int row, int column) const;
+        // The list's FitColumns widths in the font, telling `work` the rows measured; empty
+        // once it is cancelled.
+        QList<int> fitWidths(const QFont &font, platform::LongWork &work) const;
+
+    private:
+        CsvTable m_table;
+        bool m_picked = false;
+        QStringList m_headings;
+        QList<int> m_columns;
+    };
+    Shown shown() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -18,6 +18,7 @@
 
 #include "controls/ARListBox.h"
 #include "controls/FileTypes.h"
+#include "controls/LongWorkDialog.h"
 #include "controls/SystemBeep.h"
 #include "controls/media/ProjectPictures.h"
 #include "core/Dialogs.h"
@@ -28,6 +29,7 @@
 #include "importexport/wImport.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/MainMenuBar.h"
+#include "platform/LongWork.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -261,8 +263,8 @@ void wCSVImporter::takeFile(const QString &file) {
     ModuleCSVImport::ImportFile = file;
     m_fileName->setText(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
     ModuleCSVImport::RawTable.clearRows();
+    m_model->reload();
     ReadCSV(file, m_list);
-    m_list->FitColumns();
     m_well->setPixmap(CSVIcon128());
 }
 
@@ -270,24 +272,55 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
     const auto refuse = [&](const QString &reason) {
         ModuleCSVImport::RawTable = CsvTable{};
         m_model->reload();
+        list->FitColumns();
         m_encoding->clear();
         m_well->setPixmap(CSVIcon128());
         Dialogs::showMessage(LanguageImport::langFileReadError() + QLatin1Char('\n') +
                              QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason);
         return false;
     };
-    QFile input(file);
-    QByteArray bytes;
-    bool ok = input.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = input.readAll();
-        ok = input.error() == QFileDevice::NoError;
+    const QString separator = ModuleCSV::CSVFieldSeperator;
+    const QString qualifier = ModuleCSV::CSVTextSeperator;
+    const QFont font = list->font();
+    platform::LongWork work(QFileInfo(file).fileName());
+    QString unread;
+    CsvImportReader::Reading reading;
+    QList<int> widths;
+    // The file is read and measured on a worker; the list shows it once both are done.
+    LongWorkDialog::runOnWorker(work, this, [&] {
+        work.setText(LanguageImport::langReadingFile());
+        QFile input(file);
+        QByteArray bytes;
+        bool ok = input.open(QIODevice::ReadOnly);
+        if (ok) {
+            bytes = input.readAll();
+            ok = input.error() == QFileDevice::NoError;
+        }
+        if (!ok) {
+            unread = input.errorString();
+            return;
+        }
+        input.close();
+        reading = CsvImportReader::read(std::move(bytes), separator, qualifier,
+                                        [&work](qint64 done, qint64 total) {
+                                            work.progress(done, total);
+                                            return !work.cancelled();
+                                        });
+        if (!reading.refused())
+            widths = CsvTableModel::Shown(reading.table).fitWidths(font, work);
+    });
+    if (work.cancelled()) {
+        // A stopped reading takes nothing of the file, nor the file itself.
+        ModuleCSVImport::ImportFile.clear();
+        ModuleCSVImport::RawTable = CsvTable{};
+        m_model->reload();
+        list->FitColumns();
+        m_fileName->clear();
+        m_encoding->clear();
+        return false;
     }
-    if (!ok)
-        return refuse(input.errorString());
-    input.close();
-    CsvImportReader::Reading reading = CsvImportReader::read(
-        std::move(bytes), ModuleCSV::CSVFieldSeperator, ModuleCSV::CSVTextSeperator);
+    if (!unread.isEmpty())
+        return refuse(unread);
     switch (reading.trouble) {
         case CsvImportReader::Trouble::NulCharacter:
             return refuse(
@@ -305,17 +338,18 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
                             : QString());
     if (list == m_list)
         m_model->reload();
+    list->applyWidths(widths);
     return true;
 }
 
 void wCSVImporter::ReReadCSV() {
     m_ownSeparatorPause->stop();
     ModuleCSVImport::RawTable.clearRows();
+    m_model->reload();
     if (ModuleCSVImport::ImportFile.isEmpty())
-        m_model->reload();
+        m_list->FitColumns();
     else
         ReadCSV(ModuleCSVImport::ImportFile, m_list);
-    m_list->FitColumns();
 }
 
 void wCSVImporter::HideFS(bool show) {

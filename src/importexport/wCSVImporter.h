@@ -64,9 +64,10 @@ public:
     void ImageWell1_DropObject(const QString &file);
     void ImageWell1_MouseDown();
 
-    // Reads the file into ModuleCSVImport::RawTable, shown by the list. False, after one
-    // message box, when the file cannot be read or its text is refused; the table is then
-    // empty.
+    // Reads the file into ModuleCSVImport::RawTable, shown by the list, and fits the list's
+    // columns: on a worker, the windows alive, a progress dialog after half a second. False,
+    // after one message box, when the file cannot be read or its text is refused; the table is
+    // then empty. False too when the user cancels it: then no file is chosen any more.
     bool ReadCSV(const QString &file, ARListBoxCSVFit *list);
     // Reads the file again with the current options; typing an own separator waits this long
     // after the last change before it does.

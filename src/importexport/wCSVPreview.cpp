@@ -1,6 +1,7 @@
 #include "importexport/wCSVPreview.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenuBar>
@@ -9,6 +10,7 @@
 
 #include "contracts/ContMenu.h"
 #include "controls/ARListBox.h"
+#include "controls/LongWorkDialog.h"
 #include "core/DatabaseSetup.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
@@ -21,6 +23,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
+#include "platform/LongWork.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -79,11 +82,43 @@ void wCSVPreview::CSVPreview(const QStringList &headings, const QList<int> &colu
     m_model->pick(headings, columns);
 }
 
+bool wCSVPreview::fitList() {
+    platform::LongWork work(QFileInfo(ModuleCSVImport::ImportFile).fileName());
+    const CsvTableModel::Shown shown = m_model->shown();
+    const QFont font = m_list->font();
+    QList<int> widths;
+    LongWorkDialog::runOnWorker(work, this, [&] { widths = shown.fitWidths(font, work); });
+    if (work.cancelled())
+        return false;
+    m_list->applyWidths(widths);
+    return true;
+}
+
 void wCSVPreview::ImportData() {
     const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
-    const CsvImport::Outcome outcome = CsvImport::ImportContracts(
+    CsvImport::Importer importer(
         m_model->rowCount(), [this](int row, int field) { return m_model->text(row, field); },
         rules);
+    if (importer.begin()) {
+        // The rows are written on the main thread, in slices between the window's events, inside
+        // the one transaction.
+        platform::LongWork work(QFileInfo(ModuleCSVImport::ImportFile).fileName());
+        work.setText(LanguageImport::langImportingRow(), importer.rows());
+        LongWorkDialog::runInSlices(work, this, [&importer, &work] {
+            // A few rows at a time: a row takes microseconds.
+            bool more = true;
+            for (int i = 0; i < 64 && more; ++i)
+                more = importer.next();
+            work.progress(importer.done());
+            return more;
+        });
+        if (work.cancelled()) {
+            // Nothing is kept and nothing said; the windows stay for another try.
+            importer.cancel();
+            return;
+        }
+    }
+    const CsvImport::Outcome outcome = importer.finish();
     if (!outcome.completed) {
         // Nothing was kept; the windows stay open for another try.
         Module1::DisplayDatabaseError(true);

@@ -24,9 +24,14 @@ public:
     // One column per heading; each row of the raw table gives a row whose cell j comes from the
     // raw column columns[j] ("" for -1 or a column the raw table lacks). The rows stay as they
     // were read until the next call, also when the file window reads again; they share the raw
-    // table's text. The opener fits the columns once, after it.
+    // table's text. The opener fits the columns once, after it, with fitList.
     void CSVPreview(const QStringList &headings, const QList<int> &columns);
+    // Fits the list's columns to its rows on a worker, the windows alive, with a progress dialog
+    // after half a second; false when the user cancelled it, the widths unchanged.
+    bool fitList();
     // Writes the rows, tells the user, closes the import windows and reloads the main window.
+    // The rows are written in slices between the windows' events, with a progress dialog after
+    // half a second; its Cancel writes nothing and leaves the windows open.
     void ImportData();
 
     qint64 NewKatID = 0;

@@ -404,5 +404,7 @@ void wImport::pbCSVImport_Action() {
     wCSVPreview *preview = wCSVPreview::instance();
     preview->Show();
     preview->CSVPreview(headings, columns);
-    preview->LBImport()->FitColumns();
+    // A cancelled fit takes the preview back; the assignment stays for another try.
+    if (!preview->fitList())
+        preview->close();
 }

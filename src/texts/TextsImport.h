@@ -15,12 +15,14 @@
     X(LanguageImport, langFieldSeperator, "Field Separator")                         \
     X(LanguageImport, langFileReadError, "File could not be read")                   \
     X(LanguageImport, langFields, "Fields")                                          \
+    X(LanguageImport, langFittingColumns, "Fitting the columns: row %1 of %2")       \
     X(LanguageImport, langIPreviewCSV, "Preview CSV Import")                         \
     X(LanguageImport, langImportCSV, "Import from CSV file")                         \
     X(LanguageImport, langImportFields, "Import Fields")                             \
     X(LanguageImport, langImportParameter, "Import Parameter")                       \
     X(LanguageImport, langImportTitle, "Import from CSV file")                       \
     X(LanguageImport, langImportToDB, "Import into database")                        \
+    X(LanguageImport, langImportingRow, "Importing row %1 of %2")                    \
     X(LanguageImport, langMoveAllFieldsImport, "Assign all fields 1:1 ->")           \
     X(LanguageImport, langNoFieldSeperator, "No field seperator given")              \
     X(LanguageImport, langNoFieldsSelectedImport, "No fields for import selected")   \
@@ -30,6 +32,7 @@
     X(LanguageImport, langNulInLine, "The file holds a NUL character in line XX")    \
     X(LanguageImport, langOwn, "Own")                                                \
     X(LanguageImport, langReadAsWestern, "read as Western European")                 \
+    X(LanguageImport, langReadingFile, "Reading the file")                           \
     X(LanguageImport, langRemoveAllFieldsImport, "<- Remove all assigned fields")    \
     X(LanguageImport, langSpace, "Space")                                            \
     X(LanguageImport, langTexterkennungszeichen, "Text Recognition Sign")            \

@@ -13,10 +13,11 @@ namespace testsupport {
 // Watches the windows while long work runs on: a 10 ms timer of the main thread measures the
 // longest gap between two of its ticks (how long the windows stood still), and at each tick looks
 // for the progress dialog, "LongWorkDialog": when it first showed, its texts, and, when asked,
-// presses its Cancel once it shows.
+// presses its Cancel once it shows, or once its text holds cancelAt.
 class WorkWatch {
 public:
-    explicit WorkWatch(bool cancel = false) : m_cancel(cancel) {
+    explicit WorkWatch(bool cancel = false, const QString &cancelAt = {})
+        : m_cancel(cancel), m_cancelAt(cancelAt) {
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.setInterval(10);
         QObject::connect(&m_tick, &QTimer::timeout, [this] { look(); });
@@ -53,6 +54,7 @@ public:
     qint64 shownAtMs = -1;  // -1: never shown
     QString text;           // the dialog's label when first seen
     QString lastText;       // and when last seen
+    QString cancelledText;  // and when its Cancel was pressed
     bool applicationModal = false;
     bool cancelled = false;
 
@@ -77,15 +79,17 @@ private:
             text = lastText;
             applicationModal = shown->windowModality() == Qt::ApplicationModal;
         }
-        if (m_cancel && !cancelled) {
+        if (m_cancel && !cancelled && lastText.contains(m_cancelAt)) {
             if (auto *button = shown->findChild<QPushButton *>(QStringLiteral("pbCancel"))) {
                 cancelled = true;
+                cancelledText = lastText;
                 button->click();
             }
         }
     }
 
     bool m_cancel;
+    QString m_cancelAt;
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_last = 0;

@@ -225,6 +225,15 @@ private Q_SLOTS:
             << QList<QStringList>{{"Name", "Max Mustermann", "B"},
                                   {"Betrag", "12,50", "1234567,89"},
                                   {"Wide heading of a narrow column"}};
+        // The fit skips texts that cannot widen a column; a tab takes far more room than a
+        // character.
+        QTest::newRow("short texts after a wide one")
+            << QStringList{"H", "H"}
+            << QList<QStringList>{{"a rather wide text", "wide text ending the column"},
+                                  {"\t", "x"},
+                                  {"a rather wide text", "\tx"},
+                                  {"ab", "x"}}
+            << QList<QStringList>{{"a rather wide text", "\t"}, {"wide text ending the column"}};
         QTest::newRow("colon heading is hidden")
             << QStringList{"A", ":"} << QList<QStringList>{{"x", "a very, very wide cell text"}}
             << QList<QStringList>{{"x"}, {}};

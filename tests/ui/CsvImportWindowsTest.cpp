@@ -292,25 +292,30 @@ private Q_SLOTS:
         takeFile(w, path);
         w->PopupMenuFSImport()->setCurrentIndex(5);
         const QAbstractItemModel *m = w->LBImport()->model();
-        QSignalSpy reads(m, &QAbstractItemModel::modelReset);
+        // A reading empties the list, then shows the rows it read.
+        int reads = 0;
+        connect(m, &QAbstractItemModel::modelReset, m, [&reads, m] {
+            if (m->rowCount() > 0)
+                ++reads;
+        });
 
         QElapsedTimer typing;
         typing.start();
         QTest::keyClicks(w->tfFS(), QStringLiteral("<->"));
         QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral("<->"));
-        QCOMPARE(reads.count(), 0);
-        QVERIFY(reads.wait(3000));
+        QCOMPARE(reads, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(reads, 1, 3000);
         QVERIFY2(typing.elapsed() >= 250, qPrintable(QString::number(typing.elapsed())));
         QCOMPARE(headings(m), (QStringList{"a", "b", "c"}));
         QCOMPARE(column(m, 1), QStringList{"2,5"});
         QTest::qWait(2 * wCSVImporter::OwnSeparatorPause);
-        QCOMPARE(reads.count(), 1);
+        QCOMPARE(reads, 1);
 
         QTest::keyClicks(w->tfFS(), QStringLiteral("x"));
         w->PopupMenuFSImport()->setCurrentIndex(1);
-        QCOMPARE(reads.count(), 2);
+        QCOMPARE(reads, 2);
         QTest::qWait(2 * wCSVImporter::OwnSeparatorPause);
-        QCOMPARE(reads.count(), 2);
+        QCOMPARE(reads, 2);
         QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral(","));
         QCOMPARE(column(m, 0), QStringList{"1<->2"});
     }
