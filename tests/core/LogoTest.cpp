@@ -3,9 +3,9 @@
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
-#include "controls/media/ProjectMedia.h"
 #include "core/Logo.h"
 #include "core/Module1.h"
+#include "core/media/ProjectMedia.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <QtEndian>
 #include <QtTest/QtTest>
 
-#include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
 #include "core/StatusLine.h"
+#include "core/media/ProjectMedia.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "about/wAbout.h"
 #include "app/App.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "mainwindow/Window2.h"
 #include "support/ProgramStart.h"
 

@@ -4,10 +4,10 @@
 #include <QtTest/QtTest>
 
 #include "ReportFixture.h"
-#include "controls/media/ProjectMedia.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/SqlValues.h"
+#include "core/media/ProjectMedia.h"
 #include "platform/reportkit/Renderers.h"
 #include "reports/ReportBuilders.h"
 #include "support/TestSupport.h"

@@ -19,7 +19,7 @@
 #include "controls/SmallSplitter.h"
 #include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QtTest/QtTest>
 
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "mainwindow/MainMenuBar.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"

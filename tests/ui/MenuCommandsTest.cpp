@@ -15,7 +15,7 @@
 #include "categories/WindowKategorien.h"
 #include "categories/wNotify.h"
 #include "contracts/ContMenu.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "core/Config.h"
 #include "core/Contract.h"
 #include "core/DatabaseSetup.h"

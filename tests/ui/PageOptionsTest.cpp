@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QtTest/QtTest>
 
-#include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/media/ProjectMedia.h"
 #include "reports/ReportSettings.h"
 #include "settings/WOptions.h"
 #include "settings/wLogoExists.h"

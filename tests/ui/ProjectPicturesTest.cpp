@@ -14,9 +14,9 @@
 #include <QSvgRenderer>
 #include <QtTest/QtTest>
 
-#include "controls/media/DrawnPictures.h"
-#include "controls/media/ProjectMedia.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/DrawnPictures.h"
+#include "core/media/ProjectMedia.h"
+#include "core/media/ProjectPictures.h"
 #include "platform/SvgModule.h"
 #include "support/TestSupport.h"
 

@@ -6,9 +6,9 @@
 #include <QtTest/QtTest>
 
 #include "controls/IconCanvas.h"
-#include "controls/media/ProjectPictures.h"
 #include "core/Module1.h"
 #include "core/Preferences.h"
+#include "core/media/ProjectPictures.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/SingleWindow.h"

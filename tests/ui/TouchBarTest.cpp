@@ -1,7 +1,7 @@
 #include <QtTest/QtTest>
 
-#include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
+#include "core/media/ProjectMedia.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/TouchBarItems.h"
 #include "support/FakeMainWindow.h"

@@ -1,4 +1,4 @@
-#include "controls/media/DrawnPictures.h"
+#include "core/media/DrawnPictures.h"
 
 #include <QColorSpace>
 #include <QImage>

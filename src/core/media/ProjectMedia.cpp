@@ -1,4 +1,4 @@
-#include "controls/media/ProjectMedia.h"
+#include "core/media/ProjectMedia.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,9 +9,9 @@
 #include <iterator>
 #include <memory>
 
-#include "controls/media/DrawnPictures.h"
-#include "controls/media/ProjectPictures.h"
-#include "controls/media/SoundModule.h"
+#include "core/media/DrawnPictures.h"
+#include "core/media/ProjectPictures.h"
+#include "core/media/SoundModule.h"
 #include "platform/OwnModule.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <functional>
 #include <utility>
 
-#include "controls/media/DrawnPictures.h"
+#include "core/media/DrawnPictures.h"
 #include "platform/SvgModule.h"
 
 namespace {

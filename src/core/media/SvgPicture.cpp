@@ -1,4 +1,4 @@
-#include "controls/media/SvgPicture.h"
+#include "core/media/SvgPicture.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,4 +1,4 @@
-#include "controls/media/SoundModule.h"
+#include "core/media/SoundModule.h"
 
 #include <QSoundEffect>
 #include <QUrl>

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "controls/media/SvgPicture.h"
+#include "core/media/SvgPicture.h"
 #include "platform/SvgModule.h"
 
 namespace {
