@@ -18,7 +18,7 @@
 #include "core/media/ProjectMedia.h"
 #include "core/media/ProjectPictures.h"
 #include "core/media/QRCodeBitmap.h"
-#include "core/media/SvgPicture.h"
+#include "modules/svg/SvgPicture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@ class QImage;
 
 // The pictures the build draws ahead (src/tools/DrawPictures.cpp) so that a start neither parses
 // SVG nor asks an image plugin: each of our SVG pictures at screen ratios 1 and 2, drawn as the
-// program draws them (SvgPicture.h), the program icon's PNG files as Qt reads them, the picture
-// Fusion frames group boxes with and the About window's QR code. They sit in one uncompressed
-// resource,
+// program draws them (modules/svg/SvgPicture.h), the program icon's PNG files as Qt reads them,
+// the picture Fusion frames group boxes with and the About window's QR code. They sit in one
+// uncompressed resource,
 // :/drawn/pictures.bin, that the program wraps in place: a header, the entries, then each entry's
 // pixels from a 16-byte boundary of the file, all in the byte order of the machine that built it
 // (a file of another order fails the magic number, and the program draws and reads its files

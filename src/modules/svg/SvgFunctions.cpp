@@ -2,7 +2,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/media/SvgPicture.h"
+#include "modules/svg/SvgPicture.h"
 #include "platform/SvgModule.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/media/SvgPicture.h"
+#include "modules/svg/SvgPicture.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
