@@ -10,7 +10,7 @@
 #include "core/WebLinks.h"
 #include "overview/XlsxExportWorkbook.h"
 #include "reports/WindowReport.h"
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

@@ -7,7 +7,7 @@
 #include "platform/reportkit/Renderers.h"
 #include "platform/reportkit/ReportKit.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 
 using namespace reportkit;

@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QtTest/QtTest>
 
-#include "ReportFixture.h"
 #include "controls/FileTypes.h"
 #include "core/ModuleCSV.h"
 #include "core/WebLinks.h"
@@ -21,6 +20,7 @@
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
 #include "support/FakeMainWindow.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 #include "support/WorkWatch.h"
 #include "texts/Texts.h"

@@ -3,13 +3,13 @@
 #include <QPainter>
 #include <QtTest/QtTest>
 
-#include "ReportFixture.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/SqlValues.h"
 #include "core/media/ProjectMedia.h"
 #include "platform/reportkit/Renderers.h"
 #include "reports/ReportBuilders.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

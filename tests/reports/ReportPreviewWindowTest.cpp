@@ -21,7 +21,7 @@
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
 #include "reports/ReportPrinting.h"
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
