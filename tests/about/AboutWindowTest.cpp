@@ -4,7 +4,6 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QtTest/QtTest>
 
@@ -17,6 +16,7 @@
 #include "core/VersionText.h"
 #include "core/WebLinks.h"
 #include "mainwindow/Window2.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -35,12 +35,11 @@ QString decode(const QImage &code, const QString &name) {
     const QString path = testsupport::freshDir(QStringLiteral("qr")) + "/" + name + ".png";
     if (!padded.save(path))
         return QStringLiteral("<not saved>");
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"),
-               {QStringLiteral("--quiet"), QStringLiteral("--raw"), path});
-    if (!zbar.waitForFinished(30000))
-        return QStringLiteral("<zbarimg did not run>");
-    return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+    return testsupport::runProgram(QStringLiteral("zbarimg"),
+                                   {QStringLiteral("--quiet"), QStringLiteral("--raw"), path},
+                                   30000)
+        .text()
+        .trimmed();
 }
 
 // True once the barcode library is mapped into this process.

@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
-#include <QProcess>
 #include <QTimeZone>
 #include <QtTest/QtTest>
 
@@ -24,6 +23,7 @@
 #include "core/WebLinks.h"
 #include "mainwindow/Window2.h"
 #include "platform/calendar/CalendarStore.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/CalendarErrorTexts.h"
 #include "texts/TextFunctions.h"
@@ -77,14 +77,7 @@ print(json.dumps({
   'rrule': rule.to_ical().decode() if rule else '',
 }))
 )";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return testsupport::runPython(QString::fromUtf8(script), {path}, 30000).json().object();
 }
 
 // The immutable flag keeps even root from adding or removing entries of a folder.

@@ -1,25 +1,22 @@
 // Logo files of every picture type the drop takes, written by Pillow and read back by us.
-#include <QProcess>
 #include <QtTest/QtTest>
 
 #include "controls/FileTypes.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 // A 30 x 20 picture of one colour (or grey) in the format, written by Pillow.
 bool writeWithPillow(const QString &path, const QString &format, const QString &mode) {
-    QProcess python;
-    python.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys\nfrom PIL import Image\n"
-                        "mode = sys.argv[3]\n"
-                        "colour = {'RGB': (200, 40, 10), 'RGBA': (200, 40, 10, 255),"
-                        " 'L': 90}[mode]\n"
-                        "Image.new(mode, (30, 20), colour).save(sys.argv[1], sys.argv[2])"),
-         path, format, mode});
-    return python.waitForFinished(30000) && python.exitCode() == 0;
+    return testsupport::runPython(
+               QStringLiteral("import sys\nfrom PIL import Image\n"
+                              "mode = sys.argv[3]\n"
+                              "colour = {'RGB': (200, 40, 10), 'RGBA': (200, 40, 10, 255),"
+                              " 'L': 90}[mode]\n"
+                              "Image.new(mode, (30, 20), colour).save(sys.argv[1], sys.argv[2])"),
+               {path, format, mode}, 30000)
+        .ok;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QtTest/QtTest>
 
 #include "importexport/CsvImportReader.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 using Table = QList<QStringList>;  // headings first, then the rows
@@ -292,19 +293,16 @@ private Q_SLOTS:
         QJsonArray rows;
         for (const QStringList &row : cells)
             rows.append(QJsonArray::fromStringList(row));
-        QProcess python;
-        python.start(
-            QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv,json,sys\n"
-                            "rows=json.loads(sys.argv[2])\n"
-                            "with open(sys.argv[1],'w',encoding='utf-8',newline='') as f:\n"
-                            "  csv.writer(f,delimiter=sys.argv[3],lineterminator=sys.argv[4],"
-                            "quoting=int(sys.argv[5])).writerows(rows)\n"),
-             path, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)), delimiter,
-             lineTerminator, quoting});
-        QVERIFY(python.waitForFinished(20000));
-        QCOMPARE(python.exitCode(), 0);
+        const testsupport::ProgramRun python = testsupport::runPython(
+            QStringLiteral("import csv,json,sys\n"
+                           "rows=json.loads(sys.argv[2])\n"
+                           "with open(sys.argv[1],'w',encoding='utf-8',newline='') as f:\n"
+                           "  csv.writer(f,delimiter=sys.argv[3],lineterminator=sys.argv[4],"
+                           "quoting=int(sys.argv[5])).writerows(rows)\n"),
+            {path, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)), delimiter,
+             lineTerminator, quoting},
+            20000);
+        QVERIFY2(python.ok, qPrintable(python.error));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();

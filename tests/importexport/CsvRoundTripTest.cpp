@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QProcess>
 #include <QtTest/QtTest>
 
 #include "core/ContractIds.h"
@@ -15,6 +14,7 @@
 #include "importexport/wCSVImporter.h"
 #include "importexport/wExport.h"
 #include "mainwindow/Window2.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -47,20 +47,14 @@ Table exportedTable(const QAbstractItemModel &model) {
 
 // The file as Python's csv module reads it (UTF-8, newline='') with the given dialect.
 Table readByPython(const QString &path, const QString &delimiter, const QString &quotechar) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv,json,sys\n"
-                                 "with open(sys.argv[1],encoding='utf-8',newline='') as f:\n"
-                                 "  print(json.dumps(list(csv.reader(f,delimiter=sys.argv[2],"
-                                 "quotechar=sys.argv[3]))))\n"),
-                  path, delimiter, quotechar});
-    if (!python.waitForFinished(20000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
+    const testsupport::ProgramRun python = testsupport::runPython(
+        QStringLiteral("import csv,json,sys\n"
+                       "with open(sys.argv[1],encoding='utf-8',newline='') as f:\n"
+                       "  print(json.dumps(list(csv.reader(f,delimiter=sys.argv[2],"
+                       "quotechar=sys.argv[3]))))\n"),
+        {path, delimiter, quotechar}, 20000);
     Table table;
-    for (const QJsonValue &row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    for (const QJsonValue &row : python.json().array()) {
         QStringList cells;
         for (const QJsonValue &cell : row.toArray())
             cells << cell.toString();

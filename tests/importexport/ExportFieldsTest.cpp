@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -17,6 +16,7 @@
 #include "importexport/wExport.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/Window2Menu.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -437,13 +437,11 @@ private Q_SLOTS:
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.endsWith('\n') && !bytes.contains('\r'));
 
-        QProcess python;
-        python.start("/usr/bin/python3",
-                     {QStringLiteral(PACTILO_SOURCE_DIR) + "/tests/fixtures/read_csv.py", path,
-                      separator, qualifier});
-        QVERIFY(python.waitForFinished(30000));
-        QCOMPARE(python.exitCode(), 0);
-        const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        const testsupport::ProgramRun python = testsupport::runPythonFile(
+            QStringLiteral(PACTILO_SOURCE_DIR) + "/tests/fixtures/read_csv.py",
+            {path, separator, qualifier}, 30000);
+        QVERIFY2(python.ok, qPrintable(python.error));
+        const QJsonArray read = python.json().array();
         QList<QStringList> got;
         for (const QJsonValue &line : read) {
             QStringList cells;

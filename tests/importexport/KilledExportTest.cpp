@@ -26,6 +26,7 @@
 #include "overview/XlsxExportWorkbook.h"
 #include "support/FakeMainWindow.h"
 #include "support/ProgramStart.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -129,11 +130,10 @@ QJsonObject readBack(const QString &kind, const QString &path) {
                            QStringLiteral(
                                "print(json.dumps({'rows': len(rows), 'first': rows[1], "
                                "'last': rows[-1]}))\n");
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0)
-        return {{QStringLiteral("error"), QString::fromUtf8(python.readAllStandardError())}};
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const testsupport::ProgramRun python = testsupport::runPython(script, {path}, 120000);
+    if (!python.ok)
+        return {{QStringLiteral("error"), python.error}};
+    return python.json().object();
 }
 
 QJsonObject written(int rows) {

@@ -11,6 +11,7 @@
 #include "overview/XlsxExportWorkbook.h"
 #include "reports/WindowReport.h"
 #include "support/ReportFixture.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -41,8 +42,7 @@ print(json.dumps({
   "category": p.category, "description": p.description,
 }))
 )");
-    const QString out = fixture::run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
-    return QJsonDocument::fromJson(out.toUtf8()).object();
+    return testsupport::runPython(script, {path}).json().object();
 }
 
 QStringList row(const QJsonObject &book, int index) {

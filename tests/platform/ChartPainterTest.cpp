@@ -4,13 +4,13 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include "platform/chart/BarChart.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 using namespace chart;
@@ -35,14 +35,6 @@ bool near(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance &&
            std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-QString run(const QString &program, const QStringList &arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<failed> ") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace
@@ -368,14 +360,14 @@ private Q_SLOTS:
         const QString file =
             testsupport::freshDir(QStringLiteral("pdf")) + QStringLiteral("/c.pdf");
         testsupport::writeFile(file, bytes);
-        const QString info = run(QStringLiteral("pdfinfo"), {file});
+        const QString info = testsupport::runProgram(QStringLiteral("pdfinfo"), {file}).text();
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\n"))),
                  qPrintable(info));
         QVERIFY2(info.contains(QStringLiteral("800 x 600 pts")), qPrintable(info));
         const QString out = testsupport::homeDir() + QStringLiteral("/page");
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
-             QStringLiteral("-singlefile"), file, out});
+        testsupport::runProgram(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                 QStringLiteral("-singlefile"), file, out});
         const QImage page(QString(out + QStringLiteral(".png")));
         QCOMPARE(page.size(), QSize(800, 600));
         QVERIFY(near(page.pixel(290, 500), 0x7F7F7F, 6));

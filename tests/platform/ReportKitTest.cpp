@@ -8,6 +8,7 @@
 #include "platform/reportkit/ReportKit.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "support/ReportFixture.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 using namespace reportkit;
@@ -159,12 +160,17 @@ private Q_SLOTS:
         const QString path = testsupport::freshDir(QStringLiteral("pdf")) + QStringLiteral("/r.pdf");
         PdfRenderer renderer(path);
         QVERIFY2(doc->Render(renderer, View{0, 0, 0, 0, 1}), qPrintable(renderer.errorString()));
-        const QString info = fixture::run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                                      QStringLiteral("-l"), QStringLiteral("2"), path});
+        const QString info =
+            testsupport::runProgram(QStringLiteral("pdfinfo"),
+                                    {QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("2"), path})
+                .text();
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +84[12][.0-9]* x 595[.0-9]* pts"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +612 x 792 pts"))), qPrintable(info));
-        const QString text2 = fixture::run(QStringLiteral("pdftotext"),
-                                           {QStringLiteral("-f"), QStringLiteral("2"), path, QStringLiteral("-")});
+        const QString text2 = testsupport::runProgram(QStringLiteral("pdftotext"),
+                                                      {QStringLiteral("-f"), QStringLiteral("2"),
+                                                       path, QStringLiteral("-")})
+                                  .text();
         QVERIFY2(text2.contains(QStringLiteral("Grüße & <Tags>")), qPrintable(text2));
     }
 

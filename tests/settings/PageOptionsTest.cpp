@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest/QtTest>
 
@@ -15,6 +14,7 @@
 #include "reports/ReportSettings.h"
 #include "settings/WOptions.h"
 #include "settings/wLogoExists.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -73,27 +73,19 @@ void drop(QWidget *target, QMimeData *data) {
 // A picture of one grey, written from its rows so that no size needs the memory of the whole
 // picture (tests/fixtures/write_large_picture.py).
 bool writeLargePicture(const QString &path, const QString &kind, QSize size, int grey) {
-    QProcess python;
-    python.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(PACTILO_SOURCE_DIR) + "/tests/fixtures/write_large_picture.py", path, kind,
-         QString::number(size.width()), QString::number(size.height()), QString::number(grey)});
-    return python.waitForFinished(120000) && python.exitCode() == 0;
+    return testsupport::runPythonFile(
+               QStringLiteral(PACTILO_SOURCE_DIR) + "/tests/fixtures/write_large_picture.py",
+               {path, kind, QString::number(size.width()), QString::number(size.height()),
+                QString::number(grey)},
+               120000)
+        .ok;
 }
 
 // Mode, width, height and the red of the pixel at the centre, as Pillow reads the file.
 QString readWithPillow(const QString &path) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys\nfrom PIL import Image\n"
-                                 "im = Image.open(sys.argv[1])\n"
-                                 "print(im.mode, im.size[0], im.size[1],"
-                                 " im.getpixel((im.size[0] // 2, im.size[1] // 2))[0])"),
-                  path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return QString::fromUtf8(python.readAllStandardError());
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    return testsupport::readWithPillow(
+        path, QStringLiteral("print(im.mode, im.size[0], im.size[1],"
+                             " im.getpixel((im.size[0] // 2, im.size[1] // 2))[0])"));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
-#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimeEdit>
@@ -40,6 +39,7 @@
 #include "settings/SettingsVertrag.h"
 #include "settings/ToolbarSetup.h"
 #include "settings/WindowSettings.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -163,11 +163,9 @@ std::optional<QString> khal(const QString &root, const QStringList &command) {
                                           "[sqlite]\npath = %2/khal.db\n")
                                .arg(root, dir)
                                .toUtf8());
-    QProcess run;
-    run.start(program, QStringList{QStringLiteral("-c"), dir + "/config"} + command);
-    if (!run.waitForFinished(60000) || run.exitCode() != 0)
-        return QString::fromUtf8(run.readAllStandardError());
-    return QString::fromUtf8(run.readAllStandardOutput());
+    return testsupport::runProgram(program,
+                                   QStringList{QStringLiteral("-c"), dir + "/config"} + command)
+        .text();
 }
 
 QRgb pixelAt(const QPixmap &picture, qreal x, qreal y) {

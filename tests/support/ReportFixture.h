@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDir>
-#include <QProcess>
 #include <QVariantMap>
 #include <QtTest/QtTest>
 
@@ -44,17 +43,6 @@ inline void partner(qint64 id, const QString &name) {
 inline void category(qint64 id, const QString &name) {
     QVERIFY(Module1::db().execute(
         QStringLiteral("INSERT INTO kategorie (kat_id, kat_name) VALUES (?, ?)"), {id, name}));
-}
-
-// Runs a reader and gives back its standard output.
-inline QString run(const QString &program, const QStringList &arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << program << arguments << p.readAllStandardError();
-        return QStringLiteral("<failed>");
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace fixture
