@@ -8,9 +8,6 @@
 #include <QUrl>
 
 #include "controls/Appearance.h"
-#include "controls/media/DrawnPictures.h"
-#include "controls/media/ProjectPictures.h"
-#include "controls/media/QRCodeBitmap.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/Failure.h"
@@ -19,6 +16,9 @@
 #include "core/SystemLog.h"
 #include "core/VersionText.h"
 #include "core/WebLinks.h"
+#include "core/media/DrawnPictures.h"
+#include "core/media/ProjectPictures.h"
+#include "core/media/QRCodeBitmap.h"
 #include "mainwindow/Window2.h"
 #include "platform/OnUseLibrary.h"
 #include "texts/Texts.h"

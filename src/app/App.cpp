@@ -29,7 +29,6 @@
 #include "controls/FileTypes.h"
 #include "controls/SpellHighlighter.h"
 #include "controls/StandardIcons.h"
-#include "controls/media/ProjectMedia.h"
 #include "core/Config.h"
 #include "core/Contract.h"
 #include "core/DatabaseMessages.h"
@@ -41,6 +40,7 @@
 #include "core/Paths.h"
 #include "core/Preferences.h"
 #include "core/VersionText.h"
+#include "core/media/ProjectMedia.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
@@ -297,7 +297,7 @@ int App::run(int argc, char **argv) {
             [&application] { application.Event_Activate(); });
 
     // No image plugin is needed before the window shows (controls/StandardIcons.h,
-    // controls/media/DrawnPictures.h).
+    // core/media/DrawnPictures.h).
     application.setWindowIcon(PactiloIcon());
     MainMenuBar::instance();
     application.bindMenuHandlers();

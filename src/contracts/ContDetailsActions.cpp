@@ -7,7 +7,7 @@
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "core/ContractEditing.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"

@@ -11,12 +11,12 @@
 
 #include "contracts/ContDetails.h"
 #include "contracts/MyCalCalendarStoreMBS.h"
-#include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "core/WebLinks.h"
+#include "core/media/ProjectPictures.h"
 #include "mainwindow/Window2.h"
 #include "platform/calendar/CalendarApp.h"
 #include "platform/calendar/CalendarStore.h"

@@ -7,7 +7,6 @@
 
 #include "contracts/ContMenu.h"
 #include "controls/PopupItems.h"
-#include "controls/media/ProjectPictures.h"
 #include "core/Contract.h"
 #include "core/ContractMail.h"
 #include "core/Dialogs.h"
@@ -15,6 +14,7 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "core/SupportMail.h"
+#include "core/media/ProjectPictures.h"
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "partners/WindowVPartner.h"

@@ -10,8 +10,8 @@
 #include <QStyleOption>
 #include <memory>
 
-#include "controls/media/DrawnPictures.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/DrawnPictures.h"
+#include "core/media/ProjectPictures.h"
 
 namespace {
 

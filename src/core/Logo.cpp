@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/media/ProjectMedia.h"
 #include "core/Failure.h"
 #include "core/Module1.h"
+#include "core/media/ProjectMedia.h"
 #include "platform/SaveFile.h"
 #include "platform/ScaledPng.h"
 

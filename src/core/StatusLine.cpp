@@ -1,8 +1,8 @@
 #include "core/StatusLine.h"
 
-#include "controls/media/ProjectMedia.h"
 #include "core/MainWindowHost.h"
 #include "core/Module1.h"
+#include "core/media/ProjectMedia.h"
 
 namespace Module1 {
 

@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowMenuItem.h"
 #include "texts/Texts.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "texts/Texts.h"
 
 Toolbar1::Toolbar1(QWidget *parent) : WindowToolbar(parent) {

@@ -13,7 +13,7 @@
 #include "contracts/ContMenu.h"
 #include "about/wAbout.h"
 #include "controls/Appearance.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "core/Backup.h"
 #include "core/Dialogs.h"
 #include "core/Failure.h"

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "texts/Texts.h"
 
 WindowToolbar::WindowToolbar(QWidget *parent) : QToolBar(parent) {

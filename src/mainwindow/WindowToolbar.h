@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QToolBar>
 
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "texts/Texts.h"
 
 class QAction;

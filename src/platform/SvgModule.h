@@ -12,7 +12,7 @@ class QPaintDevice;
 // opened by the first picture drawn from SVG or the first chart written as SVG, so that a start
 // loads none of it. Its one function gives the functions below.
 struct SvgFunctions {
-    // One of our SVG pictures drawn `pixels` wide and high (controls/media/SvgPicture.h).
+    // One of our SVG pictures drawn `pixels` wide and high (modules/svg/SvgPicture.h).
     QImage (*drawPicture)(const QString &path, int pixels);
     // A paint device that writes an SVG document of that size, with lengths at dpi, the view box
     // and the title as given (escaped by the caller), to out when its painter ends. Taken back by

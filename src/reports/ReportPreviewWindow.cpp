@@ -17,10 +17,10 @@
 
 #include "contracts/ContMenu.h"
 #include "controls/Appearance.h"
-#include "controls/media/ProjectPictures.h"
 #include "core/Formatting.h"
 #include "core/Logo.h"
 #include "core/Module1.h"
+#include "core/media/ProjectPictures.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"

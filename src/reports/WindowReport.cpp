@@ -22,7 +22,7 @@
 #include "contracts/ContMenu.h"
 #include "controls/ARListBox.h"
 #include "controls/StatusLine.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "core/ClipboardTable.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"

@@ -6,10 +6,10 @@
 #include <QSlider>
 
 #include "controls/IconCanvas.h"
-#include "controls/media/ProjectPictures.h"
 #include "core/Module1.h"
 #include "core/Preferences.h"
 #include "core/StatusLine.h"
+#include "core/media/ProjectPictures.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/Window2.h"
 #include "settings/PaneGeometry.h"

@@ -1,6 +1,6 @@
 #include "settings/ToolbarSetup.h"
 
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "texts/Texts.h"
 
 ToolbarSetup::ToolbarSetup(QWidget *parent) : WindowToolbar(parent) {

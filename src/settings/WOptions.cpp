@@ -13,10 +13,10 @@
 #include <QUrl>
 
 #include "controls/FileTypes.h"
-#include "controls/media/ProjectMedia.h"
 #include "core/Dialogs.h"
 #include "core/Logo.h"
 #include "core/Module1.h"
+#include "core/media/ProjectMedia.h"
 #include "settings/wLogoExists.h"
 #include "texts/Texts.h"
 

@@ -11,7 +11,7 @@
 #include "controls/StatusLine.h"
 #include "controls/IconCanvas.h"
 #include "controls/InfoStrip.h"
-#include "controls/media/ProjectPictures.h"
+#include "core/media/ProjectPictures.h"
 #include "core/Module1.h"
 #include "core/Preferences.h"
 #include "mainwindow/AnchorLayout.h"

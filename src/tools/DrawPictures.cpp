@@ -1,7 +1,7 @@
 // Build tool: draws our SVG pictures at screen ratios 1 and 2 with the program's own drawing code
 // and reads the program icon's PNG files and Fusion's group box frame as Qt reads them, makes the
 // About window's QR code with zint, and writes all of them into one file of raw pixels
-// (controls/media/DrawnPictures.h) that the program wraps in place.
+// (core/media/DrawnPictures.h) that the program wraps in place.
 //   DrawPictures <output file> <folder of the SVG pictures> <folder of the PNG icons>
 #include <QColorSpace>
 #include <QFile>
@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "controls/media/DrawnPictures.h"
-#include "controls/media/ProjectMedia.h"
-#include "controls/media/ProjectPictures.h"
-#include "controls/media/QRCodeBitmap.h"
-#include "controls/media/SvgPicture.h"
 #include "core/Config.h"
+#include "core/media/DrawnPictures.h"
+#include "core/media/ProjectMedia.h"
+#include "core/media/ProjectPictures.h"
+#include "core/media/QRCodeBitmap.h"
+#include "modules/svg/SvgPicture.h"
 
 namespace {
 

@@ -1,31 +1,24 @@
 // The logo fit rule and the custom logo file as another program reads it.
 #include <QBuffer>
 #include <QImageWriter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
 #include "core/Failure.h"
 #include "core/Logo.h"
 #include "core/Module1.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 // Mode, size and the pixel at (0, 0) as Pillow reads the file, and the PNG header fields.
 QStringList readWithPillow(const QString &path) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys\nfrom PIL import Image\n"
-                                 "im = Image.open(sys.argv[1])\n"
-                                 "raw = open(sys.argv[1], 'rb').read()\n"
-                                 "print(im.mode, im.size[0], im.size[1], *im.getpixel((0, 0)),"
-                                 " raw[24], raw[25], raw[28])"),
-                  path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return {QString::fromUtf8(python.readAllStandardError())};
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    return testsupport::readWithPillow(
+               path, QStringLiteral("raw = open(sys.argv[1], 'rb').read()\n"
+                                    "print(im.mode, im.size[0], im.size[1], *im.getpixel((0, 0)),"
+                                    " raw[24], raw[25], raw[28])"))
+        .split(QLatin1Char(' '));
 }
 
 QByteArray bytesOf(const QString &path) {

@@ -1,11 +1,11 @@
 #include <QImageReader>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
 
-#include "controls/media/ProjectMedia.h"
 #include "core/Logo.h"
 #include "core/Module1.h"
+#include "core/media/ProjectMedia.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -106,12 +106,11 @@ private Q_SLOTS:
     void aLogoSavedLargerIsReadScaled() {
         QFETCH(bool, firstUse);
         const QString path = dataFolder() + "/CustomLogo.png";
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(PACTILO_SOURCE_DIR) + "/tests/fixtures/write_large_picture.py",
-                      path, QStringLiteral("png8"), QStringLiteral("12000"), QStringLiteral("6000"),
-                      QStringLiteral("77")});
-        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        QVERIFY(testsupport::runPythonFile(
+                    QStringLiteral(PACTILO_SOURCE_DIR) + "/tests/fixtures/write_large_picture.py",
+                    {path, QStringLiteral("png8"), QStringLiteral("12000"), QStringLiteral("6000"),
+                     QStringLiteral("77")})
+                    .ok);
         QVERIFY(QImageReader::allocationLimit() < 288);
         PrintingModule::CustomLogo = QStringLiteral("CustomLogo.png");
         Module1::PictureFolder = dataFolder();

@@ -1,9 +1,10 @@
 #include <QtEndian>
 #include <QtTest/QtTest>
 
-#include "controls/media/ProjectMedia.h"
 #include "core/Module1.h"
 #include "core/StatusLine.h"
+#include "core/media/ProjectMedia.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -110,10 +111,9 @@ private Q_SLOTS:
             QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
             QSKIP("no program or no readelf");
         const auto needed = [](const QString &file) {
-            QProcess readelf;
-            readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), file});
-            readelf.waitForFinished(30000);
-            return QString::fromLocal8Bit(readelf.readAllStandardOutput());
+            return testsupport::runProgram(QStringLiteral("readelf"), {QStringLiteral("-d"), file},
+                                           30000)
+                .text();
         };
         const QString dynamic = needed(program);
         QVERIFY(dynamic.contains(QLatin1String("libQt6Core")));

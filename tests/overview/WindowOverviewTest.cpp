@@ -18,9 +18,10 @@
 #include "mainwindow/WindowToolbar.h"
 #include "overview/WindowOverview.h"
 #include "reports/ReportPreviewWindow.h"
-#include "reports/ReportFixture.h"
 #include "reports/ReportSettings.h"
 #include "support/FakeMainWindow.h"
+#include "support/ReportFixture.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -98,8 +99,7 @@ ws = wb.worksheets[0]
 print(json.dumps({"sheets": wb.sheetnames, "filter": ws.auto_filter.ref or "",
   "rows": ["|".join("" if c.value is None else c.value for c in r) for r in ws.iter_rows()]}))
 )");
-    const QJsonObject o = QJsonDocument::fromJson(
-        fixture::run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path}).toUtf8()).object();
+    const QJsonObject o = testsupport::runPython(script, {path}).json().object();
     *filter = o[QStringLiteral("filter")].toString() + QLatin1Char('/') +
               o[QStringLiteral("sheets")].toArray().at(0).toString();
     QStringList rows;

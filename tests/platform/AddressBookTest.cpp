@@ -2,12 +2,12 @@
 #include <unistd.h>
 #include <QDirIterator>
 #include <QImage>
-#include <QProcess>
 #include <QtTest/QtTest>
 #include <thread>
 
 #include "platform/PrefsStore.h"
 #include "platform/addressbook/AddressBook.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 using platform::AddressBook;
@@ -553,8 +553,7 @@ private Q_SLOTS:
     }
 
     void fixturesParseWithAnotherReader() {
-        if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                              {QStringLiteral("-c"), QStringLiteral("import vobject")}) != 0)
+        if (!testsupport::runPython(QStringLiteral("import vobject")).ok)
             QSKIP("python3-vobject is not installed");
         // broken.vcf has a line without colon; quoted-printable-21.vcf breaks a value softly
         // onto an unindented line, which that reader does not join.
@@ -569,11 +568,8 @@ private Q_SLOTS:
             "    except Exception as e: bad.append(f + ': ' + str(e))\n"
             "print('\\n'.join(bad))\n"
             "sys.exit(1 if bad else 0)\n");
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), script, fixtureSource()});
-        QVERIFY(python.waitForFinished(60000));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardOutput().constData());
+        const testsupport::ProgramRun python = testsupport::runPython(script, {fixtureSource()});
+        QVERIFY2(python.ok, python.output.constData());
     }
 
 private:

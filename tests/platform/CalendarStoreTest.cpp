@@ -4,11 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTimeZone>
 #include <QtTest/QtTest>
 
 #include "platform/calendar/CalendarStore.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 using platform::CalendarError;
@@ -90,13 +90,7 @@ out = {
 }
 print(json.dumps(out))
 )";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return testsupport::runPython(QString::fromUtf8(script), {path}, 30000).json().object();
 }
 
 QList<QDateTime> starts(const QList<CalendarEvent> &events) {

@@ -17,6 +17,7 @@
 #include "prices/wChartYear.h"
 #include "prices/wPreisGrafik.h"
 #include "reports/WindowReport.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 
@@ -47,13 +48,8 @@ void gasPrices(int n) {
 
 // The format and size of a picture file as Pillow reads it.
 QString readWithPillow(const QString &path) {
-    return fixture::run(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-c"),
-                         QStringLiteral("import sys\nfrom PIL import Image\n"
-                                        "im = Image.open(sys.argv[1])\nim.load()\n"
-                                        "print(im.format, im.size[0], im.size[1])"),
-                         path})
-        .trimmed();
+    return testsupport::readWithPillow(
+        path, QStringLiteral("im.load()\nprint(im.format, im.size[0], im.size[1])"));
 }
 
 void resizeTo(QWidget *w, int width) {
@@ -470,7 +466,7 @@ private Q_SLOTS:
             QSvgRenderer svg(path);
             QCOMPARE(svg.viewBox(), QRect(0, 0, 800, 600));
         } else if (suffix == QLatin1String("pdf")) {
-            const QString info = fixture::run(QStringLiteral("pdfinfo"), {path});
+            const QString info = testsupport::runProgram(QStringLiteral("pdfinfo"), {path}).text();
             QVERIFY2(info.contains(QStringLiteral("800 x 600 pts")), qPrintable(info));
         } else {
             QImageReader reader(path);

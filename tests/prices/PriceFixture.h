@@ -8,8 +8,8 @@
 #include "core/Module1.h"
 #include "core/PreisHistorie.h"
 #include "core/WebLinks.h"
-#include "reports/ReportFixture.h"
 #include "support/FakeMainWindow.h"
+#include "support/ReportFixture.h"
 
 namespace fixture {
 

@@ -17,6 +17,7 @@
 #include "prices/PriceEntryDialogs.h"
 #include "prices/wPreisGrafik.h"
 #include "prices/wPreisHistory.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -509,9 +510,7 @@ print(json.dumps({"sheets": wb.sheetnames, "freeze": ws.freeze_panes,
   "bold": bool(ws.cell(1, 1).font.b), "fill": ws.cell(1, 1).fill.fgColor.rgb,
   "title": wb.properties.title, "footer": ws.oddFooter.center.text or ""}))
 )");
-        const QString out =
-            fixture::run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
-        const QJsonObject book = QJsonDocument::fromJson(out.toUtf8()).object();
+        const QJsonObject book = testsupport::runPython(script, {path}).json().object();
         QCOMPARE(book[QStringLiteral("sheets")].toArray().first().toString(),
                  QStringLiteral("Price history"));
         QCOMPARE(book[QStringLiteral("freeze")].toString(), QStringLiteral("A2"));

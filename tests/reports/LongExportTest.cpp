@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QtTest/QtTest>
 
-#include "ReportFixture.h"
 #include "controls/FileTypes.h"
 #include "core/ModuleCSV.h"
 #include "core/WebLinks.h"
@@ -21,6 +20,8 @@
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
 #include "support/FakeMainWindow.h"
+#include "support/ReportFixture.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "support/WorkWatch.h"
 #include "texts/Texts.h"
@@ -114,9 +115,11 @@ QByteArray bytes(const QString &path) {
 // the last page's first text for a PDF.
 QJsonObject readBack(Path path, const QString &file) {
     if (path == Path::SavePdf) {
-        const QString info = fixture::run(QStringLiteral("pdfinfo"), {file});
+        const QString info = testsupport::runProgram(QStringLiteral("pdfinfo"), {file}).text();
         const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-        const QString text = fixture::run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        const QString text =
+            testsupport::runProgram(QStringLiteral("pdftotext"), {file, QStringLiteral("-")})
+                .text();
         const QStringList found = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         return {
             {"rows", pages.match(info).captured(1).toInt()},
@@ -130,13 +133,12 @@ QJsonObject readBack(Path path, const QString &file) {
             : QStringLiteral(
                   "import openpyxl\nws = openpyxl.load_workbook(sys.argv[1], read_only=True)"
                   ".worksheets[0]\nrows = [list(r) for r in ws.iter_rows(values_only=True)]\n");
-    const QString out = fixture::run(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import json, sys\n") + read +
-             QStringLiteral("print(json.dumps({'rows': len(rows), 'last': rows[-1][0]}))\n"),
-         file});
-    return QJsonDocument::fromJson(out.toUtf8()).object();
+    return testsupport::runPython(
+               QStringLiteral("import json, sys\n") + read +
+                   QStringLiteral("print(json.dumps({'rows': len(rows), 'last': rows[-1][0]}))\n"),
+               {file})
+        .json()
+        .object();
 }
 
 }  // namespace

@@ -3,13 +3,14 @@
 #include <QPainter>
 #include <QtTest/QtTest>
 
-#include "ReportFixture.h"
-#include "controls/media/ProjectMedia.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/SqlValues.h"
+#include "core/media/ProjectMedia.h"
 #include "platform/reportkit/Renderers.h"
 #include "reports/ReportBuilders.h"
+#include "support/ReportFixture.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -602,8 +603,13 @@ private Q_SLOTS:
         const QString path = dir + QStringLiteral("/report-%1.pdf").arg(report);
         PdfRenderer pdf(path);
         QVERIFY2(doc.Render(pdf, View{0, 0, 0, 0, 1}), qPrintable(pdf.errorString()));
-        QVERIFY(fixture::run(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(size)));
-        const QString text = fixture::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(testsupport::runProgram(QStringLiteral("pdfinfo"), {path})
+                    .text()
+                    .contains(QRegularExpression(size)));
+        const QString text =
+            testsupport::runProgram(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                .text();
         for (const QString &t : texts)
             QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in ") + text));
     }

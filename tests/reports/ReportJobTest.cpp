@@ -8,7 +8,7 @@
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

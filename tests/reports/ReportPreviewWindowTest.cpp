@@ -21,7 +21,8 @@
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
 #include "reports/ReportPrinting.h"
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -81,7 +82,7 @@ struct FakePrint : reports::PrintDialogs {
 };
 
 QString pdfInfo(const QString &file) {
-    return fixture::run(QStringLiteral("pdfinfo"), {file});
+    return testsupport::runProgram(QStringLiteral("pdfinfo"), {file}).text();
 }
 int pdfPages(const QString &file) {
     const QRegularExpression re(QStringLiteral("Pages:\\s+(\\d+)"));
@@ -89,7 +90,9 @@ int pdfPages(const QString &file) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 QString pdfText(const QString &file) {
-    return fixture::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    return testsupport::runProgram(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"), file, QStringLiteral("-")})
+        .text();
 }
 
 template <class W>
@@ -534,8 +537,10 @@ private Q_SLOTS:
         p.setPageSize(QPageSize(QPageSize::A4));
         p.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
         QCOMPARE(reports::printDocument(doc, p, 0, 5), 2);
-        const QString boxes = fixture::run(QStringLiteral("pdftotext"),
-                                           {QStringLiteral("-bbox"), printer->file, QStringLiteral("-")});
+        const QString boxes =
+            testsupport::runProgram(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-bbox"), printer->file, QStringLiteral("-")})
+                .text();
         const QRegularExpression word(
             QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">Page1<"));
         const auto m = word.match(boxes);

@@ -19,7 +19,7 @@
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
 #include "reports/WindowReport.h"
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"

@@ -1,0 +1,238 @@
+// A CSV and an XLSX export of many rows, killed with SIGKILL while they write over an earlier
+// export: the earlier file stays byte for byte, and nothing partial takes its name. The exporting
+// process is this executable started with --write; it runs the program's own export code.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+#include <cstdio>
+#include <cstring>
+
+#include "controls/FileTypes.h"
+#include "core/Dialogs.h"
+#include "core/ModuleCSV.h"
+#include "core/WebLinks.h"
+#include "importexport/wExport.h"
+#include "overview/XlsxExportWorkbook.h"
+#include "support/FakeMainWindow.h"
+#include "support/ProgramStart.h"
+#include "support/RunProgram.h"
+
+namespace {
+
+const char *const WriteMode = "--write";
+constexpr int ManyRows = 100000;
+
+const QStringList &headings() {
+    static const QStringList texts{"Contract", "Number", "Contract Partner", "Fee/Year"};
+    return texts;
+}
+
+QString cell(int row, int column) {
+    switch (column) {
+        case 0:
+            return QStringLiteral("Contract %1").arg(row);
+        case 1:
+            return QStringLiteral("N-%1").arg(row * 7);
+        case 2:
+            return QStringLiteral("Müller & Söhne %1").arg(row % 97);
+        default:
+            return QStringLiteral("%1.50 €").arg(row * 3);
+    }
+}
+
+// A list whose cells are made as they are read, as long as any the program shows.
+class GeneratedRows : public QAbstractTableModel {
+public:
+    explicit GeneratedRows(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(headings().size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(cell(index.row(), index.column())) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        return orientation == Qt::Horizontal && role == Qt::DisplayRole
+                   ? QVariant(headings().value(section))
+                   : QVariant();
+    }
+
+private:
+    int m_rows;
+};
+
+// The exporting process: the export dialog writes the CSV file, the cost overview's workbook
+// the XLSX file, each to the file the save dialog would have named.
+int writeExport(const QString &kind, const QString &path, int rows) {
+    testsupport::FakeMainWindow main;
+    QStringList messages;
+    Dialogs::setMessageHandler([&messages](const QString &text) { messages << text; });
+    Dialogs::setFileChooser([&path](const Dialogs::FileRequest &) { return QStringList{path}; });
+    Module1::setUrlOpener([](const QUrl &) { return true; });
+    GeneratedRows model(rows);
+    if (kind == QLatin1String("csv")) {
+        FileTypesGM::init();
+        ModuleCSV::CSVTextSeperator = QStringLiteral("\"");
+        QTableView list;
+        list.setModel(&model);
+        wExport *dialog = wExport::openWith(&list, {});
+        dialog->MoveAllFields();
+        dialog->pbExport()->click();
+    } else {
+        XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
+        book.headings = headings();
+        book.rows.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            QStringList row;
+            for (int c = 0; c < headings().size(); ++c)
+                row << cell(r, c);
+            book.rows << row;
+        }
+        book.Export();
+    }
+    for (const QString &message : messages)
+        std::fprintf(stderr, "message: %s\n", qPrintable(message));
+    return messages.isEmpty() ? 0 : 1;
+}
+
+QByteArray bytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The row count, first and last row of the file as Python's csv module or openpyxl reads it.
+QJsonObject readBack(const QString &kind, const QString &path) {
+    const QString read =
+        kind == QLatin1String("csv")
+            ? QStringLiteral(
+                  "import csv\n"
+                  "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
+                  "    rows = list(csv.reader(f, delimiter=';', quotechar='\"'))\n")
+            : QStringLiteral(
+                  "import openpyxl\n"
+                  "ws = openpyxl.load_workbook(sys.argv[1], read_only=True)"
+                  ".worksheets[0]\n"
+                  "rows = [list(r) for r in ws.iter_rows(values_only=True)]\n");
+    const QString script = QStringLiteral("import json, sys\n") + read +
+                           QStringLiteral(
+                               "print(json.dumps({'rows': len(rows), 'first': rows[1], "
+                               "'last': rows[-1]}))\n");
+    const testsupport::ProgramRun python = testsupport::runPython(script, {path}, 120000);
+    if (!python.ok)
+        return {{QStringLiteral("error"), python.error}};
+    return python.json().object();
+}
+
+QJsonObject written(int rows) {
+    QJsonArray first;
+    QJsonArray last;
+    for (int c = 0; c < headings().size(); ++c) {
+        first << cell(0, c);
+        last << cell(rows - 1, c);
+    }
+    return {{QStringLiteral("rows"), rows + 1},
+            {QStringLiteral("first"), first},
+            {QStringLiteral("last"), last}};
+}
+
+// Waits until the writer holds a file in the folder open with bytes in it, whatever its name:
+// the file Qt saves into has none until it is whole. False when the writer ended first.
+bool writingBegun(QProcess &writer, const QString &folder) {
+    const QByteArray inFolder = QFile::encodeName(folder) + '/';
+    const QString open = QStringLiteral("/proc/%1/fd").arg(writer.processId());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000) {
+        if (writer.waitForFinished(1))
+            return false;
+        for (const QString &fd :
+             QDir(open).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QByteArray link = QFile::encodeName(open + QLatin1Char('/') + fd);
+            char to[4096];
+            const ssize_t length = ::readlink(link.constData(), to, sizeof to);
+            struct stat file {};
+            if (length > 0 && QByteArray(to, int(length)).startsWith(inFolder) &&
+                ::stat(link.constData(), &file) == 0 && file.st_size > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class KilledExportTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aKillWhileWritingLeavesTheEarlierFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("CSV") << "csv";
+        QTest::newRow("XLSX") << "xlsx";
+    }
+    void aKillWhileWritingLeavesTheEarlierFile() {
+        QFETCH(QString, kind);
+        QTemporaryDir home;
+        const QProcessEnvironment env =
+            programstart::environment(home.path(), QStringLiteral("offscreen"));
+        const QString folder = home.path() + QStringLiteral("/exports");
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = QStringLiteral("export.") + kind;
+        const QString path = folder + QLatin1Char('/') + name;
+        QString output;
+        QVERIFY2(
+            programstart::run(env, {WriteMode, kind, path, QStringLiteral("3")}, false, output),
+            qPrintable(output));
+        QCOMPARE(readBack(kind, path), written(3));
+        const QByteArray earlier = bytes(path);
+
+        QProcess writer;
+        programstart::start(writer, env, {WriteMode, kind, path, QString::number(ManyRows)}, false);
+        QVERIFY(writer.waitForStarted());
+        QVERIFY2(writingBegun(writer, folder), "the export ended before it could be killed");
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        QVERIFY(writer.waitForFinished(60000));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+
+        QCOMPARE(bytes(path), earlier);
+        // Whatever the kill left beside it goes by a name of its own.
+        for (const QString &entry :
+             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry != name)
+                QVERIFY2(entry.startsWith(name + QLatin1Char('.')), qPrintable(entry));
+        }
+
+        // The next export over it runs whole.
+        QVERIFY2(programstart::run(env, {WriteMode, kind, path, QString::number(ManyRows)}, false,
+                                   output),
+                 qPrintable(output));
+        QCOMPARE(readBack(kind, path), written(ManyRows));
+    }
+};
+
+int main(int argc, char **argv) {
+    if (argc == 5 && std::strcmp(argv[1], WriteMode) == 0) {
+        QApplication app(argc, argv);
+        return writeExport(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           std::atoi(argv[4]));
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    KilledExportTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "KilledExportTest.moc"

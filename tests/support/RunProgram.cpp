@@ -1,0 +1,55 @@
+#include "support/RunProgram.h"
+
+#include <QDebug>
+#include <QProcess>
+
+namespace testsupport {
+
+QString ProgramRun::text() const {
+    return ok ? QString::fromUtf8(output) : QStringLiteral("<failed> ") + error;
+}
+
+QJsonDocument ProgramRun::json() const {
+    return ok ? QJsonDocument::fromJson(output) : QJsonDocument();
+}
+
+ProgramRun runProgram(const QString &program, const QStringList &arguments, int timeoutMs) {
+    QProcess process;
+    process.start(program, arguments);
+    ProgramRun run;
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished)
+        process.kill();
+    run.output = process.readAllStandardOutput();
+    if (!finished)
+        run.error = process.error() == QProcess::FailedToStart
+                        ? QStringLiteral("%1 did not start").arg(program)
+                        : QStringLiteral("%1 did not end within %2 ms").arg(program).arg(timeoutMs);
+    else if (process.exitStatus() != QProcess::NormalExit)
+        run.error = QStringLiteral("%1 crashed").arg(program);
+    else if (process.exitCode() != 0)
+        run.error = QStringLiteral("%1 ended with status %2").arg(program).arg(process.exitCode());
+    run.ok = run.error.isEmpty();
+    if (!run.ok) {
+        run.error += QStringLiteral(": ") + QString::fromUtf8(process.readAllStandardError());
+        qWarning().noquote() << run.error;
+    }
+    return run;
+}
+
+ProgramRun runPython(const QString &script, const QStringList &arguments, int timeoutMs) {
+    return runProgram(QStringLiteral("/usr/bin/python3"),
+                      QStringList{QStringLiteral("-c"), script} + arguments, timeoutMs);
+}
+
+ProgramRun runPythonFile(const QString &path, const QStringList &arguments, int timeoutMs) {
+    return runProgram(QStringLiteral("/usr/bin/python3"), QStringList{path} + arguments, timeoutMs);
+}
+
+QString readWithPillow(const QString &path, const QString &statements) {
+    const QString open =
+        QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n");
+    return runPython(open + statements, {path}, 30000).text().trimmed();
+}
+
+}  // namespace testsupport
