@@ -15,6 +15,7 @@
 #include "core/Module1.h"
 #include "partners/wVPartnerAB.h"
 #include "platform/addressbook/AddressBook.h"
+#include "support/Cards.h"
 
 namespace {
 
@@ -41,26 +42,7 @@ void report(const char *what, double ours, double baseline) {
 }
 
 void makeCards(const QString &folder) {
-    const QByteArray photo = QByteArray(6000, '\x7f').toBase64();
-    for (int i = 0; i < Cards; ++i) {
-        const QString sub = folder + (i % 4 == 0 ? QStringLiteral("/work") : QString());
-        QDir().mkpath(sub);
-        QFile file(sub + QStringLiteral("/card-%1.vcf").arg(i));
-        file.open(QIODevice::WriteOnly);
-        QByteArray card = QStringLiteral(
-                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nN:Family "
-                              "%1;Given %2;;;\r\nORG:Company %3\r\nEMAIL;TYPE=pref:"
-                              "mail%1@x%4.example\r\nTEL:030 %1\r\n")
-                              .arg(i)
-                              .arg(i % 97)
-                              .arg(i % 50)
-                              .arg(i % 7)
-                              .toUtf8();
-        if (i % 10 == 0)
-            card += "PHOTO;ENCODING=b;TYPE=JPEG:" + photo + "\r\n";
-        card += "END:VCARD\r\n";
-        file.write(card);
-    }
+    benchsupport::writeCards(folder, Cards, {.formattedName = false, .everyFourthInWork = true});
 }
 
 }  // namespace

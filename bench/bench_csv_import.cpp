@@ -50,6 +50,7 @@
 #include "importexport/wCSVPreview.h"
 #include "importexport/wImport.h"
 #include "platform/LongWork.h"
+#include "support/Home.h"
 #include "support/Timing.h"
 #include "texts/Texts.h"
 
@@ -484,9 +485,7 @@ int main(int argc, char **argv) {
         return bigFile(QString::fromLocal8Bit(argv[2]));
     }
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    benchsupport::useHome(home.path(), QStringLiteral("/.local/share"));
     QApplication app(argc, argv);
     if (argc > 1)
         Contracts = FileRows = std::max(1, std::atoi(argv[1]));

@@ -6,8 +6,8 @@
 // - writing the 16 fields of the 10,000 rows as the export writes its file (beside the target,
 //   renamed over it once whole) against a bare loop writing the same strings through one QFile
 //   (limit 2x).
-// Build a release tree: cmake --preset release -DPACTILO_BUILD_TESTS=OFF &&
-// cmake --build --preset release --target bench_export && build/release/bench/bench_export
+// Build a release tree: cmake --preset release &&
+// cmake --build --preset release --target bench_export && build/release/bin/bench_export
 #include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +25,7 @@
 #include "importexport/wExport.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/Window2Menu.h"
+#include "support/Home.h"
 #include "support/Timing.h"
 
 namespace {
@@ -110,9 +111,7 @@ void closeDialog() {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/share")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    benchsupport::useHome(home.path(), QStringLiteral("/share"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

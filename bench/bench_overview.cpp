@@ -21,6 +21,7 @@
 #include "core/Module1.h"
 #include "overview/OverviewTable.h"
 #include "overview/WindowOverview.h"
+#include "support/Home.h"
 #include "support/Timing.h"
 #include "support/Windows.h"
 
@@ -115,9 +116,7 @@ void ratio(const char *what, double ms, double baseline, double limit) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/share")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    benchsupport::useHome(home.path(), QStringLiteral("/share"));
     const QString cards = home.path() + QStringLiteral("/contacts");
     qputenv("PACTILO_CONTACTS_DIR", cards.toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -28,6 +28,7 @@
 #include "reports/ReportPreviewWindow.h"
 #include "reports/ReportPrinting.h"
 #include "reports/ReportSettings.h"
+#include "support/Home.h"
 #include "support/Timing.h"
 
 namespace {
@@ -149,9 +150,7 @@ void closePreview(W *w) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/share")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    benchsupport::useHome(home.path(), QStringLiteral("/share"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

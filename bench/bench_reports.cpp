@@ -21,6 +21,7 @@
 #include "platform/reportkit/Renderers.h"
 #include "reports/ReportBuilders.h"
 #include "reports/WindowReport.h"
+#include "support/Home.h"
 #include "support/Timing.h"
 #include "support/Windows.h"
 
@@ -92,9 +93,7 @@ void ratio(const char *what, double ms, double baseline, double limit) {
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/share")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    benchsupport::useHome(home.path(), QStringLiteral("/share"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -38,6 +38,8 @@
 #include "core/Paths.h"
 #include "mainwindow/Window2.h"
 #include "platform/PrefsStore.h"
+#include "support/Cards.h"
+#include "support/Home.h"
 
 extern char **environ;
 
@@ -285,9 +287,7 @@ void fill(DataHome &home, int contracts) {
     QDir().mkpath(root + QStringLiteral("/runtime"));
     QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", QFile::encodeName(root));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+    benchsupport::useHome(root);
     Module1::MyDB.reset();
     if (!Module1::StartupDatabase())
         qFatal("no database");
@@ -326,25 +326,7 @@ void fillAddressBook(DataHome &home) {
     const QString root = home.dir.path();
     const QString folder = root + QStringLiteral("/data/contacts");
     QDir().mkpath(folder);
-    const QByteArray photo = QByteArray(6000, '\x7f').toBase64();
-    for (int i = 0; i < Cards; ++i) {
-        QFile file(folder + QStringLiteral("/card-%1.vcf").arg(i));
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("no card file");
-        QByteArray card = QStringLiteral(
-                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nFN:Given %2 Family "
-                              "%1\r\nN:Family %1;Given %2;;;\r\nORG:Company %3\r\nEMAIL;TYPE=pref:"
-                              "mail%1@x%4.example\r\nTEL:030 %1\r\n")
-                              .arg(i)
-                              .arg(i % 97)
-                              .arg(i % 50)
-                              .arg(i % 7)
-                              .toUtf8();
-        if (i % 10 == 0)
-            card += "PHOTO;ENCODING=b;TYPE=JPEG:" + photo + "\r\n";
-        card += "END:VCARD\r\n";
-        file.write(card);
-    }
+    benchsupport::writeCards(folder, Cards);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     Module1::MyDB.reset();
     if (!Module1::StartupDatabase())
