@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "importexport/CsvExportFile.h"
 #include "importexport/CsvImportReader.h"
 
 namespace {
@@ -41,12 +42,9 @@ QString writtenQualified(const CsvTable &table, const QString &separator, QChar 
 // not read back. Empty when a row's line would be blank, which the reading skips.
 QString writtenBare(const CsvTable &table, const QString &separator) {
     const auto field = [&separator](QString text) {
-        const qsizetype tail = std::min(text.size(), separator.size() - 1);
-        const bool quote =
-            text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r') ||
-            (!separator.isEmpty() && text.contains(separator)) ||
-            (tail > 0 && QString(text.right(tail) + separator).indexOf(separator) < tail);
-        return quote ? u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"' : text;
+        return CsvExportFile::needsQuotes(text, separator)
+                   ? u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'
+                   : text;
     };
     QString text = record(table.headings(), separator, field) + QLatin1Char('\n');
     for (int r = 0; r < table.rowCount(); ++r) {

@@ -18,19 +18,19 @@ struct CardShape {
 inline void writeCards(const QString &folder, int count, CardShape shape = {}) {
     const QByteArray photo = QByteArray(6000, '\x7f').toBase64();
     for (int i = 0; i < count; ++i) {
-        const QString sub = folder + (shape.everyFourthInWork && i % 4 == 0
-                                          ? QStringLiteral("/work")
-                                          : QString());
+        const QString sub =
+            folder + (shape.everyFourthInWork && i % 4 == 0 ? QStringLiteral("/work") : QString());
         QDir().mkpath(sub);
         QFile file(sub + QStringLiteral("/card-%1.vcf").arg(i));
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write the card %s", qPrintable(file.fileName()));
-        QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\n" +
-                          QStringLiteral("UID:card-%1\r\n").arg(i).toUtf8();
+        QByteArray card =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\n" + QStringLiteral("UID:card-%1\r\n").arg(i).toUtf8();
         if (shape.formattedName)
             card += QStringLiteral("FN:Given %2 Family %1\r\n").arg(i).arg(i % 97).toUtf8();
-        card += QStringLiteral("N:Family %1;Given %2;;;\r\nORG:Company %3\r\nEMAIL;TYPE=pref:"
-                               "mail%1@x%4.example\r\nTEL:030 %1\r\n")
+        card += QStringLiteral(
+                    "N:Family %1;Given %2;;;\r\nORG:Company %3\r\nEMAIL;TYPE=pref:"
+                    "mail%1@x%4.example\r\nTEL:030 %1\r\n")
                     .arg(i)
                     .arg(i % 97)
                     .arg(i % 50)

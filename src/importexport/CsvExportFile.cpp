@@ -28,20 +28,6 @@ void appendEnclosed(QString &line, const QString &value, const QString &quote) {
     line += quote;
 }
 
-// Whether a bare value would not read back whole: it holds a double quote, a line break or the
-// separator, or its end and the separator make one sooner ("a:" before "::").
-bool needsQuotes(const QString &value, const QString &separator) {
-    for (const QChar c : value)
-        if (c == u'"' || c == u'\n' || c == u'\r')
-            return true;
-    if (separator.isEmpty())
-        return false;
-    if (value.contains(separator))
-        return true;
-    const qsizetype tail = std::min(value.size(), separator.size() - 1);
-    return tail > 0 && QString(value.right(tail) + separator).indexOf(separator) < tail;
-}
-
 // Appends every column's field, the separator between two fields.
 template <class Value>
 void appendFields(QString &line, const QList<int> &columns, const QString &separator,

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 
 class QAbstractItemModel;
 class QIODevice;
@@ -18,6 +19,21 @@ struct Options {
     QString qualifier;  // as chosen: the "None" text or "" writes values bare
     bool headline = true;
 };
+
+// Whether a bare value would not read back whole: it holds a double quote, a line break or the
+// separator, or its end and the separator make one sooner ("a:" before "::"). Such a value is
+// written in double quotes.
+inline bool needsQuotes(const QString &value, const QString &separator) {
+    for (const QChar c : value)
+        if (c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    if (separator.isEmpty())
+        return false;
+    if (value.contains(separator))
+        return true;
+    const qsizetype tail = std::min(value.size(), separator.size() - 1);
+    return tail > 0 && QString(value.right(tail) + separator).indexOf(separator) < tail;
+}
 
 // The qualifier to write: "" when the chosen one is empty or the "None" text.
 QString settledQualifier(const QString &chosen);

@@ -1,6 +1,5 @@
 #include "importexport/CsvImportContracts.h"
 
-#include <sqlite3.h>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -147,7 +146,7 @@ std::optional<QHash<QString, qint64>> loadPartners(platform::Database &db) {
 }
 
 bool transactionLost(const platform::Database &db) {
-    return !db.handle() || sqlite3_get_autocommit(db.handle()) != 0;
+    return !db.inTransaction();
 }
 
 void rollback(platform::Database &db) {
@@ -197,7 +196,6 @@ struct Importer::State {
     platform::Database *db = nullptr;
     // Open from begin() until finish() or a loss: then no row is written any more.
     bool open = false;
-    bool lost = false;
     QHash<QString, qint64> categories;
     QHash<QString, qint64> partners;
     platform::Statement insertContract;
@@ -210,7 +208,6 @@ struct Importer::State {
     void lose() {
         rollback(*db);
         open = false;
-        lost = true;
     }
     bool writeRow(int row);
 };
@@ -273,7 +270,7 @@ bool Importer::next() {
 }
 
 Outcome Importer::finish() {
-    if (!m->open || m->lost)
+    if (!m->open)
         return Outcome{};
     m->open = false;
     if (!m->db->execute(QStringLiteral("COMMIT"))) {
@@ -344,7 +341,7 @@ bool Importer::State::writeRow(int row) {
     }
 
     // Every parameter is bound anew below: clearing them first would only cost time.
-    sqlite3_reset(insertContract.handle());
+    insertContract.rewind();
     insertContract.bind(1, nextId)
         .bind(2, cell(0))
         .bind(3, cell(1))

@@ -269,14 +269,16 @@ void wCSVImporter::takeFile(const QString &file) {
 }
 
 bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
-    const auto refuse = [&](const QString &reason) {
+    const auto emptyTable = [&] {
         ModuleCSVImport::RawTable = CsvTable{};
         m_model->reload();
         list->FitColumns();
         m_encoding->clear();
+    };
+    const auto refuse = [&](const QString &reason) {
+        emptyTable();
         m_well->setPixmap(CSVIcon128());
-        Dialogs::showMessage(LanguageImport::langFileReadError() + QLatin1Char('\n') +
-                             QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason);
+        Dialogs::showMessage(Texts::withFile(LanguageImport::langFileReadError(), file, reason));
         return false;
     };
     const QString separator = ModuleCSV::CSVFieldSeperator;
@@ -312,11 +314,8 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
     if (work.cancelled()) {
         // A stopped reading takes nothing of the file, nor the file itself.
         ModuleCSVImport::ImportFile.clear();
-        ModuleCSVImport::RawTable = CsvTable{};
-        m_model->reload();
-        list->FitColumns();
+        emptyTable();
         m_fileName->clear();
-        m_encoding->clear();
         return false;
     }
     if (!unread.isEmpty())

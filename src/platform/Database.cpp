@@ -144,6 +144,11 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
+void Statement::rewind() {
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+}
+
 int Statement::columnCount() const {
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
@@ -298,8 +303,12 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values) {
     return st.step() ? st.value(0) : QVariant();
 }
 
+bool Database::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
 void Database::commit() {
-    if (m_db && !sqlite3_get_autocommit(m_db))
+    if (inTransaction())
         execute(QStringLiteral("COMMIT"));
     else
         clearError();

@@ -35,7 +35,10 @@ public:
     bool step();
     // Steps to the end, true when no error occurred.
     bool exec();
+    // Back to the first row, its bound values cleared.
     void reset();
+    // Back to the first row, its bound values kept: for a caller that binds every one anew.
+    void rewind();
 
     int columnCount() const;
     QString columnName(int column) const;
@@ -89,6 +92,8 @@ public:
 
     // No-op in autocommit mode; commits an open transaction otherwise.
     void commit();
+    // True while a transaction is open (the connection is not in autocommit mode).
+    bool inTransaction() const;
 
     QStringList columnNames(const QString &table);
     bool tableExists(const QString &table);

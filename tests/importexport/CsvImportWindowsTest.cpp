@@ -14,17 +14,18 @@
 #include <QStandardItemModel>
 #include <QtTest/QtTest>
 
+#include "ImportFixture.h"
 #include "contracts/ContMenu.h"
 #include "controls/ARListBox.h"
 #include "controls/SmallSplitter.h"
 #include "controls/SystemBeep.h"
 #include "controls/VariableListBox.h"
-#include "core/media/ProjectPictures.h"
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/ModuleCSV.h"
 #include "core/Paths.h"
+#include "core/media/ProjectPictures.h"
 #include "importexport/ModuleCSVImport.h"
 #include "importexport/wCSVImporter.h"
 #include "importexport/wCSVPreview.h"
@@ -46,16 +47,6 @@ QString fixture(const QString &name) {
     QFile::remove(copy);
     QFile::copy(QStringLiteral(PACTILO_SOURCE_DIR "/tests/fixtures/csv/") + name, copy);
     return copy;
-}
-
-void freshDatabase() {
-    Module1::MyDB.reset();
-    QDir(Module1::DataFolderPath()).removeRecursively();
-    QVERIFY(Module1::StartupDatabase());
-    for (const char *sql : {"DELETE FROM vertrag", "DELETE FROM kategorie", "DELETE FROM vpartner",
-                            "INSERT INTO kategorie (kat_id, kat_name) VALUES (3, 'Insurance')"})
-        QVERIFY(Module1::db().execute(QString::fromUtf8(sql)));
-    Module1::LoadContractIdFloor();
 }
 
 QMimeData *fileDrag(const QStringList &files) {
@@ -170,7 +161,7 @@ private Q_SLOTS:
         SystemBeep::setHandler([this] { ++m_beeps; });
     }
     void init() {
-        freshDatabase();
+        QVERIFY(importfixture::freshDatabase());
         m_beeps = 0;
         ModuleCSV::CSVFieldSeperator = QStringLiteral(",");
         ModuleCSV::CSVTextSeperator = QStringLiteral("'");

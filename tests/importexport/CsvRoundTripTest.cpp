@@ -47,12 +47,9 @@ Table exportedTable(const QAbstractItemModel &model) {
 
 // The file as Python's csv module reads it (UTF-8, newline='') with the given dialect.
 Table readByPython(const QString &path, const QString &delimiter, const QString &quotechar) {
-    const testsupport::ProgramRun python = testsupport::runPython(
-        QStringLiteral("import csv,json,sys\n"
-                       "with open(sys.argv[1],encoding='utf-8',newline='') as f:\n"
-                       "  print(json.dumps(list(csv.reader(f,delimiter=sys.argv[2],"
-                       "quotechar=sys.argv[3]))))\n"),
-        {path, delimiter, quotechar}, 20000);
+    const testsupport::ProgramRun python =
+        testsupport::runPythonFile(QStringLiteral(PACTILO_SOURCE_DIR "/tests/fixtures/read_csv.py"),
+                                   {path, delimiter, quotechar}, 20000);
     Table table;
     for (const QJsonValue &row : python.json().array()) {
         QStringList cells;

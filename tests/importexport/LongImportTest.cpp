@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtTest/QtTest>
 
+#include "ImportFixture.h"
 #include "controls/ARListBox.h"
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
@@ -35,16 +36,6 @@ enum class Step { TakeFile, Reread, Preview, Import };
 enum class Cells { Repeated, Distinct };
 
 const QString Widest = QStringLiteral("the widest text of all, late in the file");
-
-void freshDatabase() {
-    Module1::MyDB.reset();
-    QDir(Module1::DataFolderPath()).removeRecursively();
-    QVERIFY(Module1::StartupDatabase());
-    for (const char *sql : {"DELETE FROM vertrag", "DELETE FROM kategorie", "DELETE FROM vpartner",
-                            "INSERT INTO kategorie (kat_id, kat_name) VALUES (3, 'Insurance')"})
-        QVERIFY(Module1::db().execute(QString::fromUtf8(sql)));
-    Module1::LoadContractIdFloor();
-}
 
 // The sixteen import fields as headings and n rows, then the blank lines; the widest text of
 // column 1 three rows before the end. The rows name five new categories and seven new partners.
@@ -196,7 +187,7 @@ class LongImportTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init() {
-        freshDatabase();
+        QVERIFY(importfixture::freshDatabase());
         ModuleCSV::CSVFieldSeperator = QStringLiteral(";");
         ModuleCSV::CSVTextSeperator.clear();
         ModuleCSV::ExportHeadline = true;
