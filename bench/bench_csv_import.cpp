@@ -327,16 +327,9 @@ int over = 0;
 
 void reportStep(const QByteArray &what, const std::vector<double> &ours, double stall,
                 const std::vector<double> &bare, double bareStall) {
-    const double total = benchsupport::median(ours);
-    const double baseline = benchsupport::median(bare);
-    const double ratio = total / baseline;
-    const bool ok = ratio <= 1.2 && stall <= 100;
-    if (!ok)
+    if (!benchsupport::reportAgainstBare(what.constData(), "as before", ours, stall, bare,
+                                         bareStall, 1.2, 100))
         ++over;
-    std::printf(
-        "%-22s total %8.1f ms, longest stall %6.1f ms (limit 100) | as before %8.1f ms, "
-        "longest stall %8.1f ms | ratio %4.2f (limit 1.2)  %s\n",
-        what.constData(), total, stall, baseline, bareStall, ratio, ok ? "ok" : "OVER");
 }
 
 // The file's steps as the user starts them against the same steps done bare on the main thread,

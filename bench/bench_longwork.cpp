@@ -84,16 +84,9 @@ void compare(
         workMs.push_back(w.totalMs);
         stall = std::max(stall, w.stallMs);
     }
-    const double total = benchsupport::median(workMs);
-    const double baseline = benchsupport::median(bareMs);
-    const double ratio = total / baseline;
-    const bool ok = ratio <= MostRatio && stall <= MostStallMs;
-    if (!ok)
+    if (!benchsupport::reportAgainstBare(what, "bare writer", workMs, stall, bareMs, bareStall,
+                                         MostRatio, MostStallMs))
         ++over;
-    std::printf(
-        "%-20s total %8.1f ms, longest stall %6.1f ms (limit %.0f) | bare writer %8.1f ms, "
-        "longest stall %8.1f ms | ratio %4.2f (limit %.1f)  %s\n",
-        what, total, stall, MostStallMs, baseline, bareStall, ratio, MostRatio, ok ? "ok" : "OVER");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "platform/PrefsStore.h"
 #include "support/Cards.h"
 #include "support/Home.h"
+#include "support/Timing.h"
 
 extern char **environ;
 
@@ -239,16 +240,12 @@ std::optional<Start> startOnce(const std::vector<std::string> &args,
     return start;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // "median ms (lowest-highest)"
 std::string figures(const std::vector<double> &values) {
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
     char text[64];
-    std::snprintf(text, sizeof text, "%6.1f ms (%.1f-%.1f)", median(values), *low, *high);
+    std::snprintf(text, sizeof text, "%6.1f ms (%.1f-%.1f)", benchsupport::median(values), *low,
+                  *high);
     return text;
 }
 
@@ -427,7 +424,7 @@ int main(int argc, char **argv) {
         }
     }
 
-    const double baseline = median(series[0].ms);
+    const double baseline = benchsupport::median(series[0].ms);
     std::printf(
         "whole starts, exec to main window shown with its list filled; platform %s; "
         "medians of %d runs\n",
@@ -435,7 +432,7 @@ int main(int argc, char **argv) {
     const double limits[] = {0, 2.0, 3.0, 2.0};
     for (size_t i = 0; i < series.size(); ++i) {
         const Series &s = series[i];
-        const double ms = median(s.ms);
+        const double ms = benchsupport::median(s.ms);
         std::printf("%-30s %s", s.what, figures(s.ms).c_str());
         if (i == 0) {
             std::printf("  (baseline)");

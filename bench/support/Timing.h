@@ -3,10 +3,16 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace benchsupport {
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // The median wall time of several runs of the work, in milliseconds; after, untimed, follows
 // each run.
@@ -21,8 +27,7 @@ inline double medianMs(const std::function<void()> &work, int runs = 5,
         if (after)
             after();
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 struct Run {
@@ -52,9 +57,23 @@ inline Run timed(const std::function<void()> &work) {
     return {double(end) / 1e6, double(longest) / 1e6};
 }
 
-inline double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// Prints a step run as the user starts it against the same work done bare (`bareName`): the
+// medians of their totals and their longest stalls; true when the ratio and the stall keep their
+// limits.
+inline bool reportAgainstBare(const char *what, const char *bareName,
+                              const std::vector<double> &ours, double stall,
+                              const std::vector<double> &bare, double bareStall, double mostRatio,
+                              double mostStallMs) {
+    const double total = median(ours);
+    const double baseline = median(bare);
+    const double ratio = total / baseline;
+    const bool ok = ratio <= mostRatio && stall <= mostStallMs;
+    std::printf(
+        "%-22s total %8.1f ms, longest stall %6.1f ms (limit %.0f) | %s %8.1f ms, "
+        "longest stall %8.1f ms | ratio %4.2f (limit %.1f)  %s\n",
+        what, total, stall, mostStallMs, bareName, baseline, bareStall, ratio, mostRatio,
+        ok ? "ok" : "OVER");
+    return ok;
 }
 
 }  // namespace benchsupport

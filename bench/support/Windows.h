@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "support/Timing.h"
+
 namespace benchsupport {
 
 // Runs the event loop until the widget has painted once: what the user sees of an opening.
@@ -50,9 +52,7 @@ inline Paired pairedMs(const std::function<void()> &work, const std::function<vo
         if (after)
             after();
     }
-    std::sort(times.begin(), times.end());
-    std::sort(baselines.begin(), baselines.end());
-    return {times[times.size() / 2], baselines[baselines.size() / 2]};
+    return {median(std::move(times)), median(std::move(baselines))};
 }
 
 // Openings, each from the request to the first paint of its list, against the baseline; the

@@ -21,9 +21,14 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowMenuItem.h"
+#include "support/CategoryList.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
+
+using categorylist::editor;
+using categorylist::pressSegment;
+using categorylist::selectRow;
 
 namespace {
 
@@ -73,24 +78,6 @@ WindowKategorien *openWindow() {
     if (!QTest::qWaitForWindowActive(w))
         qWarning("the categories window did not become active");
     return w;
-}
-
-// The open in-place editor of the list, or nullptr.
-QLineEdit *editor(WindowKategorien *w) {
-    for (QLineEdit *field : w->arlKategorien()->viewport()->findChildren<QLineEdit *>())
-        if (field->isVisible())
-            return field;
-    return nullptr;  // a closed editor waits hidden for its deletion
-}
-
-void selectRow(WindowKategorien *w, int row) {
-    QAbstractItemView *list = w->arlKategorien();
-    const QRect cell = list->visualRect(w->rows()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-void pressSegment(WindowKategorien *w, int segment) {
-    QTest::mouseClick(w->SegmentedControl1(), Qt::LeftButton, {}, QPoint(segment * 24 + 12, 12));
 }
 
 }  // namespace

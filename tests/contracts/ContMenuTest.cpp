@@ -1,4 +1,3 @@
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QtTest/QtTest>
-#include <cstring>
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
@@ -30,6 +28,7 @@
 #include "mainwindow/WindowState.h"
 #include "platform/Blowfish.h"
 #include "platform/addressbook/AddressBook.h"
+#include "support/StatementLog.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -421,17 +420,10 @@ private Q_SLOTS:
         }
 
         // Statements run on the program's own connection while the list fills.
-        struct Trace {
-            static int count(unsigned, void *listQueries, void *, void *sql) {
-                if (std::strstr(static_cast<const char *>(sql), "FROM vertrag LEFT JOIN"))
-                    ++*static_cast<int *>(listQueries);
-                return 0;
-            }
+        const testsupport::StatementLog log(db.handle());
+        const auto listQueries = [&log] {
+            return log.count(QStringLiteral("FROM vertrag LEFT JOIN"));
         };
-        int listQueries = 0;
-        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &Trace::count, &listQueries);
-        const auto untrace =
-            qScopeGuard([&db] { sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr); });
         ListPrefetch::setPartRows(partRows);
         // As many threads as that makes, however few cores this machine has.
         ListPrefetch::setMostWorkers(4);
@@ -442,7 +434,7 @@ private Q_SLOTS:
         pane->LBVertrag()->setRows({});
         ContMenu::prefetchAllContracts();
         pane->GetAllContracts();
-        QCOMPARE(listQueries, 0);
+        QCOMPARE(listQueries(), 0);
         QCOMPARE(rowTexts(pane), usualTexts);
         QCOMPARE(rowTags(pane), usualTags);
         QCOMPARE(w->VertragsInfo()->text(), QString::number(count) + QStringLiteral(" Contracts"));
@@ -452,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(db.execute(
             QStringLiteral("UPDATE vertrag SET vbezeichnung = 'Changed' WHERE vID = 40")));
         pane->GetAllContracts();
-        QCOMPARE(listQueries, 1);
+        QCOMPARE(listQueries(), 1);
         QVERIFY(names(pane).contains(QStringLiteral("Changed")));
         // Another statement first: the read is dropped, and the next fill reads as usual.
         ContMenu::prefetchAllContracts();
@@ -461,7 +453,7 @@ private Q_SLOTS:
         // Zoo's partner id is in the second table twice.
         QCOMPARE(names(pane), partnerRowIds ? QStringList{"Zoo"} : (QStringList{"Zoo", "Zoo"}));
         pane->GetAllContracts();
-        QCOMPARE(listQueries, 3);
+        QCOMPARE(listQueries(), 3);
         QCOMPARE(rowTags(pane).size(), count);
     }
 
@@ -616,15 +608,7 @@ private Q_SLOTS:
         Module1::MyDB = std::make_shared<platform::Database>(file);
         QVERIFY(Module1::db().connect());
 
-        int listQueries = 0;
-        sqlite3_trace_v2(
-            Module1::db().handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void *count, void *, void *sql) {
-                if (std::strstr(static_cast<const char *>(sql), "FROM vertrag"))
-                    ++*static_cast<int *>(count);
-                return 0;
-            },
-            &listQueries);
+        const testsupport::StatementLog log(Module1::db().handle());
         const auto defaultParts = qScopeGuard([] {
             ListPrefetch::setPartRows(0);
             ListPrefetch::setMostWorkers(0);
@@ -637,7 +621,7 @@ private Q_SLOTS:
             ListPrefetch::setMostWorkers(4);
             ContMenu::prefetchAllContracts();
             pane->GetAllContracts();
-            QCOMPARE(listQueries, 0);
+            QCOMPARE(log.count(QStringLiteral("FROM vertrag")), 0);
         } else if (read == QLatin1String("again")) {
             pane->GetAllContracts();
         } else if (read == QLatin1String("search")) {

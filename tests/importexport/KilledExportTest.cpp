@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,54 +24,17 @@
 #include "importexport/wExport.h"
 #include "overview/XlsxExportWorkbook.h"
 #include "support/FakeMainWindow.h"
+#include "support/GeneratedRows.h"
 #include "support/ProgramStart.h"
 #include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+using testsupport::GeneratedRows;
 
 namespace {
 
 const char *const WriteMode = "--write";
 constexpr int ManyRows = 100000;
-
-const QStringList &headings() {
-    static const QStringList texts{"Contract", "Number", "Contract Partner", "Fee/Year"};
-    return texts;
-}
-
-QString cell(int row, int column) {
-    switch (column) {
-        case 0:
-            return QStringLiteral("Contract %1").arg(row);
-        case 1:
-            return QStringLiteral("N-%1").arg(row * 7);
-        case 2:
-            return QStringLiteral("Müller & Söhne %1").arg(row % 97);
-        default:
-            return QStringLiteral("%1.50 €").arg(row * 3);
-    }
-}
-
-// A list whose cells are made as they are read, as long as any the program shows.
-class GeneratedRows : public QAbstractTableModel {
-public:
-    explicit GeneratedRows(int rows) : m_rows(rows) {}
-    int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : m_rows;
-    }
-    int columnCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : int(headings().size());
-    }
-    QVariant data(const QModelIndex &index, int role) const override {
-        return role == Qt::DisplayRole ? QVariant(cell(index.row(), index.column())) : QVariant();
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        return orientation == Qt::Horizontal && role == Qt::DisplayRole
-                   ? QVariant(headings().value(section))
-                   : QVariant();
-    }
-
-private:
-    int m_rows;
-};
 
 // The exporting process: the export dialog writes the CSV file, the cost overview's workbook
 // the XLSX file, each to the file the save dialog would have named.
@@ -93,14 +55,8 @@ int writeExport(const QString &kind, const QString &path, int rows) {
         dialog->pbExport()->click();
     } else {
         XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
-        book.headings = headings();
-        book.rows.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            QStringList row;
-            for (int c = 0; c < headings().size(); ++c)
-                row << cell(r, c);
-            book.rows << row;
-        }
+        book.headings = GeneratedRows::headings();
+        book.rows = GeneratedRows::rows(rows);
         book.Export();
     }
     for (const QString &message : messages)
@@ -108,40 +64,12 @@ int writeExport(const QString &kind, const QString &path, int rows) {
     return messages.isEmpty() ? 0 : 1;
 }
 
-QByteArray bytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The row count, first and last row of the file as Python's csv module or openpyxl reads it.
-QJsonObject readBack(const QString &kind, const QString &path) {
-    const QString read =
-        kind == QLatin1String("csv")
-            ? QStringLiteral(
-                  "import csv\n"
-                  "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
-                  "    rows = list(csv.reader(f, delimiter=';', quotechar='\"'))\n")
-            : QStringLiteral(
-                  "import openpyxl\n"
-                  "ws = openpyxl.load_workbook(sys.argv[1], read_only=True)"
-                  ".worksheets[0]\n"
-                  "rows = [list(r) for r in ws.iter_rows(values_only=True)]\n");
-    const QString script = QStringLiteral("import json, sys\n") + read +
-                           QStringLiteral(
-                               "print(json.dumps({'rows': len(rows), 'first': rows[1], "
-                               "'last': rows[-1]}))\n");
-    const testsupport::ProgramRun python = testsupport::runPython(script, {path}, 120000);
-    if (!python.ok)
-        return {{QStringLiteral("error"), python.error}};
-    return python.json().object();
-}
-
 QJsonObject written(int rows) {
     QJsonArray first;
     QJsonArray last;
-    for (int c = 0; c < headings().size(); ++c) {
-        first << cell(0, c);
-        last << cell(rows - 1, c);
+    for (int c = 0; c < GeneratedRows::headings().size(); ++c) {
+        first << GeneratedRows::cell(0, c);
+        last << GeneratedRows::cell(rows - 1, c);
     }
     return {{QStringLiteral("rows"), rows + 1},
             {QStringLiteral("first"), first},
@@ -195,8 +123,8 @@ private Q_SLOTS:
         QVERIFY2(
             programstart::run(env, {WriteMode, kind, path, QStringLiteral("3")}, false, output),
             qPrintable(output));
-        QCOMPARE(readBack(kind, path), written(3));
-        const QByteArray earlier = bytes(path);
+        QCOMPARE(testsupport::readExportRows(path, kind == QLatin1String("csv")), written(3));
+        const QByteArray earlier = testsupport::fileBytes(path);
 
         QProcess writer;
         programstart::start(writer, env, {WriteMode, kind, path, QString::number(ManyRows)}, false);
@@ -206,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(writer.waitForFinished(60000));
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
 
-        QCOMPARE(bytes(path), earlier);
+        QCOMPARE(testsupport::fileBytes(path), earlier);
         // Whatever the kill left beside it goes by a name of its own.
         for (const QString &entry :
              QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -218,7 +146,8 @@ private Q_SLOTS:
         QVERIFY2(programstart::run(env, {WriteMode, kind, path, QString::number(ManyRows)}, false,
                                    output),
                  qPrintable(output));
-        QCOMPARE(readBack(kind, path), written(ManyRows));
+        QCOMPARE(testsupport::readExportRows(path, kind == QLatin1String("csv")),
+                 written(ManyRows));
     }
 };
 

@@ -27,6 +27,7 @@
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowMenuItem.h"
 #include "settings/WindowSettings.h"
+#include "support/CategoryList.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -71,25 +72,6 @@ struct AppHandlers {
             });
     }
 };
-
-// The open in-place editor of the categories list, or nullptr.
-QLineEdit *categoryEditor(WindowKategorien *w) {
-    for (QLineEdit *field : w->arlKategorien()->viewport()->findChildren<QLineEdit *>())
-        if (field->isVisible())
-            return field;
-    return nullptr;
-}
-
-void clickCategoryRow(WindowKategorien *w, int row) {
-    QAbstractItemView *list = w->arlKategorien();
-    const QRect cell = list->visualRect(w->rows()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-// Add, delete or rename: the three segments below the categories list.
-void pressCategorySegment(WindowKategorien *w, int segment) {
-    QTest::mouseClick(w->SegmentedControl1(), Qt::LeftButton, {}, QPoint(segment * 24 + 12, 12));
-}
 
 QStringList storedCategories() {
     QStringList names;
@@ -227,30 +209,30 @@ private Q_SLOTS:
             fireTimeout(settings->TimerSettingsWindowLoading);
             QVERIFY(!Module1::SettingsWindowLoading);
         } else if (command == "add") {
-            pressCategorySegment(categories, 0);
-            QLineEdit *field = categoryEditor(categories);
+            categorylist::pressSegment(categories, 0);
+            QLineEdit *field = categorylist::editor(categories);
             QVERIFY(field);
             field->selectAll();
             QTest::keyClicks(field, QStringLiteral("Yacht"));
             QTest::keyClick(field, Qt::Key_Return);
         } else if (command == "rename") {
-            clickCategoryRow(categories, 0);
-            pressCategorySegment(categories, 2);
-            QLineEdit *field = categoryEditor(categories);
+            categorylist::selectRow(categories, 0);
+            categorylist::pressSegment(categories, 2);
+            QLineEdit *field = categorylist::editor(categories);
             QVERIFY(field);
             field->selectAll();
             QTest::keyClicks(field, QStringLiteral("Zug"));
             QTest::keyClick(field, Qt::Key_Return);
         } else {
-            clickCategoryRow(categories, 0);
-            pressCategorySegment(categories, 1);
+            categorylist::selectRow(categories, 0);
+            categorylist::pressSegment(categories, 1);
         }
         QCoreApplication::processEvents();
         QVERIFY(!Window2::existing());
         QVERIFY(!wAbout::existing());
         QCOMPARE(storedCategories(), stored);
         if (categories) {
-            QVERIFY(!categoryEditor(categories));
+            QVERIFY(!categorylist::editor(categories));
             QCOMPARE(categories->InfoLine()->text(), shown);
         }
         QVERIFY(dialogs.messages.isEmpty());

@@ -3,7 +3,6 @@
 // write theirs alike) and the CSV export. A 10 ms timer of the main thread ticks on throughout;
 // after half a second a progress dialog names the file and how far the export is, and its Cancel
 // leaves no file and the one it would replace byte for byte.
-#include <QAbstractTableModel>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,53 +19,19 @@
 #include "reports/ReportJob.h"
 #include "reports/ReportPreviewWindow.h"
 #include "support/FakeMainWindow.h"
+#include "support/GeneratedRows.h"
 #include "support/ReportFixture.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "support/WorkWatch.h"
 #include "texts/Texts.h"
 
+using testsupport::GeneratedRows;
 using testsupport::WorkWatch;
 
 namespace {
 
 enum class Path { SavePdf, ContractsXlsx, ListXlsx, Csv };
-
-// A list whose cells are made as they are read.
-class GeneratedRows : public QAbstractTableModel {
-public:
-    explicit GeneratedRows(int rows) : m_rows(rows) {}
-    int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : m_rows;
-    }
-    int columnCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : 4;
-    }
-    QVariant data(const QModelIndex &index, int role) const override {
-        return role == Qt::DisplayRole ? QVariant(cell(index.row(), index.column())) : QVariant();
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const QStringList headings{"Contract", "Number", "Contract Partner", "Fee/Year"};
-        return orientation == Qt::Horizontal && role == Qt::DisplayRole
-                   ? QVariant(headings.value(section))
-                   : QVariant();
-    }
-    static QString cell(int row, int column) {
-        switch (column) {
-            case 0:
-                return QStringLiteral("Contract %1").arg(row);
-            case 1:
-                return QStringLiteral("N-%1").arg(row * 7);
-            case 2:
-                return QStringLiteral("Müller & Söhne %1").arg(row % 97);
-            default:
-                return QStringLiteral("%1.50 €").arg(row * 3);
-        }
-    }
-
-private:
-    int m_rows;
-};
 
 // n table pages of 40 rows of six cells.
 std::shared_ptr<reportkit::Document> tablePages(int n) {
@@ -106,11 +71,6 @@ void fillContracts(int n) {
     QVERIFY(db.execute(QStringLiteral("COMMIT")));
 }
 
-QByteArray bytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // Rows of a file as a real reader counts them, and the first cell of the last row: pages and
 // the last page's first text for a PDF.
 QJsonObject readBack(Path path, const QString &file) {
@@ -125,20 +85,8 @@ QJsonObject readBack(Path path, const QString &file) {
             {"rows", pages.match(info).captured(1).toInt()},
             {"last", found.isEmpty() ? QString() : found.last().section(QLatin1Char('\n'), 0, 0)}};
     }
-    const QString read =
-        path == Path::Csv
-            ? QStringLiteral(
-                  "import csv\nwith open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
-                  "    rows = list(csv.reader(f, delimiter=';', quotechar='\"'))\n")
-            : QStringLiteral(
-                  "import openpyxl\nws = openpyxl.load_workbook(sys.argv[1], read_only=True)"
-                  ".worksheets[0]\nrows = [list(r) for r in ws.iter_rows(values_only=True)]\n");
-    return testsupport::runPython(
-               QStringLiteral("import json, sys\n") + read +
-                   QStringLiteral("print(json.dumps({'rows': len(rows), 'last': rows[-1][0]}))\n"),
-               {file})
-        .json()
-        .object();
+    const QJsonObject read = testsupport::readExportRows(file, path == Path::Csv);
+    return {{"rows", read.value("rows")}, {"last", read.value("last").toArray().at(0)}};
 }
 
 }  // namespace
@@ -182,14 +130,8 @@ class LongExportTest : public QObject {
                 break;
             case Path::ListXlsx: {
                 XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
-                for (int c = 0; c < 4; ++c)
-                    book.headings << GeneratedRows(0)
-                                         .headerData(c, Qt::Horizontal, Qt::DisplayRole)
-                                         .toString();
-                book.rows.reserve(n);
-                for (int r = 0; r < n; ++r)
-                    book.rows.append({GeneratedRows::cell(r, 0), GeneratedRows::cell(r, 1),
-                                      GeneratedRows::cell(r, 2), GeneratedRows::cell(r, 3)});
+                book.headings = GeneratedRows::headings();
+                book.rows = GeneratedRows::rows(n);
                 watch.start();
                 book.Export();
                 watch.stop();
@@ -329,7 +271,7 @@ private Q_SLOTS:
                  qPrintable(watch.text));
         QVERIFY(watch.cancelled);
         QVERIFY(!WorkWatch::dialog());
-        QCOMPARE(bytes(file), earlier);
+        QCOMPARE(testsupport::fileBytes(file), earlier);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{name});
         QVERIFY(opened.isEmpty());

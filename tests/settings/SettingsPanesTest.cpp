@@ -743,13 +743,9 @@ private Q_SLOTS:
         QTRY_COMPARE(w->InfoLine->text(),
                      Texts::fillXX(LanguageModule::langCalendarCreated(), made));
         QCOMPARE(storedPrefs().value("CalendarID").toString(), QStringLiteral("pactilo"));
-        QFile name(made + "/displayname");
-        QVERIFY(name.open(QIODevice::ReadOnly));
-        QCOMPARE(name.readAll(), QByteArray("Pactilo"));
-        QFile colour(made + "/color");
-        QVERIFY(colour.open(QIODevice::ReadOnly));
+        QCOMPARE(testsupport::fileBytes(made + "/displayname"), QByteArray("Pactilo"));
         QVERIFY(QRegularExpression(QStringLiteral("^#[0-9a-fA-F]{6}$"))
-                    .match(QString::fromLatin1(colour.readAll()))
+                    .match(QString::fromLatin1(testsupport::fileBytes(made + "/color")))
                     .hasMatch());
 
         // The first reminder goes there.

@@ -52,4 +52,25 @@ QString readWithPillow(const QString &path, const QString &statements) {
     return runPython(open + statements, {path}, 30000).text().trimmed();
 }
 
+QJsonObject readExportRows(const QString &path, bool csv, int timeoutMs) {
+    const QString read =
+        csv ? QStringLiteral(
+                  "import csv\n"
+                  "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
+                  "    rows = list(csv.reader(f, delimiter=';', quotechar='\"'))\n")
+            : QStringLiteral(
+                  "import openpyxl\n"
+                  "ws = openpyxl.load_workbook(sys.argv[1], read_only=True)"
+                  ".worksheets[0]\n"
+                  "rows = [list(r) for r in ws.iter_rows(values_only=True)]\n");
+    const ProgramRun python =
+        runPython(QStringLiteral("import json, sys\n") + read +
+                      QStringLiteral("print(json.dumps({'rows': len(rows), 'first': rows[1], "
+                                     "'last': rows[-1]}))\n"),
+                  {path}, timeoutMs);
+    if (!python.ok)
+        return {{QStringLiteral("error"), python.error}};
+    return python.json().object();
+}
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -32,5 +33,9 @@ ProgramRun runPythonFile(const QString &path, const QStringList &arguments = {},
 // Pillow's reading of a picture file: `statements` run with the file opened as `im`, and what
 // they print, trimmed.
 QString readWithPillow(const QString &path, const QString &statements);
+// An exported list as Python's csv module (";" and double quotes) or openpyxl reads it: "rows",
+// the number of rows with the heading, "first" and "last", the first row under the heading and
+// the last row; {"error": what failed} when the reader failed.
+QJsonObject readExportRows(const QString &path, bool csv, int timeoutMs = 120000);
 
 }  // namespace testsupport

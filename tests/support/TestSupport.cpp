@@ -64,6 +64,11 @@ void writeFile(const QString &path, const QByteArray &data) {
     f.write(data);
 }
 
+QByteArray fileBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<missing>");
+}
+
 void closeAllWindows() {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isWindow() && !qobject_cast<QMenu *>(w))

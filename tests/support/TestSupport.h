@@ -31,6 +31,8 @@ QString shownToolTip(QWidget *widget);
 void closeAllWindows();
 // Writes bytes into a file, creating its folder.
 void writeFile(const QString &path, const QByteArray &data);
+// The bytes of a file; "<missing>" when it cannot be read, which no file a test compares holds.
+QByteArray fileBytes(const QString &path);
 // A new database in an emptied data folder, with its sample rows, then these statements run in
 // order. False, with the failing statement in the log, when any step fails.
 bool freshDatabase(const QStringList &statements = {});
