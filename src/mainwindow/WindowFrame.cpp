@@ -36,6 +36,8 @@ namespace {
 constexpr int FrameWaitMs = 3000;
 const QString ScrollName = QStringLiteral("ContentScroll");
 
+void fitIntoScreen(QWidget *window);
+
 bool &keepInsideScreen() {
     static bool keep = true;
     return keep;
@@ -250,19 +252,7 @@ protected:
     }
 };
 
-void keepWindowsOnScreen() {
-    QCoreApplication::instance()->installEventFilter(new ScreenKeeper);
-}
-
-}  // namespace
-
-// From the application object's making on, in the program and in its tests alike.
-Q_COREAPP_STARTUP_FUNCTION(keepWindowsOnScreen)
-
-void setKeepWindowsInsideScreen(bool keep) {
-    keepInsideScreen() = keep;
-}
-
+// Fits the window into its screen's free area now.
 void fitIntoScreen(QWidget *window) {
     if (!keepInsideScreen())
         return;
@@ -283,4 +273,17 @@ void fitIntoScreen(QWidget *window) {
                              std::max(available.y(), available.bottom() - placed.height() + 1));
     if (QPoint(x, y) != placed.topLeft())
         window->move(x, y);
+}
+
+void keepWindowsOnScreen() {
+    QCoreApplication::instance()->installEventFilter(new ScreenKeeper);
+}
+
+}  // namespace
+
+// From the application object's making on, in the program and in its tests alike.
+Q_COREAPP_STARTUP_FUNCTION(keepWindowsOnScreen)
+
+void setKeepWindowsInsideScreen(bool keep) {
+    keepInsideScreen() = keep;
 }

@@ -18,5 +18,3 @@ QWidget *setUpWindowFrame(QMainWindow *window, const QString &name, const QStrin
 // needs, the content scrolls. Tests of the laid-out geometry on a small offscreen screen turn
 // it off.
 void setKeepWindowsInsideScreen(bool keep);
-// Fits the window into its screen's free area now.
-void fitIntoScreen(QWidget *window);

@@ -141,10 +141,9 @@ void SettingsCalendar::showCalendarsFolder(const QString &folder) {
 
 void SettingsCalendar::Open() {
     gbCalendar->setEnabled(Module1::AllowCalendarAccess);
+    showCalendarsFolder(platform::CalendarStore::calendarsFolder());
     if (Module1::AllowCalendarAccess)
         InitCalendar();
-    else
-        showCalendarsFolder(platform::CalendarStore::calendarsFolder());
     gbEvent->setEnabled(Module1::AllowCalendarAccess);
     TimeControlStartTime->setTime(
         QTime(int(Module1::KTerminHour), int(Module1::KTerminMinute), 0));
@@ -169,7 +168,6 @@ void SettingsCalendar::InitCalendar() {
     if (!Module1::AllowCalendarAccess)
         return;
     platform::CalendarStore store;
-    showCalendarsFolder(store.root());
     QList<platform::CalendarInfo> calendars = store.calendars();
     if (calendars.isEmpty())
         makeFirstCalendar(store, calendars);
