@@ -14,16 +14,19 @@ void CsvTableModel::reload() {
 
 void CsvTableModel::pick(const QStringList &headings, const QList<int> &columns) {
     beginResetModel();
-    m_picked = true;
-    m_headings = headings;
-    m_columns = columns;
+    m_columns = {true, headings, columns};
     endResetModel();
 }
 
-namespace {
+int CsvTableModel::Columns::count(const CsvTable &table) const {
+    return picked ? int(headings.size()) : table.columnCount();
+}
 
-QString shownText(const CsvTable &table, bool picked, const QStringList &headings,
-                  const QList<int> &columns, int row, int column) {
+QString CsvTableModel::Columns::heading(const CsvTable &table, int column) const {
+    return picked ? headings.value(column) : table.heading(column);
+}
+
+QString CsvTableModel::Columns::text(const CsvTable &table, int row, int column) const {
     if (!picked)
         return table.cell(row, column);
     if (column < 0 || column >= headings.size())
@@ -31,29 +34,12 @@ QString shownText(const CsvTable &table, bool picked, const QStringList &heading
     return table.cell(row, columns.value(column, -1));
 }
 
-}  // namespace
-
 QString CsvTableModel::text(int row, int column) const {
-    return shownText(*m_table, m_picked, m_headings, m_columns, row, column);
+    return m_columns.text(*m_table, row, column);
 }
 
 CsvTableModel::Shown CsvTableModel::shown() const {
-    return m_picked ? Shown(*m_table, m_headings, m_columns) : Shown(*m_table);
-}
-
-CsvTableModel::Shown::Shown(CsvTable table, const QStringList &headings, const QList<int> &columns)
-    : m_table(std::move(table)), m_picked(true), m_headings(headings), m_columns(columns) {}
-
-int CsvTableModel::Shown::columnCount() const {
-    return m_picked ? int(m_headings.size()) : m_table.columnCount();
-}
-
-QString CsvTableModel::Shown::heading(int column) const {
-    return m_picked ? m_headings.value(column) : m_table.heading(column);
-}
-
-QString CsvTableModel::Shown::text(int row, int column) const {
-    return shownText(m_table, m_picked, m_headings, m_columns, row, column);
+    return Shown(*m_table, m_columns);
 }
 
 QList<int> CsvTableModel::Shown::fitWidths(const QFont &font, platform::LongWork &work) const {
@@ -72,9 +58,7 @@ int CsvTableModel::rowCount(const QModelIndex &parent) const {
 }
 
 int CsvTableModel::columnCount(const QModelIndex &parent) const {
-    if (parent.isValid())
-        return 0;
-    return m_picked ? int(m_headings.size()) : m_table->columnCount();
+    return parent.isValid() ? 0 : m_columns.count(*m_table);
 }
 
 QVariant CsvTableModel::data(const QModelIndex &index, int role) const {
@@ -87,7 +71,7 @@ QVariant CsvTableModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return m_picked ? m_headings.at(section) : m_table->heading(section);
+    return m_columns.heading(*m_table, section);
 }
 
 ARListBoxCSVFit *newImportList(QWidget *parent, QHeaderView::ResizeMode columns) {

@@ -26,25 +26,37 @@ public:
     // The text the model shows in the cell; "" outside.
     QString text(int row, int column) const;
 
+private:
+    // The table's columns as they are, or the picked ones under their headings.
+    struct Columns {
+        bool picked = false;
+        QStringList headings;
+        QList<int> columns;
+
+        int count(const CsvTable &table) const;
+        QString heading(const CsvTable &table, int column) const;
+        QString text(const CsvTable &table, int row, int column) const;
+    };
+
+public:
     // What the model shows, as a value that another thread may read while the model goes on:
     // its table is a copy that shares the table's memory.
     class Shown {
     public:
         explicit Shown(CsvTable table) : m_table(std::move(table)) {}
-        Shown(CsvTable table, const QStringList &headings, const QList<int> &columns);
+        Shown(CsvTable table, Columns columns)
+            : m_table(std::move(table)), m_columns(std::move(columns)) {}
         int rowCount() const { return m_table.rowCount(); }
-        int columnCount() const;
-        QString heading(int column) const;
-        QString text(int row, int column) const;
+        int columnCount() const { return m_columns.count(m_table); }
+        QString heading(int column) const { return m_columns.heading(m_table, column); }
+        QString text(int row, int column) const { return m_columns.text(m_table, row, column); }
         // The list's FitColumns widths in the font, telling `work` the rows measured; empty
         // once it is cancelled.
         QList<int> fitWidths(const QFont &font, platform::LongWork &work) const;
 
     private:
         CsvTable m_table;
-        bool m_picked = false;
-        QStringList m_headings;
-        QList<int> m_columns;
+        Columns m_columns;
     };
     Shown shown() const;
 
@@ -55,9 +67,7 @@ public:
 
 private:
     const CsvTable *m_table;
-    bool m_picked = false;
-    QStringList m_headings;
-    QList<int> m_columns;
+    Columns m_columns;
 };
 
 // The striped, read-only, single-selection list the import windows show rows in ("LBImport").
