@@ -603,8 +603,11 @@ bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
 }
 
 void ContMenu::noteFailedRead(const platform::Database &db) {
-    if (!Module1::FileIsDamaged(db.errorCode()))
+    // A search reads at every key: only a damaged file is worth a box.
+    if (!Module1::FileIsDamaged(db.errorCode())) {
+        Module1::ShowInfoLine(Module1::DatabaseFailureText(db, false));
         return;
+    }
     m_readFailed = true;
     Dialogs::showMessage(Module1::DatabaseFailureText(db, false));
 }

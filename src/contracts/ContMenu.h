@@ -142,7 +142,8 @@ private:
     bool partnersUnnamed() const;
     void nameListedPartners();
     void nameShownPartner();
-    // A read that a damaged file ended says so, on the main thread.
+    // A read that failed says so, on the main thread: a damaged file in a box, else in the
+    // status line.
     void noteFailedRead(const platform::Database &db);
     void showContract(const Contract &contract, const QDateTime &now);
     void emptyAndDisable();
