@@ -906,8 +906,10 @@ void ContMenu::nameSkippedPartners() {
 void ContMenu::nameListedPartners() {
     if (!Module1::MyDB || !Module1::db().isOpen())
         return;
-    // Every row takes its text anew, by its contract: the selection and the scroll stay.
-    const std::optional<QList<VariableListRow>> rows = readRows(activeContractsCondition(), {});
+    // Every row takes its text anew, by its contract: the selection and the scroll stay. A row
+    // without an address-book id has no name to get: the unnamed read already made its text.
+    const std::optional<QList<VariableListRow>> rows =
+        readRows(activeContractsCondition() + QStringLiteral(" AND vertrag.abuid <> ''"), {});
     if (!rows) {
         noteFailedRead(Module1::db());
         return;
