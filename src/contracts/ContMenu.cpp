@@ -499,13 +499,8 @@ void ContMenu::FilterVertrag() {
     // Set only once the statement has run, so that the print and the list agree.
     PrintingModule::SQLFilter = query.print;
     m_lastFillFilter = query.print;
-    m_readFailed = false;
     Module1::DataLoaded = false;
-    const bool hadSelection = selectedRow() >= 0;
-    m_LBVertrag->setRows(std::move(rows));
-    m_rowsUnnamed = unnamed;
-    if (hadSelection)
-        LBVertrag_Change();
+    showRows(std::move(rows), unnamed);
     Module1::DataLoaded = true;
     CheckVertragsCount();
 }
@@ -583,7 +578,7 @@ std::optional<QList<VariableListRow>> ContMenu::readRows(const QString &sql,
     return rows;
 }
 
-bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
+bool ContMenu::fillRows(const QString &sql, const QVariantList &values) {
     const bool unnamed = skipsCards();
     std::optional<QList<VariableListRow>> rows = readRows(sql, values);
     if (!rows) {
@@ -591,15 +586,19 @@ bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
         noteFailedRead(Module1::db());
         return false;
     }
-    m_readFailed = false;
     m_LBVertrag->InitDefaultRowHeight();
+    showRows(std::move(*rows), unnamed);
+    return true;
+}
+
+void ContMenu::showRows(QList<VariableListRow> rows, bool unnamed) {
+    m_readFailed = false;
     const bool hadSelection = selectedRow() >= 0;
-    m_LBVertrag->setRows(std::move(*rows));
+    m_LBVertrag->setRows(std::move(rows));
     m_rowsUnnamed = unnamed;
     // A model reset drops the selection without telling the selection model's listeners.
     if (hadSelection)
         LBVertrag_Change();
-    return true;
 }
 
 void ContMenu::noteFailedRead(const platform::Database &db) {
@@ -613,7 +612,7 @@ void ContMenu::noteFailedRead(const platform::Database &db) {
 }
 
 void ContMenu::GetAllContracts() {
-    if (ConnectForList() && fillRows(allContractsCondition(), {}, false))
+    if (ConnectForList() && fillRows(allContractsCondition(), {}))
         m_lastFillFilter.clear();
     CheckVertragsCount();
 }
@@ -623,7 +622,7 @@ void ContMenu::SearchInAllContracts() {
         QString order = Module1::SQLOrderString;
         if (!order.isEmpty() && !order.startsWith(QLatin1Char(' ')))
             order.prepend(QLatin1Char(' '));
-        if (fillRows(Module1::SearchFilter.sql + order, Module1::SearchFilter.values, false))
+        if (fillRows(Module1::SearchFilter.sql + order, Module1::SearchFilter.values))
             m_lastFillFilter.clear();
     }
     CheckVertragsCount();
