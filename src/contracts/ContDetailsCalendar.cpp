@@ -38,6 +38,12 @@ QString eventNotes(const QString &name) {
     return LanguageModule::langVertragKuendigung() + QLatin1Char('\r') + name;
 }
 
+// A contract that renews itself needs next year's reminder too.
+CalendarEvent::Recurrence recurrenceOf(const Contract &contract) {
+    return contract.auto_verlaengerung == 1 ? CalendarEvent::Recurrence::Yearly
+                                            : CalendarEvent::Recurrence::None;
+}
+
 platform::CalendarAlarm reminderAlarm() {
     platform::CalendarAlarm alarm;
     alarm.action = QStringLiteral("DISPLAY");
@@ -135,9 +141,7 @@ void ContDetails::CreateNewTermin() {
     event.start = contract->KterminDate;
     event.end = event.start.addSecs(60LL * Module1::KTerminDauer);
     event.alarms << reminderAlarm();
-    // A contract that renews itself needs next year's reminder too.
-    event.recurrence = contract->auto_verlaengerung == 1 ? CalendarEvent::Recurrence::Yearly
-                                                         : CalendarEvent::Recurrence::None;
+    event.recurrence = recurrenceOf(*contract);
     CalendarError error = CalendarError::None;
     if (!store.saveEvent(event, platform::AllEvents, &error)) {
         // An identifier still held names no event: it goes with the failure.
@@ -224,8 +228,7 @@ void ContDetails::UpdateTermin() {
     event->notes = eventNotes(contract->vbezeichnung);
     if (event->alarms.isEmpty())
         event->alarms << reminderAlarm();
-    event->recurrence = contract->auto_verlaengerung == 1 ? CalendarEvent::Recurrence::Yearly
-                                                         : CalendarEvent::Recurrence::None;
+    event->recurrence = recurrenceOf(*contract);
     CalendarError error = CalendarError::None;
     if (!store.saveEvent(*event, platform::AllEvents, &error)) {
         // The event stays as it was, and so does the identifier that names it.

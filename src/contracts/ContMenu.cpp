@@ -499,13 +499,8 @@ void ContMenu::FilterVertrag() {
     // Set only once the statement has run, so that the print and the list agree.
     PrintingModule::SQLFilter = query.print;
     m_lastFillFilter = query.print;
-    m_readFailed = false;
     Module1::DataLoaded = false;
-    const bool hadSelection = selectedRow() >= 0;
-    m_LBVertrag->setRows(std::move(rows));
-    m_rowsUnnamed = unnamed;
-    if (hadSelection)
-        LBVertrag_Change();
+    showRows(std::move(rows), unnamed);
     Module1::DataLoaded = true;
     CheckVertragsCount();
 }
@@ -583,7 +578,7 @@ std::optional<QList<VariableListRow>> ContMenu::readRows(const QString &sql,
     return rows;
 }
 
-bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
+bool ContMenu::fillRows(const QString &sql, const QVariantList &values) {
     const bool unnamed = skipsCards();
     std::optional<QList<VariableListRow>> rows = readRows(sql, values);
     if (!rows) {
@@ -591,26 +586,33 @@ bool ContMenu::fillRows(const QString &sql, const QVariantList &values, bool) {
         noteFailedRead(Module1::db());
         return false;
     }
-    m_readFailed = false;
     m_LBVertrag->InitDefaultRowHeight();
+    showRows(std::move(*rows), unnamed);
+    return true;
+}
+
+void ContMenu::showRows(QList<VariableListRow> rows, bool unnamed) {
+    m_readFailed = false;
     const bool hadSelection = selectedRow() >= 0;
-    m_LBVertrag->setRows(std::move(*rows));
+    m_LBVertrag->setRows(std::move(rows));
     m_rowsUnnamed = unnamed;
     // A model reset drops the selection without telling the selection model's listeners.
     if (hadSelection)
         LBVertrag_Change();
-    return true;
 }
 
 void ContMenu::noteFailedRead(const platform::Database &db) {
-    if (!Module1::FileIsDamaged(db.errorCode()))
+    // A search reads at every key: only a damaged file is worth a box.
+    if (!Module1::FileIsDamaged(db.errorCode())) {
+        Module1::ShowInfoLine(Module1::DatabaseFailureText(db, false));
         return;
+    }
     m_readFailed = true;
     Dialogs::showMessage(Module1::DatabaseFailureText(db, false));
 }
 
 void ContMenu::GetAllContracts() {
-    if (ConnectForList() && fillRows(allContractsCondition(), {}, false))
+    if (ConnectForList() && fillRows(allContractsCondition(), {}))
         m_lastFillFilter.clear();
     CheckVertragsCount();
 }
@@ -620,7 +622,7 @@ void ContMenu::SearchInAllContracts() {
         QString order = Module1::SQLOrderString;
         if (!order.isEmpty() && !order.startsWith(QLatin1Char(' ')))
             order.prepend(QLatin1Char(' '));
-        if (fillRows(Module1::SearchFilter.sql + order, Module1::SearchFilter.values, false))
+        if (fillRows(Module1::SearchFilter.sql + order, Module1::SearchFilter.values))
             m_lastFillFilter.clear();
     }
     CheckVertragsCount();
@@ -903,8 +905,10 @@ void ContMenu::nameSkippedPartners() {
 void ContMenu::nameListedPartners() {
     if (!Module1::MyDB || !Module1::db().isOpen())
         return;
-    // Every row takes its text anew, by its contract: the selection and the scroll stay.
-    const std::optional<QList<VariableListRow>> rows = readRows(activeContractsCondition(), {});
+    // Every row takes its text anew, by its contract: the selection and the scroll stay. A row
+    // without an address-book id has no name to get: the unnamed read already made its text.
+    const std::optional<QList<VariableListRow>> rows =
+        readRows(activeContractsCondition() + QStringLiteral(" AND vertrag.abuid <> ''"), {});
     if (!rows) {
         noteFailedRead(Module1::db());
         return;

@@ -134,7 +134,9 @@ private:
     bool anyFilterOn() const;
     QVariant partnerValue() const;
     // False when no rows came: the list keeps its rows.
-    bool fillRows(const QString &sql, const QVariantList &values, bool filtered);
+    bool fillRows(const QString &sql, const QVariantList &values);
+    // Rows that were read: the list shows them, and the contract selected before is shown anew.
+    void showRows(QList<VariableListRow> rows, bool unnamed);
     // The list's rows for the condition; none when the read failed.
     std::optional<QList<VariableListRow>> readRows(const QString &sql, const QVariantList &values);
     // Whether the fills leave the address book unread just now (openWithoutCards).
@@ -142,7 +144,8 @@ private:
     bool partnersUnnamed() const;
     void nameListedPartners();
     void nameShownPartner();
-    // A read that a damaged file ended says so, on the main thread.
+    // A read that failed says so, on the main thread: a damaged file in a box, else in the
+    // status line.
     void noteFailedRead(const platform::Database &db);
     void showContract(const Contract &contract, const QDateTime &now);
     void emptyAndDisable();

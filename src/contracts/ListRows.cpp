@@ -352,14 +352,13 @@ public:
         sqlite3_reset(m_joined.stmt);
         sqlite3_bind_int64(m_joined.stmt, 1, sqlite3_column_int64(row, 0));
         if (const int rc = sqlite3_step(m_joined.stmt); rc != SQLITE_ROW) {
-            m_failed = true;
-            m_error = rc;
+            m_error = rc;  // a step is never SQLITE_OK
             return {};
         }
         m_joinedName = columnText(m_joined.stmt, 0).toByteArray();
         return m_joinedName;
     }
-    bool failed() const { return m_failed; }
+    bool failed() const { return m_error != SQLITE_OK; }
     // The result code of the lookup that failed.
     int error() const { return m_error; }
 
@@ -369,7 +368,6 @@ private:
     std::vector<QByteArray> m_names;
     Statement m_joined;
     QByteArray m_joinedName;
-    bool m_failed = false;
     int m_error = SQLITE_OK;
 };
 
@@ -483,7 +481,7 @@ public:
         m_readError = rc != SQLITE_DONE                    ? rc
                       : m_partners && m_partners->failed() ? m_partners->error()
                                                            : SQLITE_OK;
-        return rc == SQLITE_DONE && !(m_partners && m_partners->failed());
+        return m_readError == SQLITE_OK;
     }
 
     // The result code of the call that failed last: a read's, or else the connection's.

@@ -373,7 +373,7 @@ void WindowVPartner::buildControls(QWidget *content) {
     notes->add(taNotes, QRect(253 - 242, 471 - 449, 505, 100), lt);
     taNotes->LostFocus = [this] { leaveSave(taNotes); };
     taNotes->MouseExit = [this] { taNotes_MouseExit(); };
-    connect(taNotes, &QPlainTextEdit::textChanged, this, [this] {
+    onTextChange(taNotes, this, [this] {
         if (!m_filling)  // taNotes_TextChange: the user's edits only
             setContentsChanged(true);
     });

@@ -640,6 +640,38 @@ private Q_SLOTS:
         QCOMPARE(w->VertragsInfo()->text(), first ? QString() : QStringLiteral("2004 Contracts"));
     }
 
+    // A read that fails on a sound file (here the joined partner table is gone) keeps the rows
+    // and says why in the status line: a search runs at every key, so no box.
+    void aFailedListReadSaysSoInTheStatusLine_data() {
+        QTest::addColumn<QString>("read");
+        for (const char *read : {"again", "search", "filter"})
+            QTest::newRow(read) << QString::fromLatin1(read);
+    }
+    void aFailedListReadSaysSoInTheStatusLine() {
+        QFETCH(QString, read);
+        Window2 *w = Window2::instance();
+        ContMenu *pane = w->ContMenu1();
+        const QStringList shown = rowTexts(pane);
+        QCOMPARE(shown.size(), 4);
+        QVERIFY(Module1::db().execute(QStringLiteral("DROP TABLE vpartner")));
+        w->InfoLine()->clear();
+        testsupport::DialogCatcher dialogs;
+        if (read == QLatin1String("again")) {
+            pane->GetAllContracts();
+        } else if (read == QLatin1String("search")) {
+            NSToolbarSearchField::setSearchFilter(QStringLiteral("Water"));
+            pane->SearchInAllContracts();
+        } else {
+            pane->pmEinAusgaben()->setCurrentIndex(2);
+        }
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("Unable to connect to database\n") +
+                                            Module1::ShellPath(Module1::DatabaseFilePath()) +
+                                            QStringLiteral("\nno such table: vpartner"));
+        QCOMPARE(dialogs.messages, QStringList());
+        QCOMPARE(rowTexts(pane), shown);
+        QCOMPARE(w->VertragsInfo()->text(), QStringLiteral("4 Contracts"));
+    }
+
     void aCategoryNamedAllFilters() {
         QVERIFY(Module1::db().execute(
             QStringLiteral("UPDATE kategorie SET kat_name = 'All' WHERE kat_id = 11")));

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QSyntaxHighlighter>
+#include <QTextLayout>
 #include <QtTest/QtTest>
 #include "controls/Canvas.h"
 #include "controls/SmallSplitter.h"
@@ -85,6 +87,26 @@ int rowOf(WindowVPartner *w, qint64 id) {
         if (w->rows()->RowTag(r)->VpartnerID == id)
             return r;
     return -1;
+}
+
+// Underlines every word, as the spell check does with the words it does not know.
+class Underliner : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override {
+        QTextCharFormat underlined;
+        underlined.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        setFormat(0, int(text.size()), underlined);
+    }
+};
+
+bool underlined(QPlainTextEdit *area) {
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        if (block.layout() && !block.layout()->formats().isEmpty())
+            return true;
+    return false;
 }
 
 QList<QUrl> &opened() {
@@ -189,6 +211,30 @@ private Q_SLOTS:
         select(1);
         QCOMPARE(w->tfLand->text(), QString());
         QCOMPARE(w->taNotes->toPlainText(), QString());
+    }
+
+    // The dictionary may come, or check again, while a partner is on show: no edit, no write.
+    void spellCheckOfTheNotesMarksNothing() {
+        openWindow();
+        select(3);
+        QVERIFY(!w->ContentsChanged());
+        auto *check = new Underliner(w->taNotes->document());
+        QTRY_VERIFY(underlined(w->taNotes));
+        QVERIFY(!w->ContentsChanged());
+        check->rehighlight();
+        QVERIFY(!w->ContentsChanged());
+        w->InfoLine->clear();
+        w->taNotes->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(w->taNotes->hasFocus());
+        w->ARListBoxVPartner->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w->InfoLine->text(), QString());
+        QCOMPARE(stored(3, "notes").toString(), QStringLiteral("Line one\nLine \"two\" & more"));
+        QVERIFY(!w->ContentsChanged());
+        // Typing still marks the partner changed.
+        w->taNotes->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(w->taNotes, QStringLiteral("x"));
+        QVERIFY(w->ContentsChanged());
+        delete check;
     }
 
     void leavingAFieldStoresIt_data() {
