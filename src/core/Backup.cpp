@@ -213,9 +213,7 @@ SqliteHandle openValidSource(const QString &file) {
     };
     if (firstText("PRAGMA quick_check") != "ok")
         return {};
-    // Another program's table may carry the name: ours has a contract's key and name.
-    if (firstText("SELECT count(*) FROM pragma_table_info('vertrag') "
-                  "WHERE lower(name) IN ('vid', 'vbezeichnung')") != "2")
+    if (firstText(Module1::OwnVertragQuery) != "1")
         return {};
     return db;
 }
