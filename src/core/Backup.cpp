@@ -213,9 +213,7 @@ SqliteHandle openValidSource(const QString &file) {
     };
     if (firstText("PRAGMA quick_check") != "ok")
         return {};
-    // Another program's table may carry the name: ours has a contract's key and name.
-    if (firstText("SELECT count(*) FROM pragma_table_info('vertrag') "
-                  "WHERE lower(name) IN ('vid', 'vbezeichnung')") != "2")
+    if (firstText(Module1::OwnVertragQuery) != "1")
         return {};
     return db;
 }
@@ -316,15 +314,14 @@ void copyPreferences(const QString &copyFolder, QStringList &failures) {
         return;
     }
     const QByteArray bytes = in.readAll();
-    platform::SaveFile out(qPath(to));
-    if (!out.open(QIODevice::WriteOnly)) {
-        failures << notCopied(fsPath(from), out.errorString());
+    if (in.error() != QFileDevice::NoError) {
+        failures << notCopied(fsPath(from), in.errorString());
         return;
     }
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size() || !out.commit())
-        failures << notCopied(fsPath(from), in.error() != QFileDevice::NoError ? in.errorString()
-                                                                               : out.errorString());
+    QString error;
+    if (!platform::writeWholeFile(qPath(to), bytes, &error,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        failures << notCopied(fsPath(from), error);
 }
 
 // The restored passwords are enciphered under the key of the backup's preferences; the other

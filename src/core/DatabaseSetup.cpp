@@ -104,15 +104,12 @@ bool IsOwnDatabase() {
         return false;
     }
     if (entries.toLongLong() > 0) {
-        // Another program's table may carry the same name: ours has the key and the name of a
-        // contract. A missing table has no columns.
-        const QStringList columns = d.columnNames(QStringLiteral("vertrag"));
+        const QVariant own = d.scalar(QString::fromLatin1(OwnVertragQuery));
         if (d.hasError()) {
             Dialogs::showMessage(DatabaseFailureText(d, true));
             return false;
         }
-        if (!hasColumn(columns, QStringLiteral("vID")) ||
-            !hasColumn(columns, QStringLiteral("vbezeichnung"))) {
+        if (own.toLongLong() != 1) {
             Dialogs::showMessage(LanguageModule::langDBError() + QLatin1Char('\n') +
                                  ShellPath(d.databaseFile()) + QLatin1Char('\n') +
                                  LanguageModule::langDBForeign());

@@ -2,6 +2,12 @@
 
 namespace Module1 {
 
+// Gives 1 when the file's contract table is ours, else 0 (also when there is none): another
+// program's table may carry the name, ours has a contract's key and name, in any case.
+inline constexpr char OwnVertragQuery[] =
+    "SELECT count(*) = 2 FROM pragma_table_info('vertrag') "
+    "WHERE lower(name) IN ('vid', 'vbezeichnung')";
+
 // The start-up database step: a new connection in MyDB, the data folder, the file created and
 // filled when missing or empty, opened, migrated. False (after its message box) when it cannot be
 // opened or written, or when it is another program's file.

@@ -86,15 +86,10 @@ void WritePrefFile() {
         bytes += prefNames.at(i).toUtf8() + '=' + value.toUtf8() + '\n';
     }
     // Written beside and renamed over, so a failed write leaves the old file whole.
-    platform::SaveFile out(prefFile);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Can not write"), out);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        fail(QStringLiteral("Can not write"), out);
-    }
-    if (!out.commit())
-        fail(QStringLiteral("Can not write"), out);
+    QString error;
+    if (!platform::writeWholeFile(prefFile, bytes, &error))
+        throw PactiloError(QStringLiteral("Can not write ") + prefFile + QStringLiteral(": ") +
+                           error);
     QFile written(prefFile);
     restrictToOwner(written);
 }

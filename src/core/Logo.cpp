@@ -116,13 +116,9 @@ QImage ReadLogoPicture(const QString &path, const char *format, bool *tooLarge) 
     const QSize size = reader.size();
     const QSize target = logoSizeFor(size);
     if (size.isValid() && target != size) {
-        // Qt decodes a PNG whole; libpng gives it row by row.
-        const std::optional<platform::PngHeader> png = platform::readPngHeader(path);
-        if (png && !png->interlaced) {
-            const QImage scaled = platform::readPngScaledDown(path, target);
-            if (!scaled.isNull())
-                return scaled;
-        }
+        // Qt decodes a PNG whole; libpng gives one that is not interlaced row by row.
+        if (const QImage scaled = platform::readPngScaledDown(path, target); !scaled.isNull())
+            return scaled;
         if (reader.format() == "jpeg") {
             // The decoder scales while it decodes.
             reader.setScaledSize(target);

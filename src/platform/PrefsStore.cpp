@@ -146,24 +146,8 @@ bool PrefsStore::sync() {
         m_error = QStringLiteral("cannot make the folder %1").arg(folder);
         return false;
     }
-    SaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
-        return false;
-    }
     // The file may hold the portal password key.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(text) != text.size()) {
-        m_error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    if (!file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(m_path, text, &m_error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace platform

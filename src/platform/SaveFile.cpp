@@ -53,6 +53,21 @@ bool SaveFile::commit() {
     return false;
 }
 
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error,
+                    QFileDevice::Permissions permissions) {
+    SaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        if (permissions.toInt() != 0)
+            file.setPermissions(permissions);
+        written = file.write(bytes) == bytes.size() && file.commit();
+    }
+    // A file that was not committed removes its temporary file as it goes.
+    if (!written && error)
+        *error = file.errorString();
+    return written;
+}
+
 // NamedSaveFile
 
 NamedSaveFile::NamedSaveFile(const QString &target) : m_target(target) {}

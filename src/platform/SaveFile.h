@@ -23,6 +23,12 @@ private:
     bool m_failed = false;
 };
 
+// Writes the bytes as the whole new file at path through SaveFile. The new file takes the given
+// permissions, or else those of the file it replaces. False, with the target as it was and the
+// reason in *error when given, on failure.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                    QFileDevice::Permissions permissions = {});
+
 // The same for a writer that opens its file by name itself (libxlsxwriter): it writes under a
 // temporary name beside the target, and commit() renames that over the target once the writer
 // has closed it. Like QSaveFile, a symbolic link stays and its target is replaced, and the new

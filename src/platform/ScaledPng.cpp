@@ -4,6 +4,7 @@
 #include <QFile>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "platform/OnUseLibrary.h"
@@ -148,7 +149,11 @@ quint32 bigEndian(const unsigned char *bytes) {
     return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
 }
 
-}  // namespace
+// What the header of a PNG file says; nullopt for a file that does not begin as a PNG.
+struct PngHeader {
+    QSize size;
+    bool interlaced = false;
+};
 
 std::optional<PngHeader> readPngHeader(const QString &path) {
     QFile file(path);
@@ -166,6 +171,8 @@ std::optional<PngHeader> readPngHeader(const QString &path) {
         return std::nullopt;
     return PngHeader{QSize(int(width), int(height)), bytes[28] != 0};
 }
+
+}  // namespace
 
 QImage readPngScaledDown(const QString &path, QSize target) {
     const std::optional<PngHeader> header = readPngHeader(path);

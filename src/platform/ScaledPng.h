@@ -3,21 +3,14 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <optional>
 
 namespace platform {
-
-// What the header of a PNG file says; nullopt for a file that does not begin as a PNG.
-struct PngHeader {
-    QSize size;
-    bool interlaced = false;
-};
-std::optional<PngHeader> readPngHeader(const QString &path);
 
 // Reads a PNG file that is not interlaced row by row through libpng and averages each block of
 // its pixels into one pixel of `target`, which is no larger than the picture: memory and time
 // follow the file's rows, never the whole picture. RGB888, any alpha dropped with the colours
-// under it kept. A null picture when libpng is missing or the file cannot be decoded.
+// under it kept. A null picture for any other file, when libpng is missing or when the file
+// cannot be decoded.
 QImage readPngScaledDown(const QString &path, QSize target);
 
 }  // namespace platform

@@ -303,14 +303,8 @@ bool ChartWindow::save(const QString &format, const QString &suggestedName) {
 
     QByteArray bytes;
     QString reason;
-    bool ok = chart::encode(m_last, chartFormat, bytes, &reason);
-    if (ok) {
-        platform::SaveFile file(path);
-        ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-        if (!ok)
-            reason = file.errorString();
-    }
-    if (!ok) {
+    if (!chart::encode(m_last, chartFormat, bytes, &reason) ||
+        !platform::writeWholeFile(path, bytes, &reason)) {
         Dialogs::showMessage(LanguageModule::langChartNotSaved() + QDir::toNativeSeparators(path) +
                              QStringLiteral(": ") + reason);
         return false;

@@ -27,7 +27,7 @@ protected:
             m_read = true;
             const QString path = Module1::PictureFolder + QStringLiteral("/CustomLogo.png");
             if (!Module1::PictureFolder.isEmpty() && QFileInfo(path).isFile())
-                m_logo = QImage(path);
+                m_logo = PrintingModule::ReadLogoPicture(path, "PNG");
         }
         if (m_logo.isNull())
             return;

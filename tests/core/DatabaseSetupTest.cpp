@@ -7,6 +7,7 @@
 #include "core/VPartner.h"
 #include "support/StatementLog.h"
 #include "support/TestSupport.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -313,6 +314,32 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(QStringLiteral("SELECT quote(auto_verlaengerung), quote(isinactive), vtype "
                                        "FROM vertrag")),
                  QStringList{QStringLiteral("1|0|Ausgaben")});
+    }
+
+    // Another program's table may carry the name of ours: the contracts' key and name decide,
+    // in any letter case.
+    void contractTableDecidesWhoseFileItIs_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("no contract table")
+            << QStringLiteral("CREATE TABLE notes (body text)") << false;
+        QTest::newRow("key without the name")
+            << QStringLiteral("CREATE TABLE vertrag (vID integer, name text)") << false;
+        QTest::newRow("name without the key")
+            << QStringLiteral("CREATE TABLE vertrag (id integer, vbezeichnung text)") << false;
+        QTest::newRow("key and name in other letter case")
+            << QStringLiteral("CREATE TABLE vertrag (VID integer, VBezeichnung text)") << true;
+    }
+    void contractTableDecidesWhoseFileItIs() {
+        QFETCH(QString, table);
+        QFETCH(bool, ours);
+        makeDatabase({table});
+        testsupport::DialogCatcher dialogs;
+        QCOMPARE(Module1::StartupDatabase(), ours);
+        const QStringList refused{LanguageModule::langDBError() + QLatin1Char('\n') +
+                                  Module1::ShellPath(Module1::DatabaseFilePath()) +
+                                  QLatin1Char('\n') + LanguageModule::langDBForeign()};
+        QCOMPARE(dialogs.messages, ours ? QStringList() : refused);
     }
 
     void emptyFileIsFilledLikeANewOne() {

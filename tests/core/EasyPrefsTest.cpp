@@ -118,6 +118,33 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(PactiloError, EasyPrefs::WritePrefFile());
         QCOMPARE(bytesOf(blocker), QByteArray("x"));
     }
+
+    // A full disk leaves the file a rewrite would replace and the failure names the system's
+    // reason, whether the disk refuses the bytes as they are written or as they are flushed.
+    void fullDiskKeepsTheFileAndSaysWhy_data() {
+        QTest::addColumn<int>("valueLength");
+        QTest::newRow("flushed at the end") << 100;
+        QTest::newRow("written at once") << 100000;
+    }
+    void fullDiskKeepsTheFileAndSaysWhy() {
+        QFETCH(int, valueLength);
+        const testsupport::FailingTarget target(testsupport::FailingTarget::Fault::DiskFull,
+                                                QStringLiteral("org.pactilo.Pactilo"));
+        EasyPrefs::prefFile = target.path;
+        EasyPrefs::prefNames = {QStringLiteral("a")};
+        EasyPrefs::prefItems = {QString(valueLength, u'x')};
+        QString failure;
+        target.save([&] {
+            try {
+                EasyPrefs::WritePrefFile();
+            } catch (const PactiloError &error) {
+                failure = error.message();
+            }
+        });
+        QCOMPARE(failure, QStringLiteral("Can not write ") + target.path + QStringLiteral(": ") +
+                              testsupport::FailingTarget::diskFullReason());
+        QCOMPARE(target.contents(), target.before);
+    }
 };
 
 PACTILO_TEST_CLASS(EasyPrefsTest)

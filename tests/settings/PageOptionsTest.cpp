@@ -353,6 +353,20 @@ private Q_SLOTS:
         QCOMPARE(centre(second), QColor(Qt::blue));
     }
 
+    // A logo kept at its full size by an older version passes Qt's own allocation limit when
+    // decoded whole; the question shows it scaled.
+    void questionShowsALogoSavedLarger() {
+        QVERIFY(writeLargePicture(logoPath(), QStringLiteral("png8"), QSize(12000, 6000), 77));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(m_qtAllocationLimit);
+        wLogoExists question;
+        question.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&question));
+        const QColor centre = question.cvLogo()->grab().toImage().pixelColor(64, 64);
+        QImageReader::setAllocationLimit(limit);
+        QCOMPARE(centre, QColor(77, 77, 77));
+    }
+
     void screenshots() {
         const QString shots = QStringLiteral("/tmp/about-shots");
         QDir().mkpath(shots);

@@ -717,12 +717,7 @@ bool writeItem(const QString &path, icalcomponent *calendar) {
         return false;
     const QByteArray data(text);
     free(text);
-    SaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size())
-        return false;
-    return file.commit();
+    return writeWholeFile(path, data);
 }
 
 // After our own write the index takes the file as written.
@@ -1012,12 +1007,9 @@ std::optional<CalendarInfo> CalendarStore::makeCalendar(const QString &id, const
     }
     const QString path = folderOf(id);
     // No trailing line break: sync tools take the file's whole text as the value.
-    const auto write = [](const QString &name, const QByteArray &data) {
-        SaveFile file(name);
-        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    };
-    if (!QDir().mkpath(path) || !write(path + QStringLiteral("/displayname"), title.toUtf8()) ||
-        !write(path + QStringLiteral("/color"), color.name(QColor::HexRgb).toLatin1())) {
+    if (!QDir().mkpath(path) ||
+        !writeWholeFile(path + QStringLiteral("/displayname"), title.toUtf8()) ||
+        !writeWholeFile(path + QStringLiteral("/color"), color.name(QColor::HexRgb).toLatin1())) {
         fail(error, CalendarError::WriteFailed);
         return std::nullopt;
     }

@@ -273,12 +273,7 @@ void HtmlRenderer::endPage() {
 
 bool HtmlRenderer::finish() {
     m_html += QStringLiteral("</body>\n</html>\n");
-    platform::SaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_html.toUtf8()) < 0 || !file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::writeWholeFile(m_path, m_html.toUtf8(), &m_error);
 }
 
 // RecordingRenderer
