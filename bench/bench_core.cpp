@@ -213,7 +213,7 @@ int main(int argc, char **argv) {
         [&path](int) {
             sqlite3 *db = openRaw(path);
             execRaw(db, "PRAGMA schema_version");
-            readAllRows(db, "PRAGMA table_info(\"vertrag\")");
+            readAllRows(db, Module1::OwnVertragQuery);
             readAllRows(db, "SELECT name FROM sqlite_master WHERE name = 'preise'");
             readAllRows(db, "PRAGMA table_info(\"preise\")");
             readAllRows(db, "SELECT name FROM sqlite_master WHERE name = 'vpartner'");
