@@ -390,7 +390,7 @@ void ExportContracts() {
     const Overview::PartnerTexts partners = Overview::partnerTexts();
     const QString file = Module1::db().databaseFile();
     platform::LongWork work(QFileInfo(path).fileName());
-    QString unconnected;
+    QString databaseFailure;
     bool read = false;
     QString error;
     // The rows are read on the worker's own connection and gathered before the workbook exists;
@@ -398,17 +398,19 @@ void ExportContracts() {
     LongWorkDialog::runOnWorker(work, nullptr, [&] {
         platform::Database own(file);
         if (!own.connectReadOnly()) {
-            unconnected = Module1::DatabaseFailureText(own, false);
+            databaseFailure = Module1::DatabaseFailureText(own, false);
             return;
         }
         XlsxExportWorkbook book = frame;
         read = ContractRows(own, partners, book.rows, work);
+        if (!read && !work.cancelled())
+            databaseFailure = Module1::DatabaseFailureText(own, false);
         own.close();
         if (read)
             error = book.write(path, &work);
     });
-    if (!unconnected.isEmpty()) {
-        Dialogs::showMessage(unconnected);
+    if (!databaseFailure.isEmpty()) {
+        Dialogs::showMessage(databaseFailure);
         return;
     }
     if (!read)
