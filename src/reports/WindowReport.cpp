@@ -32,6 +32,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "overview/OverviewTable.h"
 #include "overview/WindowOverview.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
@@ -310,13 +311,9 @@ void WindowReport::ShowVertraege(const QString &type) {
         return;
     st.bindAll(statement.values);
 
-    const bool fromBook = Module1::AllowContactsAccess && Module1::UsemacOSContacts;
-    QHash<qint64, QString> names;
-    std::shared_ptr<const platform::AddressBook::Snapshot> book;
-    if (fromBook)
-        book = platform::AddressBook::shared().open().book;
-    else
-        names = Module1::VPartnerNames();
+    const Overview::PartnerTexts partners = Overview::partnerTexts();
+    const QHash<qint64, QString> &names = partners.names;
+    const std::shared_ptr<const platform::AddressBook::Snapshot> &book = partners.book;
     // The locale's signs are looked up once per listing: per row they cost more than the row.
     const Module1::MaskFormatter amounts(u"###,###.00", QLocale());
     const QString amountSuffix = QLatin1Char(' ') + Module1::CurrencySymbol;
