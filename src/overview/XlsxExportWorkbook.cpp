@@ -17,13 +17,12 @@
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
-#include "core/WebLinks.h"
 #include "overview/OverviewTable.h"
 #include "platform/Database.h"
 #include "platform/LongWork.h"
 #include "platform/OnUseLibrary.h"
 #include "platform/SaveFile.h"
-#include "texts/TextFunctions.h"
+#include "reports/ReportPrinting.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -309,17 +308,6 @@ QString chooseWorkbookFile(const QString &proposed) {
     return Dialogs::chooseFile(request);
 }
 
-// A cancelled export says nothing; a failed one names its file.
-void finishExport(const QString &path, const QString &error, const platform::LongWork &work) {
-    if (work.cancelled() && !error.isEmpty())
-        return;
-    if (!error.isEmpty()) {
-        Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
-        return;
-    }
-    Module1::OpenOwnFile(path);
-}
-
 }  // namespace
 
 void XlsxExportWorkbook::Export() const {
@@ -330,7 +318,7 @@ void XlsxExportWorkbook::Export() const {
     QString error;
     // The rows are this workbook's own copy: nothing on the main thread changes them.
     LongWorkDialog::runOnWorker(work, nullptr, [&] { error = write(path, &work); });
-    finishExport(path, error, work);
+    reports::showWrittenFile(path, error.isEmpty(), error, work.cancelled());
 }
 
 namespace XlsxExport {
@@ -390,7 +378,7 @@ void ExportContracts() {
     const Overview::PartnerTexts partners = Overview::partnerTexts();
     const QString file = Module1::db().databaseFile();
     platform::LongWork work(QFileInfo(path).fileName());
-    QString unconnected;
+    QString databaseFailure;
     bool read = false;
     QString error;
     // The rows are read on the worker's own connection and gathered before the workbook exists;
@@ -398,22 +386,24 @@ void ExportContracts() {
     LongWorkDialog::runOnWorker(work, nullptr, [&] {
         platform::Database own(file);
         if (!own.connectReadOnly()) {
-            unconnected = Module1::DatabaseFailureText(own, false);
+            databaseFailure = Module1::DatabaseFailureText(own, false);
             return;
         }
         XlsxExportWorkbook book = frame;
         read = ContractRows(own, partners, book.rows, work);
+        if (!read && !work.cancelled())
+            databaseFailure = Module1::DatabaseFailureText(own, false);
         own.close();
         if (read)
             error = book.write(path, &work);
     });
-    if (!unconnected.isEmpty()) {
-        Dialogs::showMessage(unconnected);
+    if (!databaseFailure.isEmpty()) {
+        Dialogs::showMessage(databaseFailure);
         return;
     }
     if (!read)
         return;
-    finishExport(path, error, work);
+    reports::showWrittenFile(path, error.isEmpty(), error, work.cancelled());
 }
 
 }  // namespace XlsxExport

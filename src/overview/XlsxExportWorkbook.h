@@ -5,7 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-#include "overview/OverviewTable.h"
+namespace Overview {
+struct PartnerTexts;
+}
+namespace platform {
+class Database;
+class LongWork;
+}  // namespace platform
 
 // One contract table as an XLSX workbook: one sheet, fixed document properties, page header and
 // footer, a frozen bold heading row on a green fill and text cells only; the variants differ in
@@ -48,7 +54,8 @@ namespace XlsxExport {
 // one to see it missing. "" restores the one the program was built with.
 void setWriterLibrary(const QByteArray &soname);
 // The 14 columns of the active contracts by name, read by one query; empty with the database's
-// message shown when the connection fails. Unreadable dates are reported as they are met.
+// message shown when the connection fails. Unreadable dates are told in one box once the read
+// is done: the first one's message and the count of the others.
 bool ContractRows(QList<QStringList> &rows);
 // The same on a worker's own connection, the partner texts read beforehand; its messages go to the
 // main thread. False as well when the work was cancelled.

@@ -43,15 +43,17 @@ QString chooseReportFile(const QString &proposed, Dialogs::SaveKind kind) {
     return Dialogs::chooseFile(request);
 }
 
-bool finishSave(bool written, const QString &error, const QString &path) {
-    if (!written) {
-        Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
-        return false;
-    }
-    Module1::OpenOwnFile(path);
-    return true;
-}
 }  // namespace
+
+bool showWrittenFile(const QString &path, bool written, const QString &error, bool cancelled) {
+    if (written) {
+        Module1::OpenOwnFile(path);
+        return true;
+    }
+    if (!cancelled)
+        Dialogs::showMessage(Texts::withFile(LanguageExport::langExportFileError(), path, error));
+    return false;
+}
 
 bool PrintDialogs::pageSetup(QPrinter &printer) {
     const PrintFunctions *printing = PrintModule::functions();
@@ -155,10 +157,7 @@ bool saveReportPdf(const std::function<std::shared_ptr<const reportkit::Document
         written = d->Render(renderer, view, &work);
         error = renderer.errorString();
     });
-    // Cancelled: no file, nothing to say.
-    if (!written && work.cancelled())
-        return false;
-    return finishSave(written, error, path);
+    return showWrittenFile(path, written, error, work.cancelled());
 }
 
 bool saveReportHtml(const std::function<std::shared_ptr<const reportkit::Document>()> &document,
@@ -179,7 +178,7 @@ bool saveReportHtml(const std::function<std::shared_ptr<const reportkit::Documen
     view.Scale = 1.0;
     reportkit::HtmlRenderer renderer(path);
     const bool written = (*page)->Render(renderer, view);
-    return finishSave(written, renderer.errorString(), path);
+    return showWrittenFile(path, written, renderer.errorString());
 }
 
 }  // namespace reports

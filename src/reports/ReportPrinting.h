@@ -36,6 +36,12 @@ int printDocument(const reportkit::Document &document, QPrinter &printer, int fi
 // chosen range.
 void printReport(const std::shared_ptr<const reportkit::Document> &document);
 
+// The end of a file written for the user: a written one is opened, one that a cancel kept from
+// its name says nothing, any other failure is shown with the file's path and why. True when
+// written.
+bool showWrittenFile(const QString &path, bool written, const QString &error,
+                     bool cancelled = false);
+
 // Save PDF and Save HTML of the previews: the save chooser first, then the document (the whole
 // one, or the page at pageIndex for HTML) written at scale 1 and opened. A write that fails is
 // shown in a message box and nothing is opened. True when a file was written.

@@ -32,6 +32,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
+#include "overview/OverviewTable.h"
 #include "overview/WindowOverview.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
@@ -74,7 +75,7 @@ QVariant CostListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return m_rows.at(index.row()).at(size_t(index.column()));
+        return m_rows.at(index.row()).cells.at(size_t(index.column()));
     if (role == Qt::TextAlignmentRole && index.column() == 3)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -94,6 +95,13 @@ void CostListModel::setRows(QList<Row> rows) {
     endResetModel();
 }
 
+double CostListModel::amount(int row) const {
+    const Row &r = m_rows.at(row);
+    if (!r.amount)
+        r.amount = CostListSort::amountOf(r.cells[3], Module1::CurrencySymbol);
+    return *r.amount;
+}
+
 double CostListSort::amountOf(const QString &cell, const QString &currencySymbol) {
     QString text = cell;
     if (!currencySymbol.isEmpty()) {
@@ -108,43 +116,11 @@ double CostListSort::amountOf(const QString &cell, const QString &currencySymbol
     return QLocale().toDouble(text);
 }
 
-void CostListSort::setSourceModel(QAbstractItemModel *source) {
-    QSortFilterProxyModel::setSourceModel(source);
-    m_amounts.clear();
-    if (!source)
-        return;
-    // New or changed rows are read anew, also when the proxy sorts them again by itself.
-    const auto forget = [this] { m_amounts.clear(); };
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, forget);
-    connect(source, &QAbstractItemModel::dataChanged, this, forget);
-    connect(source, &QAbstractItemModel::rowsInserted, this, forget);
-    connect(source, &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(source, &QAbstractItemModel::rowsMoved, this, forget);
-    connect(source, &QAbstractItemModel::layoutChanged, this, forget);
-}
-
-void CostListSort::sort(int column, Qt::SortOrder order) {
-    m_amounts.clear();
-    QSortFilterProxyModel::sort(column, order);
-}
-
-double CostListSort::amountAt(int sourceRow) const {
-    // Once per sort: read back twice per comparison, 10,000 amounts took a third of a second.
-    if (m_amounts.isEmpty()) {
-        const QAbstractItemModel *source = sourceModel();
-        const int rows = source->rowCount();
-        m_amounts.reserve(rows);
-        for (int r = 0; r < rows; ++r)
-            m_amounts.append(
-                amountOf(source->index(r, 3).data().toString(), Module1::CurrencySymbol));
-    }
-    return m_amounts.value(sourceRow);
-}
-
 bool CostListSort::lessThan(const QModelIndex &left, const QModelIndex &right) const {
     if (left.column() != 3)
         return QSortFilterProxyModel::lessThan(left, right);
-    return qint64(amountAt(left.row()) - amountAt(right.row())) < 0;
+    const auto *rows = static_cast<const CostListModel *>(sourceModel());
+    return qint64(rows->amount(left.row()) - rows->amount(right.row())) < 0;
 }
 
 // Window
@@ -335,13 +311,9 @@ void WindowReport::ShowVertraege(const QString &type) {
         return;
     st.bindAll(statement.values);
 
-    const bool fromBook = Module1::AllowContactsAccess && Module1::UsemacOSContacts;
-    QHash<qint64, QString> names;
-    std::shared_ptr<const platform::AddressBook::Snapshot> book;
-    if (fromBook)
-        book = platform::AddressBook::shared().open().book;
-    else
-        names = Module1::VPartnerNames();
+    const Overview::PartnerTexts partners = Overview::partnerTexts();
+    const QHash<qint64, QString> &names = partners.names;
+    const std::shared_ptr<const platform::AddressBook::Snapshot> &book = partners.book;
     // The locale's signs are looked up once per listing: per row they cost more than the row.
     const Module1::MaskFormatter amounts(u"###,###.00", QLocale());
     const QString amountSuffix = QLatin1Char(' ') + Module1::CurrencySymbol;
@@ -362,7 +334,8 @@ void WindowReport::ShowVertraege(const QString &type) {
         } else {
             partner = names.value(st.int64(1));
         }
-        rows.append({st.text(0), st.text(2), partner, amounts.format(yearly, amountSuffix)});
+        rows.append(CostListModel::Row{
+            {st.text(0), st.text(2), partner, amounts.format(yearly, amountSuffix)}, {}});
         if (!bothTypes || st.text(6) != QLatin1String("Einnahmen"))
             total += yearly;
     }

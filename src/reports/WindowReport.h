@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QToolBar>
 #include <array>
+#include <optional>
 
 #include "mainwindow/SingleWindow.h"
 #include "mainwindow/WindowToolbar.h"
@@ -23,8 +24,13 @@ class QTimer;
 class CostListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Held in place: a list object per row would be one more allocation for each.
-    using Row = std::array<QString, 4>;
+    struct Row {
+        // Held in place: a list object per row would be one more allocation for each.
+        std::array<QString, 4> cells;
+        // The amount column's text read back, once asked: reading 10,000 costs more than the
+        // listing, and only a sort by amount needs them.
+        mutable std::optional<double> amount;
+    };
     using QAbstractTableModel::QAbstractTableModel;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -34,15 +40,17 @@ public:
     void setHeadings(const QStringList &headings);
     // One reset for the whole listing.
     void setRows(QList<Row> rows);
+    // The amount of the row's amount column (CostListSort::amountOf).
+    double amount(int row) const;
 
 private:
     QStringList m_headings;
     QList<Row> m_rows;
 };
 
-// Orders by the cell texts, and the amount column by the amount read back from its text: the
-// difference truncated to a whole number, so amounts less than 1 apart are equal. The sort is
-// stable, so equal rows keep their order. Each amount is read back once per sort.
+// Orders a CostListModel by the cell texts, and the amount column by the amount its rows hold:
+// the difference truncated to a whole number, so amounts less than 1 apart are equal. The sort
+// is stable, so equal rows keep their order.
 class CostListSort : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -50,15 +58,9 @@ public:
     // The amount of a cell text: the first currency symbol dropped, the rest read in the
     // user's number format.
     static double amountOf(const QString &cell, const QString &currencySymbol);
-    void setSourceModel(QAbstractItemModel *source) override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
-private:
-    double amountAt(int sourceRow) const;
-    mutable QList<double> m_amounts;  // by source row; read when a sort first asks
 };
 
 // The yearly cost overview: each active contract's yearly cost or income, totalled per year or

@@ -326,6 +326,24 @@ private Q_SLOTS:
         QCOMPARE(row(readBack(path), 1), QStringList{"x"});
     }
 
+    // The worker's read fails after it connects: the database's message is shown, no file made.
+    void aFailedReadIsReportedAndWritesNothing() {
+        fixture::contract({{"vID", 1}, {"vbezeichnung", "A"}});
+        QVERIFY(Module1::db().execute(QStringLiteral("ALTER TABLE kategorie RENAME TO gone")));
+        const QString path = testsupport::freshDir(QStringLiteral("f")) + QStringLiteral("/f.xlsx");
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers = {path};
+        Opened opened;
+        XlsxExport::ExportContracts();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages[0].startsWith(LanguageModule::langDBError() + "\n"),
+                 qPrintable(dialogs.messages[0]));
+        QVERIFY2(dialogs.messages[0].contains(QStringLiteral("kategorie")),
+                 qPrintable(dialogs.messages[0]));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(opened.urls.isEmpty());
+    }
+
     void cancelWritesNothing() {
         fixture::contract({{"vID", 1}, {"vbezeichnung", "A"}});
         testsupport::DialogCatcher dialogs;
