@@ -9,20 +9,9 @@
 
 using Pairs = QList<QPair<QString, QString>>;
 
-namespace {
-// Captures every URL handed to the desktop.
-class UrlCatcher {
-public:
-    UrlCatcher() {
-        Module1::setUrlOpener([this](const QUrl &url) {
-            urls << url;
-            return true;
-        });
-    }
-    ~UrlCatcher() { Module1::setUrlOpener({}); }
-    QList<QUrl> urls;
-};
+using testsupport::UrlCatcher;
 
+namespace {
 QString shortLink() {
     return QString::fromLatin1(Config::ProductShortURL);
 }

@@ -31,6 +31,8 @@
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
+using testsupport::UrlCatcher;
+
 namespace {
 
 MainMenuBar &bar() {
@@ -81,18 +83,6 @@ QStringList storedCategories() {
         names << st.text(0);
     return names;
 }
-
-class UrlCatcher {
-public:
-    UrlCatcher() {
-        Module1::setUrlOpener([this](const QUrl &url) {
-            urls << url;
-            return true;
-        });
-    }
-    ~UrlCatcher() { Module1::setUrlOpener({}); }
-    QList<QUrl> urls;
-};
 
 }  // namespace
 

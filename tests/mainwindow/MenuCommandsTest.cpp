@@ -45,6 +45,8 @@
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
+using testsupport::UrlCatcher;
+
 namespace {
 
 MainMenuBar &bar() {
@@ -92,22 +94,6 @@ QStringList contractNames() {
         names << st.text(0);
     return names;
 }
-
-class UrlCatcher {
-public:
-    UrlCatcher() {
-        Module1::setUrlOpener([this](const QUrl &url) {
-            urls << url;
-            return true;
-        });
-        SupportMail::setUrlOpener([this](const QUrl &url) { urls << url; });
-    }
-    ~UrlCatcher() {
-        Module1::setUrlOpener({});
-        SupportMail::setUrlOpener({});
-    }
-    QList<QUrl> urls;
-};
 
 QString withPath(QString text, const QString &path) {
     return text.replace(QStringLiteral("XX"), QDir::toNativeSeparators(path));

@@ -3,6 +3,8 @@
 #include "core/DatabaseSetup.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "core/SupportMail.h"
+#include "core/WebLinks.h"
 #include "platform/Database.h"
 
 #include <signal.h>
@@ -67,6 +69,19 @@ void writeFile(const QString &path, const QByteArray &data) {
 QByteArray fileBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<missing>");
+}
+
+UrlCatcher::UrlCatcher() {
+    Module1::setUrlOpener([this](const QUrl &url) {
+        urls << url;
+        return true;
+    });
+    SupportMail::setUrlOpener([this](const QUrl &url) { urls << url; });
+}
+
+UrlCatcher::~UrlCatcher() {
+    Module1::setUrlOpener({});
+    SupportMail::setUrlOpener({});
 }
 
 void closeAllWindows() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -63,6 +64,16 @@ public:
     QString path;
     QByteArray earlier;  // the file already there; empty when there is none
     QStringList before;  // contents() once the target was made
+};
+
+// Catches every web and mail link handed to the desktop while it lives.
+class UrlCatcher {
+public:
+    UrlCatcher();
+    ~UrlCatcher();
+    UrlCatcher(const UrlCatcher &) = delete;
+    UrlCatcher &operator=(const UrlCatcher &) = delete;
+    QList<QUrl> urls;
 };
 
 // Catches every message box and answers questions and folder dialogs while it lives. Its save
