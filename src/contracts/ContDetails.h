@@ -280,8 +280,12 @@ public:
     void CreateNewTermin();
     void ShowTermin();
     void DeleteTerminOnDate(const QDateTime &date);
-    // True when no event of the record's identifier is left in the calendar.
+    // True when no event of the record's identifier is left in the calendar; false while
+    // calendar access is off, so the identifier stays with the event.
     bool DeleteTermin();
+    // The record's event, found by its identifier, is one this program wrote into the chosen
+    // calendar: the one a delete of the contract takes with it.
+    bool hasOwnTermin();
     void CreateNewTerminOnDate(const QDateTime &date);
     void ShowTerminOnDate(const QDateTime &date);
     void AddTermin();

@@ -38,6 +38,11 @@ void ContDetails::DeleteVertrag() {
     // Both questions explain with the partner and the number; Yes is the default.
     Dialogs::Question question;
     question.text = Texts::fillXX(LanguageModule::langDeleteEntryFirst(), tfVertrag->text());
+    // A reminder of a contract that no longer exists would be wrong every year: ours goes with
+    // the contract.
+    const bool reminder = hasOwnTermin();
+    if (reminder)
+        question.text += QLatin1Char(' ') + LanguageModule::langDeleteEntryTermin();
     question.detail = shownPartnerName() + QStringLiteral(":\n") + tfVNummer->text();
     question.title = LanguageModule::langDeleteVertrag() + idText;
     question.defaultAnswer = Dialogs::Answer::Yes;
@@ -64,6 +69,9 @@ void ContDetails::DeleteVertrag() {
         Module1::ShowInfoLine(QStringLiteral("DB Error:") + (db ? db->errorMessage() : QString()));
         return;
     }
+
+    if (reminder)
+        DeleteTermin();
 
     if (deleteFolder) {
         if (DeleteAnything(folder)) {

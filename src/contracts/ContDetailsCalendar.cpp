@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSet>
+#include <memory>
 #include <utility>
 
 #include "contracts/ContDetails.h"
@@ -38,10 +39,23 @@ QString eventNotes(const QString &name) {
     return LanguageModule::langVertragKuendigung() + QLatin1Char('\r') + name;
 }
 
+// The reminders reach the calendars only through here. While the user has not allowed calendar
+// access there are none: no event is read, written, moved or removed, and nothing is said.
+template <class Store = CalendarStore>
+std::unique_ptr<Store> openCalendars() {
+    return Module1::AllowCalendarAccess ? std::make_unique<Store>() : nullptr;
+}
+
 // A contract that renews itself needs next year's reminder too.
-CalendarEvent::Recurrence recurrenceOf(const Contract &contract) {
-    return contract.auto_verlaengerung == 1 ? CalendarEvent::Recurrence::Yearly
-                                            : CalendarEvent::Recurrence::None;
+CalendarEvent::Recurrence recurrenceOf(const Contract *contract) {
+    return contract && contract->auto_verlaengerung == 1 ? CalendarEvent::Recurrence::Yearly
+                                                         : CalendarEvent::Recurrence::None;
+}
+
+// Every reminder starts at the time the preferences set, however its date reached the record: a
+// date read from the database, as a copy's or a new contract's is, has no time of day.
+QDateTime reminderStart(const QDateTime &noticeDate) {
+    return QDateTime(noticeDate.date(), QTime(Module1::KTerminHour, Module1::KTerminMinute, 0));
 }
 
 platform::CalendarAlarm reminderAlarm() {
@@ -91,6 +105,14 @@ QString folderOfEvent(const CalendarEvent &event) {
     return QFileInfo(event.itemPath).absolutePath();
 }
 
+// What this program writes: the chosen calendar, a file named by the identifier it made, and the
+// product page as the event's address. Another program's event keeps its place in the calendar.
+bool isOwnReminder(const CalendarEvent &event) {
+    return event.calendarId == Module1::CalendarID && CalendarStore::isOwnUidForm(event.uid) &&
+           QFileInfo(event.itemPath).fileName() == event.uid + QStringLiteral(".ics") &&
+           event.url == LanguageModule::langAppInfoURL();
+}
+
 }  // namespace
 
 void ContDetails::forgetReportedCalendarFailures() {
@@ -108,8 +130,8 @@ bool ContDetails::CheckTerminExists() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     bool found = false;
     if (contract && !contract->terminUID.isEmpty()) {
-        CalendarStore store;
-        found = store.eventWithUid(contract->terminUID).has_value();
+        if (const auto store = openCalendars())
+            found = store->eventWithUid(contract->terminUID).has_value();
     }
     // An event without a notice date shows no day.
     setTerminDay(found && contract->KterminDate.isValid() ? contract->KterminDate.date().day() : 0);
@@ -132,25 +154,27 @@ void ContDetails::CreateNewTermin() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || !contract->KterminDate.isValid())
         return;
-    CalendarStore store;
+    const auto store = openCalendars();
+    if (!store)
+        return;
     CalendarEvent event;
     event.title = tfVertrag->text();
     event.url = LanguageModule::langAppInfoURL();
     event.notes = eventNotes(event.title);
     event.calendarId = Module1::CalendarID;
-    event.start = contract->KterminDate;
+    event.start = reminderStart(contract->KterminDate);
     event.end = event.start.addSecs(60LL * Module1::KTerminDauer);
     event.alarms << reminderAlarm();
-    event.recurrence = recurrenceOf(*contract);
+    event.recurrence = recurrenceOf(contract.get());
     CalendarError error = CalendarError::None;
-    if (!store.saveEvent(event, platform::AllEvents, &error)) {
+    if (!store->saveEvent(event, platform::AllEvents, &error)) {
         // An identifier still held names no event: it goes with the failure.
         if (!contract->terminUID.isEmpty()) {
             contract->terminUID.clear();
             contract->Save();
         }
         setTerminDay(0);
-        reportFailure(ReminderStep::Create, error, store.folderOf(event.calendarId));
+        reportFailure(ReminderStep::Create, error, store->folderOf(event.calendarId));
         return;
     }
     Module1::ShowInfoLine(
@@ -165,13 +189,15 @@ bool ContDetails::DeleteTermin() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || contract->terminUID.isEmpty())
         return true;
-    CalendarStore store;
-    const std::optional<CalendarEvent> event = store.eventWithUid(contract->terminUID);
+    const auto store = openCalendars();
+    if (!store)
+        return false;
+    const std::optional<CalendarEvent> event = store->eventWithUid(contract->terminUID);
     if (!event) {
         // Nothing is left to remove, unless a file the layer cannot read stays behind.
         QString folder;
         const CalendarError cause =
-            store.missingEventCause(contract->terminUID, Module1::CalendarID, &folder);
+            store->missingEventCause(contract->terminUID, Module1::CalendarID, &folder);
         if (cause == CalendarError::Unreadable) {
             setTerminDay(0);
             reportFailure(ReminderStep::Remove, cause, folder);
@@ -180,7 +206,7 @@ bool ContDetails::DeleteTermin() {
     }
     // All occurrences: a yearly event must not leave later years behind.
     CalendarError error = CalendarError::None;
-    if (!store.removeEvent(*event, platform::AllEvents, &error)) {
+    if (!store->removeEvent(*event, platform::AllEvents, &error)) {
         setTerminDay(0);
         reportFailure(ReminderStep::Remove, error, folderOfEvent(*event));
         return false;
@@ -190,13 +216,24 @@ bool ContDetails::DeleteTermin() {
     return true;
 }
 
+bool ContDetails::hasOwnTermin() {
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    const auto store = openCalendars();
+    if (!store || !contract || contract->terminUID.isEmpty())
+        return false;
+    const std::optional<CalendarEvent> event = store->eventWithUid(contract->terminUID);
+    return event && isOwnReminder(*event);
+}
+
 void ContDetails::UpdateTermin() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || !contract->KterminDate.isValid())
         return;
+    const auto store = openCalendars();
+    if (!store)
+        return;
     // The record's date takes the event's time of day and stays so.
-    const QDateTime start(contract->KterminDate.date(),
-                          QTime(Module1::KTerminHour, Module1::KTerminMinute, 0));
+    const QDateTime start = reminderStart(contract->KterminDate);
     if (contract->terminUID.isEmpty()) {
         // A copy, or a contract whose reminder was lost: its date gets one now.
         if (Module1::CreateTerminAuto) {
@@ -206,8 +243,7 @@ void ContDetails::UpdateTermin() {
         return;
     }
     contract->KterminDate = start;
-    CalendarStore store;
-    std::optional<CalendarEvent> event = store.eventWithUid(contract->terminUID);
+    std::optional<CalendarEvent> event = store->eventWithUid(contract->terminUID);
     if (!event) {
         if (Module1::CreateTerminAuto) {
             CreateNewTermin();
@@ -215,7 +251,7 @@ void ContDetails::UpdateTermin() {
         }
         QString folder;
         const CalendarError cause =
-            store.missingEventCause(contract->terminUID, Module1::CalendarID, &folder);
+            store->missingEventCause(contract->terminUID, Module1::CalendarID, &folder);
         contract->terminUID.clear();
         contract->Save();
         setTerminDay(0);
@@ -228,15 +264,15 @@ void ContDetails::UpdateTermin() {
     event->notes = eventNotes(contract->vbezeichnung);
     if (event->alarms.isEmpty())
         event->alarms << reminderAlarm();
-    event->recurrence = recurrenceOf(*contract);
+    event->recurrence = recurrenceOf(contract.get());
     CalendarError error = CalendarError::None;
-    if (!store.saveEvent(*event, platform::AllEvents, &error)) {
+    if (!store->saveEvent(*event, platform::AllEvents, &error)) {
         // The event stays as it was, and so does the identifier that names it.
         setTerminDay(0);
         reportFailure(ReminderStep::Update, error, folderOfEvent(*event));
         return;
     }
-    const std::optional<CalendarEvent> stored = store.eventWithUid(event->uid);
+    const std::optional<CalendarEvent> stored = store->eventWithUid(event->uid);
     Module1::ShowInfoLine(LanguageModule::langTerminUpdated() + QStringLiteral(": ") +
                           abbreviatedDate(start) + QStringLiteral(" • ") +
                           (stored ? stored->title : event->title));
@@ -246,7 +282,9 @@ void ContDetails::UpdateTermin() {
 // By day
 
 bool ContDetails::CheckTerminExistsOnDate(const QDateTime &date) {
-    Cal = std::make_shared<MyCalCalendarStoreMBS>();
+    Cal = openCalendars<MyCalCalendarStoreMBS>();
+    if (!Cal)
+        return false;
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || !contract->KterminDate.isValid()) {
         setTerminDay(0);
@@ -271,13 +309,15 @@ void ContDetails::DeleteTerminOnDate(const QDateTime &date) {
     if (!CheckTerminExistsOnDate(date))
         return;
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
-    CalendarStore store;
+    const auto store = openCalendars();
+    if (!store)
+        return;
     const QString key = QString::number(contract->vID);
-    for (const CalendarEvent &event : store.events(dayStart(date), dayEnd(date))) {
+    for (const CalendarEvent &event : store->events(dayStart(date), dayEnd(date))) {
         if (!sameText(event.location, key))
             continue;
         CalendarError error = CalendarError::None;
-        if (store.removeEvent(event, platform::AllEvents, &error)) {
+        if (store->removeEvent(event, platform::AllEvents, &error)) {
             Module1::ShowInfoLine(LanguageModule::langTerminDeleted() + QLatin1Char(' ') +
                                   abbreviatedDate(date));
             setTerminDay(0);
@@ -287,8 +327,10 @@ void ContDetails::DeleteTerminOnDate(const QDateTime &date) {
 }
 
 void ContDetails::UpdateTerminOnDate(const QDateTime &date) {
-    CalendarStore store;
-    std::optional<CalendarEvent> event = store.eventWithUid(Module1::TerminUID);
+    const auto store = openCalendars();
+    if (!store)
+        return;
+    std::optional<CalendarEvent> event = store->eventWithUid(Module1::TerminUID);
     if (!event || !date.isValid())
         return;
     // The given date keeps the event's time of day; the record's date, when it is that date,
@@ -303,10 +345,9 @@ void ContDetails::UpdateTerminOnDate(const QDateTime &date) {
     event->url = LanguageModule::langAppInfoURL();
     event->notes = eventNotes(event->title);
     event->allDay = false;
-    event->recurrence = cbVerlaengerung->isChecked() ? CalendarEvent::Recurrence::Yearly
-                                                     : CalendarEvent::Recurrence::None;
+    event->recurrence = recurrenceOf(contract.get());
     CalendarError error = CalendarError::None;
-    if (!store.saveEvent(*event, platform::AllEvents, &error))
+    if (!store->saveEvent(*event, platform::AllEvents, &error))
         Dialogs::showMessage(Texts::calendarError(error));
 }
 
@@ -316,24 +357,25 @@ void ContDetails::CreateNewTerminOnDate(const QDateTime &date) {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || !contract->KterminDate.isValid() || contract->vID <= 0)
         return;
-    CalendarStore store;
+    const auto store = openCalendars();
+    if (!store)
+        return;
     CalendarEvent event;
     event.title = tfVertrag->text();
     event.url = LanguageModule::langAppInfoURL();
     event.notes = eventNotes(event.title);
-    for (const platform::CalendarInfo &calendar : store.calendars()) {
+    for (const platform::CalendarInfo &calendar : store->calendars()) {
         if (sameText(calendar.id, Module1::CalendarID)) {
             event.calendarId = calendar.id;
             break;
         }
     }
-    event.start = contract->KterminDate;
+    event.start = reminderStart(contract->KterminDate);
     event.end = event.start.addSecs(60LL * Module1::KTerminDauer);
     event.alarms << reminderAlarm();
-    event.recurrence = cbVerlaengerung->isChecked() ? CalendarEvent::Recurrence::Yearly
-                                                    : CalendarEvent::Recurrence::None;
+    event.recurrence = recurrenceOf(contract.get());
     CalendarError error = CalendarError::None;
-    if (!store.saveEvent(event, platform::AllEvents, &error)) {
+    if (!store->saveEvent(event, platform::AllEvents, &error)) {
         Module1::ShowInfoLine(Texts::calendarError(error));
         return;
     }
@@ -347,7 +389,9 @@ void ContDetails::CreateNewTerminOnDate(const QDateTime &date) {
 // Older lookups by the marker text; nothing calls them.
 
 std::optional<CalendarEvent> ContDetails::markedEventOn(const QDateTime &date) {
-    Cal = std::make_shared<MyCalCalendarStoreMBS>();
+    Cal = openCalendars<MyCalCalendarStoreMBS>();
+    if (!Cal)
+        return std::nullopt;
     const QString marker = QStringLiteral("Pactilo ID=") + QString::number(Module1::VertragID);
     for (const CalendarEvent &event : Cal->events(dayStart(date), dayEnd(date))) {
         if (sameText(event.location, marker))
@@ -370,7 +414,9 @@ void ContDetails::CheckTerminExistsInCalendar() {
 
 bool ContDetails::CheckTerminExistsOLD() {
     const QDateTime now = QDateTime::currentDateTime();
-    Cal = std::make_shared<MyCalCalendarStoreMBS>();
+    Cal = openCalendars<MyCalCalendarStoreMBS>();
+    if (!Cal)
+        return false;
     const QString marker = QStringLiteral("Pactilo ID=") + QString::number(Module1::VertragID);
     const QDateTime to(now.date(), QTime(0, 59, 59));
     for (const CalendarEvent &event :
@@ -387,7 +433,7 @@ bool ContDetails::CheckTerminExistsOLD() {
 
 void ContDetails::UpdateTerminTitleOLD() {
     // Sets titles on copies and saves nothing, as it always did.
-    Cal = std::make_shared<MyCalCalendarStoreMBS>();
+    Cal = openCalendars<MyCalCalendarStoreMBS>();
 }
 
 void ContDetails::CalculateKTermin() {
@@ -398,22 +444,24 @@ void ContDetails::CreateNewTermin1() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || !contract->KterminDate.isValid() || CheckTerminExists())
         return;
-    CalendarStore store;
+    const auto store = openCalendars();
+    if (!store)
+        return;
     CalendarEvent event;
     event.title = tfVertrag->text();
     event.url = LanguageModule::langAppInfoURL();
     event.notes = eventNotes(event.title);
-    for (const platform::CalendarInfo &calendar : store.calendars()) {
+    for (const platform::CalendarInfo &calendar : store->calendars()) {
         if (sameText(calendar.id, Module1::CalendarID)) {
             event.calendarId = calendar.id;
             break;
         }
     }
-    event.start = contract->KterminDate;
+    event.start = reminderStart(contract->KterminDate);
     event.end = event.start.addSecs(60LL * Module1::KTerminDauer);
     event.alarms << reminderAlarm();
     CalendarError error = CalendarError::None;
-    if (!store.saveEvent(event, platform::AllEvents, &error))
+    if (!store->saveEvent(event, platform::AllEvents, &error))
         return;
     Module1::ShowInfoLine(
         Texts::fillXX(LanguageModule::langTerminAdded(), abbreviatedDate(contract->KterminDate)));
@@ -424,14 +472,16 @@ void ContDetails::DeleteTermin1() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || !contract->KterminDate.isValid() || !CheckTerminExists())
         return;
-    CalendarStore store;
+    const auto store = openCalendars();
+    if (!store)
+        return;
     const QString key = QString::number(contract->vID);
     for (const CalendarEvent &event :
-         store.events(dayStart(contract->KterminDate), dayEnd(contract->KterminDate))) {
+         store->events(dayStart(contract->KterminDate), dayEnd(contract->KterminDate))) {
         if (!sameText(event.location, key))
             continue;
         CalendarError error = CalendarError::None;
-        if (store.removeEvent(event, platform::ThisEvent, &error)) {
+        if (store->removeEvent(event, platform::ThisEvent, &error)) {
             Module1::ShowInfoLine(LanguageModule::langTerminDeleted() +
                                   abbreviatedDate(contract->KterminDate));
             setTerminDay(0);
@@ -452,18 +502,19 @@ void ContDetails::ShowTerminInCalendar() {
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
     if (!contract || contract->terminUID.isEmpty())
         return;
-    CalendarStore store;
-    if (const auto event = store.eventWithUid(contract->terminUID))
-        showEventFile(*event);
+    if (const auto store = openCalendars()) {
+        if (const auto event = store->eventWithUid(contract->terminUID))
+            showEventFile(*event);
+    }
 }
 
 void ContDetails::ShowTerminOnDate(const QDateTime &date) {
     if (!date.isValid())
         return;
     const std::shared_ptr<Contract> contract = Module1::CurrentContract;
-    if (contract && !contract->terminUID.isEmpty()) {
-        CalendarStore store;
-        if (const auto event = store.eventWithUid(contract->terminUID))
+    const auto store = openCalendars();
+    if (store && contract && !contract->terminUID.isEmpty()) {
+        if (const auto event = store->eventWithUid(contract->terminUID))
             showEventFile(*event);
     }
 }

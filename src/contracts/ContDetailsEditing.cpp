@@ -222,8 +222,13 @@ void ContDetails::lbContractCurrency1_Open() {
 void ContDetails::cbVerlaengerung_Action() {
     if (!beginEdit())
         return;
-    Module1::CurrentContract->auto_verlaengerung = cbVerlaengerung->isChecked() ? 1 : 0;
-    SaveVertrag();
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    // A contract not yet stored gets its event, already repeating or not, with the insert.
+    const bool stored = !Module1::NewEntry && contract->vID > 0;
+    contract->auto_verlaengerung = cbVerlaengerung->isChecked() ? 1 : 0;
+    // The event repeats every year exactly while the contract renews itself.
+    if (SaveVertrag() && stored)
+        UpdateTermin();
 }
 
 void ContDetails::DateControlBeginnDate_ValueChanged() {
@@ -424,7 +429,8 @@ bool ContDetails::SaveVertrag() {
         m_window->setContentsChanged(false);
         if (Module1::CreateTerminAuto)
             AddTermin();
-        else
+        else if (Module1::AllowCalendarAccess)
+            // Without calendar access there is no event to make by hand either.
             Module1::ShowInfoLine(LanguageModule::langAddTerminManual());
         return true;
     }

@@ -34,6 +34,8 @@
     X(LanguageModule, langDeleteEntryFilesOne, "Entry number XX was deleted")             \
     X(LanguageModule, langDeleteEntryFirst,                                               \
       "Should the entry for item number XX really be deleted?")                           \
+    X(LanguageModule, langDeleteEntryTermin,                                              \
+      "Its event for the notice date is removed from the calendar too.")                  \
     X(LanguageModule, langDeleteKategorie, "Delete category")                             \
     X(LanguageModule, langDeleteLineDialogString, "Delete row?")                          \
     X(LanguageModule, langDeleteVPartner, "Should the contractor really be deleted?")     \

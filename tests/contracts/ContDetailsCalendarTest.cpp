@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -95,6 +96,17 @@ bool setImmutable(const QString &path, bool on) {
     return done;
 }
 
+// Every file under the folder with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        out.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>");
+    }
+    return out;
+}
+
 QStringList menuTexts(ContDetails *d) {
     QMenu menu;
     d->cvCalender_ConstructContextualMenu(&menu, 0, 0);
@@ -145,6 +157,11 @@ class ContDetailsCalendarTest : public QObject {
         QTRY_VERIFY(!d->tfVertrag->hasFocus());
     }
     QString eventFile() const { return personal() + '/' + icsFiles(personal()).value(0); }
+    // What khal lists for one day of the test's calendars; none without khal.
+    std::optional<QString> khalDay(const QDate &day) const {
+        return testsupport::readWithKhal(
+            m_calendars, {QStringLiteral("list"), day.toString(Qt::ISODate), QStringLiteral("1d")});
+    }
 
     // A calendar folder in which no file can be made or removed, as permissions say; root
     // ignores them, so for root the folder is made immutable too.
@@ -462,6 +479,234 @@ private Q_SLOTS:
         QVERIFY(catcher.messages.isEmpty());
     }
 
+    void renewalTickedAfterTheEventExistsRepeatsIt_data() {
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("ticked, then unticked") << qint64(2);  // runs out at first
+        QTest::newRow("unticked, then ticked") << qint64(3);  // renews itself at first
+    }
+    void renewalTickedAfterTheEventExistsRepeatsIt() {
+        QFETCH(qint64, id);
+        testsupport::DialogCatcher catcher;
+        open(id);
+        pick(QDate(2027, 3, 15));
+        const QString uid = column(id, QStringLiteral("terminUID")).toString();
+        QVERIFY(!uid.isEmpty());
+        const QString name = d->tfVertrag->text();
+        bool renews = column(id, QStringLiteral("auto_verlaengerung")).toInt() == 1;
+        for (int click = 1; click <= 2; ++click) {
+            d->cbVerlaengerung->click();
+            renews = !renews;
+            QCOMPARE(column(id, QStringLiteral("auto_verlaengerung")).toInt(), renews ? 1 : 0);
+            // The same event, repeating exactly while the contract renews itself.
+            QCOMPARE(icsFiles(personal()), QStringList{uid + QStringLiteral(".ics")});
+            const QJsonObject read = icalendarRead(eventFile());
+            QCOMPARE(read.value("uid").toString(), uid);
+            QCOMPARE(read.value("rrule").toString(), renews ? "FREQ=YEARLY" : "");
+            QVERIFY(read.value("start").toString().startsWith("2027-03-15T12:00:00"));
+            const std::optional<QString> nextYear = khalDay(QDate(2028, 3, 15));
+            if (!nextYear)
+                QSKIP("khal is not installed (scripts/deps.sh installs it)");
+            QVERIFY2(nextYear->contains(name) == renews, qPrintable(*nextYear));
+        }
+        QVERIFY(catcher.messages.isEmpty());
+    }
+
+    void withoutCalendarAccessNoEventIsTouched_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("chosen");  // a calendar is chosen in the preferences
+        QTest::addColumn<bool>("automatic");
+        for (const char *action :
+             {"enter", "new contract", "change", "clear", "rename", "renew", "copy", "delete"}) {
+            for (const bool chosen : {true, false})
+                QTest::addRow("%s, %s", action, chosen ? "calendar chosen" : "none chosen")
+                    << QString(action) << chosen << true;
+        }
+        QTest::newRow("new contract, manual creation") << "new contract" << true << false;
+    }
+    void withoutCalendarAccessNoEventIsTouched() {
+        QFETCH(QString, action);
+        QFETCH(bool, chosen);
+        QFETCH(bool, automatic);
+        open(2);
+        // The event made while access was on.
+        const bool hadEvent = action != "enter" && action != "new contract";
+        if (hadEvent)
+            pick(QDate(2027, 3, 14));
+        const QString uid = column(2, QStringLiteral("terminUID")).toString();
+        QCOMPARE(uid.isEmpty(), !hadEvent);
+        Module1::AllowCalendarAccess = false;
+        d->CheckAllowedElements();
+        Module1::CreateTerminAuto = automatic;
+        if (!chosen)
+            Module1::CalendarID.clear();
+        const QMap<QString, QByteArray> before = filesUnder(m_calendars);
+
+        testsupport::DialogCatcher catcher;
+        catcher.answers = {Dialogs::Answer::Yes};
+        if (action == "enter" || action == "change") {
+            pick(QDate(2027, 5, 1));
+        } else if (action == "new contract") {
+            Module1::DataLoaded = false;
+            Module1::NewEntry = true;
+            Module1::CurrentContract = std::make_shared<Contract>();
+            d->tfVertrag->setText(QStringLiteral("Fresh"));
+            Module1::DataLoaded = true;
+            pick(QDate(2027, 5, 1));
+            QVERIFY(!Module1::NewEntry);
+        } else if (action == "clear") {
+            d->DateControlKDate->setChecked(false);
+            QVERIFY(column(2, QStringLiteral("k_termin")).toString().isEmpty());
+        } else if (action == "rename") {
+            rename(QStringLiteral("Renamed"));
+            QCOMPARE(column(2, QStringLiteral("vbezeichnung")).toString(), "Renamed");
+        } else if (action == "renew") {
+            d->cbVerlaengerung->click();
+            QCOMPARE(column(2, QStringLiteral("auto_verlaengerung")).toInt(), 1);
+        } else if (action == "copy") {
+            QVERIFY(w->ContMenu1()->CopyVertrag());
+            QVERIFY(Module1::VertragID > 3);
+            QVERIFY(column(Module1::VertragID, QStringLiteral("terminUID")).toString().isEmpty());
+        } else if (action == "delete") {
+            d->DeleteVertrag();
+            QCOMPARE(catcher.questions,
+                     QStringList{"Should the entry for item number Car & Co really be deleted?"});
+            QVERIFY(!column(2, QStringLiteral("vID")).isValid());
+        }
+
+        QCOMPARE(filesUnder(m_calendars), before);
+        QCOMPARE(catcher.messages, QStringList());
+        QVERIFY2(!status().contains(QStringLiteral("event"), Qt::CaseInsensitive) &&
+                     !status().contains(QStringLiteral("calendar"), Qt::CaseInsensitive),
+                 qPrintable(status()));
+        // The contract keeps its link to the event, for when access is allowed again.
+        if (action != "delete")
+            QCOMPARE(column(2, QStringLiteral("terminUID")).toString(), uid);
+    }
+
+    void deletingAContractTakesItsOwnEvent_data() {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("event");  // what the contract's identifier names
+        QTest::addColumn<bool>("yes");       // the answer to the question
+        QTest::addColumn<bool>("gone");      // the question says the event goes, and it goes
+        QTest::newRow("own event") << qint64(2) << "own" << true << true;
+        QTest::newRow("own yearly event") << qint64(3) << "own" << true << true;
+        QTest::newRow("answered No") << qint64(2) << "own" << false << false;
+        QTest::newRow("another calendar chosen since")
+            << qint64(2) << "other calendar" << true << false;
+        QTest::newRow("another program's event") << qint64(2) << "foreign" << true << false;
+    }
+    void deletingAContractTakesItsOwnEvent() {
+        QFETCH(qint64, id);
+        QFETCH(QString, event);
+        QFETCH(bool, yes);
+        QFETCH(bool, gone);
+        const QDate day(2027, 3, 14);
+        open(id);
+        const QString name = d->tfVertrag->text();
+        QString title = name;
+        pick(day);
+        QString file = eventFile();
+        if (event == "other calendar") {
+            Module1::CalendarID = QStringLiteral("work");
+        } else if (event == "foreign") {
+            // Synced from elsewhere under an identifier of the form ours have.
+            const QString uid = QStringLiteral("040000008200E00074C5B7101A82E008");
+            QVERIFY(QFile::remove(file));
+            file = personal() + '/' + uid + QStringLiteral(".ics");
+            testsupport::writeFile(file, foreignEvent(uid, day, QString()));
+            QVERIFY(Module1::db().execute(
+                QStringLiteral("UPDATE vertrag SET terminUID = ? WHERE vID = ?"), {uid, id}));
+            select(id);
+            title = QStringLiteral("Other");
+        }
+        const std::optional<QString> listed = khalDay(day);
+        if (!listed)
+            QSKIP("khal is not installed (scripts/deps.sh installs it)");
+        QVERIFY2(listed->contains(title), qPrintable(*listed));
+
+        testsupport::DialogCatcher catcher;
+        catcher.answers = {yes ? Dialogs::Answer::Yes : Dialogs::Answer::No};
+        d->DeleteVertrag();
+        const QString question =
+            QStringLiteral("Should the entry for item number %1 really be deleted?").arg(name);
+        const bool told = event == "own";
+        QCOMPARE(catcher.questions,
+                 QStringList{told ? question +
+                                        QStringLiteral(" Its event for the notice date is removed "
+                                                       "from the calendar too.")
+                                  : question});
+        QCOMPARE(column(id, QStringLiteral("vID")).isValid(), !yes);
+        QCOMPARE(QFile::exists(file), !gone);
+        // Neither this year nor, for a yearly event, any later one lists it.
+        for (const QDate &date : {day, day.addYears(1)}) {
+            const std::optional<QString> after = khalDay(date);
+            const bool expected = !gone && (date == day || id == 3);
+            QVERIFY2(after->contains(title) == expected, qPrintable(date.toString() + *after));
+        }
+        QVERIFY(catcher.messages.isEmpty());
+        if (yes)
+            QCOMPARE(status(), QStringLiteral("Entry number %1 was deleted").arg(id));
+    }
+
+    void aReminderThatCannotGoWithItsContractSaysSo() {
+        open(2);
+        pick(QDate(2027, 3, 14));
+        const QString file = eventFile();
+        if (!makeReadOnly(personal()))
+            QSKIP(
+                "root writes into read-only folders, and this file system has no immutable "
+                "flag to stop it");
+        testsupport::DialogCatcher catcher;
+        catcher.answers = {Dialogs::Answer::Yes};
+        d->DeleteVertrag();
+        QVERIFY(!column(2, QStringLiteral("vID")).isValid());
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(catcher.messages,
+                 QStringList{Texts::fillXX(LanguageModule::langTerminRemoveFailed(), personal()) +
+                             '\n' + Texts::calendarError(CalendarError::RemoveFailed)});
+    }
+
+    void everyEventStartsAtTheSetTime_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("date entered") << "entered";
+        QTest::newRow("date changed") << "changed";
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("new contract") << "new contract";
+    }
+    void everyEventStartsAtTheSetTime() {
+        QFETCH(QString, path);
+        Module1::KTerminHour = 9;
+        Module1::KTerminMinute = 45;
+        open(2);
+        QDate day(2027, 3, 14);
+        if (path == "new contract") {
+            Module1::DataLoaded = false;
+            Module1::NewEntry = true;
+            Module1::CurrentContract = std::make_shared<Contract>();
+            d->tfVertrag->setText(QStringLiteral("Fresh"));
+            Module1::DataLoaded = true;
+        }
+        pick(day);
+        if (path == "changed") {
+            day = QDate(2027, 6, 2);
+            pick(day);
+        }
+        if (path == "copy")
+            QVERIFY(w->ContMenu1()->CopyVertrag());
+        const qint64 id = Module1::VertragID;
+        const QString uid = column(id, QStringLiteral("terminUID")).toString();
+        QVERIFY(!uid.isEmpty());
+        const QJsonObject read = icalendarRead(personal() + '/' + uid + QStringLiteral(".ics"));
+        const QString start = read.value("start").toString();
+        QVERIFY2(start.startsWith(day.toString(Qt::ISODate) + QStringLiteral("T09:45:00")),
+                 qPrintable(start));
+        const std::optional<QString> listed = khalDay(day);
+        if (!listed)
+            QSKIP("khal is not installed (scripts/deps.sh installs it)");
+        // The copy's event beside its original's, both at the set time.
+        QCOMPARE(listed->count(QStringLiteral("09:45-10:15")), path == "copy" ? 2 : 1);
+    }
+
     void changingTheDateMovesAndRetitlesTheEvent() {
         open(3);  // renews itself
         pick(QDate(2027, 3, 14));
@@ -519,12 +764,12 @@ private Q_SLOTS:
         QCOMPARE(Module1::CurrentTerminDay, 0);
         select(2);
         QCOMPARE(Module1::CurrentTerminDay, 14);
-        // A loaded contract's event starts at midnight.
+        // A loaded contract's date has no time of day; its event starts at the set time.
         const QString file = personal() + '/' + icsFiles(personal()).first();
         QFile::remove(file);
         QVERIFY(d->CheckTerminExists() == false);
         d->AddTermin();
-        QCOMPARE(storedEvent(2)->start, QDateTime(QDate(2027, 3, 14), QTime(0, 0)));
+        QCOMPARE(storedEvent(2)->start, QDateTime(QDate(2027, 3, 14), QTime(12, 0)));
         d->AddTermin();  // the second call finds it
         QCOMPARE(icsFiles(personal()).size(), 1);
     }

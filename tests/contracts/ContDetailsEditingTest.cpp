@@ -546,7 +546,8 @@ private Q_SLOTS:
         QCOMPARE(column(2, QStringLiteral("vnummer")).toString(), QStringLiteral("C-9"));
         QVERIFY(!Module1::NewEntry);
         QVERIFY(!w->ContentsChanged());
-        QCOMPARE(status(), QStringLiteral("Date in the calendar must be created manually"));
+        // Calendar access is off: the save says nothing of an event to make by hand.
+        QCOMPARE(status(), QStringLiteral("Record number «%1» was saved").arg(id));
         QCOMPARE(w->ContMenu1()->LBVertrag()->RowTag(w->ContMenu1()->selectedRow()), id);
 
         // Later edits update that row.

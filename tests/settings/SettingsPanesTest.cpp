@@ -147,27 +147,6 @@ QString calendarRoot() {
     return root;
 }
 
-// What khal, a calendar program of the desktop, prints for the calendars found in the folder;
-// none without khal.
-std::optional<QString> khal(const QString &root, const QStringList &command) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("khal"));
-    if (program.isEmpty())
-        return std::nullopt;
-    const QString dir = testsupport::freshDir(QStringLiteral("khal"));
-    testsupport::writeFile(dir + "/config",
-                           QStringLiteral("[calendars]\n[[found]]\npath = %1/*\ntype = discover\n"
-                                          "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
-                                          "longdateformat = %Y-%m-%d\n"
-                                          "datetimeformat = %Y-%m-%d %H:%M\n"
-                                          "longdatetimeformat = %Y-%m-%d %H:%M\n"
-                                          "[sqlite]\npath = %2/khal.db\n")
-                               .arg(root, dir)
-                               .toUtf8());
-    return testsupport::runProgram(program,
-                                   QStringList{QStringLiteral("-c"), dir + "/config"} + command)
-        .text();
-}
-
 QRgb pixelAt(const QPixmap &picture, qreal x, qreal y) {
     const QImage image = picture.toImage();
     const qreal ratio = picture.devicePixelRatio();
@@ -759,11 +738,12 @@ private Q_SLOTS:
         QCOMPARE(QDir(made).entryList({"*.ics"}, QDir::Files).size(), 1);
 
         // And the desktop's calendar programs find both.
-        const std::optional<QString> calendars = khal(root, {QStringLiteral("printcalendars")});
+        const std::optional<QString> calendars =
+            testsupport::readWithKhal(root, {QStringLiteral("printcalendars")});
         if (!calendars)
             QSKIP("khal is not installed (scripts/deps.sh installs it)");
         QCOMPARE(calendars->trimmed(), QStringLiteral("Pactilo"));
-        const std::optional<QString> day = khal(
+        const std::optional<QString> day = testsupport::readWithKhal(
             root, {QStringLiteral("list"), QStringLiteral("2027-03-14"), QStringLiteral("1d")});
         QVERIFY2(day->contains(QStringLiteral("Rent")), qPrintable(*day));
     }

@@ -2,6 +2,9 @@
 
 #include <QDebug>
 #include <QProcess>
+#include <QStandardPaths>
+
+#include "support/TestSupport.h"
 
 namespace testsupport {
 
@@ -50,6 +53,23 @@ QString readWithPillow(const QString &path, const QString &statements) {
     const QString open =
         QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n");
     return runPython(open + statements, {path}, 30000).text().trimmed();
+}
+
+std::optional<QString> readWithKhal(const QString &root, const QStringList &command) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("khal"));
+    if (program.isEmpty())
+        return std::nullopt;
+    const QString dir = freshDir(QStringLiteral("khal"));
+    writeFile(dir + "/config",
+              QStringLiteral("[calendars]\n[[found]]\npath = %1/*\ntype = discover\n"
+                             "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                             "longdateformat = %Y-%m-%d\n"
+                             "datetimeformat = %Y-%m-%d %H:%M\n"
+                             "longdatetimeformat = %Y-%m-%d %H:%M\n"
+                             "[sqlite]\npath = %2/khal.db\n")
+                  .arg(root, dir)
+                  .toUtf8());
+    return runProgram(program, QStringList{QStringLiteral("-c"), dir + "/config"} + command).text();
 }
 
 QJsonObject readExportRows(const QString &path, bool csv, int timeoutMs) {

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace testsupport {
 
@@ -33,6 +34,10 @@ ProgramRun runPythonFile(const QString &path, const QStringList &arguments = {},
 // Pillow's reading of a picture file: `statements` run with the file opened as `im`, and what
 // they print, trimmed.
 QString readWithPillow(const QString &path, const QString &statements);
+// What khal, a calendar program of the desktop, prints for `command` over the calendars found in
+// the folder `root` (a fresh configuration, dates as 2027-03-14, times as 12:00); none without
+// khal.
+std::optional<QString> readWithKhal(const QString &root, const QStringList &command);
 // An exported list as Python's csv module (";" and double quotes) or openpyxl reads it: "rows",
 // the number of rows with the heading, "first" and "last", the first row under the heading and
 // the last row; {"error": what failed} when the reader failed.
