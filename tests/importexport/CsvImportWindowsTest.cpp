@@ -311,6 +311,27 @@ private Q_SLOTS:
         QCOMPARE(column(m, 0), QStringList{"1<->2"});
     }
 
+    // "Import CSV" pressed right after an own separator was typed hands on the columns of that
+    // separator, not those of the reading before it.
+    void anOwnSeparatorTypedJustBeforeImportIsRead() {
+        wCSVImporter *w = openFileWindow();
+        const QString path = testsupport::homeDir() + QStringLiteral("/csv/own.csv");
+        testsupport::writeFile(path, "a<->b<->c\n1<->2<->3\n");
+        takeFile(w, path);
+        w->PopupMenuFSImport()->setCurrentIndex(5);
+        QTest::keyClicks(w->tfFS(), QStringLiteral("<->"));
+        // The typing's own reading is still to come.
+        QCOMPARE(w->LBImport()->model()->columnCount(), 1);
+        QTest::mouseClick(w->PushButtonImportCSV(), Qt::LeftButton);
+        wImport *assignment = wImport::existing();
+        QVERIFY(assignment);
+        QCOMPARE(availableRows(assignment), (QStringList{"a#0", "b#1", "c#2"}));
+        QCOMPARE(headings(w->LBImport()->model()), (QStringList{"a", "b", "c"}));
+        dragRow(assignment, assignment->lbAvFieldsImport(), 1, 0, assignment->lbImportFields(), 0);
+        assignment->pbCSVImport()->click();
+        QCOMPARE(column(wCSVPreview::existing()->LBImport()->model(), 0), QStringList{"2"});
+    }
+
     // Assign-all disabled says why: no file, nothing in it, or not one column per import field.
     void saysWhyAssigningAllIsDisabled_data() {
         QTest::addColumn<QByteArray>("content");  // no file for "-"
