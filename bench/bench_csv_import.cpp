@@ -184,14 +184,14 @@ BareTimes bareInsert(const QList<QStringList> &rows, const CsvImport::ValueRules
         const int textColumns[] = {0, 1, 3, 4, 7, 11, 12, 14};
         for (int k = 0; k < 8; ++k)
             c.text[k] = r.at(textColumns[k]).toUtf8();
-        c.text[8] = rules.dateText(r.at(6)).toUtf8();
-        c.text[9] = rules.dateText(r.at(13)).toUtf8();
-        c.text[10] = rules.amount(r.at(9)).toUtf8();
-        c.text[11] = rules.amount(r.at(10)).toUtf8();
+        c.text[8] = rules.dateText(r.at(6)).value_or(QString()).toUtf8();
+        c.text[9] = rules.dateText(r.at(13)).value_or(QString()).toUtf8();
+        c.text[10] = rules.amount(r.at(9)).value_or(QStringLiteral("0")).toUtf8();
+        c.text[11] = rules.amount(r.at(10)).value_or(QStringLiteral("0")).toUtf8();
         c.numbers[0] = 3;
         c.numbers[1] = 4;
-        c.numbers[2] = rules.flag(r.at(8));
-        c.numbers[3] = rules.flag(r.at(15));
+        c.numbers[2] = rules.flag(r.at(8)).value_or(0);
+        c.numbers[3] = rules.flag(r.at(15)).value_or(0);
         return c;
     };
     QList<Converted> converted;
@@ -336,7 +336,8 @@ void reportStep(const QByteArray &what, const std::vector<double> &ours, double 
 // in turns. With a peak, the first run's steps alone count for it: the process's peak memory from
 // the reading to the import.
 void userSteps(const QString &path, const char *size, int runs, qint64 *peak = nullptr) {
-    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
+    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue(),
+                                      LanguageImport::langFalse());
     const QStringList headings = CsvImport::ImportFieldNames();
     QList<int> columns;
     for (int i = 0; i < CsvImport::FieldCount; ++i)
@@ -537,7 +538,8 @@ int main(int argc, char **argv) {
     QList<QStringList> rows;
     for (int r = 0; r < ModuleCSVImport::RawTable.rowCount(); ++r)
         rows << ModuleCSVImport::RawTable.row(r);
-    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
+    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue(),
+                                      LanguageImport::langFalse());
     int written = 0;
     const double import = millis(
         [&] {

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -69,6 +70,55 @@ QString GetLaufzeitUnits(qint64 index) {
     if (index > units.size() - 1 || units.size() < 2 || index < 0)
         return QStringLiteral("none");
     return units.at(index);
+}
+
+PeriodFormatter::PeriodFormatter()
+    : m_names{QString(),
+              LanguageModule::langLaufzeiten1(),
+              LanguageModule::langLaufzeiten2(),
+              LanguageModule::langLaufzeiten3(),
+              GetLaufzeitUnits(4),
+              LanguageModule::langLaufzeiten5(),
+              LanguageModule::langLaufzeiten6(),
+              LanguageModule::langLaufzeiten7()} {}
+
+namespace {
+qint64 lastUnit(PeriodFormatter::Of of) {
+    return of == PeriodFormatter::Of::Term ? 6 : 7;
+}
+// A count as the details form stores it: digits, perhaps after a minus.
+bool wholeNumber(QStringView text) {
+    if (text.startsWith(QLatin1Char('-')))
+        text = text.mid(1);
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+}  // namespace
+
+QString PeriodFormatter::format(const QString &count, qint64 unit, Of of) const {
+    if (unit < 1 || unit > lastUnit(of))
+        return {};
+    return count + QLatin1Char(' ') + m_names.at(unit);
+}
+
+std::optional<PeriodFormatter::Period> PeriodFormatter::read(const QString &text, Of of) const {
+    if (text.isEmpty())
+        return Period{};
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        if (wholeNumber(text))
+            return Period{text, 0};
+        return std::nullopt;
+    }
+    // The count may be empty: a unit stored without a count is written as " Years".
+    const QStringView count = QStringView(text).left(blank);
+    if (!count.isEmpty() && !wholeNumber(count))
+        return std::nullopt;
+    const QStringView name = QStringView(text).mid(blank + 1);
+    for (qint64 unit = 1; unit <= lastUnit(of); ++unit)
+        if (name.compare(m_names.at(unit), Qt::CaseInsensitive) == 0)
+            return Period{count.toString(), unit};
+    return std::nullopt;
 }
 
 QString PreferredLanguageTag(const QStringList &uiLanguages) {
@@ -289,6 +339,27 @@ void appendGrouped(Text &text, qlonglong whole, const QString &group, int first,
 
 void TwoDecimalsFormatter::appendWhole(QString &text, qlonglong whole) const {
     appendGrouped(text, whole, m_group, m_first, m_least, m_higher);
+}
+
+std::optional<double> TwoDecimalsFormatter::read(const QString &text) const {
+    if (text.isEmpty())
+        return 0.0;
+    // Plain digits read as the same whole number in every locale, and exactly up to 15 of
+    // them; QLocale's parse is the slowest step of an imported row.
+    if (text.size() <= 15 &&
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qint64 whole = 0;
+        for (const QChar c : text)
+            whole = whole * 10 + (c.unicode() - u'0');
+        return double(whole);
+    }
+    bool ok = false;
+    double value = m_locale.toDouble(text, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 QString TwoDecimalsFormatter::format(double value) const {

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "platform/Database.h"
 
@@ -25,6 +26,29 @@ double inch2pt(double inches);
 qint64 CalculateDays(qint64 count, qint64 unit);
 // Name of a term or notice-period unit by its index; "none" outside the list.
 QString GetLaufzeitUnits(qint64 index);
+
+// A term or a notice period as the CSV export writes it: the count as stored, a blank and the
+// unit's name in the user's language. Units 1 to 6 name a term, 1 to 7 a notice period; the
+// names are looked up once.
+class PeriodFormatter {
+public:
+    enum class Of { Term, Notice };
+    struct Period {
+        QString count;    // as stored: a whole number, or "" for none
+        qint64 unit = 0;  // 0: none
+        bool operator==(const Period &) const = default;
+    };
+
+    PeriodFormatter();
+    // "" for a unit without a name, whatever the count.
+    QString format(const QString &count, qint64 unit, Of of) const;
+    // What format writes, read back (the unit's name in any letter case), a whole number alone
+    // (no unit) and "" (nothing); no period for any other text, such as an unknown unit.
+    std::optional<Period> read(const QString &text, Of of) const;
+
+private:
+    QStringList m_names;  // by unit; [0] unused
+};
 
 // Sets CurrentCountry (first preferred language, "de-CH" form) and CurrencySymbol.
 void GetCurrentCountry();

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // Number formatters kept for many numbers of one run: what FormatMask and FormatTwoDecimals
 // write, with the locale's signs looked up once.
@@ -27,6 +28,9 @@ class TwoDecimalsFormatter {
 public:
     explicit TwoDecimalsFormatter(const QLocale &locale);
     QString format(double value) const;
+    // What format writes, read back: the locale's number with or without its grouping, else
+    // the C locale's (12.5); "" reads as 0. No number for any other text, or one not finite.
+    std::optional<double> read(const QString &text) const;
 
 private:
     friend QString FormatTwoDecimals(double value, const QLocale &locale);

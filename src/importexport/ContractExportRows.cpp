@@ -57,21 +57,7 @@ struct Run {
     Texts::ShortDateFormatter dates{locale};
     QString yes = LanguageImport::langTrue();
     QString no = LanguageImport::langFalse();
-    QStringList termUnits;  // index 0 unused: unit 0 has no name
-    QStringList noticeUnits;
-
-    Run() {
-        const QStringList names{QString(),
-                                LanguageModule::langLaufzeiten1(),
-                                LanguageModule::langLaufzeiten2(),
-                                LanguageModule::langLaufzeiten3(),
-                                Module1::GetLaufzeitUnits(4),
-                                LanguageModule::langLaufzeiten5(),
-                                LanguageModule::langLaufzeiten6(),
-                                LanguageModule::langLaufzeiten7()};
-        termUnits = names.mid(0, 7);
-        noticeUnits = names;
-    }
+    Module1::PeriodFormatter periods;
 
     QString shortDate(const QDate &date) const {
         return dates.format(date);
@@ -96,12 +82,9 @@ struct Run {
             date = typedDate(text);
         return shortDate(date);
     }
-    static QString period(const platform::Statement &st, int count, int unit,
-                          const QStringList &units) {
-        const qint64 index = st.int64(unit);
-        if (index < 1 || index >= units.size())
-            return {};
-        return st.text(count) + QLatin1Char(' ') + units.at(index);
+    QString period(const platform::Statement &st, int count, int unit,
+                   Module1::PeriodFormatter::Of of) const {
+        return periods.format(st.text(count), st.int64(unit), of);
     }
     QString amount(const platform::Statement &st, int column) const {
         return amounts.format(st.real(column));
@@ -143,8 +126,8 @@ QList<QStringList> rows(platform::Database &db) {
         row.reserve(Columns);
         row << st.text(Name) << st.text(Number) << st.text(Category) << st.text(Person)
             << st.text(Customer) << run.beginDate(st.text(Begin))
-            << Run::period(st, Term, TermUnit, run.termUnits)
-            << Run::period(st, Notice, NoticeUnit, run.noticeUnits)
+            << run.period(st, Term, TermUnit, Module1::PeriodFormatter::Of::Term)
+            << run.period(st, Notice, NoticeUnit, Module1::PeriodFormatter::Of::Notice)
             << run.noticeDate(st.text(NoticeDate)) << run.flag(st, Renewal) << run.amount(st, Fee)
             << run.amount(st, Deductible) << st.text(Payment) << run.flag(st, Inactive)
             << st.text(User) << st.text(Note);

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "core/ContractEditing.h"
@@ -35,67 +34,81 @@ QStringList ImportFieldNames() {
             LanguageModule::langMarkAsInactive()};
 }
 
-ValueRules::ValueRules(const QLocale &locale, const QString &trueText)
+ValueRules::Kind ValueRules::kind(int field) {
+    switch (field) {
+        case 6:
+        case 13:
+            return Kind::Date;
+        case 7:
+            return Kind::Term;
+        case 12:
+            return Kind::Notice;
+        case 8:
+        case 15:
+            return Kind::Flag;
+        case 9:
+        case 10:
+            return Kind::Amount;
+        default:
+            return Kind::Text;
+    }
+}
+
+ValueRules::ValueRules(const QLocale &locale, const QString &trueText, const QString &falseText)
     : m_locale(locale),
       m_trueText(trueText),
+      m_falseText(falseText),
       m_programShort(Texts::shortDateFormat(locale)),
       m_localeShort(locale.dateFormat(QLocale::ShortFormat)),
-      m_localeLong(locale.dateFormat(QLocale::LongFormat)) {}
+      m_localeLong(locale.dateFormat(QLocale::LongFormat)),
+      m_amounts(locale) {}
 
-qint64 ValueRules::flag(const QString &cell) const {
-    return cell == QLatin1String("1") || cell.compare(m_trueText, Qt::CaseInsensitive) == 0 ? 1 : 0;
+std::optional<qint64> ValueRules::flag(const QString &cell) const {
+    if (cell == QLatin1String("1") || cell.compare(m_trueText, Qt::CaseInsensitive) == 0)
+        return 1;
+    if (cell.isEmpty() || cell == QLatin1String("0") ||
+        cell.compare(m_falseText, Qt::CaseInsensitive) == 0)
+        return 0;
+    return std::nullopt;
 }
 
-double ValueRules::number(const QString &cell) const {
-    if (cell.isEmpty())
-        return 0.0;
-    // Plain digits read as the same whole number in every locale, and exactly up to 15 of
-    // them; QLocale's parse is the slowest step of a row.
-    if (cell.size() <= 15 &&
-        std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        qint64 whole = 0;
-        for (const QChar c : cell)
-            whole = whole * 10 + (c.unicode() - u'0');
-        return double(whole);
-    }
-    bool ok = false;
-    double value = m_locale.toDouble(cell, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(cell, &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+std::optional<double> ValueRules::number(const QString &cell) const {
+    return m_amounts.read(cell);
 }
 
-QDate ValueRules::date(const QString &cell) const {
+std::optional<QDate> ValueRules::date(const QString &cell) const {
     if (cell.isEmpty())
-        return {};
+        return QDate();
+    // Every form of a date writes its day in digits: a text without one is none, found
+    // without the slow parses below.
+    if (std::none_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
     QDate d = Texts::parseDate(cell, m_locale, m_programShort);
     if (!d.isValid())
         d = Texts::parseDate(cell, m_locale, m_localeShort);
-    if (d.isValid())
-        return d;
     // A strict ISO date is tried before the long format: no long format reads such a text as
     // another day, and the long format's parse is by far the slowest step.
-    if (cell.size() == 10) {
+    if (!d.isValid() && cell.size() == 10)
         d = QDate::fromString(cell, Qt::ISODate);
-        if (d.isValid())
-            return d;
-    }
-    d = m_locale.toDate(cell, m_localeLong);
+    if (!d.isValid())
+        d = m_locale.toDate(cell, m_localeLong);
     if (!d.isValid())
         d = QDate::fromString(cell, Qt::ISODate);
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return std::nullopt;
     return d;
 }
 
-QString ValueRules::dateText(const QString &cell) const {
-    const QDate d = date(cell);
-    if (!d.isValid())
-        return {};
-    // "yyyy-MM-dd" for the years 1 to 9999, written digit by digit: QDate's own ISO form goes
-    // through a printf format, a third of the import's time.
+std::optional<QString> ValueRules::dateText(const QString &cell) const {
+    const std::optional<QDate> d = date(cell);
+    if (!d)
+        return std::nullopt;
+    if (!d->isValid())
+        return QString();
+    // "yyyy-MM-dd", written digit by digit: QDate's own ISO form goes through a printf format,
+    // a third of the import's time.
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999)
-        return {};
+    d->getDate(&year, &month, &day);
     QString text(10, Qt::Uninitialized);
     QChar *out = text.data();
     const auto digits = [&out](int value, int count) {
@@ -111,8 +124,34 @@ QString ValueRules::dateText(const QString &cell) const {
     return text;
 }
 
-QString ValueRules::amount(const QString &cell) const {
-    return ContractEditing::amountText(number(cell));
+std::optional<QString> ValueRules::amount(const QString &cell) const {
+    const std::optional<double> value = number(cell);
+    if (!value)
+        return std::nullopt;
+    return ContractEditing::amountText(*value);
+}
+
+std::optional<Module1::PeriodFormatter::Period> ValueRules::period(
+    const QString &cell, Module1::PeriodFormatter::Of of) const {
+    return m_periods.read(cell, of);
+}
+
+bool ValueRules::readable(int field, const QString &cell) const {
+    switch (kind(field)) {
+        case Kind::Text:
+            return true;
+        case Kind::Date:
+            return date(cell).has_value();
+        case Kind::Term:
+            return period(cell, Module1::PeriodFormatter::Of::Term).has_value();
+        case Kind::Notice:
+            return period(cell, Module1::PeriodFormatter::Of::Notice).has_value();
+        case Kind::Flag:
+            return flag(cell).has_value();
+        case Kind::Amount:
+            return number(cell).has_value();
+    }
+    return true;
 }
 
 namespace {
@@ -243,8 +282,8 @@ bool Importer::begin() {
     m->insertContract = db.prepare(QStringLiteral(
         "INSERT INTO vertrag (vID, vbezeichnung, vnummer, kategorie_id, vperson, kunden_nr, "
         "vpartner_id, beginn, laufzeit, auto_verlaengerung, beitrag, selbstbeteiligung, "
-        "zahlungsweise, kuendigungsfrist, k_termin, benutzer, isinactive) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "zahlungsweise, kuendigungsfrist, k_termin, benutzer, isinactive, laufzeit_units, "
+        "kfrist_units) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     m->insertCategory = db.prepare(QStringLiteral("INSERT INTO kategorie (kat_name) VALUES (?)"));
     m->insertPartner =
         db.prepare(QStringLiteral("INSERT INTO vpartner (vpartner_name) VALUES (?)"));
@@ -340,6 +379,32 @@ bool Importer::State::writeRow(int row) {
             return false;
     }
 
+    // A cell its field cannot read is stored as an empty cell is, and noted.
+    QList<Outcome::Unread> unread;
+    const auto readOr = [&](int field, const auto &value, auto empty) {
+        if (value)
+            return decltype(empty)(*value);
+        unread.append({row, field, cell(field)});
+        return empty;
+    };
+    const auto date = [&](int field) {
+        return readOr(field, rules.dateText(cell(field)), QString());
+    };
+    const auto amount = [&](int field) {
+        return readOr(field, rules.amount(cell(field)), ContractEditing::amountText(0));
+    };
+    const auto flag = [&](int field) { return readOr(field, rules.flag(cell(field)), qint64(0)); };
+    using Periods = Module1::PeriodFormatter;
+    const auto period = [&](int field, Periods::Of of) {
+        return readOr(field, rules.period(cell(field), of), Periods::Period{});
+    };
+    // No unit stays unset, as before the unit was read.
+    const auto unit = [](const Periods::Period &p) {
+        return p.unit > 0 ? QVariant(p.unit) : QVariant();
+    };
+    const Periods::Period term = period(7, Periods::Of::Term);
+    const Periods::Period notice = period(12, Periods::Of::Notice);
+
     // Every parameter is bound anew below: clearing them first would only cost time.
     insertContract.rewind();
     insertContract.bind(1, nextId)
@@ -349,22 +414,31 @@ bool Importer::State::writeRow(int row) {
         .bind(5, cell(3))
         .bind(6, cell(4))
         .bind(7, partnerId)
-        .bind(8, rules.dateText(cell(6)))
-        .bind(9, cell(7))
-        .bind(10, rules.flag(cell(8)))
-        .bind(11, rules.amount(cell(9)))
-        .bind(12, rules.amount(cell(10)))
+        .bind(8, date(6))
+        .bind(9, term.count)
+        .bind(10, flag(8))
+        .bind(11, amount(9))
+        .bind(12, amount(10))
         .bind(13, cell(11))
-        .bind(14, cell(12))
-        .bind(15, rules.dateText(cell(13)))
+        .bind(14, notice.count)
+        .bind(15, date(13))
         .bind(16, cell(14))
-        .bind(17, rules.flag(cell(15)));
+        .bind(17, flag(15))
+        .bind(18, unit(term))
+        .bind(19, unit(notice));
     const bool inserted = insertContract.exec();
     if (transactionLost(db))
         return false;
     if (inserted) {
         outcome.ids << nextId;
         outcome.newCategoryIds << madeCategories;
+        std::sort(
+            unread.begin(), unread.end(),
+            [](const Outcome::Unread &a, const Outcome::Unread &b) { return a.field < b.field; });
+        outcome.unreadCount += int(unread.size());
+        for (const Outcome::Unread &u : unread)
+            if (outcome.unread.size() < Outcome::UnreadKept)
+                outcome.unread << u;
         ++outcome.written;
         ++nextId;
         if (savepoint)

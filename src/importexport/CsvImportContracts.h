@@ -7,34 +7,55 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "core/Formatting.h"
+#include "core/NumberFormatters.h"
 
 // Writes the rows of the import preview into the contracts table, without any window.
 namespace CsvImport {
 
-// How the cells of a row become contract values; the formats are worked out once.
+// How the cells of a row become contract values; the formats are worked out once. Each field
+// reads back what the CSV export writes for it in the user's language and locale. A cell that
+// its field cannot read gives no value (std::nullopt); the import then stores what an empty cell
+// gives, and says so.
 class ValueRules {
 public:
-    // The user's locale and the user's text for a set flag.
-    ValueRules(const QLocale &locale, const QString &trueText);
+    // What an import field holds, and so how its cells read.
+    enum class Kind { Text, Date, Term, Notice, Flag, Amount };
+    static Kind kind(int field);
 
-    // 1 for the true text (letter case ignored) or "1", else 0; nothing trimmed.
-    qint64 flag(const QString &cell) const;
-    // The locale's number, else the C locale's; empty, no number or not finite give 0.
-    double number(const QString &cell) const;
+    // The user's locale and the user's texts for a set and an unset flag.
+    ValueRules(const QLocale &locale, const QString &trueText, const QString &falseText);
+
+    // 1 for the true text or "1", 0 for the false text, "0" or "" (letter case ignored, nothing
+    // trimmed).
+    std::optional<qint64> flag(const QString &cell) const;
+    // The locale's number, with or without grouping, else the C locale's; "" gives 0.
+    std::optional<double> number(const QString &cell) const;
     // The first form that parses: the program's short format (four-digit year; a two-digit year
-    // means 1970..2069), the locale's short format, its long format, ISO.
-    QDate date(const QString &cell) const;
+    // means 1970..2069), the locale's short format, its long format, ISO. "" is no date (an
+    // invalid one); a date outside the years 1 to 9999 does not read.
+    std::optional<QDate> date(const QString &cell) const;
     // The date as stored: "yyyy-MM-dd", or "" for no date.
-    QString dateText(const QString &cell) const;
+    std::optional<QString> dateText(const QString &cell) const;
     // The number as stored.
-    QString amount(const QString &cell) const;
+    std::optional<QString> amount(const QString &cell) const;
+    // A term or notice period: its count and unit.
+    std::optional<Module1::PeriodFormatter::Period> period(const QString &cell,
+                                                           Module1::PeriodFormatter::Of of) const;
+    // Whether the field reads the cell; text fields read every cell.
+    bool readable(int field, const QString &cell) const;
 
 private:
     QLocale m_locale;
     QString m_trueText;
+    QString m_falseText;
     QString m_programShort;
     QString m_localeShort;
     QString m_localeLong;
+    Module1::TwoDecimalsFormatter m_amounts;
+    Module1::PeriodFormatter m_periods;
 };
 
 struct Outcome {
@@ -48,6 +69,16 @@ struct Outcome {
     QList<qint64> newCategoryIds;
     // A new category could not be stored: its rows file under no category (-1).
     bool categoryFailed = false;
+    // Cells of written rows that their field could not read, stored as empty cells are: all
+    // counted, the first UnreadKept of them kept, in row and field order.
+    struct Unread {
+        int row = 0;
+        int field = 0;
+        QString text;
+    };
+    static constexpr int UnreadKept = 10;
+    QList<Unread> unread;
+    int unreadCount = 0;
 };
 
 // One transaction around the whole import: per row one contract with an id counted up from

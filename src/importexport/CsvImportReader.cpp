@@ -45,10 +45,15 @@ QStringList CsvTable::row(int row) const {
     return cells;
 }
 
+int CsvTable::line(int row) const {
+    return m_lines.value(row);
+}
+
 void CsvTable::clearRows() {
     // Copies, so that the rows' memory goes at once.
     m_ends = m_ends.first(m_columns);
     m_text = m_text.first(m_ends.last());
+    m_lines = {};
 }
 
 namespace CsvImportReader {
@@ -137,6 +142,7 @@ public:
             }
             const qsizetype written = m_written;
             const qsizetype cells = table.m_ends.size();
+            const int line = m_line;
             m_blank = true;
             readRecord(table.m_ends,
                        first ? std::numeric_limits<qsizetype>::max() : table.m_columns);
@@ -154,6 +160,7 @@ public:
             }
             while (table.m_ends.size() < cells + table.m_columns)
                 table.m_ends.append(m_written);
+            table.m_lines.append(line);
         }
         if (first)
             return {};

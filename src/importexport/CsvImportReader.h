@@ -22,6 +22,8 @@ public:
     QString heading(int column) const { return cell(-1, column); }
     QStringList headings() const;
     QStringList row(int row) const;
+    // The line of the text where the row's record starts (1 for the first); 0 outside.
+    int line(int row) const;
     // Drops the rows; the headings stay.
     void clearRows();
     bool operator==(const CsvTable &) const = default;
@@ -32,6 +34,7 @@ private:
     // Where each cell ends in m_text, headings first; a cell starts where the one before ends.
     QList<qsizetype> m_ends{0};
     int m_columns = 1;
+    QList<int> m_lines;  // by row
 };
 
 namespace CsvImportReader {

@@ -1,5 +1,7 @@
 #include "importexport/CsvTableModel.h"
 
+#include <QBrush>
+
 #include "controls/ARListBox.h"
 #include "platform/LongWork.h"
 #include "texts/Texts.h"
@@ -61,10 +63,27 @@ int CsvTableModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : m_columns.count(*m_table);
 }
 
+void CsvTableModel::setCheck(Check check) {
+    beginResetModel();
+    m_check = std::move(check);
+    endResetModel();
+}
+
 QVariant CsvTableModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
         return {};
-    return text(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return text(index.row(), index.column());
+    if ((role == Qt::BackgroundRole || role == Qt::ToolTipRole) && m_check) {
+        const QString word = m_check(index.column(), text(index.row(), index.column()));
+        if (word.isEmpty())
+            return {};
+        // Half transparent over the stripes, so that it reads in light and dark lists alike.
+        if (role == Qt::BackgroundRole)
+            return QBrush(QColor(230, 40, 40, 110));
+        return word;
+    }
+    return {};
 }
 
 QVariant CsvTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

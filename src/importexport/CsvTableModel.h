@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <functional>
 
 #include "importexport/CsvImportReader.h"
 
@@ -25,6 +26,10 @@ public:
     const CsvTable &table() const { return *m_table; }
     // The text the model shows in the cell; "" outside.
     QString text(int row, int column) const;
+    // Marks each shown cell that the check has a word on (not ""): a reddish background and
+    // the word as its tooltip. Asked only for the cells the list paints or points at.
+    using Check = std::function<QString(int column, const QString &text)>;
+    void setCheck(Check check);
 
 private:
     // The table's columns as they are, or the picked ones under their headings.
@@ -68,6 +73,7 @@ public:
 private:
     const CsvTable *m_table;
     Columns m_columns;
+    Check m_check;
 };
 
 // The striped, read-only, single-selection list the import windows show rows in ("LBImport").

@@ -341,14 +341,14 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
     return true;
 }
 
-void wCSVImporter::ReReadCSV() {
+bool wCSVImporter::ReReadCSV() {
     m_ownSeparatorPause->stop();
     ModuleCSVImport::RawTable.clearRows();
     m_model->reload();
-    if (ModuleCSVImport::ImportFile.isEmpty())
-        m_list->FitColumns();
-    else
-        ReadCSV(ModuleCSVImport::ImportFile, m_list);
+    if (!ModuleCSVImport::ImportFile.isEmpty())
+        return ReadCSV(ModuleCSVImport::ImportFile, m_list);
+    m_list->FitColumns();
+    return true;
 }
 
 void wCSVImporter::HideFS(bool show) {
@@ -402,6 +402,10 @@ void wCSVImporter::PopupMenuTFImport_Change(int row) {
 }
 
 void wCSVImporter::PushButtonImportCSV_Action() {
+    // An own separator typed a moment ago is not read yet: the columns handed on are those of
+    // the separator the window shows. A reading that failed has said why, or was cancelled.
+    if (m_ownSeparatorPause->isActive() && !ReReadCSV())
+        return;
     wImport *assignment = wImport::instance();
     assignment->Show();
     assignment->startAssignment(CsvImport::ImportFieldNames());

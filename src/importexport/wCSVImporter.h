@@ -70,8 +70,9 @@ public:
     // then empty. False too when the user cancels it: then no file is chosen any more.
     bool ReadCSV(const QString &file, ARListBoxCSVFit *list);
     // Reads the file again with the current options; typing an own separator waits this long
-    // after the last change before it does.
-    void ReReadCSV();
+    // after the last change before it does, and "Import CSV" does not wait for it. False as
+    // ReadCSV is.
+    bool ReReadCSV();
     static constexpr int OwnSeparatorPause = 300;
     void HideFS(bool show);
 

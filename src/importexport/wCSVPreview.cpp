@@ -30,7 +30,8 @@ namespace {
 using A = AnchorLayout;
 }  // namespace
 
-wCSVPreview::wCSVPreview() {
+wCSVPreview::wCSVPreview()
+    : m_rules(QLocale(), LanguageImport::langTrue(), LanguageImport::langFalse()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wCSVPreview"));
     setWindowTitle(LanguageImport::langIPreviewCSV());
@@ -46,6 +47,12 @@ wCSVPreview::wCSVPreview() {
     m_list = newImportList(content, QHeaderView::Fixed);
     m_model = new CsvTableModel(&m_raw, m_list);
     m_model->pick({}, {});
+    m_model->setCheck([this](int field, const QString &text) {
+        if (m_rules.readable(field, text))
+            return QString();
+        return LanguageImport::langCellUnreadable().arg(
+            m_model->headerData(field, Qt::Horizontal, Qt::DisplayRole).toString());
+    });
     m_list->setModel(m_model);
     anchors->add(m_list, {20, 20, 560, 331}, A::All);
 
@@ -82,6 +89,23 @@ void wCSVPreview::CSVPreview(const QStringList &headings, const QList<int> &colu
     m_model->pick(headings, columns);
 }
 
+QString wCSVPreview::leftEmpty(const CsvImport::Outcome &outcome) const {
+    QStringList lines{LanguageImport::langValuesLeftEmpty().arg(outcome.unreadCount)};
+    for (const CsvImport::Outcome::Unread &cell : outcome.unread) {
+        // A long cell is named by its start.
+        constexpr int Shown = 40;
+        const QString text =
+            cell.text.size() > Shown ? cell.text.left(Shown) + QChar(0x2026) : cell.text;
+        lines << LanguageImport::langValueLeftEmpty().arg(
+            QString::number(m_raw.line(cell.row)),
+            m_model->headerData(cell.field, Qt::Horizontal, Qt::DisplayRole).toString(), text);
+    }
+    if (outcome.unreadCount > outcome.unread.size())
+        lines << LanguageImport::langMoreLeftEmpty().arg(outcome.unreadCount -
+                                                         int(outcome.unread.size()));
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool wCSVPreview::fitList() {
     platform::LongWork work(QFileInfo(ModuleCSVImport::ImportFile).fileName());
     const CsvTableModel::Shown shown = m_model->shown();
@@ -95,10 +119,9 @@ bool wCSVPreview::fitList() {
 }
 
 void wCSVPreview::ImportData() {
-    const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue());
     CsvImport::Importer importer(
         m_model->rowCount(), [this](int row, int field) { return m_model->text(row, field); },
-        rules);
+        m_rules);
     if (importer.begin()) {
         // The rows are written on the main thread, in slices between the window's events, inside
         // the one transaction.
@@ -133,13 +156,16 @@ void wCSVPreview::ImportData() {
     if (outcome.categoryFailed)
         Module1::ShowInfoLine(LanguageModule::langDBKategorieError());
 
-    // The refused rows and the database's word on the first are the explanation under the count.
-    QString refused;
+    // The refused rows and the database's word on the first, and the values left empty, are the
+    // explanation under the count.
+    QStringList explanation;
     if (outcome.failed > 0)
-        refused = QString::number(outcome.failed) + LanguageImport::langEntriesNotImported() +
-                  QLatin1Char('\n') + outcome.firstError;
+        explanation << QString::number(outcome.failed) + LanguageImport::langEntriesNotImported() +
+                           QLatin1Char('\n') + outcome.firstError;
+    if (outcome.unreadCount > 0)
+        explanation << leftEmpty(outcome);
     Dialogs::showMessage(QString::number(outcome.written) + LanguageImport::langEntriesImported(),
-                         refused);
+                         explanation.join(QStringLiteral("\n\n")));
 
     if (wImport *assignment = wImport::existing())
         assignment->close();

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,13 +19,16 @@
 #include <cmath>
 
 #include "controls/ARListBox.h"
+#include "controls/LongWorkDialog.h"
 #include "controls/SmallSplitter.h"
 #include "core/Dialogs.h"
+#include "importexport/CsvImportContracts.h"
 #include "importexport/ModuleCSVImport.h"
 #include "importexport/wCSVPreview.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/WindowFrame.h"
+#include "platform/LongWork.h"
 #include "texts/Texts.h"
 
 const QString wImport::FieldMimeType = QStringLiteral("application/x-pactilo-import-field");
@@ -261,7 +265,75 @@ void wImport::GetFieldsFromListbox() {
     const QString fields = QLatin1Char(' ') + LanguageImport::langFields();
     m_availableCount->setText(QString::number(m_available->count()) + fields);
     m_fieldsCount->setText(QString::number(m_fields->count()) + fields);
-    m_moveAll->setEnabled(m_available->count() == m_fields->count());
+    const bool oneToOne = m_available->count() == m_fields->count();
+    m_moveAll->setEnabled(oneToOne);
+    // Until the first count the info line says why assign-all is disabled; its tooltip says so
+    // for as long as it is.
+    const QString refused = oneToOne ? QString() : assignAllRefused();
+    m_moveAll->setToolTip(refused);
+    m_info->setText(refused);
+}
+
+QString wImport::assignAllRefused() const {
+    const CsvTable &raw = ModuleCSVImport::RawTable;
+    if (raw.columnCount() == 1 && raw.heading(0).isEmpty() && raw.rowCount() == 0)
+        return ModuleCSVImport::ImportFile.isEmpty() ? LanguageImport::langNoColumnsNoFile()
+                                                     : LanguageImport::langNoColumnsEmptyFile();
+    return LanguageImport::langAssignAllNeedsColumns()
+        .arg(m_fields->count())
+        .arg(raw.columnCount());
+}
+
+int wImport::unreadableCells() {
+    const CsvTable &raw = ModuleCSVImport::RawTable;
+    if (!(m_counted == raw)) {
+        m_counted = raw;
+        m_unreadable.clear();
+    }
+    using Kind = CsvImport::ValueRules::Kind;
+    // (column, kind) of each assigned field, and one field of each pair not counted yet.
+    QList<std::pair<int, int>> keys;
+    QList<std::pair<std::pair<int, int>, int>> toCount;
+    const QList<int> columns = assignedColumns();
+    for (int field = 0; field < columns.size(); ++field) {
+        const Kind kind = CsvImport::ValueRules::kind(field);
+        const int column = columns.at(field);
+        if (kind == Kind::Text || column < 0 || column >= m_counted.columnCount())
+            continue;
+        const std::pair<int, int> key{column, int(kind)};
+        keys << key;
+        if (!m_unreadable.contains(key) &&
+            std::none_of(toCount.cbegin(), toCount.cend(),
+                         [&key](const auto &pair) { return pair.first == key; }))
+            toCount.append({key, field});
+    }
+    if (!toCount.isEmpty()) {
+        const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue(),
+                                          LanguageImport::langFalse());
+        const CsvTable &table = m_counted;
+        QList<int> counts(toCount.size(), 0);
+        platform::LongWork work(QFileInfo(ModuleCSVImport::ImportFile).fileName());
+        LongWorkDialog::runOnWorker(work, this, [&] {
+            const qint64 rows = table.rowCount();
+            work.setText(LanguageImport::langCheckingCells(), rows);
+            for (int row = 0; row < rows && !work.cancelled(); ++row) {
+                for (qsizetype i = 0; i < toCount.size(); ++i)
+                    if (!rules.readable(toCount.at(i).second,
+                                        table.cell(row, toCount.at(i).first.first)))
+                        ++counts[i];
+                if (row % 1024 == 0)
+                    work.progress(row);
+            }
+        });
+        if (work.cancelled())
+            return -1;
+        for (qsizetype i = 0; i < toCount.size(); ++i)
+            m_unreadable.insert(toCount.at(i).first, counts.at(i));
+    }
+    int unreadable = 0;
+    for (const std::pair<int, int> &key : keys)
+        unreadable += m_unreadable.value(key);
+    return unreadable;
 }
 
 void wImport::MoveAllFields() {
@@ -290,6 +362,13 @@ void wImport::CalcFCountString() {
     else
         FCountString =
             QString::number(missing) + QLatin1Char(' ') + LanguageImport::langNotAssignedFields();
+    // Every field may have a column and still not read its cells: the columns in another order
+    // than the fields, say.
+    const int unreadable = unreadableCells();
+    if (unreadable > 0) {
+        const QString cells = LanguageImport::langCellsUnreadable().arg(unreadable);
+        FCountString = missing == 0 ? cells : FCountString + QStringLiteral("; ") + cells;
+    }
     m_info->setText(FCountString);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 
 #include "controls/ARListBox.h"
+#include "importexport/CsvImportReader.h"
 #include "mainwindow/SingleWindow.h"
 
 class QLabel;
@@ -70,6 +72,8 @@ public:
     // the assign-all button.
     void GetFieldsFromListbox();
     void MoveAllFields();
+    // The count of fields without a column, and of the assigned columns' cells that their
+    // fields cannot read.
     void CalcFCountString();
     // Field i's assigned raw-list column, or -1 while the field has none; one per field row.
     QList<int> assignedColumns() const;
@@ -97,6 +101,11 @@ private:
     void Open() {}
     void pbRemoveFieldsImport_Action();
     void pbCSVImport_Action();
+    // Why assign-all is disabled: no columns, or not one per import field.
+    QString assignAllRefused() const;
+    // The cells of the assigned columns that their fields cannot read; -1 when the user stopped
+    // the count. Each column is read once per kind of field, on a worker.
+    int unreadableCells();
 
     CsvAssignList *m_available = nullptr;
     CsvAssignList *m_fields = nullptr;
@@ -111,4 +120,7 @@ private:
     QPushButton *m_removeAll = nullptr;
     QLabel *m_availableCount = nullptr;
     QLabel *m_fieldsCount = nullptr;
+    // The raw table counted, and its unreadable cells by column and kind of field.
+    CsvTable m_counted;
+    QHash<std::pair<int, int>, int> m_unreadable;
 };

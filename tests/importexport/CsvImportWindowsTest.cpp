@@ -311,6 +311,72 @@ private Q_SLOTS:
         QCOMPARE(column(m, 0), QStringList{"1<->2"});
     }
 
+    // "Import CSV" pressed right after an own separator was typed hands on the columns of that
+    // separator, not those of the reading before it.
+    void anOwnSeparatorTypedJustBeforeImportIsRead() {
+        wCSVImporter *w = openFileWindow();
+        const QString path = testsupport::homeDir() + QStringLiteral("/csv/own.csv");
+        testsupport::writeFile(path, "a<->b<->c\n1<->2<->3\n");
+        takeFile(w, path);
+        w->PopupMenuFSImport()->setCurrentIndex(5);
+        QTest::keyClicks(w->tfFS(), QStringLiteral("<->"));
+        // The typing's own reading is still to come.
+        QCOMPARE(w->LBImport()->model()->columnCount(), 1);
+        QTest::mouseClick(w->PushButtonImportCSV(), Qt::LeftButton);
+        wImport *assignment = wImport::existing();
+        QVERIFY(assignment);
+        QCOMPARE(availableRows(assignment), (QStringList{"a#0", "b#1", "c#2"}));
+        QCOMPARE(headings(w->LBImport()->model()), (QStringList{"a", "b", "c"}));
+        dragRow(assignment, assignment->lbAvFieldsImport(), 1, 0, assignment->lbImportFields(), 0);
+        assignment->pbCSVImport()->click();
+        QCOMPARE(column(wCSVPreview::existing()->LBImport()->model(), 0), QStringList{"2"});
+    }
+
+    // Assign-all disabled says why: no file, nothing in it, or not one column per import field.
+    void saysWhyAssigningAllIsDisabled_data() {
+        QTest::addColumn<QByteArray>("content");  // no file for "-"
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no file") << QByteArray("-") << 1
+                                 << "No file has been read: there are no columns to assign";
+        QTest::newRow("empty file")
+            << QByteArray() << 1 << "The file is empty: there are no columns to assign";
+        QTest::newRow("blank lines only")
+            << QByteArray("\n\n  \n") << 1 << "The file is empty: there are no columns to assign";
+        QByteArray wide;
+        for (int c = 0; c < 10000; ++c)
+            wide += (c > 0 ? ";c" : "c") + QByteArray::number(c);
+        QTest::newRow("10,000 columns")
+            << wide + '\n' + wide + '\n'
+            << 10000
+            << "Assign all fields 1:1 needs a file of 16 columns, one per import field; this "
+               "file has 10000";
+        QTest::newRow("17 columns") << QByteArray("a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q\n") << 17
+                                    << "Assign all fields 1:1 needs a file of 16 columns, one "
+                                       "per import field; this file has 17";
+    }
+    void saysWhyAssigningAllIsDisabled() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, columns);
+        QFETCH(QString, why);
+        wCSVImporter *file = openFileWindow();
+        if (content != "-") {
+            const QString path = testsupport::homeDir() + QStringLiteral("/csv/assign.csv");
+            testsupport::writeFile(path, content);
+            takeFile(file, path);
+        }
+        QTest::mouseClick(file->PushButtonImportCSV(), Qt::LeftButton);
+        wImport *w = wImport::existing();
+        QCOMPARE(w->lbAvFieldsImport()->count(), columns);
+        QVERIFY(!w->pbMoveAllFieldsImport()->isEnabled());
+        QCOMPARE(w->InfoLine()->text(), why);
+        QCOMPARE(w->pbMoveAllFieldsImport()->toolTip(), why);
+        // The count replaces it in the info line; the button keeps saying it.
+        w->pbRemoveFieldsImport()->click();
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("16 not assigned fields"));
+        QCOMPARE(w->pbMoveAllFieldsImport()->toolTip(), why);
+    }
+
     // A big file is held once: read, assigned and previewed, it takes at most four times its
     // size.
     void aBigFileIsHeldOnce() {
@@ -505,7 +571,10 @@ private Q_SLOTS:
         w->pbMoveAllFieldsImport()->click();
         QCOMPARE(w->lbAvFieldsImport()->count(), 0);
         QCOMPARE(fieldCells(w).at(5), QStringLiteral("Contractor#5"));
-        QCOMPARE(w->InfoLine()->text(), QStringLiteral("All fields assigned"));
+        // Every field has a column, but "1 year" is no period and "abc" no fee.
+        QCOMPARE(w->InfoLine()->text(),
+                 QStringLiteral("2 cells cannot be read for their field: the preview marks them, "
+                                "and the import leaves them empty"));
 
         // A second "Import CSV" starts the lists anew.
         QTest::mouseClick(file->PushButtonImportCSV(), Qt::LeftButton);
@@ -526,6 +595,11 @@ private Q_SLOTS:
         wImport *w = wImport::existing();
         QCOMPARE(w->LabelAFCount()->text(), QStringLiteral("3 Fields"));
         QVERIFY(!w->pbMoveAllFieldsImport()->isEnabled());
+        const QString why = QStringLiteral(
+            "Assign all fields 1:1 needs a file of 16 columns, one per import field; this file "
+            "has 3");
+        QCOMPARE(w->InfoLine()->text(), why);
+        QCOMPARE(w->pbMoveAllFieldsImport()->toolTip(), why);
         // The splitter narrows the available list down to 0 and keeps the right edge.
         SmallSplitter *bar = w->SmallSplitter1();
         const int right = w->lbImportFields()->geometry().right();
@@ -650,6 +724,75 @@ private Q_SLOTS:
         while (names.step())
             stored << names.text(0);
         QCOMPARE(stored, (QStringList{"Müller & Söhne", "Straße €"}));
+    }
+
+    // A cell its field cannot read is marked in the preview, named with its line when the rows
+    // are imported, and stored as an empty cell is; every other cell of its row is written.
+    void unreadableCellsAreMarkedCountedAndLeftEmpty() {
+        QByteArrayList lines{CsvImport::ImportFieldNames().join(QLatin1Char(';')).toUtf8(),
+                             "Good;;;;;;3/15/2021;1 Years;TRUE;1,234.50;0.00;Monthly;3 Months;"
+                             "12/31/2027;anna;FALSE",
+                             // The record of line 3 goes on in line 4.
+                             "\"Two\nlines\";;;;;;soon;;FALSE;TRUE;5;;;;;0", "",
+                             "Third;;;;;;;2 weeks;;;;;;;;maybe"};
+        const QString path = testsupport::homeDir() + QStringLiteral("/csv/unreadable.csv");
+        testsupport::writeFile(path, lines.join('\n') + '\n');
+        wCSVImporter *file = openFileWindow();
+        takeFile(file, path);
+        QTest::mouseClick(file->PushButtonImportCSV(), Qt::LeftButton);
+        wImport *w = wImport::existing();
+        w->pbMoveAllFieldsImport()->click();
+        QCOMPARE(w->InfoLine()->text(),
+                 QStringLiteral("3 cells cannot be read for their field: the preview marks them, "
+                                "and the import leaves them empty"));
+        // Taken back, the fee's cell counts no more.
+        dragRow(w, w->lbImportFields(), 9, 1, w->lbAvFieldsImport(), 0);
+        w->CalcFCountString();
+        QCOMPARE(w->InfoLine()->text(),
+                 QStringLiteral("1 not assigned field; 2 cells cannot be read for their field: "
+                                "the preview marks them, and the import leaves them empty"));
+        dragRow(w, w->lbAvFieldsImport(), 0, 0, w->lbImportFields(), 9);
+
+        w->pbCSVImport()->click();
+        const QAbstractItemModel *m = wCSVPreview::existing()->LBImport()->model();
+        QCOMPARE(m->rowCount(), 3);
+        QStringList marked;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QModelIndex cell = m->index(r, c);
+                const QString tip = cell.data(Qt::ToolTipRole).toString();
+                QCOMPARE(cell.data(Qt::BackgroundRole).isValid(), !tip.isEmpty());
+                if (!tip.isEmpty())
+                    marked << QStringLiteral("%1,%2: %3").arg(r).arg(c).arg(tip);
+            }
+        QCOMPARE(marked,
+                 (QStringList{"1,6: This cell cannot be read as Start Date: the import leaves it "
+                              "empty",
+                              "1,9: This cell cannot be read as Fee: the import leaves it empty",
+                              "2,15: This cell cannot be read as Mark contract as inactive: the "
+                              "import leaves it empty"}));
+
+        DialogCatcher dialogs;
+        wCSVPreview::existing()->PushButtonImport()->click();
+        QCOMPARE(dialogs.messages, QStringList{"3 Entries imported succesfull"});
+        QCOMPARE(dialogs.details, QStringList{"3 values could not be read and were left empty:\n"
+                                              "Line 3, Start Date: “soon”\n"
+                                              "Line 3, Fee: “TRUE”\n"
+                                              "Line 6, Mark contract as inactive: “maybe”"});
+        platform::Statement st = Module1::db().prepare(QStringLiteral(
+            "SELECT vbezeichnung, beginn, laufzeit, laufzeit_units, auto_verlaengerung, beitrag, "
+            "selbstbeteiligung, kuendigungsfrist, kfrist_units, k_termin, isinactive FROM vertrag "
+            "ORDER BY vID"));
+        QStringList stored;
+        while (st.step()) {
+            QStringList cells;
+            for (int c = 0; c < st.columnCount(); ++c)
+                cells << (st.isNull(c) ? QStringLiteral("NULL") : st.text(c));
+            stored << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(stored,
+                 (QStringList{"Good|2021-03-15|1|6|1|1234.5|0|3|3|2027-12-31|0",
+                              "Two\nlines|||NULL|0|0|5||NULL||0", "Third||2|1|0|0|0||NULL||0"}));
     }
 
     void screenshots() {
