@@ -4,6 +4,7 @@
 #include "core/Module1.h"
 #include "core/StatusLine.h"
 #include "core/media/ProjectMedia.h"
+#include "support/Pictures.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -181,27 +182,19 @@ private Q_SLOTS:
         QCOMPARE(icon.availableSizes(), sizes);
         QVERIFY(PactiloIconSizes().last() <= 256);
 
-        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(
-            QImage::Format_ARGB32);
+        // Compared as the pixmap holds it, premultiplied: the way back would round by processor.
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
         QCOMPARE(drawn.size(), QSize(size, size));
-        const QImage file =
-            QImage(QStringLiteral(":/icons/Pactilo%1.png").arg(size)).convertToFormat(
-                QImage::Format_ARGB32);
-        QCOMPARE(drawn, file);
+        const QImage file(QStringLiteral(":/icons/Pactilo%1.png").arg(size));
+        const QString difference = testsupport::pictureDifference(drawn, file);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // The same picture as the large one, not another or a shifted one.
         const QImage expected = Pactilo1024()
                                     .convertToFormat(QImage::Format_ARGB32)
                                     .scaled(size, size, Qt::KeepAspectRatio,
                                             Qt::SmoothTransformation);
-        qint64 difference = 0;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const QRgb a = drawn.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
-                              qAbs(qBlue(a) - qBlue(b)) + qAbs(qAlpha(a) - qAlpha(b));
-            }
-        QVERIFY2(difference <= qint64(size) * size * 4 * 2, qPrintable(QString::number(difference)));
+        const QString apart = testsupport::meanPictureDifference(drawn, expected);
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
     }
 };
 

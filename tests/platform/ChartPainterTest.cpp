@@ -10,6 +10,7 @@
 #include <QtTest/QtTest>
 
 #include "platform/chart/BarChart.h"
+#include "support/Pictures.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -29,12 +30,6 @@ BarChartModel model(const QString &background, QList<double> values = {10, 20, 3
     m.axisTitle = QStringLiteral("Fee in €");
     m.locale = QLocale(QLocale::English, QLocale::UnitedStates);
     return m;
-}
-
-bool near(QRgb a, QRgb b, int tolerance) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
-           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 }  // namespace
@@ -129,9 +124,9 @@ private Q_SLOTS:
         const QImage image = render(model(word, {}));
         QCOMPARE(image.size(), QSize(800, 600));
         if (filled) {
-            QVERIFY(near(image.pixel(400, 42), top, 8));
-            QVERIFY(near(image.pixel(400, 300), bottom, 2));
-            QVERIFY(near(image.pixel(400, 500), bottom, 2));
+            QVERIFY(testsupport::nearColour(image.pixel(400, 42), top, 8));
+            QVERIFY(testsupport::nearColour(image.pixel(400, 300), bottom, 2));
+            QVERIFY(testsupport::nearColour(image.pixel(400, 500), bottom, 2));
             QCOMPARE(image.pixel(400, 500), image.pixel(123, 500));
         } else {
             QCOMPARE(image.pixel(400, 300) & 0xFFFFFF, QRgb(0xFFFFFF));
@@ -165,9 +160,11 @@ private Q_SLOTS:
         const int y = int(last.center().y());
         QVERIFY(image.pixel(int(last.left()), y) == qRgb(0, 0x80, 0) ||
                 image.pixel(int(last.left()) + 1, y) == qRgb(0, 0x80, 0));
-        QVERIFY(near(image.pixel(int(last.center().x()), int(last.center().y())), 0xFFFFFF, 2));
+        QVERIFY(testsupport::nearColour(image.pixel(int(last.center().x()), int(last.center().y())),
+                                        0xFFFFFF, 2));
         const QRectF first = l.bars.first();
-        QVERIFY(near(image.pixel(int(first.left()) + 2, int(first.center().y())), 0x008000, 40));
+        QVERIFY(testsupport::nearColour(image.pixel(int(first.left()) + 2, int(first.center().y())),
+                                        0x008000, 40));
     }
 
     // A value label that sits on a grid value is not crossed by the grid line; the line goes on
@@ -308,11 +305,11 @@ private Q_SLOTS:
         const QImage image = reader.read();
         QCOMPARE(image.size(), QSize(800, 600));
         // Between the first two bars, below the gradient's end.
-        QVERIFY(near(image.pixel(290, 500), 0x145DAB, tolerance));
-        QVERIFY(near(image.pixel(5, 5), 0xFFFFFF, tolerance));
+        QVERIFY(testsupport::nearColour(image.pixel(290, 500), 0x145DAB, tolerance));
+        QVERIFY(testsupport::nearColour(image.pixel(5, 5), 0xFFFFFF, tolerance));
         const QRectF bar = layoutOf(m).bars.first();
-        QVERIFY(near(image.pixel(int(bar.left()) + 3, int(bar.center().y())), 0x008000,
-                     tolerance + 10));
+        QVERIFY(testsupport::nearColour(image.pixel(int(bar.left()) + 3, int(bar.center().y())),
+                                        0x008000, tolerance + 10));
     }
 
     void jpegQualityIs80() {
@@ -350,7 +347,7 @@ private Q_SLOTS:
         QPainter p(&drawn);
         renderer.render(&p);
         p.end();
-        QVERIFY(near(drawn.pixel(290, 500), 0x7F7F7F, 3));
+        QVERIFY(testsupport::nearColour(drawn.pixel(290, 500), 0x7F7F7F, 3));
         QVERIFY(bytes.contains("Phone &amp; Net"));
 
         Format pdf;
@@ -370,8 +367,8 @@ private Q_SLOTS:
                                  QStringLiteral("-singlefile"), file, out});
         const QImage page(QString(out + QStringLiteral(".png")));
         QCOMPARE(page.size(), QSize(800, 600));
-        QVERIFY(near(page.pixel(290, 500), 0x7F7F7F, 6));
-        QVERIFY(near(page.pixel(5, 5), 0xFFFFFF, 2));
+        QVERIFY(testsupport::nearColour(page.pixel(290, 500), 0x7F7F7F, 6));
+        QVERIFY(testsupport::nearColour(page.pixel(5, 5), 0xFFFFFF, 2));
     }
 
     void unknownFormatWordIsRefused() {

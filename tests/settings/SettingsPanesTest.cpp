@@ -39,6 +39,7 @@
 #include "settings/SettingsVertrag.h"
 #include "settings/ToolbarSetup.h"
 #include "settings/WindowSettings.h"
+#include "support/Pictures.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "texts/TextFunctions.h"
@@ -653,21 +654,8 @@ private Q_SLOTS:
                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(made.size(), painted.size());
         // Compared premultiplied, as painted: a faint edge pixel keeps its small error.
-        for (int y = 0; y < made.height(); ++y) {
-            const auto *mine = reinterpret_cast<const QRgb *>(made.constScanLine(y));
-            const auto *theirs = reinterpret_cast<const QRgb *>(painted.constScanLine(y));
-            for (int x = 0; x < made.width(); ++x) {
-                const QRgb a = mine[x], b = theirs[x];
-                const int off =
-                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                QVERIFY2(off <= 2, qPrintable(QStringLiteral("pixel %1,%2: %3 against %4")
-                                                  .arg(x)
-                                                  .arg(y)
-                                                  .arg(a, 8, 16)
-                                                  .arg(b, 8, 16)));
-            }
-        }
+        const QString difference = testsupport::pictureDifference(made, painted, {2, 2});
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void theAccessSwitchIgnoresLoading() {
