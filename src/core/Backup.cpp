@@ -1071,6 +1071,12 @@ void OneClickRestore() {
         Dialogs::showMessage(withPath(LanguageModule::langRestoreSourceRefused(), chosen));
         return;
     }
+    // What an interrupted restore put together is no backup, and the restore would remove it.
+    const RestorePlaces at = restorePlaces();
+    if (canonicalChosen == qPath(at.staging) || canonicalChosen == qPath(at.oldKept)) {
+        Dialogs::showMessage(withPath(LanguageModule::langRestoreNotComplete(), chosen));
+        return;
+    }
     RestoreSource source{chosen, fsPath(chosen), false, {}};
     if (const QString refusal = checkRecord(source); !refusal.isEmpty()) {
         Dialogs::showMessage(refusal);
@@ -1089,7 +1095,6 @@ void OneClickRestore() {
         return;
 
     WaitCursor wait;
-    const RestorePlaces at = restorePlaces();
     const Journal journal{native(chosen), PortalPasswordKey(), keyIn(source.path), false};
     Failures failures;
     Failures leftOut;

@@ -505,6 +505,8 @@ private Q_SLOTS:
         QTest::newRow("the data folder") << QStringLiteral("data folder") << "refused";
         QTest::newRow("folder inside the data folder") << QStringLiteral("inside") << "refused";
         QTest::newRow("folder holding the data folder") << QStringLiteral("holding") << "refused";
+        QTest::newRow("what an interrupted restore put together")
+            << QStringLiteral("staging") << "not complete";
     }
     void restoreRefusesUnfitSources() {
         QFETCH(QString, source);
@@ -550,6 +552,9 @@ private Q_SLOTS:
         } else if (source == QLatin1String("holding")) {
             chosen = QFileInfo(dataFolder()).absolutePath();
             makeDatabase(chosen + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
+        } else if (source == QLatin1String("staging")) {
+            chosen = besideData(".restoring");
+            makeDatabase(chosen + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
         }
         const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
         const auto connection = Module1::MyDB;
@@ -562,6 +567,8 @@ private Q_SLOTS:
             expected = withXX(LanguageModule::langRestoreError(), chosen);
         else if (refusal == QLatin1String("invalid"))
             expected = withXX(LanguageModule::langRestoreInvalid(), file);
+        else if (refusal == QLatin1String("not complete"))
+            expected = withXX(LanguageModule::langRestoreNotComplete(), chosen);
         else
             expected = withXX(LanguageModule::langRestoreSourceRefused(), chosen);
         QCOMPARE(dialogs.messages, QStringList{expected});
@@ -572,6 +579,9 @@ private Q_SLOTS:
         QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
         QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
+        // Refused, not removed as a restore's leftover.
+        if (source == QLatin1String("staging"))
+            QVERIFY(Module1::FindDBFile(chosen));
         QVERIFY(Module1::DataLoaded);
     }
 
