@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -63,6 +64,7 @@ const char BackupOldEnding[] = ".part-old";
 // Of many failures a message names this many; it counts them all.
 constexpr qsizetype ShownFailures = 10;
 constexpr qint64 MaxJournalBytes = 1024 * 1024;
+constexpr std::uintmax_t MaxPreferencesBytes = 4 * 1024 * 1024;
 
 BackupTestHooks &testHooks() {
     static BackupTestHooks hooks;
@@ -577,10 +579,13 @@ struct RestoreSource {
     BackupRecord::Record record;
 };
 
-// The key of the copy's preferences, when they are a regular file that holds one.
+// The key of the copy's preferences, when they are a regular file of a size that preferences
+// have and hold one.
 std::optional<QString> keyIn(const fs::path &copy) {
     const fs::path file = copy / fsPath(PrefsName);
-    if (!fs::is_regular_file(itemStatus(file)))
+    std::error_code ec;
+    if (!fs::is_regular_file(itemStatus(file)) || fs::file_size(file, ec) > MaxPreferencesBytes ||
+        ec)
         return std::nullopt;
     return PortalPasswordKeyIn(qPath(file));
 }

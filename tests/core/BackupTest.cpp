@@ -948,6 +948,7 @@ private Q_SLOTS:
         QTest::newRow("preferences without the key") << QStringLiteral("no key") << false;
         QTest::newRow("damaged preferences") << QStringLiteral("damaged") << false;
         QTest::newRow("preferences as a link") << QStringLiteral("link") << false;
+        QTest::newRow("preferences longer than preferences are") << QStringLiteral("long") << false;
     }
     void portalPasswordKeyTravelsWithTheBackup() {
         QFETCH(QString, backupPreferences);
@@ -986,6 +987,9 @@ private Q_SLOTS:
             writeFile(copiedPrefs, "{\"PlayVolume\": 5}\n");
         } else if (backupPreferences == QLatin1String("damaged")) {
             writeFile(copiedPrefs, "{\"PortalPasswordKey\": \"Mein");
+        } else if (backupPreferences == QLatin1String("long")) {
+            // Blanks after the object still read as its text: never read this far.
+            writeFile(copiedPrefs, bytesOf(copiedPrefs) + QByteArray(8 * 1024 * 1024, ' '));
         } else if (backupPreferences == QLatin1String("link")) {
             QVERIFY(QFile::rename(copiedPrefs, chosen + QStringLiteral("/elsewhere.json")));
             QVERIFY(QFile::link(chosen + QStringLiteral("/elsewhere.json"), copiedPrefs));
@@ -1072,12 +1076,15 @@ private Q_SLOTS:
         QCOMPARE(second.lockDataFolder(), platform::SingleInstance::LockResult::HeldByOther);
     }
 
-    void restoreLeavesOutLinks() {
+    // Links and special files of a copy are left out, and said so; a FIFO is never opened.
+    void restoreLeavesOutLinksAndSpecialFiles() {
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
         const QString source = makeBackupFolder(QStringLiteral("with link"), QStringLiteral("New"));
         const QString outside = testsupport::freshDir(QStringLiteral("outside"));
         QVERIFY(QFile::link(outside, source + QStringLiteral("/8")));
+        const QString pipe = source + QStringLiteral("/7/a pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
         dialogs.folderAnswer = source;
         dialogs.answers = {Dialogs::Answer::Yes};
@@ -1092,6 +1099,10 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreIncomplete()));
         QVERIFY(dialogs.messages.first().contains(
             withXX(LanguageModule::langItemIsLink(), source + QStringLiteral("/8"))));
+        QVERIFY(
+            dialogs.messages.first().contains(withXX(LanguageModule::langItemNotCopied(), pipe) +
+                                              QString::fromLocal8Bit(std::strerror(ENOTSUP))));
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7/a pipe"))));
         QVERIFY(dialogs.messages.first().endsWith(
             withXX(LanguageModule::langRestoreKeptOld(), keptFolder())));
         QVERIFY(!window.lastInfoLine().startsWith(LanguageModule::langRestoreComplete()));
