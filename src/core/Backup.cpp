@@ -1192,6 +1192,12 @@ void FinishInterruptedRestore() {
         return;
     }
     const std::optional<Journal> journal = readJournal(at.staging / fsPath(JournalName));
+    if (!journal && FindDBFile(qPath(at.staging))) {
+        // The set a restore replaced, left under this name where it could not take the kept
+        // one: kept, as the restore said, until the next restore.
+        putBackKept(at);
+        return;
+    }
     if (journal && journal->ready && holdsOnlyLock(at.data)) {
         // Interrupted between the two renames where the sets cannot swap names in one step: the
         // data folder's set has the kept name, the new one is whole under its own.

@@ -1076,6 +1076,43 @@ private Q_SLOTS:
         QCOMPARE(second.lockDataFolder(), platform::SingleInstance::LockResult::HeldByOther);
     }
 
+    // What the start does with a restore's folder beside the data folder that no journal in the
+    // data folder claims.
+    void startClearsOnlyWhatARestoreLeftUnfinished_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("made, journal not yet written") << QStringLiteral("empty") << true << false;
+        QTest::newRow("put together in part") << QStringLiteral("journal") << true << true;
+        QTest::newRow("replaced set that could not take the kept name")
+            << QStringLiteral("replaced") << false << false;
+    }
+    void startClearsOnlyWhatARestoreLeftUnfinished() {
+        QFETCH(QString, left);
+        QFETCH(bool, removed);
+        QFETCH(bool, told);
+        testsupport::DialogCatcher dialogs;
+        const QString staging = besideData(".restoring");
+        QVERIFY(QDir().mkpath(staging));
+        if (left == QLatin1String("journal")) {
+            writeFile(staging + QStringLiteral("/restore-journal.json"),
+                      "{\"source\": \"/media/stick/Pactilo\", \"ready\": false}");
+            makeDatabase(staging + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
+        } else if (left == QLatin1String("replaced")) {
+            makeDatabase(staging + QStringLiteral("/contract.rsd"), QStringLiteral("Replaced"));
+        }
+        const QStringList before = folderContents(dataFolder());
+
+        Module1::FinishInterruptedRestore();
+
+        QCOMPARE(QFileInfo::exists(staging), !removed);
+        QCOMPARE(dialogs.messages,
+                 told ? QStringList{withXX(LanguageModule::langRestoreInterrupted(),
+                                           QStringLiteral("/media/stick/Pactilo"))}
+                      : QStringList());
+        QCOMPARE(folderContents(dataFolder()), before);
+    }
+
     // Links and special files of a copy are left out, and said so; a FIFO is never opened.
     void restoreLeavesOutLinksAndSpecialFiles() {
         testsupport::DialogCatcher dialogs;
