@@ -29,6 +29,7 @@
 #include "controls/FileTypes.h"
 #include "controls/SpellHighlighter.h"
 #include "controls/StandardIcons.h"
+#include "core/Backup.h"
 #include "core/Config.h"
 #include "core/Contract.h"
 #include "core/DatabaseMessages.h"
@@ -419,6 +420,8 @@ void App::InitApp() {
     Module1::GetCurrentCountry();
     Module1::GetCurrency();
 
+    // With the preferences read (the key a restore brings goes there), before the database opens.
+    Module1::FinishInterruptedRestore();
     if (!Module1::StartupDatabase()) {
         exit(1);  // its message was shown
         return;

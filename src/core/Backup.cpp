@@ -1,17 +1,26 @@
 #include "core/Backup.h"
 
 #include <sqlite3.h>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <tuple>
 
+#include "core/BackupRecord.h"
+#include "core/Clock.h"
 #include "core/ContractIds.h"
 #include "core/DatabaseSetup.h"
 #include "core/Dialogs.h"
@@ -21,6 +30,7 @@
 #include "core/Paths.h"
 #include "core/Preferences.h"
 #include "core/StatusLine.h"
+#include "platform/FileCopy.h"
 #include "platform/SaveFile.h"
 #include "platform/SingleInstance.h"
 #include "texts/TextFunctions.h"
@@ -33,14 +43,38 @@ namespace Module1 {
 namespace {
 
 const QString DbName = QStringLiteral("contract.rsd");
-// The new database is written under this name first and renamed over the old one.
+// Names that earlier versions left beside the database while they replaced it.
 const QString PartName = QStringLiteral("contract.rsd.part");
-// The old database while a restore puts the new one in place.
 const QString BakName = QStringLiteral("contract.rsd.bak");
-// The database the last restore replaced.
 const QString KeptName = QStringLiteral("contract.rsd.before-restore");
 // The preferences travel with a backup copy, not into the data folder.
 const QString PrefsName = QStringLiteral("preferences.json");
+// A restore writes it first into the set it puts together. Where the data folder holds it, that
+// set has taken the data folder's place and the restore is not finished yet.
+const QString JournalName = QStringLiteral("restore-journal.json");
+// Beside the data folder, its name with these endings: the set a restore puts together, the set
+// the last restore replaced, and the one kept before that while it goes.
+const char StagingEnding[] = ".restoring";
+const char KeptEnding[] = ".before-restore";
+const char OldKeptEnding[] = ".before-restore.old";
+// Beside a backup copy: the copy being written, and the earlier one while the new one takes its
+// place.
+const char BackupPartEnding[] = ".part";
+const char BackupOldEnding[] = ".part-old";
+// Of many failures a message names this many; it counts them all.
+constexpr qsizetype ShownFailures = 10;
+constexpr qint64 MaxJournalBytes = 1024 * 1024;
+constexpr std::uintmax_t MaxPreferencesBytes = 4 * 1024 * 1024;
+
+BackupTestHooks &testHooks() {
+    static BackupTestHooks hooks;
+    return hooks;
+}
+
+void stepDone() {
+    if (testHooks().step)
+        testHooks().step();
+}
 
 fs::path fsPath(const QString &path) {
     return fs::path(QFile::encodeName(path).toStdString());
@@ -48,6 +82,10 @@ fs::path fsPath(const QString &path) {
 
 QString qPath(const fs::path &path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+fs::path withEnding(const fs::path &path, const char *ending) {
+    return fs::path(path.native() + ending);
 }
 
 QString native(const QString &path) {
@@ -58,6 +96,11 @@ QString reason(const std::error_code &ec) {
     return QString::fromLocal8Bit(ec.message().c_str());
 }
 
+QString reasonText(int error) {
+    return error == platform::FileChanged ? LanguageModule::langFileChangedWhileCopied()
+                                          : platform::systemErrorText(error);
+}
+
 QString withPath(const QString &text, const QString &path) {
     return Texts::fillXX(text, native(path));
 }
@@ -66,12 +109,41 @@ QString notCopied(const fs::path &path, const QString &why) {
     return withPath(LanguageModule::langItemNotCopied(), qPath(path)) + why;
 }
 
-// The database file and the files SQLite and the restore keep beside it. Copied as plain
-// files they could undo or damage the copied database (a journal beside it is rolled back).
-bool isDatabaseItem(const QString &name) {
-    // The running program's lock belongs to this run alone, not to a copy.
-    if (name == platform::SingleInstance::lockFileName() ||
-        name == platform::SingleInstance::lockFileName() + QStringLiteral(".rmlock"))
+QString pathError(const fs::path &path, const QString &why) {
+    return native(qPath(path)) + QStringLiteral(": ") + why;
+}
+
+// Every failure counted, the first ones kept with their reasons.
+class Failures {
+public:
+    void add(const QString &line) {
+        ++m_count;
+        if (m_shown.size() < ShownFailures)
+            m_shown << line;
+    }
+    bool isEmpty() const { return m_count == 0; }
+    const QStringList &shown() const { return m_shown; }
+    // The lines kept, and with more than one failure their number in the text given.
+    QString text(const QString &inAll) const {
+        QString out = m_shown.join(QLatin1Char('\n'));
+        if (m_count > 1)
+            out += QLatin1Char('\n') + Texts::fillHash(inAll, QString::number(m_count));
+        return out;
+    }
+
+private:
+    QStringList m_shown;
+    qsizetype m_count = 0;
+};
+
+// What a backup or a restore never copies from the top of a folder: the database (copied through
+// SQLite) and the files SQLite and earlier restores keep beside it (copied as plain files they
+// could undo or damage the copied database), the running program's lock, the preferences
+// (they travel apart), a restore's journal and a backup's record.
+bool isOwnItem(const QString &name) {
+    const QString lock = platform::SingleInstance::lockFileName();
+    if (name == lock || name == lock + QStringLiteral(".rmlock") || name == PrefsName ||
+        name == JournalName || name == BackupRecord::fileName())
         return true;
     for (const QString &own : {DbName, PartName, BakName, KeptName}) {
         if (name == own || name == own + QStringLiteral("-journal") ||
@@ -79,6 +151,12 @@ bool isDatabaseItem(const QString &name) {
             return true;
     }
     return false;
+}
+
+bool isLockName(const fs::path &name) {
+    const QString lock = platform::SingleInstance::lockFileName();
+    const QString text = qPath(name);
+    return text == lock || text == lock + QStringLiteral(".rmlock");
 }
 
 QString canonical(const QString &path) {
@@ -122,8 +200,7 @@ QDate dateInName(const QString &folder) {
     return {};
 }
 
-bool agreedToReplace(const QString &folder) {
-    const QDate date = dateInName(folder);
+bool agreedToReplace(const QString &folder, const QDate &date) {
     Dialogs::Question question;
     // The date goes in first: it never holds "XX", a path may hold "##".
     question.text = date.isValid() ? withPath(Texts::fillHash(LanguageModule::langRestoreAskDated(),
@@ -143,15 +220,21 @@ fs::file_status itemStatus(const fs::path &path) {
     return fs::symlink_status(path, ec);
 }
 
-// Removes a leftover file or link (with its journal) at one of our temporary names; a folder
-// there is left alone, so the copy that needs the name fails and says so.
-void removeLeftover(const fs::path &path) {
-    for (const fs::path &item : {path, fs::path(path.native() + "-journal")}) {
-        const fs::file_status status = itemStatus(item);
-        std::error_code ec;
-        if (fs::exists(status) && !fs::is_directory(status))
-            fs::remove(item, ec);
-    }
+bool isThere(const fs::path &path) {
+    return fs::exists(itemStatus(path));
+}
+
+// Removes a backup copy, or a set a restore put together, so that at no moment it looks whole:
+// its database goes first, and a restore takes no folder without one.
+std::error_code removeCopy(const fs::path &folder) {
+    std::error_code ec;
+    if (!isThere(folder))
+        return ec;
+    if (fs::is_regular_file(itemStatus(folder / fsPath(DbName))))
+        fs::remove(folder / fsPath(DbName), ec);
+    ec.clear();
+    fs::remove_all(folder, ec);
+    return ec;
 }
 
 struct SqliteCloser {
@@ -218,153 +301,88 @@ SqliteHandle openValidSource(const QString &file) {
     return db;
 }
 
-// Copies one item to dst, replacing what dst holds. Links are never followed: with copyLinks
-// they are copied as links, else they are left out and reported. Failures are appended.
-void copyItem(const fs::path &src, const fs::path &dst, bool copyLinks, QStringList &failures) {
-    const fs::file_status status = itemStatus(src);
-    if (!fs::exists(status)) {
-        failures << notCopied(src,
-                              reason(std::make_error_code(std::errc::no_such_file_or_directory)));
+// How a tree is copied: a backup copies links as links and records every item; a restore of a
+// copy without a record leaves links and other special files out and says so.
+struct TreeCopy {
+    bool keepLinks = false;
+    Failures *failures = nullptr;
+    Failures *leftOut = nullptr;
+    QList<BackupRecord::Item> *items = nullptr;
+};
+
+QByteArray below(const QByteArray &relative, const fs::path &name) {
+    const QByteArray bytes = QByteArray::fromStdString(name.native());
+    return relative.isEmpty() ? bytes : relative + '/' + bytes;
+}
+
+void copyTree(const fs::path &from, const fs::path &to, const QByteArray &relative, TreeCopy &copy);
+
+void copyEntry(const fs::path &from, const fs::path &to, const QByteArray &relative,
+               TreeCopy &copy) {
+    using Kind = BackupRecord::Item::Kind;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(from, ec);
+    if (ec) {
+        copy.failures->add(notCopied(from, reason(ec)));
         return;
     }
-    const fs::file_status old = itemStatus(dst);
-    std::error_code ec;
-    const bool oldIsFolder = fs::is_directory(old);
-
     if (fs::is_directory(status)) {
-        if (fs::exists(old) && !oldIsFolder && !fs::remove(dst, ec)) {
-            failures << notCopied(src, reason(ec));
-            return;
-        }
-        if (!oldIsFolder) {
-            fs::create_directory(dst, ec);
-            if (ec) {
-                failures << notCopied(src, reason(ec));
-                return;
-            }
-        }
-        fs::directory_iterator it(src, ec);
-        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec))
-            copyItem(it->path(), dst / it->path().filename(), copyLinks, failures);
-        if (ec)
-            failures << notCopied(src, reason(ec));
-        return;
-    }
-    if (fs::is_symlink(status) && !copyLinks) {
-        failures << withPath(LanguageModule::langItemIsLink(), qPath(src));
-        return;
-    }
-    if (!fs::is_symlink(status) && !fs::is_regular_file(status)) {
-        failures << notCopied(src, reason(std::make_error_code(std::errc::not_supported)));
-        return;
-    }
-    if (fs::exists(old)) {
-        fs::remove_all(dst, ec);
+        fs::create_directory(to, ec);
         if (ec) {
-            failures << notCopied(src, reason(ec));
+            copy.failures->add(notCopied(from, reason(ec)));
             return;
         }
+        if (copy.items)
+            copy.items->append({Kind::Folder, relative, 0, {}, {}});
+        copyTree(from, to, relative, copy);
+        return;
     }
-    if (fs::is_symlink(status))
-        fs::copy_symlink(src, dst, ec);
-    else
-        fs::copy_file(src, dst, ec);
-    if (ec)
-        failures << notCopied(src, reason(ec));
+    if (fs::is_symlink(status)) {
+        if (!copy.keepLinks) {
+            copy.leftOut->add(withPath(LanguageModule::langItemIsLink(), qPath(from)));
+            return;
+        }
+        const fs::path target = fs::read_symlink(from, ec);
+        if (!ec)
+            fs::create_symlink(target, to, ec);
+        if (ec) {
+            copy.failures->add(notCopied(from, reason(ec)));
+            return;
+        }
+        if (copy.items)
+            copy.items->append(
+                {Kind::Link, relative, 0, {}, QByteArray::fromStdString(target.native())});
+        return;
+    }
+    int error = ENOTSUP;
+    const std::optional<platform::FileDigest> digest =
+        fs::is_regular_file(status) ? platform::copyWholeFile(from, to, &error) : std::nullopt;
+    if (!digest) {
+        // A restore leaves out what is no file; a backup without it is not whole.
+        if (copy.leftOut && !fs::is_regular_file(status))
+            copy.leftOut->add(notCopied(from, reasonText(error)));
+        else
+            copy.failures->add(notCopied(from, reasonText(error)));
+        return;
+    }
+    if (copy.items)
+        copy.items->append({Kind::File, relative, digest->size, digest->sha256, {}});
+    stepDone();
 }
 
-// Copies the folder's own items into target, except the database and its companions and the
-// preferences.
-void copyFolderItems(const QString &folder, const QString &target, bool copyLinks,
-                     QStringList &failures) {
+// Copies the folder's items into `to`; at the top, all but the program's own items.
+void copyTree(const fs::path &from, const fs::path &to, const QByteArray &relative,
+              TreeCopy &copy) {
     std::error_code ec;
-    const fs::path to = fsPath(target);
-    fs::directory_iterator it(fsPath(folder), ec);
+    fs::directory_iterator it(from, ec);
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const QString name = qPath(it->path().filename());
-        if (isDatabaseItem(name) || name == PrefsName)
+        const fs::path name = it->path().filename();
+        if (relative.isEmpty() && isOwnItem(qPath(name)))
             continue;
-        copyItem(it->path(), to / it->path().filename(), copyLinks, failures);
+        copyEntry(it->path(), to / name, below(relative, name), copy);
     }
     if (ec)
-        failures << notCopied(fsPath(folder), reason(ec));
-}
-
-// The preferences hold the portal password key, without which the copy's passwords cannot be
-// read. Without preferences an older copy's file goes: it may name another key.
-void copyPreferences(const QString &copyFolder, QStringList &failures) {
-    const QString from = PreferencesFilePath();
-    const fs::path to = fsPath(copyFolder + QLatin1Char('/') + PrefsName);
-    const bool present = QFileInfo::exists(from);
-    // Written in place of a link, never through it.
-    if (const fs::file_status old = itemStatus(to);
-        fs::is_symlink(old) || (!present && fs::is_regular_file(old))) {
-        std::error_code ec;
-        fs::remove(to, ec);
-        if (ec) {
-            failures << notCopied(to, reason(ec));
-            return;
-        }
-    }
-    if (!present)
-        return;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        failures << notCopied(fsPath(from), in.errorString());
-        return;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        failures << notCopied(fsPath(from), in.errorString());
-        return;
-    }
-    QString error;
-    if (!platform::writeWholeFile(qPath(to), bytes, &error,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        failures << notCopied(fsPath(from), error);
-}
-
-// The restored passwords are enciphered under the key of the backup's preferences; the other
-// settings stay those of this machine.
-void takePortalPasswordKey(const QString &folder, QStringList &failures) {
-    const QString file = folder + QLatin1Char('/') + PrefsName;
-    if (!fs::is_regular_file(itemStatus(fsPath(file))))
-        return;
-    const std::optional<QString> key = PortalPasswordKeyIn(file);
-    if (!key || *key == PortalPasswordKey())
-        return;
-    if (!SavePortalPasswordKey(*key))
-        failures << LanguageModule::langCannotWriteSettings() + QStringLiteral(": ") +
-                        native(PreferencesFilePath());
-}
-
-// The backup copy's own folder: a real folder at path, replacing a file or link of that name.
-QString makeCopyFolder(const QString &path) {
-    const fs::path dir = fsPath(path);
-    const fs::file_status status = itemStatus(dir);
-    std::error_code ec;
-    if (fs::is_directory(status))
-        return {};
-    if (fs::exists(status))
-        fs::remove(dir, ec);
-    if (!ec)
-        fs::create_directory(dir, ec);
-    if (!ec)
-        return {};
-    return withPath(LanguageModule::langFolderNotCreated(), path) + QStringLiteral(": ") +
-           reason(ec);
-}
-
-// Renames the finished temporary database over the file of its final name.
-QString renameOver(const QString &from, const QString &to) {
-    const fs::path target = fsPath(to);
-    const fs::file_status status = itemStatus(target);
-    std::error_code ec;
-    if (fs::exists(status) && !fs::is_regular_file(status))
-        fs::remove_all(target, ec);
-    if (!ec)
-        fs::rename(fsPath(from), target, ec);
-    return ec ? native(to) + QStringLiteral(": ") + reason(ec) : QString();
+        copy.failures->add(notCopied(from, reason(ec)));
 }
 
 // The main window's wait cursor while the restore works, back to the pointer on every way out.
@@ -396,6 +414,576 @@ void reloadMainWindow() {
     window.InitAll();
 }
 
+// ---- Backup
+
+QString writeRecord(const fs::path &copy, const BackupRecord::Record &record) {
+    const fs::path file = copy / fsPath(BackupRecord::fileName());
+    QString error;
+    if (!platform::writeWholeFile(qPath(file), BackupRecord::toJson(record), &error))
+        return pathError(file, error);
+    return {};
+}
+
+// The preferences hold the portal password key, without which the copy's passwords cannot be
+// read.
+void copyPreferences(const fs::path &copy, QList<BackupRecord::Item> &items, Failures &failures) {
+    const QString from = PreferencesFilePath();
+    if (!QFileInfo::exists(from))
+        return;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        failures.add(notCopied(fsPath(from), in.errorString()));
+        return;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        failures.add(notCopied(fsPath(from), in.errorString()));
+        return;
+    }
+    QString error;
+    if (!platform::writeWholeFile(qPath(copy / fsPath(PrefsName)), bytes, &error,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        failures.add(notCopied(fsPath(from), error));
+        return;
+    }
+    items.append({BackupRecord::Item::Kind::File,
+                  PrefsName.toUtf8(),
+                  bytes.size(),
+                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha256),
+                  {}});
+    stepDone();
+}
+
+// Clears the copy's two other names, after giving the copy's own name back to an earlier copy
+// that an interrupted backup left under the other one; then makes the new copy's folder.
+QString prepareBackupPlaces(const fs::path &final, const fs::path &part, const fs::path &old) {
+    std::error_code ec;
+    if (!isThere(final) && fs::is_directory(itemStatus(old)))
+        fs::rename(old, final, ec);
+    for (const fs::path &leftover : {part, old}) {
+        if (const std::error_code removed = removeCopy(leftover))
+            return pathError(leftover, reason(removed));
+    }
+    fs::create_directory(part, ec);
+    if (ec)
+        return withPath(LanguageModule::langFolderNotCreated(), qPath(part)) +
+               QStringLiteral(": ") + reason(ec);
+    return {};
+}
+
+// Puts the finished copy in the earlier one's place: in one step where the file system can swap
+// two names; elsewhere the earlier copy steps aside first, whole under its other name until the
+// new one has the name.
+QString placeBackup(const fs::path &part, const fs::path &final, const fs::path &old) {
+    const fs::path folder = final.parent_path();
+    std::error_code ec;
+    if (!isThere(final)) {
+        fs::rename(part, final, ec);
+        if (ec)
+            return pathError(final, reason(ec));
+        stepDone();
+        platform::syncFolder(folder);
+        return {};
+    }
+    const int exchanged = testHooks().noExchange ? EINVAL : platform::exchangeNames(part, final);
+    if (exchanged != 0 && !platform::exchangeUnsupported(exchanged))
+        return pathError(final, platform::systemErrorText(exchanged));
+    if (exchanged == 0) {
+        stepDone();
+        platform::syncFolder(folder);
+        // The earlier copy, now under the other name.
+        removeCopy(part);
+        stepDone();
+        return {};
+    }
+    fs::rename(final, old, ec);
+    if (ec)
+        return pathError(final, reason(ec));
+    stepDone();
+    fs::rename(part, final, ec);
+    if (ec) {
+        std::error_code back;
+        fs::rename(old, final, back);
+        return pathError(final, reason(ec));
+    }
+    stepDone();
+    platform::syncFolder(folder);
+    removeCopy(old);
+    stepDone();
+    return {};
+}
+
+// Writes the data folder's copy under the other name, with its record first as unfinished and,
+// once every item is copied and on the disk, as complete; then gives it the copy's name.
+void writeBackup(const fs::path &final, Failures &failures) {
+    const fs::path part = withEnding(final, BackupPartEnding);
+    const fs::path old = withEnding(final, BackupOldEnding);
+    if (const QString error = prepareBackupPlaces(final, part, old); !error.isEmpty()) {
+        failures.add(error);
+        return;
+    }
+    BackupRecord::Record record;
+    record.created = Clock::now();
+    if (const QString error = writeRecord(part, record); !error.isEmpty()) {
+        failures.add(error);
+        removeCopy(part);
+        return;
+    }
+    stepDone();
+
+    const fs::path database = part / fsPath(DbName);
+    if (const QString copyError = copyDatabase(db().handle(), qPath(database));
+        !copyError.isEmpty()) {
+        failures.add(notCopied(fsPath(db().databaseFile()), copyError));
+    } else {
+        int error = 0;
+        if (const auto digest = platform::digestFile(database, &error))
+            record.items.append({BackupRecord::Item::Kind::File,
+                                 DbName.toUtf8(),
+                                 digest->size,
+                                 digest->sha256,
+                                 {}});
+        else
+            failures.add(notCopied(fsPath(db().databaseFile()), reasonText(error)));
+        stepDone();
+    }
+    TreeCopy copy{true, &failures, nullptr, &record.items};
+    copyTree(fsPath(DataFolderPath()), part, {}, copy);
+    copyPreferences(part, record.items, failures);
+
+    if (failures.isEmpty()) {
+        if (const int error = platform::syncFileSystem(part))
+            failures.add(pathError(part, platform::systemErrorText(error)));
+    }
+    if (failures.isEmpty()) {
+        record.complete = true;
+        if (const QString error = writeRecord(part, record); !error.isEmpty())
+            failures.add(error);
+        else
+            stepDone();
+    }
+    if (failures.isEmpty()) {
+        if (const QString error = placeBackup(part, final, old); !error.isEmpty())
+            failures.add(error);
+    }
+    if (!failures.isEmpty())
+        removeCopy(part);
+}
+
+// ---- Restore
+
+struct RestoreSource {
+    QString folder;  // as chosen
+    fs::path path;
+    bool recorded = false;
+    BackupRecord::Record record;
+};
+
+// The key of the copy's preferences, when they are a regular file of a size that preferences
+// have and hold one.
+std::optional<QString> keyIn(const fs::path &copy) {
+    const fs::path file = copy / fsPath(PrefsName);
+    std::error_code ec;
+    if (!fs::is_regular_file(itemStatus(file)) || fs::file_size(file, ec) > MaxPreferencesBytes ||
+        ec)
+        return std::nullopt;
+    return PortalPasswordKeyIn(qPath(file));
+}
+
+// Why the copy cannot be restored as its record describes it: unfinished, or with files missing
+// or changed since ("" for a copy that matches its record, or has none). The database and the
+// preferences are read whole here; the other files are checked for their size, and read as
+// they are copied.
+QString checkRecord(RestoreSource &source) {
+    using Kind = BackupRecord::Item::Kind;
+    const QString notComplete = withPath(LanguageModule::langRestoreNotComplete(), source.folder);
+    switch (BackupRecord::read(source.path, source.record)) {
+        case BackupRecord::Reading::None:
+            return {};
+        case BackupRecord::Reading::Damaged:
+            return notComplete;
+        case BackupRecord::Reading::Read:
+            break;
+    }
+    if (!source.record.complete)
+        return notComplete;
+    Failures problems;
+    bool hasDatabase = false;
+    // Every item lies in a real folder of the copy: a link to a folder is never followed.
+    QSet<QByteArray> folders{QByteArray()};
+    for (const BackupRecord::Item &item : std::as_const(source.record.items)) {
+        const fs::path from = source.path / fs::path(item.path.toStdString());
+        const QString missing = withPath(LanguageModule::langBackupFileMissing(), qPath(from));
+        const QString changed = withPath(LanguageModule::langBackupFileChanged(), qPath(from));
+        const qsizetype slash = item.path.lastIndexOf('/');
+        if (!folders.contains(slash < 0 ? QByteArray() : item.path.left(slash))) {
+            problems.add(missing);
+            continue;
+        }
+        const fs::file_status status = itemStatus(from);
+        if (item.kind == Kind::Folder) {
+            if (fs::is_directory(status))
+                folders.insert(item.path);
+            else
+                problems.add(missing);
+            continue;
+        }
+        if (item.kind == Kind::Link)
+            continue;
+        hasDatabase = hasDatabase || item.path == DbName.toUtf8();
+        std::error_code ec;
+        if (!fs::exists(status)) {
+            problems.add(missing);
+        } else if (!fs::is_regular_file(status) || qint64(fs::file_size(from, ec)) != item.size ||
+                   ec) {
+            problems.add(changed);
+        } else if (item.path == DbName.toUtf8() || item.path == PrefsName.toUtf8()) {
+            int error = 0;
+            const std::optional<platform::FileDigest> digest = platform::digestFile(from, &error);
+            if (!digest || digest->sha256 != item.sha256)
+                problems.add(changed);
+        }
+    }
+    if (!hasDatabase)
+        return notComplete;
+    if (!problems.isEmpty())
+        return withPath(LanguageModule::langRestoreNotMatching(), source.folder) +
+               QLatin1Char('\n') + problems.text(LanguageModule::langFilesNotMatchingInAll());
+    source.recorded = true;
+    return {};
+}
+
+// Where a restore works: the data folder (its real folder when its name is a link) and, beside
+// it, the set being put together, the kept set and the one kept before.
+struct RestorePlaces {
+    fs::path data;
+    fs::path staging;
+    fs::path kept;
+    fs::path oldKept;
+};
+
+RestorePlaces restorePlaces() {
+    QString data = canonical(DataFolderPath());
+    if (data.isEmpty())
+        data = QDir::cleanPath(DataFolderPath());
+    const fs::path folder = fsPath(data);
+    return {folder, withEnding(folder, StagingEnding), withEnding(folder, KeptEnding),
+            withEnding(folder, OldKeptEnding)};
+}
+
+// What a start needs to finish an interrupted restore.
+struct Journal {
+    QString source;
+    QString oldKey;
+    std::optional<QString> newKey;
+    bool ready = false;  // the new set is whole and on the disk
+};
+
+const QString SourceKey = QStringLiteral("source");
+const QString OldKeyKey = QStringLiteral("replacedKey");
+const QString NewKeyKey = QStringLiteral("key");
+const QString ReadyKey = QStringLiteral("ready");
+
+QString writeJournal(const fs::path &folder, const Journal &journal) {
+    QJsonObject object{
+        {SourceKey, journal.source}, {OldKeyKey, journal.oldKey}, {ReadyKey, journal.ready}};
+    if (journal.newKey)
+        object.insert(NewKeyKey, *journal.newKey);
+    const fs::path file = folder / fsPath(JournalName);
+    QString error;
+    // It holds the password keys.
+    if (!platform::writeWholeFile(qPath(file), QJsonDocument(object).toJson(), &error,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return pathError(file, error);
+    platform::syncFolder(folder);
+    return {};
+}
+
+std::optional<Journal> readJournal(const fs::path &file) {
+    int error = 0;
+    const std::optional<QByteArray> bytes =
+        platform::readRegularFile(file, MaxJournalBytes, &error);
+    if (!bytes)
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(*bytes).object();
+    if (!object.value(SourceKey).isString())
+        return std::nullopt;
+    Journal journal{object.value(SourceKey).toString(), object.value(OldKeyKey).toString(),
+                    std::nullopt, object.value(ReadyKey).toBool()};
+    if (object.value(NewKeyKey).isString())
+        journal.newKey = object.value(NewKeyKey).toString();
+    return journal;
+}
+
+// The running program's lock goes along into the new set: the same file under a second name,
+// so that the data folder stays locked once the sets have swapped.
+void takeLockAlong(const fs::path &data, const fs::path &staging) {
+    const fs::path name = fsPath(platform::SingleInstance::lockFileName());
+    if (!fs::is_regular_file(itemStatus(data / name)))
+        return;
+    std::error_code ec;
+    fs::create_hard_link(data / name, staging / name, ec);
+    // Without hard links a copy names the same running program.
+    int error = 0;
+    if (ec)
+        platform::copyWholeFile(data / name, staging / name, &error);
+}
+
+// The items of a copy with a record, as the record has them; each file is checked against its
+// size and digest as it is copied.
+void stageRecorded(const RestoreSource &source, const fs::path &staging, Failures &failures,
+                   Failures &leftOut) {
+    using Kind = BackupRecord::Item::Kind;
+    for (const BackupRecord::Item &item : source.record.items) {
+        const qsizetype slash = item.path.indexOf('/');
+        if (isOwnItem(QFile::decodeName(slash < 0 ? item.path : item.path.left(slash))))
+            continue;
+        const fs::path relative(item.path.toStdString());
+        const fs::path from = source.path / relative;
+        const fs::path to = staging / relative;
+        std::error_code ec;
+        if (item.kind == Kind::Folder) {
+            fs::create_directories(to, ec);
+            if (ec)
+                failures.add(notCopied(from, reason(ec)));
+            continue;
+        }
+        if (item.kind == Kind::Link) {
+            leftOut.add(withPath(LanguageModule::langItemIsLink(), qPath(from)));
+            continue;
+        }
+        fs::create_directories(to.parent_path(), ec);
+        int error = 0;
+        const std::optional<platform::FileDigest> digest =
+            ec ? std::nullopt : platform::copyWholeFile(from, to, &error);
+        if (!digest)
+            failures.add(notCopied(from, ec ? reason(ec) : reasonText(error)));
+        else if (digest->size != item.size || digest->sha256 != item.sha256)
+            failures.add(withPath(LanguageModule::langBackupFileChanged(), qPath(from)));
+        else
+            stepDone();
+    }
+}
+
+// Puts the new set together beside the data folder: the journal first, then the database, the
+// other items and the running program's lock; once every byte is on the disk, the journal says
+// the set is ready.
+bool stageRestore(const RestoreSource &source, sqlite3 *sourceDb, const RestorePlaces &at,
+                  const Journal &journal, Failures &failures, Failures &leftOut) {
+    if (const std::error_code ec = removeCopy(at.staging)) {
+        failures.add(pathError(at.staging, reason(ec)));
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directory(at.staging, ec);
+    if (ec) {
+        failures.add(withPath(LanguageModule::langFolderNotCreated(), qPath(at.staging)) +
+                     QStringLiteral(": ") + reason(ec));
+        return false;
+    }
+    if (const QString error = writeJournal(at.staging, journal); !error.isEmpty()) {
+        failures.add(error);
+        return false;
+    }
+    stepDone();
+    if (const QString error = copyDatabase(sourceDb, qPath(at.staging / fsPath(DbName)));
+        !error.isEmpty()) {
+        failures.add(notCopied(source.path / fsPath(DbName), error));
+        return false;
+    }
+    stepDone();
+    if (source.recorded) {
+        stageRecorded(source, at.staging, failures, leftOut);
+    } else {
+        TreeCopy copy{false, &failures, &leftOut, nullptr};
+        copyTree(source.path, at.staging, {}, copy);
+    }
+    if (!failures.isEmpty())
+        return false;
+    takeLockAlong(at.data, at.staging);
+    if (const int error = platform::syncFileSystem(at.staging)) {
+        failures.add(pathError(at.staging, platform::systemErrorText(error)));
+        return false;
+    }
+    Journal ready = journal;
+    ready.ready = true;
+    if (const QString error = writeJournal(at.staging, ready); !error.isEmpty()) {
+        failures.add(error);
+        return false;
+    }
+    stepDone();
+    return true;
+}
+
+// The set the last restore kept steps aside for the one this restore replaces.
+QString stepAsideKept(const RestorePlaces &at) {
+    if (!isThere(at.kept))
+        return {};
+    if (const std::error_code removed = removeCopy(at.oldKept))
+        return pathError(at.oldKept, reason(removed));
+    std::error_code ec;
+    fs::rename(at.kept, at.oldKept, ec);
+    return ec ? pathError(at.kept, reason(ec)) : QString();
+}
+
+void putBackKept(const RestorePlaces &at) {
+    std::error_code ec;
+    if (!isThere(at.kept) && fs::is_directory(itemStatus(at.oldKept)))
+        fs::rename(at.oldKept, at.kept, ec);
+}
+
+enum class Swapped { No, Exchanged, Renamed };
+
+// Gives the new set the data folder's name. Where the file system can, the two sets swap names in
+// one step. Elsewhere the data folder's set first takes the kept name, and for a moment the new
+// set has only its own: a start then finds it ready there and finishes the restore.
+Swapped swapIn(const RestorePlaces &at, QString *error) {
+    const int exchanged =
+        testHooks().noExchange ? EINVAL : platform::exchangeNames(at.staging, at.data);
+    if (exchanged == 0) {
+        stepDone();
+        platform::syncFolder(at.data.parent_path());
+        return Swapped::Exchanged;
+    }
+    if (!platform::exchangeUnsupported(exchanged)) {
+        *error = pathError(at.data, platform::systemErrorText(exchanged));
+        return Swapped::No;
+    }
+    if (const QString aside = stepAsideKept(at); !aside.isEmpty()) {
+        *error = aside;
+        return Swapped::No;
+    }
+    std::error_code ec;
+    fs::rename(at.data, at.kept, ec);
+    if (ec) {
+        *error = pathError(at.data, reason(ec));
+        putBackKept(at);
+        return Swapped::No;
+    }
+    stepDone();
+    fs::rename(at.staging, at.data, ec);
+    if (ec) {
+        *error = pathError(at.data, reason(ec));
+        std::error_code back;
+        fs::rename(at.kept, at.data, back);
+        putBackKept(at);
+        return Swapped::No;
+    }
+    stepDone();
+    platform::syncFolder(at.data.parent_path());
+    return Swapped::Renamed;
+}
+
+// Puts the replaced set back in the data folder's place; the new set is under its own name again.
+bool swapBack(const RestorePlaces &at, Swapped how) {
+    std::error_code ec;
+    if (how == Swapped::Exchanged)
+        return platform::exchangeNames(at.staging, at.data) == 0;
+    fs::rename(at.data, at.staging, ec);
+    if (!ec)
+        fs::rename(at.kept, at.data, ec);
+    if (ec)
+        return false;
+    putBackKept(at);
+    return true;
+}
+
+// Once the new set has the data folder's name: the set it replaced takes the kept name with the
+// password key its passwords were enciphered under, the new set's key comes into force, and the
+// journal goes. A kill anywhere here leaves it for the next start to finish. Gives the folder
+// that keeps the replaced set, or nothing when that set held nothing.
+fs::path completeRestore(const RestorePlaces &at, const Journal &journal, QStringList &problems) {
+    fs::path kept = at.kept;
+    std::error_code ec;
+    if (fs::is_directory(itemStatus(at.staging))) {
+        if (const QString error = stepAsideKept(at); !error.isEmpty()) {
+            problems << error;
+            kept = at.staging;
+        } else {
+            fs::rename(at.staging, at.kept, ec);
+            if (ec) {
+                problems << pathError(at.kept, reason(ec));
+                kept = at.staging;
+            }
+        }
+        stepDone();
+    }
+    // The replaced run's lock: a second name of the file that locks the data folder now.
+    const QString lock = platform::SingleInstance::lockFileName();
+    for (const QString &name : {lock, QString(lock + QStringLiteral(".rmlock"))}) {
+        if (!kept.empty())
+            fs::remove(kept / fsPath(name), ec);
+    }
+    if (!fs::is_directory(itemStatus(kept))) {
+        kept.clear();
+    } else if (fs::is_empty(kept, ec) && !ec) {
+        fs::remove(kept, ec);
+        kept.clear();
+    } else if (!journal.oldKey.isEmpty() && !isThere(kept / fsPath(PrefsName))) {
+        if (!WritePortalPasswordKeyTo(qPath(kept / fsPath(PrefsName)), journal.oldKey))
+            problems << LanguageModule::langCannotWriteSettings() + QStringLiteral(": ") +
+                            native(qPath(kept / fsPath(PrefsName)));
+        stepDone();
+    }
+    if (journal.newKey && *journal.newKey != PortalPasswordKey()) {
+        if (!SavePortalPasswordKey(*journal.newKey))
+            problems << LanguageModule::langCannotWriteSettings() + QStringLiteral(": ") +
+                            native(PreferencesFilePath());
+        stepDone();
+    }
+    if (isThere(at.oldKept)) {
+        removeCopy(at.oldKept);
+        stepDone();
+    }
+    fs::remove(at.data / fsPath(JournalName), ec);
+    platform::syncFolder(at.data);
+    stepDone();
+    return kept;
+}
+
+// True when the folder holds nothing but a lock (or is not there).
+bool holdsOnlyLock(const fs::path &folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        if (!isLockName(it->path().filename()))
+            return false;
+    }
+    return true;
+}
+
+// The new set's items take their places in the data folder, which holds only this start's lock.
+QString moveIntoData(const RestorePlaces &at) {
+    std::error_code ec;
+    if (!isThere(at.data)) {
+        fs::rename(at.staging, at.data, ec);
+        return ec ? pathError(at.data, reason(ec)) : QString();
+    }
+    fs::directory_iterator it(at.staging, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const fs::path name = it->path().filename();
+        if (isLockName(name))
+            continue;
+        std::error_code moved;
+        fs::rename(it->path(), at.data / name, moved);
+        if (moved)
+            return pathError(at.data / name, reason(moved));
+    }
+    if (ec)
+        return pathError(at.staging, reason(ec));
+    removeCopy(at.staging);
+    return {};
+}
+
+QString finishedText(const QString &source, const fs::path &kept, const QStringList &problems) {
+    QString text = withPath(LanguageModule::langRestoreInterruptedFinished(), source);
+    if (!kept.empty())
+        text += QLatin1Char('\n') + withPath(LanguageModule::langRestoreKeptOld(), qPath(kept));
+    for (const QString &problem : problems)
+        text += QLatin1Char('\n') + problem;
+    return text;
+}
+
 }  // namespace
 
 bool FindDBFile(const QString &folder) {
@@ -424,6 +1012,10 @@ bool ReConnectDatabase() {
     return true;
 }
 
+void setBackupTestHooks(BackupTestHooks hooks) {
+    testHooks() = std::move(hooks);
+}
+
 void OneClickBackup() {
     const QString source = DataFolderPath();
     const QString chosen =
@@ -441,30 +1033,14 @@ void OneClickBackup() {
     if (!CheckConnection())
         return;
 
-    QStringList failures;
-    if (canonicalChosen.isEmpty()) {
-        failures << withPath(LanguageModule::langFolderNotCreated(), copyPath);
-    } else if (const QString error = makeCopyFolder(copyPath); !error.isEmpty()) {
-        failures << error;
-    } else {
-        const QString part = copyPath + QLatin1Char('/') + PartName;
-        removeLeftover(fsPath(part));
-        const QString copyError = copyDatabase(db().handle(), part);
-        if (!copyError.isEmpty()) {
-            removeLeftover(fsPath(part));
-            failures << notCopied(fsPath(db().databaseFile()), copyError);
-        } else if (const QString renameError =
-                       renameOver(part, copyPath + QLatin1Char('/') + DbName);
-                   !renameError.isEmpty()) {
-            removeLeftover(fsPath(part));
-            failures << renameError;
-        }
-        copyFolderItems(source, copyPath, true, failures);
-        copyPreferences(copyPath, failures);
-    }
+    Failures failures;
+    if (canonicalChosen.isEmpty())
+        failures.add(withPath(LanguageModule::langFolderNotCreated(), copyPath));
+    else
+        writeBackup(fsPath(copyPath), failures);
     if (!failures.isEmpty()) {
         Dialogs::showMessage(LanguageModule::langBackupFailed() + QLatin1Char('\n') +
-                             failures.join(QLatin1Char('\n')));
+                             failures.text(LanguageModule::langItemsNotCopiedInAll()));
         return;
     }
 
@@ -500,104 +1076,145 @@ void OneClickRestore() {
         Dialogs::showMessage(withPath(LanguageModule::langRestoreSourceRefused(), chosen));
         return;
     }
+    // What an interrupted restore put together is no backup, and the restore would remove it.
+    const RestorePlaces at = restorePlaces();
+    if (canonicalChosen == qPath(at.staging) || canonicalChosen == qPath(at.oldKept)) {
+        Dialogs::showMessage(withPath(LanguageModule::langRestoreNotComplete(), chosen));
+        return;
+    }
+    RestoreSource source{chosen, fsPath(chosen), false, {}};
+    if (const QString refusal = checkRecord(source); !refusal.isEmpty()) {
+        Dialogs::showMessage(refusal);
+        return;
+    }
     const QString sourceFile = chosen + QLatin1Char('/') + DbName;
-    SqliteHandle source = openValidSource(sourceFile);
-    if (!source) {
+    SqliteHandle sourceDb = openValidSource(sourceFile);
+    if (!sourceDb) {
         Dialogs::showMessage(withPath(LanguageModule::langRestoreInvalid(), sourceFile));
         return;
     }
-    if (!agreedToReplace(chosen))
+    const QDate date = source.recorded && source.record.created.isValid()
+                           ? source.record.created.toLocalTime().date()
+                           : dateInName(chosen);
+    if (!agreedToReplace(chosen, date))
         return;
 
     WaitCursor wait;
-    const QString dbFile = data + QLatin1Char('/') + DbName;
-    const QString part = data + QLatin1Char('/') + PartName;
-    const QString bak = data + QLatin1Char('/') + BakName;
-
-    // The new database is written beside the old one while that one is still open.
-    removeLeftover(fsPath(part));
-    const QString copyError = copyDatabase(source.get(), part);
-    source.reset();
-    if (!copyError.isEmpty()) {
-        removeLeftover(fsPath(part));
+    const Journal journal{native(chosen), PortalPasswordKey(), keyIn(source.path), false};
+    Failures failures;
+    Failures leftOut;
+    const bool staged = stageRestore(source, sourceDb.get(), at, journal, failures, leftOut);
+    sourceDb.reset();
+    if (!staged) {
+        removeCopy(at.staging);
         wait.release();
         Dialogs::showMessage(LanguageModule::langRestoreFailed() + QLatin1Char('\n') +
-                             notCopied(fsPath(sourceFile), copyError));
+                             failures.text(LanguageModule::langItemsNotCopiedInAll()));
         return;
     }
 
     if (MyDB)
         MyDB->close();
     MyDB.reset();
-
-    const bool hadOld = fs::exists(itemStatus(fsPath(dbFile)));
-    std::error_code ec;
-    bool movedOld = false;
-    // Puts the old database back where it was and connects it again.
-    auto rollBack = [&](const QString &detail) {
+    // The data folder's set again, after a failure.
+    auto reconnectOld = [&wait](const QString &message) {
         if (MyDB)
             MyDB->close();
         MyDB.reset();
-        std::error_code err;
-        QString message = LanguageModule::langRestoreFailed() + QLatin1Char('\n') + detail;
-        if (movedOld) {
-            fs::rename(fsPath(bak), fsPath(dbFile), err);
-            if (err)
-                message = withPath(LanguageModule::langRestoreNotPutBack(), bak) +
-                          QLatin1Char('\n') + detail;
-        } else if (!hadOld) {
-            fs::remove(fsPath(dbFile), err);
-        }
-        removeLeftover(fsPath(part));
         DataLoaded = false;
         ReConnectDatabase();
         wait.release();
         reloadMainWindow();
         Dialogs::showMessage(message);
     };
-
-    if (hadOld) {
-        fs::rename(fsPath(dbFile), fsPath(bak), ec);
-        if (ec) {
-            rollBack(native(bak) + QStringLiteral(": ") + reason(ec));
-            return;
-        }
-        movedOld = true;
-    }
-    if (const QString error = renameOver(part, dbFile); !error.isEmpty()) {
-        rollBack(error);
+    QString swapError;
+    const Swapped swapped = swapIn(at, &swapError);
+    if (swapped == Swapped::No) {
+        removeCopy(at.staging);
+        reconnectOld(LanguageModule::langRestoreFailed() + QLatin1Char('\n') + swapError);
         return;
     }
     DataLoaded = false;
     if (!ReConnectDatabase()) {
-        rollBack(native(dbFile) + QStringLiteral(": ") + (MyDB ? MyDB->errorMessage() : QString()));
+        const QString detail =
+            pathError(at.data / fsPath(DbName), MyDB ? MyDB->errorMessage() : QString());
+        if (MyDB)
+            MyDB->close();
+        MyDB.reset();
+        if (!swapBack(at, swapped)) {
+            reconnectOld(withPath(LanguageModule::langRestoreNotPutBack(),
+                                  qPath(swapped == Swapped::Exchanged ? at.staging : at.kept)) +
+                         QLatin1Char('\n') + detail);
+            return;
+        }
+        removeCopy(at.staging);
+        reconnectOld(LanguageModule::langRestoreFailed() + QLatin1Char('\n') + detail);
         return;
     }
-    // The replaced database stays until the next restore; where it could not be renamed, it
-    // stays under its temporary name.
-    QString keptLine;
-    if (hadOld) {
-        const QString kept = data + QLatin1Char('/') + KeptName;
-        fs::rename(fsPath(bak), fsPath(kept), ec);
-        keptLine =
-            QLatin1Char('\n') + withPath(LanguageModule::langRestoreKeptOld(), ec ? bak : kept);
-    }
 
-    QStringList failures;
-    copyFolderItems(chosen, data, false, failures);
-    takePortalPasswordKey(chosen, failures);
+    QStringList problems;
+    const fs::path kept = completeRestore(at, journal, problems);
     // The attachment folders that just arrived count for the next contract id.
     LoadContractIdFloor();
     wait.release();
     reloadMainWindow();
-    if (!failures.isEmpty()) {
+    const QString keptLine =
+        kept.empty()
+            ? QString()
+            : QLatin1Char('\n') + withPath(LanguageModule::langRestoreKeptOld(), qPath(kept));
+    if (!leftOut.isEmpty() || !problems.isEmpty()) {
+        QStringList lines;
+        if (!leftOut.isEmpty())
+            lines << leftOut.text(LanguageModule::langItemsNotCopiedInAll());
+        lines << problems;
         Dialogs::showMessage(LanguageModule::langRestoreIncomplete() + QLatin1Char('\n') +
-                             failures.join(QLatin1Char('\n')) + keptLine);
+                             lines.join(QLatin1Char('\n')) + keptLine);
         return;
     }
     const QString text = LanguageModule::langRestoreComplete() + native(data);
     ShowInfoLine(text);
     Dialogs::showMessage(text + keptLine);
+}
+
+void FinishInterruptedRestore() {
+    const RestorePlaces at = restorePlaces();
+    const fs::path inData = at.data / fsPath(JournalName);
+    if (isThere(inData)) {
+        // The new set has the data folder's place.
+        const Journal journal = readJournal(inData).value_or(Journal{});
+        QStringList problems;
+        const fs::path kept = completeRestore(at, journal, problems);
+        Dialogs::showMessage(finishedText(journal.source, kept, problems));
+        return;
+    }
+    if (!isThere(at.staging)) {
+        putBackKept(at);
+        return;
+    }
+    const std::optional<Journal> journal = readJournal(at.staging / fsPath(JournalName));
+    if (!journal && FindDBFile(qPath(at.staging))) {
+        // The set a restore replaced, left under this name where it could not take the kept
+        // one: kept, as the restore said, until the next restore.
+        putBackKept(at);
+        return;
+    }
+    if (journal && journal->ready && holdsOnlyLock(at.data)) {
+        // Interrupted between the two renames where the sets cannot swap names in one step: the
+        // data folder's set has the kept name, the new one is whole under its own.
+        QStringList problems;
+        if (const QString error = moveIntoData(at); !error.isEmpty()) {
+            Dialogs::showMessage(error);
+            return;
+        }
+        const fs::path kept = completeRestore(at, *journal, problems);
+        Dialogs::showMessage(finishedText(journal->source, kept, problems));
+        return;
+    }
+    // Interrupted before the swap: the data folder holds its set as it was.
+    removeCopy(at.staging);
+    putBackKept(at);
+    if (journal)
+        Dialogs::showMessage(withPath(LanguageModule::langRestoreInterrupted(), journal->source));
 }
 
 }  // namespace Module1

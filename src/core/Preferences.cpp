@@ -279,6 +279,12 @@ std::optional<QString> PortalPasswordKeyIn(const QString &preferencesFile) {
     return store.stringValue(portalKeyName);
 }
 
+bool WritePortalPasswordKeyTo(const QString &preferencesFile, const QString &key) {
+    platform::PrefsStore store(preferencesFile);
+    store.setString(portalKeyName, key);
+    return store.sync();
+}
+
 bool SavePortalPasswordKey(const QString &key) {
     setPortalPasswordKey(key);
     const std::pair<QString, QJsonValue> entry{portalKeyName, key};

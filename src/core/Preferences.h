@@ -41,6 +41,9 @@ QString PreferencesFilePath();
 // The portal password key another preferences file (a backup's) holds as text; nothing when it
 // cannot be read or holds none.
 std::optional<QString> PortalPasswordKeyIn(const QString &preferencesFile);
+// Writes another preferences file that holds the key alone (the data a restore replaced keeps the
+// key its passwords were enciphered under). False when it could not be written.
+bool WritePortalPasswordKeyTo(const QString &preferencesFile, const QString &key);
 // Makes the key the one in force and keeps it in the preferences file beside the settings. False
 // when the file could not be written.
 bool SavePortalPasswordKey(const QString &key);

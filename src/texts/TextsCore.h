@@ -8,6 +8,8 @@
       "It runs on host «XX» with process ID ##. Switch to it, or quit it before starting "         \
       "Pactilo again.")                                                                             \
     X(LanguageModule, langBackupFailed, "The backup could not be completed:")                       \
+    X(LanguageModule, langBackupFileChanged, "«XX» differs from the backup's record")               \
+    X(LanguageModule, langBackupFileMissing, "«XX» is missing")                                     \
     X(LanguageModule, langBackupTargetRefused,                                                      \
       "A backup into «XX» would lie in the data folder. Please "                                  \
       "choose a folder outside of it")                                                              \
@@ -28,9 +30,12 @@
     X(LanguageModule, langDBReadOnly,                                                               \
       "Pactilo cannot keep changes because «XX» is read-only. Make it writable, then start "       \
       "Pactilo again.")                                                                             \
+    X(LanguageModule, langFileChangedWhileCopied, "the file changed while it was copied")           \
+    X(LanguageModule, langFilesNotMatchingInAll, "In all, ## files are missing or changed.")        \
     X(LanguageModule, langFolderNotCreated, "The folder «XX» could not be created")                 \
     X(LanguageModule, langItemIsLink, "«XX» is a symbolic link and was not copied")                 \
     X(LanguageModule, langItemNotCopied, "«XX» could not be copied: ")                              \
+    X(LanguageModule, langItemsNotCopiedInAll, "In all, ## items could not be copied.")             \
     X(LanguageModule, langPasswordUnreadable,                                                       \
       "The stored password could not be read with the current key")                                 \
     X(LanguageModule, langPrefsDamaged,                                                             \
@@ -44,10 +49,21 @@
     X(LanguageModule, langRestoreFailed, "The restore failed. The previous database was kept:")     \
     X(LanguageModule, langRestoreIncomplete,                                                        \
       "The database was restored, but these items could not be copied:")                            \
+    X(LanguageModule, langRestoreInterrupted,                                                       \
+      "The restore of the backup in «XX» was interrupted before it replaced your data. Nothing "  \
+      "was restored; your data is as it was.")                                                      \
+    X(LanguageModule, langRestoreInterruptedFinished,                                               \
+      "The restore of the backup in «XX» was interrupted after it had replaced your data. "       \
+      "Pactilo has now finished it.")                                                               \
     X(LanguageModule, langRestoreInvalid,                                                           \
       "The file «XX» is not a valid contract database. Nothing was "                              \
       "restored")                                                                                   \
-    X(LanguageModule, langRestoreKeptOld, "The replaced database was kept as «XX».")                \
+    X(LanguageModule, langRestoreKeptOld, "The replaced data was kept in «XX».")                    \
+    X(LanguageModule, langRestoreNotComplete,                                                       \
+      "The backup in «XX» is not complete: it was interrupted or could not be finished. Nothing " \
+      "was restored")                                                                               \
+    X(LanguageModule, langRestoreNotMatching,                                                       \
+      "The backup in «XX» does not match its record. Nothing was restored. Missing or changed:")    \
     X(LanguageModule, langRestoreNotPutBack,                                                        \
       "The restore failed and the previous database could not be "                                  \
       "put back. It was kept as «XX»:")                                                             \

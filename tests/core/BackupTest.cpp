@@ -1,7 +1,18 @@
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "core/Backup.h"
+#include "core/Clock.h"
 #include "core/Config.h"
 #include "core/Contract.h"
 #include "core/Module1.h"
@@ -14,6 +25,7 @@
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
+using testsupport::folderContents;
 using testsupport::writeFile;
 
 namespace {
@@ -90,10 +102,23 @@ QString dataFile(const QString &name) {
     return dataFolder() + QLatin1Char('/') + name;
 }
 
-// A data folder with a database, two attachment folders and a logo, connected in MyDB.
+// The data folder's real path with an ending: where a restore puts the new set together, and
+// where it keeps the set it replaced.
+QString besideData(const char *ending) {
+    return QFileInfo(QFileInfo(dataFolder()).absolutePath()).canonicalFilePath() +
+           QStringLiteral("/Pactilo") + QLatin1String(ending);
+}
+QString keptFolder() {
+    return besideData(".before-restore");
+}
+
+// A data folder with a database, two attachment folders and a logo, connected in MyDB; nothing
+// of an earlier restore beside it.
 void makeDataFolder(const QString &contractName) {
     Module1::MyDB.reset();
     QDir(dataFolder()).removeRecursively();
+    for (const char *ending : {".restoring", ".before-restore", ".before-restore.old"})
+        QDir(besideData(ending)).removeRecursively();
     makeDatabase(dataFile(QStringLiteral("contract.rsd")), contractName);
     writeFile(dataFile(QStringLiteral("1/offer.pdf")), "offer v1");
     writeFile(dataFile(QStringLiteral("2/scans/page 1.txt")), "page");
@@ -110,8 +135,99 @@ QString makeBackupFolder(const QString &where, const QString &contractName) {
     return folder;
 }
 
+// A backup copy the program made of a data folder that holds a contract with the given name and
+// "7/contract.txt" besides the usual files; the data folder holds "Original" again afterwards.
+QString programBackup(testsupport::DialogCatcher &dialogs, const QString &where,
+                      const QString &contractName) {
+    makeDataFolder(contractName);
+    writeFile(dataFile(QStringLiteral("7/contract.txt")), "restored attachment");
+    dialogs.folderAnswer = testsupport::freshDir(where);
+    Module1::OneClickBackup();
+    const QString copy = dialogs.folderAnswer + QStringLiteral("/Pactilo");
+    if (dialogs.messages != QStringList{withXX(LanguageModule::langBackupCreated(), copy)})
+        qWarning("backup failed: %s", qPrintable(dialogs.messages.join(QLatin1Char('|'))));
+    dialogs.messages.clear();
+    makeDataFolder(QStringLiteral("Original"));
+    return copy;
+}
+
 bool isRoot() {
     return ::geteuid() == 0;
+}
+
+const QString LockName = platform::SingleInstance::lockFileName();
+
+// The data folder as the user has it; the database compared by what it holds.
+QStringList dataFiles(const QString &folder) {
+    return folderContents(folder, {LockName, QStringLiteral("contract.rsd")});
+}
+
+// Every folder's items, hidden ones too.
+QStringList entriesOf(const QString &folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Many files, more than a small disk takes.
+void addScans(const QString &folder, int count) {
+    for (int i = 0; i < count; ++i)
+        writeFile(folder + QStringLiteral("/%1/scan %2.pdf").arg(3 + i % 20).arg(i),
+                  QByteArray(40000, char('a' + i % 26)));
+}
+
+// A folder on a file system of 3 MB where this process may mount one; elsewhere no file this
+// process writes grows past 32 KB while run() runs, which fails the same writes with another
+// reason.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &name) : folder(testsupport::freshDir(name)) {
+        mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                          MS_NOSUID | MS_NODEV, "size=3m,mode=0700") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted)
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    void run(const std::function<void()> &work) const {
+        if (mounted) {
+            work();
+            return;
+        }
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit small{32768, limit.rlim_max};
+        const auto previous = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        work();
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, previous);
+    }
+    // What the system says of a write the disk refuses.
+    QString reason() const {
+        return QString::fromLocal8Bit(std::strerror(mounted ? ENOSPC : EFBIG));
+    }
+
+    const QString folder;
+    bool mounted = false;
+};
+
+// A message of failures: its first line, at most ten named failures, and with more than one
+// their number, which it gives.
+qsizetype countedFailures(const QString &message, const QString &first, const QString &inAll) {
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    if (lines.value(0) != first || lines.size() < 2)
+        return -1;
+    if (lines.size() == 2)
+        return 1;
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    const QString count = number.match(lines.last()).captured();
+    if (lines.last() != Texts::fillHash(inAll, count) ||
+        lines.size() - 2 != std::min<qsizetype>(count.toLongLong(), 10))
+        return -1;
+    return count.toLongLong();
 }
 
 }  // namespace
@@ -134,13 +250,15 @@ private Q_SLOTS:
         testsupport::FakeMainWindow window;
         const QString chosen = testsupport::freshDir(QStringLiteral("my backups"));
         const QString copy = chosen + QStringLiteral("/Pactilo");
-        // An earlier copy: its same-named items are replaced.
+        // An earlier copy: the new one takes its place whole.
         writeFile(copy + QStringLiteral("/contract.rsd"), "an older, broken copy");
         writeFile(copy + QStringLiteral("/1/offer.pdf"), "offer v0");
+        writeFile(copy + QStringLiteral("/9/deleted since.txt"), "gone from the data folder");
         // The copy comes from the open connection, including what was just written.
         QVERIFY(Module1::db().execute(QStringLiteral(
             "INSERT INTO vertrag (vID, vbezeichnung) VALUES (2, 'Written just now')")));
         const auto connection = Module1::MyDB;
+        QFile::remove(Module1::PreferencesFilePath());
 
         dialogs.folderAnswer = chosen;
         Module1::OneClickBackup();
@@ -153,8 +271,38 @@ private Q_SLOTS:
         QCOMPARE(bytesOf(copy + QStringLiteral("/1/offer.pdf")), QByteArray("offer v1"));
         QCOMPARE(bytesOf(copy + QStringLiteral("/2/scans/page 1.txt")), QByteArray("page"));
         QCOMPARE(bytesOf(copy + QStringLiteral("/CustomLogo.png")), QByteArray("logo"));
-        QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/contract.rsd.part")));
+        QCOMPARE(
+            entriesOf(copy),
+            (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("CustomLogo.png"),
+                         QStringLiteral("contract.rsd"), QStringLiteral("pactilo-backup.json")}));
+        QCOMPARE(entriesOf(chosen), QStringList{QStringLiteral("Pactilo")});
         QVERIFY(Module1::MyDB == connection && connection->isOpen());
+
+        // The record names every file with its size and digest, and the copy as complete.
+        const QJsonObject record =
+            QJsonDocument::fromJson(bytesOf(copy + QStringLiteral("/pactilo-backup.json")))
+                .object();
+        QVERIFY(record.value(QStringLiteral("complete")).toBool());
+        QStringList recorded;
+        for (const QJsonValue &item : record.value(QStringLiteral("items")).toArray()) {
+            const QJsonObject entry = item.toObject();
+            const QString path = entry.value(QStringLiteral("path")).toString();
+            if (entry.value(QStringLiteral("folder")).toBool()) {
+                recorded << path + QLatin1Char('/');
+                continue;
+            }
+            const QByteArray bytes = bytesOf(copy + QLatin1Char('/') + path);
+            QCOMPARE(entry.value(QStringLiteral("size")).toInteger(), bytes.size());
+            QCOMPARE(entry.value(QStringLiteral("sha256")).toString().toLatin1(),
+                     QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+            recorded << path;
+        }
+        recorded.sort();
+        QCOMPARE(
+            recorded,
+            (QStringList{QStringLiteral("1/"), QStringLiteral("1/offer.pdf"), QStringLiteral("2/"),
+                         QStringLiteral("2/scans/"), QStringLiteral("2/scans/page 1.txt"),
+                         QStringLiteral("CustomLogo.png"), QStringLiteral("contract.rsd")}));
 
         QCOMPARE(Module1::BackupPfad, Module1::ShellPath(copy));
         QVERIFY(Module1::BackupPfad.contains(QStringLiteral("my\\ backups/Pactilo")));
@@ -242,38 +390,102 @@ private Q_SLOTS:
         QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
     }
 
-    void failedBackupIsReportedAndNotRemembered_data() {
+    // A backup that fails leaves the earlier copy as it was and nothing that could be taken for
+    // a copy.
+    void failedBackupLeavesTheEarlierCopy_data() {
         QTest::addColumn<QString>("failure");
-        QTest::newRow("temporary name blocked") << QStringLiteral("blocked");
-        QTest::newRow("read-only target") << QStringLiteral("read-only");
+        QTest::addColumn<QString>("named");  // the item the message names
+        QTest::newRow("read-only target") << QStringLiteral("read-only") << QString();
+        QTest::newRow("FIFO in the data folder")
+            << QStringLiteral("fifo") << QStringLiteral("/2/a pipe");
+        QTest::newRow("unreadable file")
+            << QStringLiteral("unreadable") << QStringLiteral("/1/offer.pdf");
     }
-    void failedBackupIsReportedAndNotRemembered() {
+    void failedBackupLeavesTheEarlierCopy() {
         QFETCH(QString, failure);
-        if (failure == QLatin1String("read-only") && isRoot())
+        QFETCH(QString, named);
+        if (failure != QLatin1String("fifo") && isRoot())
             QSKIP("permissions do not bind root");
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
         const QString chosen = testsupport::freshDir(QStringLiteral("target"));
         const QString copy = chosen + QStringLiteral("/Pactilo");
-        if (failure == QLatin1String("blocked")) {
-            writeFile(copy + QStringLiteral("/contract.rsd.part/in the way"), "x");
-        } else {
-            QDir().mkpath(copy);
-            QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner);
-        }
-
         dialogs.folderAnswer = chosen;
         Module1::OneClickBackup();
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(dialogs.messages, QStringList{withXX(LanguageModule::langBackupCreated(), copy)});
+        const QStringList earlier = folderContents(copy);
+        Module1::BackupPfad.clear();
+        dialogs.messages.clear();
+        window.infoLines.clear();
+
+        writeFile(dataFile(QStringLiteral("1/offer.pdf")), "offer v2");
+        const QString file = dataFile(QStringLiteral("1/offer.pdf"));
+        if (failure == QLatin1String("read-only"))
+            QFile::setPermissions(chosen, QFile::ReadOwner | QFile::ExeOwner);
+        else if (failure == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(dataFile(QStringLiteral("2/a pipe"))), 0600), 0);
+        else
+            QFile::setPermissions(file, {});
+        const auto back = qScopeGuard([&] {
+            QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        });
+
+        Module1::OneClickBackup();
 
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY2(dialogs.messages.first().startsWith(LanguageModule::langBackupFailed() +
                                                      QLatin1Char('\n')),
                  qPrintable(dialogs.messages.first()));
-        QVERIFY(dialogs.messages.first().contains(QStringLiteral("contract.rsd")));
+        if (!named.isEmpty())
+            QVERIFY2(dialogs.messages.first().contains(
+                         withXX(LanguageModule::langItemNotCopied(), dataFolder() + named)),
+                     qPrintable(dialogs.messages.first()));
         QVERIFY(window.infoLines.isEmpty());
         QVERIFY(Module1::BackupPfad.isEmpty());
-        QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/contract.rsd")));
+        QCOMPARE(folderContents(copy), earlier);
+        QCOMPARE(entriesOf(chosen), QStringList{QStringLiteral("Pactilo")});
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+    }
+
+    // A disk that fills up: every file that did not fit is counted, and the backup is not taken
+    // for one. A restore of what the disk holds brings back the earlier copy, whole.
+    void backupOntoAFullDiskIsNotTakenForACopy() {
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        const SmallDisk disk(QStringLiteral("small target"));
+        const QString copy = disk.folder + QStringLiteral("/Pactilo");
+        dialogs.folderAnswer = disk.folder;
+        disk.run([] { Module1::OneClickBackup(); });
+        QCOMPARE(dialogs.messages, QStringList{withXX(LanguageModule::langBackupCreated(), copy)});
+        const QStringList earlier = folderContents(copy);
+        const QStringList earlierData = dataFiles(dataFolder());
+        Module1::BackupPfad.clear();
+        dialogs.messages.clear();
+
+        addScans(dataFolder(), 200);
+        disk.run([] { Module1::OneClickBackup(); });
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QString message = dialogs.messages.first();
+        const qsizetype failed = countedFailures(message, LanguageModule::langBackupFailed(),
+                                                 LanguageModule::langItemsNotCopiedInAll());
+        QVERIFY2(failed > 10, qPrintable(message));
+        for (const QString &line : message.split(QLatin1Char('\n')).mid(1, 10))
+            QVERIFY2(line.startsWith(QStringLiteral("«") + dataFolder() + QLatin1Char('/')) &&
+                         line.endsWith(disk.reason()),
+                     qPrintable(line));
+        QVERIFY(Module1::BackupPfad.isEmpty());
+        QCOMPARE(folderContents(copy), earlier);
+        QCOMPARE(entriesOf(disk.folder), QStringList{QStringLiteral("Pactilo")});
+
+        dialogs.messages.clear();
+        dialogs.folderAnswer = copy;
+        dialogs.answers = {Dialogs::Answer::Yes};
+        Module1::OneClickRestore();
+        QVERIFY2(dialogs.messages.value(0).startsWith(LanguageModule::langRestoreComplete()),
+                 qPrintable(dialogs.messages.join(QLatin1Char('|'))));
+        QCOMPARE(dataFiles(dataFolder()), earlierData);
         QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
     }
 
@@ -293,6 +505,8 @@ private Q_SLOTS:
         QTest::newRow("the data folder") << QStringLiteral("data folder") << "refused";
         QTest::newRow("folder inside the data folder") << QStringLiteral("inside") << "refused";
         QTest::newRow("folder holding the data folder") << QStringLiteral("holding") << "refused";
+        QTest::newRow("what an interrupted restore put together")
+            << QStringLiteral("staging") << "not complete";
     }
     void restoreRefusesUnfitSources() {
         QFETCH(QString, source);
@@ -338,6 +552,9 @@ private Q_SLOTS:
         } else if (source == QLatin1String("holding")) {
             chosen = QFileInfo(dataFolder()).absolutePath();
             makeDatabase(chosen + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
+        } else if (source == QLatin1String("staging")) {
+            chosen = besideData(".restoring");
+            makeDatabase(chosen + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
         }
         const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
         const auto connection = Module1::MyDB;
@@ -350,6 +567,8 @@ private Q_SLOTS:
             expected = withXX(LanguageModule::langRestoreError(), chosen);
         else if (refusal == QLatin1String("invalid"))
             expected = withXX(LanguageModule::langRestoreInvalid(), file);
+        else if (refusal == QLatin1String("not complete"))
+            expected = withXX(LanguageModule::langRestoreNotComplete(), chosen);
         else
             expected = withXX(LanguageModule::langRestoreSourceRefused(), chosen);
         QCOMPARE(dialogs.messages, QStringList{expected});
@@ -360,59 +579,214 @@ private Q_SLOTS:
         QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
         QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
+        // Refused, not removed as a restore's leftover.
+        if (source == QLatin1String("staging"))
+            QVERIFY(Module1::FindDBFile(chosen));
         QVERIFY(Module1::DataLoaded);
     }
 
-    void failedRestoreKeepsTheOldDatabase_data() {
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("temporary name blocked") << QStringLiteral("contract.rsd.part");
-        QTest::newRow("old file cannot be set aside") << QStringLiteral("contract.rsd.bak");
-        QTest::newRow("read-only data folder") << QStringLiteral("read-only");
+    // A backup that is not whole, or whose files are no longer those it recorded, is refused
+    // before anything is asked or touched.
+    void restoreRefusesABackupUnlikeItsRecord_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("refusal");  // "not complete", or the first line of the list
+        QTest::newRow("unfinished")
+            << QStringLiteral("unfinished") << QStringLiteral("not complete");
+        QTest::newRow("damaged record")
+            << QStringLiteral("damaged record") << QStringLiteral("not complete");
+        QTest::newRow("record without the database")
+            << QStringLiteral("no database") << QStringLiteral("not complete");
+        QTest::newRow("file missing")
+            << QStringLiteral("missing") << QStringLiteral("missing 1/offer.pdf");
+        QTest::newRow("file cut short")
+            << QStringLiteral("short") << QStringLiteral("changed 2/scans/page 1.txt");
+        QTest::newRow("database changed, same size")
+            << QStringLiteral("database") << QStringLiteral("changed contract.rsd");
+        QTest::newRow("preferences changed, same size")
+            << QStringLiteral("preferences") << QStringLiteral("changed preferences.json");
+        QTest::newRow("folder replaced by a link")
+            << QStringLiteral("link") << QStringLiteral("missing 2");
     }
-    void failedRestoreKeepsTheOldDatabase() {
+    void restoreRefusesABackupUnlikeItsRecord() {
+        QFETCH(QString, damage);
+        QFETCH(QString, refusal);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        writeFile(Module1::PreferencesFilePath(), "{\"PortalPasswordKey\": \"abcdefgh\"}\n");
+        const QString copy =
+            programBackup(dialogs, QStringLiteral("damaged"), QStringLiteral("New"));
+        const QString record = copy + QStringLiteral("/pactilo-backup.json");
+        if (damage == QLatin1String("unfinished")) {
+            writeFile(record, bytesOf(record).replace("\"complete\": true", "\"complete\": false"));
+        } else if (damage == QLatin1String("damaged record")) {
+            writeFile(record, bytesOf(record).left(100));
+        } else if (damage == QLatin1String("no database")) {
+            QJsonObject object = QJsonDocument::fromJson(bytesOf(record)).object();
+            QJsonArray items;
+            for (const QJsonValue &item : object.value(QStringLiteral("items")).toArray()) {
+                if (item.toObject().value(QStringLiteral("path")) != QStringLiteral("contract.rsd"))
+                    items << item;
+            }
+            object.insert(QStringLiteral("items"), items);
+            writeFile(record, QJsonDocument(object).toJson());
+        } else if (damage == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(copy + QStringLiteral("/1/offer.pdf")));
+        } else if (damage == QLatin1String("short")) {
+            writeFile(copy + QStringLiteral("/2/scans/page 1.txt"), "pa");
+        } else if (damage == QLatin1String("database") || damage == QLatin1String("preferences")) {
+            const QString file =
+                copy + (damage == QLatin1String("database") ? QStringLiteral("/contract.rsd")
+                                                            : QStringLiteral("/preferences.json"));
+            QByteArray bytes = bytesOf(file);
+            // A byte the database does not read: the end of its last page.
+            bytes[bytes.size() - 2] = char(bytes[bytes.size() - 2] ^ 0x20);
+            writeFile(file, bytes);
+        } else if (damage == QLatin1String("link")) {
+            QVERIFY(QDir(copy + QStringLiteral("/2"))
+                        .rename(copy + QStringLiteral("/2"), copy + QStringLiteral("/../two")));
+            QVERIFY(QFile::link(copy + QStringLiteral("/../two"), copy + QStringLiteral("/2")));
+        }
+        const QStringList before = folderContents(dataFolder());
+        const auto connection = Module1::MyDB;
+
+        dialogs.folderAnswer = copy;
+        dialogs.answers = {Dialogs::Answer::Yes};
+        Module1::OneClickRestore();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        if (refusal == QLatin1String("not complete")) {
+            QCOMPARE(dialogs.messages.first(),
+                     withXX(LanguageModule::langRestoreNotComplete(), copy));
+        } else {
+            const QString path = copy + QLatin1Char('/') + refusal.section(QLatin1Char(' '), 1);
+            const QString line = withXX(refusal.startsWith(QLatin1String("missing"))
+                                            ? LanguageModule::langBackupFileMissing()
+                                            : LanguageModule::langBackupFileChanged(),
+                                        path);
+            QCOMPARE(dialogs.messages.first().split(QLatin1Char('\n')).mid(0, 2),
+                     (QStringList{withXX(LanguageModule::langRestoreNotMatching(), copy), line}));
+        }
+        QVERIFY(dialogs.questions.isEmpty());
+        QVERIFY(window.calls.isEmpty());
+        QVERIFY(Module1::MyDB == connection && connection->isOpen());
+        QCOMPARE(folderContents(dataFolder()), before);
+        QVERIFY(!QFileInfo::exists(besideData(".restoring")));
+        QVERIFY(Module1::DataLoaded);
+    }
+
+    void failedRestoreLeavesTheDataAsItWas_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("file changed since the backup, same size") << QStringLiteral("changed");
+        QTest::newRow("unreadable file in the backup") << QStringLiteral("unreadable");
+        QTest::newRow("no room beside the data folder") << QStringLiteral("read-only");
+    }
+    void failedRestoreLeavesTheDataAsItWas() {
         QFETCH(QString, failure);
-        if (failure == QLatin1String("read-only") && isRoot())
+        if (failure != QLatin1String("changed") && isRoot())
             QSKIP("permissions do not bind root");
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
-        const QString source = makeBackupFolder(QStringLiteral("backup"), QStringLiteral("New"));
-        if (failure == QLatin1String("read-only"))
-            QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::ExeOwner);
+        const QString source =
+            programBackup(dialogs, QStringLiteral("backup"), QStringLiteral("New"));
+        const QString file = source + QStringLiteral("/7/contract.txt");
+        const QString parent = QFileInfo(dataFolder()).absolutePath();
+        if (failure == QLatin1String("changed"))
+            writeFile(file, "RESTORED ATTACHMENT");
+        else if (failure == QLatin1String("unreadable"))
+            QFile::setPermissions(file, {});
         else
-            writeFile(dataFile(failure + QStringLiteral("/in the way")), "x");
-        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+            QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
+        const auto back = qScopeGuard([&] {
+            QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        writeFile(dataFile(QStringLiteral("3/new.txt")), "added after the backup");
+        const QStringList before = folderContents(dataFolder());
 
         dialogs.folderAnswer = source;
         dialogs.answers = {Dialogs::Answer::Yes};
         Module1::OneClickRestore();
-        QFile::setPermissions(dataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY2(dialogs.messages.first().startsWith(LanguageModule::langRestoreFailed() +
                                                      QLatin1Char('\n')),
                  qPrintable(dialogs.messages.first()));
+        if (failure == QLatin1String("changed"))
+            QCOMPARE(dialogs.messages.first().section(QLatin1Char('\n'), 1),
+                     withXX(LanguageModule::langBackupFileChanged(), file));
         QVERIFY(!window.lastInfoLine().startsWith(LanguageModule::langRestoreComplete()));
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QCOMPARE(folderContents(dataFolder()), before);
         QVERIFY(Module1::MyDB && Module1::MyDB->isOpen());
         QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
-        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
-        QVERIFY(!QFileInfo(dataFile(QStringLiteral("contract.rsd.part"))).isFile());
-        QVERIFY(!QFileInfo(dataFile(QStringLiteral("contract.rsd.bak"))).isFile());
-        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("contract.rsd.before-restore"))));
-        QVERIFY(QFileInfo::exists(dataFile(QStringLiteral("1/offer.pdf"))));
+        QVERIFY(!QFileInfo::exists(besideData(".restoring")));
+        QVERIFY(!QFileInfo::exists(keptFolder()));
         QCOMPARE(window.calls.first(), QStringLiteral("WaitCursor"));
         QVERIFY(window.calls.contains(QStringLiteral("ArrowCursor")));
     }
 
-    void restoreBringsBackABackupCopy() {
+    // A data folder on a disk that cannot take the backup: every file that did not fit is
+    // counted, and nothing of the user's is touched.
+    void restoreOntoAFullDiskLeavesTheDataAsItWas() {
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
+        const QString source =
+            makeBackupFolder(QStringLiteral("big backup"), QStringLiteral("New"));
+        addScans(source, 200);
+        const SmallDisk disk(QStringLiteral("small data"));
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto back = qScopeGuard([&] {
+            Module1::MyDB.reset();
+            qputenv("XDG_DATA_HOME", dataHome);
+        });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(disk.folder));
+        makeDataFolder(QStringLiteral("Original"));
+        const QStringList before = folderContents(dataFolder());
+
+        dialogs.folderAnswer = source;
+        dialogs.answers = {Dialogs::Answer::Yes};
+        disk.run([] { Module1::OneClickRestore(); });
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QString message = dialogs.messages.first();
+        QVERIFY2(countedFailures(message, LanguageModule::langRestoreFailed(),
+                                 LanguageModule::langItemsNotCopiedInAll()) > 10,
+                 qPrintable(message));
+        for (const QString &line : message.split(QLatin1Char('\n')).mid(1, 10))
+            QVERIFY2(line.startsWith(QStringLiteral("«") + source + QLatin1Char('/')) &&
+                         line.endsWith(disk.reason()),
+                     qPrintable(line));
+        QCOMPARE(folderContents(dataFolder()), before);
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QVERIFY(!QFileInfo::exists(besideData(".restoring")));
+        QVERIFY(!QFileInfo::exists(keptFolder()));
+    }
+
+    // The restore puts the backup's set in place whole: what came later goes, also files the
+    // backup lacks, and the set it replaced is kept beside the data folder with its key.
+    void restoreBringsBackABackupCopy_data() {
+        QTest::addColumn<bool>("exchange");
+        QTest::newRow("swapping the two sets in one step") << true;
+        QTest::newRow("file system that cannot swap names") << false;
+    }
+    void restoreBringsBackABackupCopy() {
+        QFETCH(bool, exchange);
+        testsupport::DialogCatcher dialogs;
+        testsupport::FakeMainWindow window;
+        Module1::setBackupTestHooks({{}, !exchange});
+        const auto noHooks = qScopeGuard([] {
+            Module1::setBackupTestHooks({});
+            QFile::remove(Module1::PreferencesFilePath());
+            Module1::setPortalPasswordKey(QString::fromLatin1(Config::PortalPasswordKeyDefault));
+        });
+        writeFile(Module1::PreferencesFilePath(), "{\"PortalPasswordKey\": \"Vorher 1\"}\n");
+        Module1::readPrefs();
         const QString chosen = testsupport::freshDir(QStringLiteral("kept safe"));
         dialogs.folderAnswer = chosen;
         Module1::OneClickBackup();
         const QString copy = chosen + QStringLiteral("/Pactilo");
         QVERIFY2(QFileInfo::exists(copy + QStringLiteral("/contract.rsd")),
                  qPrintable(dialogs.messages.join(QLatin1Char('|'))));
+        const QStringList backedUp = dataFiles(dataFolder());
 
         // What happens after the backup: the restore brings back the copy's state.
         QVERIFY(
@@ -420,6 +794,9 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(dataFile(QStringLiteral("1/offer.pdf"))));
         writeFile(dataFile(QStringLiteral("CustomLogo.png")), "another logo");
         writeFile(dataFile(QStringLiteral("3/new.txt")), "added later");
+        writeFile(dataFile(QStringLiteral("2/scans/page 2.txt")), "added later");
+        QVERIFY(Module1::SavePortalPasswordKey(QStringLiteral("Nachher 2")));
+        const QStringList replaced = dataFiles(dataFolder());
         const auto oldConnection = Module1::MyDB;
         dialogs.messages.clear();
         window.infoLines.clear();
@@ -430,11 +807,10 @@ private Q_SLOTS:
         Module1::OneClickRestore();
 
         const QString done = LanguageModule::langRestoreComplete() + dataFolder();
-        const QString kept = dataFile(QStringLiteral("contract.rsd.before-restore"));
+        const QString kept = keptFolder();
         QCOMPARE(dialogs.messages, QStringList{done + QLatin1Char('\n') +
                                                withXX(LanguageModule::langRestoreKeptOld(), kept)});
         QCOMPARE(window.lastInfoLine(), done);
-        QCOMPARE(contractsIn(kept), QStringList{QStringLiteral("Changed")});
         QCOMPARE(window.calls,
                  (QStringList{QStringLiteral("WaitCursor"), QStringLiteral("ArrowCursor"),
                               QStringLiteral("ClearAllFields"), QStringLiteral("InitAll")}));
@@ -443,12 +819,21 @@ private Q_SLOTS:
         QCOMPARE(contractsIn(dataFile(QStringLiteral("contract.rsd"))),
                  QStringList{QStringLiteral("Original")});
         QVERIFY(!Module1::DataLoaded);
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("1/offer.pdf"))), QByteArray("offer v1"));
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("CustomLogo.png"))), QByteArray("logo"));
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("3/new.txt"))), QByteArray("added later"));
-        for (const char *leftover :
-             {"contract.rsd.bak", "contract.rsd.part", "contract.rsd-journal"})
-            QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(leftover))), leftover);
+        QCOMPARE(dataFiles(dataFolder()), backedUp);
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("3"))));
+
+        // Kept: the replaced set as it was, with the key its passwords need.
+        QCOMPARE(contractsIn(kept + QStringLiteral("/contract.rsd")),
+                 QStringList{QStringLiteral("Changed")});
+        QCOMPARE(folderContents(kept, {LockName, QStringLiteral("contract.rsd"),
+                                       QStringLiteral("preferences.json")}),
+                 replaced);
+        QCOMPARE(Module1::PortalPasswordKeyIn(kept + QStringLiteral("/preferences.json")),
+                 QStringLiteral("Nachher 2"));
+        QCOMPARE(Module1::PortalPasswordKey(), QStringLiteral("Vorher 1"));
+        QVERIFY(!QFileInfo::exists(kept + QLatin1Char('/') + LockName));
+        QVERIFY(!QFileInfo::exists(besideData(".restoring")));
+        QVERIFY(!QFileInfo::exists(besideData(".before-restore.old")));
     }
 
     // Nothing is touched until the user agreed to replace everything with the chosen backup.
@@ -464,6 +849,11 @@ private Q_SLOTS:
             << QStringLiteral("Sicherung 31.12.2023") << false << QDate(2023, 12, 31);
         QTest::newRow("digits that are no date")
             << QStringLiteral("backup 2024-13-45") << false << QDate();
+        // A copy the program made names its date in its record; its folder's name holds none.
+        QTest::newRow("record's date, no")
+            << QStringLiteral("recorded") << false << QDate(2023, 3, 4);
+        QTest::newRow("record's date, yes")
+            << QStringLiteral("recorded") << true << QDate(2023, 3, 4);
     }
     void restoreAsksBeforeItCopies() {
         QFETCH(QString, folder);
@@ -471,7 +861,15 @@ private Q_SLOTS:
         QFETCH(QDate, date);
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
-        const QString source = makeBackupFolder(folder, QStringLiteral("New"));
+        QString source;
+        if (folder == QLatin1String("recorded")) {
+            Clock::setNow([] { return QDateTime(QDate(2023, 3, 4), QTime(23, 59, 30)); });
+            source = programBackup(dialogs, QStringLiteral("kept"), QStringLiteral("New"));
+            Clock::setNow({});
+            window.infoLines.clear();
+        } else {
+            source = makeBackupFolder(folder, QStringLiteral("New"));
+        }
         const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
         const auto connection = Module1::MyDB;
 
@@ -496,22 +894,27 @@ private Q_SLOTS:
         QVERIFY(Module1::MyDB == connection && connection->isOpen());
         QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
-        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("contract.rsd.before-restore"))));
+        QVERIFY(!QFileInfo::exists(keptFolder()));
+        QVERIFY(!QFileInfo::exists(besideData(".restoring")));
         QVERIFY(Module1::DataLoaded);
     }
 
-    // One copy of the database a restore replaced, taken by no backup and replaced by no
-    // backup's file of that name: only the next restore replaces it.
-    void replacedDatabaseIsKeptUntilTheNextRestore() {
+    // One copy of the data a restore replaced, taken by no backup and replaced by no backup's
+    // item: only the next restore replaces it. Restoring it brings that data back.
+    void replacedDataIsKeptUntilTheNextRestore() {
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
-        const QString kept = dataFile(QStringLiteral("contract.rsd.before-restore"));
+        const QString kept = keptFolder();
         const QString first = makeBackupFolder(QStringLiteral("first"), QStringLiteral("First"));
+        // An earlier version kept the replaced database in the data folder.
+        writeFile(dataFile(QStringLiteral("contract.rsd.before-restore")),
+                  "kept by an earlier version");
         writeFile(first + QStringLiteral("/contract.rsd.before-restore"), "from another machine");
         const QString second = makeBackupFolder(QStringLiteral("second"), QStringLiteral("Second"));
 
         for (const auto &[source, replaced] : {std::pair{first, QStringLiteral("Original")},
-                                               std::pair{second, QStringLiteral("First")}}) {
+                                               std::pair{second, QStringLiteral("First")},
+                                               std::pair{kept, QStringLiteral("Second")}}) {
             dialogs.messages.clear();
             dialogs.folderAnswer = source;
             dialogs.answers = {Dialogs::Answer::Yes};
@@ -520,12 +923,12 @@ private Q_SLOTS:
                      QStringList{LanguageModule::langRestoreComplete() + dataFolder() +
                                  QLatin1Char('\n') +
                                  withXX(LanguageModule::langRestoreKeptOld(), kept)});
-            QCOMPARE(contractsIn(kept), QStringList{replaced});
+            QCOMPARE(contractsIn(kept + QStringLiteral("/contract.rsd")), QStringList{replaced});
         }
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Second")});
+        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("First")});
         QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("contract.rsd*")}, QDir::Files),
-                 (QStringList{QStringLiteral("contract.rsd"),
-                              QStringLiteral("contract.rsd.before-restore")}));
+                 QStringList{QStringLiteral("contract.rsd")});
+        QVERIFY(!QFileInfo::exists(besideData(".before-restore.old")));
 
         const QString chosen = testsupport::freshDir(QStringLiteral("after restores"));
         dialogs.folderAnswer = chosen;
@@ -545,6 +948,7 @@ private Q_SLOTS:
         QTest::newRow("preferences without the key") << QStringLiteral("no key") << false;
         QTest::newRow("damaged preferences") << QStringLiteral("damaged") << false;
         QTest::newRow("preferences as a link") << QStringLiteral("link") << false;
+        QTest::newRow("preferences longer than preferences are") << QStringLiteral("long") << false;
     }
     void portalPasswordKeyTravelsWithTheBackup() {
         QFETCH(QString, backupPreferences);
@@ -574,12 +978,18 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(copiedPrefs).permissions(),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                      QFileDevice::WriteUser);
+        // Copies of earlier versions have no record; this one would not match its own.
+        if (!backupPreferences.isEmpty())
+            QVERIFY(QFile::remove(copy + QStringLiteral("/pactilo-backup.json")));
         if (backupPreferences == QLatin1String("none")) {
             QVERIFY(QFile::remove(copiedPrefs));
         } else if (backupPreferences == QLatin1String("no key")) {
             writeFile(copiedPrefs, "{\"PlayVolume\": 5}\n");
         } else if (backupPreferences == QLatin1String("damaged")) {
             writeFile(copiedPrefs, "{\"PortalPasswordKey\": \"Mein");
+        } else if (backupPreferences == QLatin1String("long")) {
+            // Blanks after the object still read as its text: never read this far.
+            writeFile(copiedPrefs, bytesOf(copiedPrefs) + QByteArray(8 * 1024 * 1024, ' '));
         } else if (backupPreferences == QLatin1String("link")) {
             QVERIFY(QFile::rename(copiedPrefs, chosen + QStringLiteral("/elsewhere.json")));
             QVERIFY(QFile::link(chosen + QStringLiteral("/elsewhere.json"), copiedPrefs));
@@ -600,7 +1010,10 @@ private Q_SLOTS:
         Module1::setPortalPasswordKey(defaultKey);
         const QString freshPrefs = Module1::PreferencesFilePath();
         QVERIFY(freshPrefs != prefs);
-        writeFile(freshPrefs, "{\"PlayVolume\": 20, \"ContactsFolder\": \"/srv/cards\"}\n");
+        const QString freshKey = QStringLiteral("Frisch 1");
+        writeFile(freshPrefs,
+                  "{\"PlayVolume\": 20, \"ContactsFolder\": \"/srv/cards\", "
+                  "\"PortalPasswordKey\": \"Frisch 1\"}\n");
         Module1::readPrefs();
         makeDataFolder(QStringLiteral("Fresh"));
         dialogs.messages.clear();
@@ -613,11 +1026,14 @@ private Q_SLOTS:
         QVERIFY2(dialogs.messages.first().startsWith(LanguageModule::langRestoreComplete()),
                  qPrintable(dialogs.messages.first()));
         QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
-        QCOMPARE(Module1::PortalPasswordKey(), keyTaken ? key : defaultKey);
+        QCOMPARE(Module1::PortalPasswordKey(), keyTaken ? key : freshKey);
         QCOMPARE(Contract::Load(1)->kennwort, keyTaken ? QStringLiteral("s3cret") : QString());
         const QJsonObject now = QJsonDocument::fromJson(bytesOf(freshPrefs)).object();
         QCOMPARE(now.value(QStringLiteral("PortalPasswordKey")),
-                 keyTaken ? QJsonValue(key) : QJsonValue(QJsonValue::Undefined));
+                 QJsonValue(keyTaken ? key : freshKey));
+        // The replaced data keeps the key its passwords were enciphered under.
+        QCOMPARE(Module1::PortalPasswordKeyIn(keptFolder() + QStringLiteral("/preferences.json")),
+                 freshKey);
         QCOMPARE(now.value(QStringLiteral("PlayVolume")), QJsonValue(20));
         QCOMPARE(now.value(QStringLiteral("ContactsFolder")),
                  QJsonValue(QStringLiteral("/srv/cards")));
@@ -654,14 +1070,58 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreComplete() +
                                                     dataFolder() + QLatin1Char('\n')));
         QCOMPARE(bytesOf(lock), ours);
+        // The data folder stays locked by this program, and the kept data holds no lock.
+        QVERIFY(!QFileInfo::exists(keptFolder() + QLatin1Char('/') + LockName));
+        platform::SingleInstance second(QStringLiteral("org.x"), dataFolder());
+        QCOMPARE(second.lockDataFolder(), platform::SingleInstance::LockResult::HeldByOther);
     }
 
-    void restoreLeavesOutLinks() {
+    // What the start does with a restore's folder beside the data folder that no journal in the
+    // data folder claims.
+    void startClearsOnlyWhatARestoreLeftUnfinished_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("made, journal not yet written") << QStringLiteral("empty") << true << false;
+        QTest::newRow("put together in part") << QStringLiteral("journal") << true << true;
+        QTest::newRow("replaced set that could not take the kept name")
+            << QStringLiteral("replaced") << false << false;
+    }
+    void startClearsOnlyWhatARestoreLeftUnfinished() {
+        QFETCH(QString, left);
+        QFETCH(bool, removed);
+        QFETCH(bool, told);
+        testsupport::DialogCatcher dialogs;
+        const QString staging = besideData(".restoring");
+        QVERIFY(QDir().mkpath(staging));
+        if (left == QLatin1String("journal")) {
+            writeFile(staging + QStringLiteral("/restore-journal.json"),
+                      "{\"source\": \"/media/stick/Pactilo\", \"ready\": false}");
+            makeDatabase(staging + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
+        } else if (left == QLatin1String("replaced")) {
+            makeDatabase(staging + QStringLiteral("/contract.rsd"), QStringLiteral("Replaced"));
+        }
+        const QStringList before = folderContents(dataFolder());
+
+        Module1::FinishInterruptedRestore();
+
+        QCOMPARE(QFileInfo::exists(staging), !removed);
+        QCOMPARE(dialogs.messages,
+                 told ? QStringList{withXX(LanguageModule::langRestoreInterrupted(),
+                                           QStringLiteral("/media/stick/Pactilo"))}
+                      : QStringList());
+        QCOMPARE(folderContents(dataFolder()), before);
+    }
+
+    // Links and special files of a copy are left out, and said so; a FIFO is never opened.
+    void restoreLeavesOutLinksAndSpecialFiles() {
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
         const QString source = makeBackupFolder(QStringLiteral("with link"), QStringLiteral("New"));
         const QString outside = testsupport::freshDir(QStringLiteral("outside"));
         QVERIFY(QFile::link(outside, source + QStringLiteral("/8")));
+        const QString pipe = source + QStringLiteral("/7/a pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
         dialogs.folderAnswer = source;
         dialogs.answers = {Dialogs::Answer::Yes};
@@ -676,9 +1136,12 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreIncomplete()));
         QVERIFY(dialogs.messages.first().contains(
             withXX(LanguageModule::langItemIsLink(), source + QStringLiteral("/8"))));
+        QVERIFY(
+            dialogs.messages.first().contains(withXX(LanguageModule::langItemNotCopied(), pipe) +
+                                              QString::fromLocal8Bit(std::strerror(ENOTSUP))));
+        QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7/a pipe"))));
         QVERIFY(dialogs.messages.first().endsWith(
-            withXX(LanguageModule::langRestoreKeptOld(),
-                   dataFile(QStringLiteral("contract.rsd.before-restore")))));
+            withXX(LanguageModule::langRestoreKeptOld(), keptFolder())));
         QVERIFY(!window.lastInfoLine().startsWith(LanguageModule::langRestoreComplete()));
         QVERIFY(window.calls.contains(QStringLiteral("InitAll")));
     }

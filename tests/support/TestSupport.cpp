@@ -185,14 +185,29 @@ QString FailingTarget::diskFullReason() {
 }
 
 QStringList FailingTarget::contents() const {
+    return folderContents(folder);
+}
+
+QStringList folderContents(const QString &folder, const QStringList &leaveOut) {
     QStringList out;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry(it.next());
         const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (leaveOut.contains(name.section(QLatin1Char('/'), 0, 0)))
+            continue;
+        if (entry.isSymLink()) {
+            out << name + QStringLiteral(" -> ") + entry.symLinkTarget();
+            continue;
+        }
         if (entry.isDir()) {
             out << name + QLatin1Char('/');
+            continue;
+        }
+        // A FIFO or device is never opened: reading it may wait or never end.
+        if (!entry.isFile()) {
+            out << name + QStringLiteral(" (special)");
             continue;
         }
         QFile file(entry.filePath());

@@ -34,6 +34,10 @@ void closeAllWindows();
 void writeFile(const QString &path, const QByteArray &data);
 // The bytes of a file; "<missing>" when it cannot be read, which no file a test compares holds.
 QByteArray fileBytes(const QString &path);
+// Every file, folder and link below the folder, sorted: "name/" for a folder, "name -> target"
+// for a link, "name <digest of its bytes>" for a file; the top-level names in leaveOut are left
+// out.
+QStringList folderContents(const QString &folder, const QStringList &leaveOut = {});
 // A new database in an emptied data folder, with its sample rows, then these statements run in
 // order. False, with the failing statement in the log, when any step fails.
 bool freshDatabase(const QStringList &statements = {});
