@@ -427,7 +427,7 @@ void ContDetails::CreateControls() {
     _CreateControls2();
 
     // The focus order as the form shows it, row by row; the partner popup lies over the contact
-    // field and takes its place, and the three dates run down their column first.
+    // field and takes its place.
     QList<QWidget *> order = {tfVertrag,
                               tfVNummer,
                               cbKategorie,
@@ -436,14 +436,14 @@ void ContDetails::CreateControls() {
                               tfContractor,
                               cbVPartner,
                               DateControlBeginnDate,
-                              DateControlEndeDate,
-                              DateControlKDate,
                               tfLaufzeit,
                               pmLaufzeit,
                               tfBeitrag,
+                              DateControlEndeDate,
                               tfKuendigungsfrist,
                               pmKuendigungsfrist,
                               tfSelbstbeteiligung,
+                              DateControlKDate,
                               pmZahlungsweise,
                               cbVerlaengerung,
                               SegmentedControl1->segment(0),

@@ -263,14 +263,14 @@ private Q_SLOTS:
                                            pane->cbKundenNR,
                                            pane->cbVPartner,
                                            pane->DateControlBeginnDate,
-                                           pane->DateControlEndeDate,
-                                           pane->DateControlKDate,
                                            pane->tfLaufzeit,
                                            pane->pmLaufzeit,
                                            pane->tfBeitrag,
+                                           pane->DateControlEndeDate,
                                            pane->tfKuendigungsfrist,
                                            pane->pmKuendigungsfrist,
                                            pane->tfSelbstbeteiligung,
+                                           pane->DateControlKDate,
                                            pane->pmZahlungsweise,
                                            pane->cbVerlaengerung};
         pane->activateWindow();

@@ -136,14 +136,11 @@ struct Window {
     bool fields = true;
 };
 
-// The contract form's three dates, read down their column.
-const QStringList dateColumn{"DateControlBeginnDate", "DateControlEndeDate", "DateControlKDate"};
-
 const QList<Window> &windows() {
     static const QList<Window> list = {
-        {"main window, partner popup", [] { return mainWindow(false, false); }, {dateColumn}},
-        {"main window, contact", [] { return mainWindow(true, false); }, {dateColumn}},
-        {"main window, filter", [] { return mainWindow(false, true); }, {dateColumn}},
+        {"main window, partner popup", [] { return mainWindow(false, false); }},
+        {"main window, contact", [] { return mainWindow(true, false); }},
+        {"main window, filter", [] { return mainWindow(false, true); }},
         {"access information", single<wAccessInfo>},
         {"preferences, contract", [] { return preferences(&ToolbarSetup::tbContract); }},
         {"preferences, appearance", [] { return preferences(&ToolbarSetup::tbAllgemein); }},
