@@ -170,17 +170,21 @@ errorReporter2014r2::errorReporter2014r2() {
     m_customer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_customer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     addSpellCheck(m_customer->document());
+    // Tab goes on to the report below instead of typing a tab into the description.
+    m_customer->setTabChangesFocus(true);
     anchors->add(m_customer, {20, 101, 560, 92}, A::Left | A::Top);
 
     m_lbCustomer = label("lbCustomerInformation");
     m_lbCustomer->setText(langlbCustomerInformation());
     anchors->add(m_lbCustomer, {22, 80, 553, 20}, A::Left | A::Top);
 
-    setTabOrder(m_information, m_send);
-    setTabOrder(m_send, m_quit);
+    // Focus order as laid out: the description, the report, its switch, the buttons from the
+    // left.
+    setTabOrder(m_customer, m_information);
+    setTabOrder(m_information, m_cbSystemInformation);
+    setTabOrder(m_cbSystemInformation, m_quit);
     setTabOrder(m_quit, m_cancel);
-    setTabOrder(m_cancel, m_cbSystemInformation);
-    setTabOrder(m_cbSystemInformation, m_customer);
+    setTabOrder(m_cancel, m_send);
 
     connect(m_send, &QPushButton::clicked, this, &errorReporter2014r2::sendButton_Action);
     connect(m_quit, &QPushButton::clicked, this, &errorReporter2014r2::quitButton_Action);

@@ -90,6 +90,12 @@ wNotify::wNotify() {
     taChange = makeArea(changePage, "taChange");
     taTermination = makeArea(terminationPage, "taTermination");
     placeAreas();
+    // Focus order as laid out: the tabs with their text, the fields to insert row by row, then
+    // Close.
+    const QList<QWidget *> order{taTermination, bbVertrag,     bbVertragsNr,
+                                 bbKDNr,        bbYourAddress, pbClose};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
     // Filled first, then watched: the filling itself is a change that is stored.
     onTextChange(taChange, this, [this] { taChange_TextChange(); });
     onTextChange(taTermination, this, [this] { taTermination_TextChange(); });

@@ -426,22 +426,24 @@ void ContDetails::CreateControls() {
     _CreateControls1();
     _CreateControls2();
 
-    // The focus order of the groups and, last, the partner popup lying over the pane.
+    // The focus order as the form shows it, row by row; the partner popup lies over the contact
+    // field and takes its place.
     QList<QWidget *> order = {tfVertrag,
                               tfVNummer,
                               cbKategorie,
                               cbVPerson,
                               cbKundenNR,
                               tfContractor,
-                              DateControlBeginnDate->field(),
-                              DateControlEndeDate->field(),
-                              DateControlKDate->field(),
+                              cbVPartner,
+                              DateControlBeginnDate,
                               tfLaufzeit,
                               pmLaufzeit,
                               tfBeitrag,
+                              DateControlEndeDate,
                               tfKuendigungsfrist,
                               pmKuendigungsfrist,
                               tfSelbstbeteiligung,
+                              DateControlKDate,
                               pmZahlungsweise,
                               cbVerlaengerung,
                               SegmentedControl1->segment(0),
@@ -450,8 +452,7 @@ void ContDetails::CreateControls() {
                               tfKennwort,
                               tfPortalURL,
                               CheckBoxInactive,
-                              taBemerkung,
-                              cbVPartner};
+                              taBemerkung};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 

@@ -269,11 +269,12 @@ ContMenu::ContMenu(Window2 *window, QWidget *parent) : QWidget(parent), m_window
     m_ListboxVPartnerSort->setGeometry(-312, 34, 139, 200);
     m_ListboxVPartnerSort->hide();
 
-    setTabOrder(m_pbClearFilter, m_pmVPartner);
-    setTabOrder(m_pmVPartner, m_pmKategorie);
-    setTabOrder(m_pmKategorie, m_pmPerson);
+    // The filter from the top, the button beside the last popup, then the list below.
+    setTabOrder(m_pmKategorie, m_pmVPartner);
+    setTabOrder(m_pmVPartner, m_pmPerson);
     setTabOrder(m_pmPerson, m_pmEinAusgaben);
-    setTabOrder(m_pmEinAusgaben, m_LBVertrag);
+    setTabOrder(m_pmEinAusgaben, m_pbClearFilter);
+    setTabOrder(m_pbClearFilter, m_LBVertrag);
 
     // Bound after the initial rows, so that creating them runs no handler.
     connect(m_pbClearFilter, &QPushButton::clicked, this, &ContMenu::pbClearFilter_Action);

@@ -32,6 +32,9 @@ DateControl::DateControl(QWidget *parent) : QWidget(parent) {
     row->addWidget(m_field, 1);
     row->addWidget(m_drop);
     setFocusProxy(m_field);
+    // As a spin box does, the control takes the focus for its field, so that a form places the
+    // control, field and all, in its Tab order.
+    setFocusPolicy(m_field->focusPolicy());
 
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, this, &DateControl::commitText);

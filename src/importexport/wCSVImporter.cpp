@@ -176,14 +176,14 @@ wCSVImporter::wCSVImporter() {
         connect(shortcut, &QShortcut::activated, m_importButton, &QPushButton::click);
     }
 
-    setTabOrder(m_well, m_list);
-    setTabOrder(m_list, m_fileName);
-    setTabOrder(m_fileName, m_headline);
-    setTabOrder(m_headline, m_qualifier);
-    setTabOrder(m_qualifier, m_ownSeparator);
-    setTabOrder(m_ownSeparator, m_separator);
-    setTabOrder(m_separator, m_importButton);
-    setTabOrder(m_importButton, m_close);
+    // Focus order as laid out: the group's two rows, then the file's name and its rows below.
+    setTabOrder(m_separator, m_ownSeparator);
+    setTabOrder(m_ownSeparator, m_close);
+    setTabOrder(m_close, m_qualifier);
+    setTabOrder(m_qualifier, m_headline);
+    setTabOrder(m_headline, m_importButton);
+    setTabOrder(m_importButton, m_fileName);
+    setTabOrder(m_fileName, m_list);
 
     connect(m_headline, &QCheckBox::toggled, this, &wCSVImporter::CheckBoxHeadlineImport_Action);
     connect(m_qualifier, &QComboBox::currentIndexChanged, this,

@@ -271,14 +271,15 @@ wExport::wExport()
     connect(m_separator, &QComboBox::currentIndexChanged, this, &wExport::PopupMenuFS_Change);
     connect(m_qualifier, &QComboBox::currentIndexChanged, this, &wExport::PopupMenuTF_Change);
 
+    // Focus order as laid out: the lists and their buttons, the group row by row, the buttons.
     setTabOrder(m_available, m_export);
     setTabOrder(m_export, m_moveAll);
     setTabOrder(m_moveAll, m_removeAll);
-    setTabOrder(m_removeAll, m_headline);
-    setTabOrder(m_headline, m_qualifier);
-    setTabOrder(m_qualifier, m_ownSeparator);
-    setTabOrder(m_ownSeparator, m_separator);
-    setTabOrder(m_separator, m_exportButton);
+    setTabOrder(m_removeAll, m_separator);
+    setTabOrder(m_separator, m_ownSeparator);
+    setTabOrder(m_ownSeparator, m_qualifier);
+    setTabOrder(m_qualifier, m_headline);
+    setTabOrder(m_headline, m_exportButton);
     setTabOrder(m_exportButton, m_cancel);
 }
 

@@ -222,11 +222,12 @@ wImport::wImport() {
         auto *shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, m_preview, &QPushButton::click);
     }
+    // Focus order as laid out: the two lists, the buttons under them, then the window's buttons.
     setTabOrder(m_available, m_fields);
-    setTabOrder(m_fields, m_preview);
-    setTabOrder(m_preview, m_cancel);
-    setTabOrder(m_cancel, m_moveAll);
+    setTabOrder(m_fields, m_moveAll);
     setTabOrder(m_moveAll, m_removeAll);
+    setTabOrder(m_removeAll, m_preview);
+    setTabOrder(m_preview, m_cancel);
 
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_moveAll, &QPushButton::clicked, this, [this] {

@@ -8,6 +8,22 @@
 #include "core/media/ProjectPictures.h"
 #include "texts/Texts.h"
 
+namespace {
+
+// The control an item shows above its caption; none for a button or a space.
+QWidget *controlOf(const QAction *item) {
+    const auto *placed = qobject_cast<const QWidgetAction *>(item);
+    const QWidget *place = placed ? placed->defaultWidget() : nullptr;
+    if (!place)
+        return nullptr;
+    for (QWidget *child : place->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QLabel *>(child))
+            return child;
+    return nullptr;
+}
+
+}  // namespace
+
 Toolbar1::Toolbar1(QWidget *parent) : WindowToolbar(parent) {
     tbAdd = addButton(QStringLiteral("tbAdd"), LanguageModule::langAddVertrag(), {},
                       VertragAdd32());
@@ -54,4 +70,13 @@ void Toolbar1::setItemControl(QWidgetAction *item, QWidget *control) {
     column->addWidget(label);
     item->setDefaultWidget(place);
     insertAction(next, item);
+    // The bar's controls take the focus in their order along it, whichever was placed first.
+    QWidget *previous = nullptr;
+    for (QAction *each : actions()) {
+        if (QWidget *placed = controlOf(each)) {
+            if (previous)
+                setTabOrder(previous, placed);
+            previous = placed;
+        }
+    }
 }

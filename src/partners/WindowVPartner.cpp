@@ -378,12 +378,12 @@ void WindowVPartner::buildControls(QWidget *content) {
             setContentsChanged(true);
     });
 
-    // Tab chain, parent by parent: address block, agent block, list, notes.
+    // Tab chain as the window shows it: the list along the left, then the address block, the
+    // agent block and the notes, each row by row.
     const QList<QWidget *> chain{
-        tfName,    tfStrasse,     tfPLZ,          tfOrt,     tfPhone,
-        tfFax,     tfMail,        tfURL,          tfLand,    tfBeraterName,
-        tfTelefon, tfBeraterMail, tfMobiltelefon, tfTelefax, ARListBoxVPartner,
-        taNotes};
+        ARListBoxVPartner, tfName,         tfStrasse, tfPLZ,  tfOrt,         tfLand,
+        tfPhone,           tfFax,          tfMail,    tfURL,  tfBeraterName, tfTelefon,
+        tfBeraterMail,     tfMobiltelefon, tfTelefax, taNotes};
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
     enablePartnerFields(false);

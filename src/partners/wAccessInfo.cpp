@@ -86,6 +86,9 @@ wAccessInfo::wAccessInfo()
             [](const QUrl &url) { Module1::OpenWebAddress(url); });
     anchors->add(m_viewer, QRect(0, 0, FixedWidth, 531), A::All);
     m_bar->raise();
+    // Tab as the window reads: the text, then the bar below it from the left.
+    setTabOrder(m_viewer, m_check);
+    setTabOrder(m_check, m_button);
 
     // The button, Escape and a close by the window manager all end here: the window goes and
     // the main window comes to the front.

@@ -302,17 +302,20 @@ void ReportPreviewWindow::buildForm() {
         cvZoomPlus = makeZoom(ZoomPlus16(), "cvZoomPlus", zoomPlusLeft);
     }
 
-    // Keyboard focus in the order of the tab indices.
+    // Keyboard focus as the window reads: the slider and Options along the top, then the bottom
+    // from the left, the two boxes above each other before the buttons where the fit box shares
+    // the buttons' row, else after them.
     for (QPushButton *button : {pbSaveHTML, PushButton1, PushButton2, PushButtonPrint, btnSavePDF})
         button->setAutoDefault(false);
-    focusOrder << vScroll << hScroll << chkShowGrid << pbSaveHTML;
-    if (v.kind == Kind::Detail)
-        focusOrder << PushButton1 << PushButton2 << PushButtonPrint << Slider1;
-    else
-        focusOrder << Slider1 << PushButton1 << PushButton2 << PushButtonPrint;
+    const bool fitInButtonRow = v.fitTop < v.bottomTop + 20;
+    focusOrder << Slider1 << PushButton1 << chkShowGrid;
+    if (fitInButtonRow)
+        focusOrder << CheckBoxFitPage;
+    focusOrder << PushButton2 << btnSavePDF << pbSaveHTML << PushButtonPrint;
+    if (!fitInButtonRow)
+        focusOrder << CheckBoxFitPage;
     if (pmSort)
         focusOrder << pmSort;
-    focusOrder << btnSavePDF << CheckBoxFitPage;
     for (int i = 1; i < focusOrder.size(); ++i)
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
 

@@ -140,6 +140,14 @@ void SettingsAllgemein::CreateControls() {
     label(Label2, "Label2", GroupBox2, {66, 193, 164, 20}, LanguageModule::langColorOdd());
     label(Label6, "Label6", this, {5, 0, 477, 20}, LanguageModule::langPreview());
 
+    // Focus order from the top: the view group, then the text group row by row.
+    const QList<QWidget *> order{
+        CheckBoxGridLineVisible, SliderTitle,         SliderDetails,    SliderName,
+        CheckBoxBoldTitle,       CheckBoxBoldDetails, CheckBoxBoldName, CheckBoxItalicTitle,
+        CheckBoxItalicDetails,   CheckBoxItalicName};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
     // Change handlers first; Open() then loads the values through them.
     connect(SliderName, &QSlider::valueChanged, this, [this](int value) {
         sliderChanged(SliderName, LabelNameTextsize, Module1::TextSizeName, value);

@@ -106,12 +106,12 @@ void SettingsCalendar::CreateControls() {
     place(CheckBoxAllowCalendar, "CheckBoxAllowCalendar", GroupBoxCalendar, this,
           {10, 29, 470, 20});
 
-    // Focus order as laid out: the notice slider before the duration slider, access last.
+    // Focus order as laid out from the top: access, the calendar, then the event's settings.
+    setTabOrder(CheckBoxAllowCalendar, pmCalendar);
     setTabOrder(pmCalendar, cbCreateTerminAuto);
     setTabOrder(cbCreateTerminAuto, TimeControlStartTime);
-    setTabOrder(TimeControlStartTime, SliderKTerminHinweis);
-    setTabOrder(SliderKTerminHinweis, SliderEventDuration);
-    setTabOrder(SliderEventDuration, CheckBoxAllowCalendar);
+    setTabOrder(TimeControlStartTime, SliderEventDuration);
+    setTabOrder(SliderEventDuration, SliderKTerminHinweis);
 
     connect(pmCalendar, &QComboBox::currentIndexChanged, this,
             &SettingsCalendar::pmCalendar_Change);

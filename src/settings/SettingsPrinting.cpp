@@ -77,13 +77,13 @@ SettingsPrinting::SettingsPrinting(QWidget *parent) : SettingsPane(parent) {
         box("cbPrintDefaultLogo", PrintingLanguage::langPrintDefaultLogo(), {20, 195, 303, 20});
     cbPrintFooter = box("cbPrintFooter", PrintingLanguage::langFooter(), {20, 165, 303, 20});
 
-    // Creation order without the labels, not the boxes' order on screen.
+    // From the top: the footer box lies between the two logo boxes.
     setTabOrder(PopupMenu1, TextFieldLeft);
     setTabOrder(TextFieldLeft, TextFieldRight);
     setTabOrder(TextFieldRight, TextFieldBottom);
     setTabOrder(TextFieldBottom, cbPrintLogo);
-    setTabOrder(cbPrintLogo, cbPrintDefaultLogo);
-    setTabOrder(cbPrintDefaultLogo, cbPrintFooter);
+    setTabOrder(cbPrintLogo, cbPrintFooter);
+    setTabOrder(cbPrintFooter, cbPrintDefaultLogo);
 
     connect(PopupMenu1, &QComboBox::currentIndexChanged, this,
             &SettingsPrinting::PopupMenu1_Change);

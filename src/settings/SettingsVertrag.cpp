@@ -71,9 +71,10 @@ void SettingsVertrag::CreateControls() {
     place(SegmentedControl1, "SegmentedControl1", GroupBoxContacts, this, {10, 113, 460, 24});
     SegmentedControl1->setSelectedIndex(0);
 
-    setTabOrder(CheckBoxTakeOverContractor, CheckBoxAllowContacts);
-    setTabOrder(CheckBoxAllowContacts, SegmentedControl1->segment(0));
+    // From the top: the switch of the contacts group lies above its access box.
+    setTabOrder(CheckBoxTakeOverContractor, SegmentedControl1->segment(0));
     setTabOrder(SegmentedControl1->segment(0), SegmentedControl1->segment(1));
+    setTabOrder(SegmentedControl1->segment(1), CheckBoxAllowContacts);
 
     connect(CheckBoxTakeOverContractor, &QCheckBox::toggled, this,
             &SettingsVertrag::CheckBoxTakeOverContractor_Action);

@@ -256,16 +256,26 @@ private Q_SLOTS:
     void tabRunsThroughTheGroups() {
         pane->show();
         QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
-        const QList<QWidget *> expected = {
-            pane->tfVertrag,           pane->tfVNummer,           pane->cbKategorie,
-            pane->cbVPerson,           pane->cbKundenNR,          pane->DateControlBeginnDate,
-            pane->DateControlEndeDate, pane->DateControlKDate,    pane->tfLaufzeit,
-            pane->pmLaufzeit,          pane->tfBeitrag,           pane->tfKuendigungsfrist,
-            pane->pmKuendigungsfrist,  pane->tfSelbstbeteiligung, pane->pmZahlungsweise,
-            pane->cbVerlaengerung};
+        const QList<QWidget *> expected = {pane->tfVertrag,
+                                           pane->tfVNummer,
+                                           pane->cbKategorie,
+                                           pane->cbVPerson,
+                                           pane->cbKundenNR,
+                                           pane->cbVPartner,
+                                           pane->DateControlBeginnDate,
+                                           pane->tfLaufzeit,
+                                           pane->pmLaufzeit,
+                                           pane->tfBeitrag,
+                                           pane->DateControlEndeDate,
+                                           pane->tfKuendigungsfrist,
+                                           pane->pmKuendigungsfrist,
+                                           pane->tfSelbstbeteiligung,
+                                           pane->DateControlKDate,
+                                           pane->pmZahlungsweise,
+                                           pane->cbVerlaengerung};
         pane->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(pane.get()));
-        // The partner popup shows (own partner table), so the hidden contact field is skipped.
+        // The partner popup shows (own partner table) in the hidden contact field's place.
         pane->tfVertrag->setFocus();
         for (qsizetype i = 1; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

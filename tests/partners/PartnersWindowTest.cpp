@@ -673,8 +673,8 @@ private Q_SLOTS:
             next->setFocus(Qt::TabFocusReason);
         }
         QCOMPARE(order.mid(0, 14),
-                 (QStringList{"tfName", "tfStrasse", "tfPLZ", "tfOrt", "tfPhone", "tfFax", "tfMail",
-                              "tfURL", "tfLand", "tfBeraterName", "tfTelefon", "tfBeraterMail",
+                 (QStringList{"tfName", "tfStrasse", "tfPLZ", "tfOrt", "tfLand", "tfPhone", "tfFax",
+                              "tfMail", "tfURL", "tfBeraterName", "tfTelefon", "tfBeraterMail",
                               "tfMobiltelefon", "tfTelefax"}));
         for (QWidget *noFocus :
              {static_cast<QWidget *>(w->cvURL), static_cast<QWidget *>(w->cvMail),
@@ -683,27 +683,25 @@ private Q_SLOTS:
     }
 
     // Tab and Shift+Tab, as the keyboard sends them, pass through the list without moving its
-    // selection: from the last agent field to the list, on to the notes, and back.
+    // selection: from the notes, which type no tab, to the list, on to the name field, and back.
     void tabKeyPassesThroughTheList() {
         openWindow();
         select(1);
         const int row = rowOf(w, 1);
-        w->tfTelefax->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(w->tfTelefax->hasFocus());
+        w->taNotes->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->taNotes->hasFocus());
         const auto press = [](int key) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                             key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
             return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                : QString();
         };
-        QCOMPARE(press(Qt::Key_Tab), QStringLiteral("ARListBoxVPartner"));
-        QCOMPARE(press(Qt::Key_Tab), QStringLiteral("taNotes"));
         const QString notes = w->taNotes->toPlainText();
-        QVERIFY(press(Qt::Key_Tab) != QStringLiteral("taNotes"));
+        QCOMPARE(press(Qt::Key_Tab), QStringLiteral("ARListBoxVPartner"));
         QCOMPARE(w->taNotes->toPlainText(), notes);
-        QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("taNotes"));
+        QCOMPARE(press(Qt::Key_Tab), QStringLiteral("tfName"));
         QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("ARListBoxVPartner"));
-        QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("tfTelefax"));
+        QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("taNotes"));
         const QModelIndexList selected = w->ARListBoxVPartner->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().row(), row);

@@ -207,7 +207,7 @@ private Q_SLOTS:
             order << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(order, (QStringList{"TextFieldLeft", "TextFieldRight", "TextFieldBottom",
-                                     "cbPrintLogo", "cbPrintDefaultLogo", "cbPrintFooter"}));
+                                     "cbPrintLogo", "cbPrintFooter", "cbPrintDefaultLogo"}));
         QCOMPARE(Module1::MarginLeftPt, 18.0);
         QVERIFY(!QFile::exists(Module1::PreferencesFilePath()));
         QCOMPARE(p.window->InfoLine->text(), QString());

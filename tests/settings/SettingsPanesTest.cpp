@@ -467,9 +467,9 @@ private Q_SLOTS:
         QVERIFY(!pane.TimeControlStartTime->displayFormat().contains('s'));
         QCOMPARE(pane.pmCalendar->count(), 0);
         QVERIFY(pane.LabelEventDurationValue->alignment() & Qt::AlignHCenter);
-        // Focus order: chooser, auto box, time, notice before duration, access last.
+        // Focus order from the top: access, chooser, auto box, time, duration, notice.
         QList<QWidget *> order;
-        QWidget *at = pane.pmCalendar;
+        QWidget *at = pane.CheckBoxAllowCalendar;
         for (int i = 0; i < 6; ++i) {
             order << at;
             at = at->nextInFocusChain();
@@ -477,9 +477,9 @@ private Q_SLOTS:
                    at->parentWidget() == pane.TimeControlStartTime)
                 at = at->nextInFocusChain();
         }
-        QCOMPARE(order, (QList<QWidget *>{pane.pmCalendar, pane.cbCreateTerminAuto,
-                                          pane.TimeControlStartTime, pane.SliderKTerminHinweis,
-                                          pane.SliderEventDuration, pane.CheckBoxAllowCalendar}));
+        QCOMPARE(order, (QList<QWidget *>{pane.CheckBoxAllowCalendar, pane.pmCalendar,
+                                          pane.cbCreateTerminAuto, pane.TimeControlStartTime,
+                                          pane.SliderEventDuration, pane.SliderKTerminHinweis}));
     }
 
     void openingWithAccessOffListsNothing() {
