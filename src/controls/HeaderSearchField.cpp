@@ -44,6 +44,7 @@ void MyCustomNSSearchFieldMBS::setUp() {
             m_menu->popup(mapToGlobal(QPoint(0, height())));
     });
     m_pause = new QTimer(this);
+    m_pause->setObjectName(QStringLiteral("SearchTimer"));
     m_pause->setSingleShot(true);
     m_pause->setInterval(NSToolbarSearchField::PauseMs);
     connect(m_pause, &QTimer::timeout, this, &MyCustomNSSearchFieldMBS::Action);

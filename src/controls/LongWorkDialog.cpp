@@ -133,13 +133,23 @@ void LongWorkDialog::runOnWorker(platform::LongWork &work, QWidget *parent,
 void LongWorkDialog::runInSlices(platform::LongWork &work, QWidget *parent,
                                  const std::function<bool()> &step) {
     Waiter waiter(work, parent);
+    // A work a test holds gets no step: the loop waits for events, these ticks among them.
+    QObject context;
+    QTimer ticks;
+    ticks.setInterval(UpdateMs);
+    QObject::connect(&ticks, &QTimer::timeout, &context, [&waiter] { waiter.tick(); });
+    ticks.start();
     QElapsedTimer slice;
     bool more = true;
     while (more && !work.cancelled()) {
+        if (work.held()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | waiter.flags());
+            continue;
+        }
         slice.start();
         do {
             more = step();
-        } while (more && !work.cancelled() && slice.elapsed() < SliceMs);
+        } while (more && !work.cancelled() && !work.held() && slice.elapsed() < SliceMs);
         waiter.tick();
         QCoreApplication::processEvents(waiter.flags());
     }

@@ -37,8 +37,16 @@ public:
     State state() const;
     qint64 total() const;
 
-    void cancel() { m_cancelled.store(true, std::memory_order_relaxed); }
+    void cancel();
     bool cancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
+
+    // For tests, which cannot rely on the machine's speed to catch a work in its middle: from now
+    // on every work stops once, at its first report of at least `step` done while its text is
+    // `text` (any text when empty), until it is cancelled or the hold changes. A worker waits in
+    // progress(); work in slices gets no step while held(). holdAt(0) holds nothing and lets a
+    // held work go on.
+    static void holdAt(qint64 step, const QString &text = {});
+    bool held() const;
 
     // Runs the function on the main thread and returns once it has run: a message box that a
     // worker must show. On the main thread it runs at once.
@@ -51,9 +59,13 @@ public:
     static QString filledText(const State &state);
 
 private:
+    void stopIfHeld();
+
     mutable QMutex m_mutex;
     State m_state;
     std::atomic<bool> m_cancelled = false;
+    // The hold this work stopped at; -1 while it has stopped at none. Guarded by the hold's mutex.
+    qint64 m_heldAt = -1;
 };
 
 }  // namespace platform

@@ -123,7 +123,7 @@ private Q_SLOTS:
             writeOver(m_root + "/home/h.ics", item("UID-H", "H"));
             QVERIFY(QFile::remove(m_root + "/work/a.ics"));
         }
-        QVERIFY(events.wait(3000));
+        QVERIFY(events.wait(testsupport::WorkTimeoutMs));
         QCOMPARE(logged(), QStringList{line});
         QVERIFY(!events.wait(600));  // coalesced: one change, one line
         QCOMPARE(events.size(), 1);
@@ -144,15 +144,15 @@ private Q_SLOTS:
         QSignalSpy calendars(&store, &platform::CalendarStore::calendarsChanged);
         QSignalSpy events(&store, &platform::CalendarStore::eventsChanged);
         QDir().mkpath(m_root + "/fresh");
-        QVERIFY(calendars.wait(3000));
+        QVERIFY(calendars.wait(testsupport::WorkTimeoutMs));
         QCOMPARE(calendars.first().at(1).toStringList(), QStringList{"fresh"});
         QCOMPARE(events.size(), 0);
         QVERIFY(QDir(m_root + "/fresh").removeRecursively());
-        QVERIFY(calendars.wait(3000));
+        QVERIFY(calendars.wait(testsupport::WorkTimeoutMs));
         QCOMPARE(calendars.last().at(3).toStringList(), QStringList{"fresh"});
         // A calendar going with its items names them.
         QVERIFY(QDir(m_root + "/home").removeRecursively());
-        QVERIFY(events.wait(3000));
+        QVERIFY(events.wait(testsupport::WorkTimeoutMs));
         QCOMPARE(logged(), QStringList{"Calendar: delete UID-C"});
     }
 
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QSignalSpy events(&store, &platform::CalendarStore::eventsChanged);
         // The root itself goes: no diff can say what it held.
         QVERIFY(QDir(m_root).removeRecursively());
-        QVERIFY(events.wait(3000));
+        QVERIFY(events.wait(testsupport::WorkTimeoutMs));
         QVERIFY(events.first().at(0).toBool());
         QCOMPARE(logged(), QStringList{"Calendar: all changed"});
     }
@@ -183,14 +183,14 @@ private Q_SLOTS:
             made = std::make_unique<MyCalCalendarStoreMBS>();
         });
         QVERIFY(QFile::remove(m_root + "/work/a.ics"));
-        QVERIFY(events.wait(3000));
+        QVERIFY(events.wait(testsupport::WorkTimeoutMs));
         QCOMPARE(secondSaw, 0);
         QCOMPARE(logged(), QStringList{"Calendar: delete UID-A"});  // the first store's alone
         QCOMPARE(platform::CalendarStore::changeWatchers(), before + 2);
         // The store made meanwhile hears the next change.
         QSignalSpy later(made.get(), &platform::CalendarStore::eventsChanged);
         QVERIFY(QFile::remove(m_root + "/work/b.ics"));
-        QVERIFY(later.wait(3000));
+        QVERIFY(later.wait(testsupport::WorkTimeoutMs));
         QCOMPARE(later.first().at(3).toStringList(), QStringList{"UID-B"});
     }
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
             QSignalSpy b(&second, &platform::CalendarStore::eventsChanged);
             QSignalSpy c(&plain, &platform::CalendarStore::eventsChanged);
             QVERIFY(QFile::remove(m_root + "/work/a.ics"));
-            QVERIFY(a.wait(3000));
+            QVERIFY(a.wait(testsupport::WorkTimeoutMs));
             QCOMPARE(b.size(), 1);
             QCOMPARE(c.size(), 0);
         }

@@ -1067,7 +1067,8 @@ private Q_SLOTS:
         };
 #ifdef PACTILO_HAVE_HUNSPELL
         // The dictionary loads in the background; the text typed before it came is checked too.
-        QTRY_COMPARE(underlined(), QStringList({"qwzrtx"}));
+        QTRY_COMPARE_WITH_TIMEOUT(underlined(), QStringList({"qwzrtx"}),
+                                  testsupport::WorkTimeoutMs);
 #else
         QVERIFY(underlined().isEmpty());
 #endif
@@ -1156,8 +1157,10 @@ private Q_SLOTS:
         Window2 *window = Window2::instance();
         const QTextDocument *notes = window->ContDetails1()->taBemerkung->document();
         QCOMPARE(notes->toPlainText(), QStringLiteral("The contract qwzrtx ends"));
-        QTRY_COMPARE(underlined(notes), QStringList({"qwzrtx"}));
-        QTRY_COMPARE(underlined(early.document()), QStringList({"qwzrtx"}));
+        QTRY_COMPARE_WITH_TIMEOUT(underlined(notes), QStringList({"qwzrtx"}),
+                                  testsupport::WorkTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(underlined(early.document()), QStringList({"qwzrtx"}),
+                                  testsupport::WorkTimeoutMs);
     }
 };
 

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QThread>
 #include <QtTest/QtTest>
@@ -16,7 +17,7 @@ namespace {
 enum class Mode { Worker, Slices };
 
 // Ten steps of the given length each, on a worker or in slices; a cancelled work stops between
-// two steps. Counts the steps that ran.
+// two steps. Counts the steps that ran. A step keeps its thread busy, as real work does.
 struct Steps {
     int length = 0;  // ms
     int total = 10;
@@ -26,7 +27,10 @@ struct Steps {
     void step(LongWork &work) {
         if (work.cancelled())
             afterCancel = true;
-        QThread::msleep(length);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < length) {
+        }
         work.progress(++done);
     }
     void run(Mode mode, LongWork &work) {
@@ -59,25 +63,40 @@ class LongWorkDialogTest : public QObject {
 private Q_SLOTS:
     void cleanup() { testsupport::closeAllWindows(); }
 
-    // Work that ends within half a second shows no dialog, and the call returns with it done.
+    // Work that ends within half a second shows no dialog, and the call returns with it done:
+    // ten steps of 5 ms, a tenth of the dialog's wait.
     void shortWorkShowsNothing_data() { addModes(); }
     void shortWorkShowsNothing() {
         QFETCH(int, mode);
         LongWork work(QStringLiteral("file.pdf"));
         Steps steps;
-        steps.length = 20;
+        steps.length = 5;
         WorkWatch watch;
         steps.run(Mode(mode), work);
         watch.stop();
         QCOMPARE(steps.done.load(), steps.total);
         QCOMPARE(watch.shownAtMs, -1);
         QVERIFY(!WorkWatch::dialog());
-        QVERIFY2(watch.longestGapMs < 100, qPrintable(QString::number(watch.longestGapMs)));
+        QVERIFY2(watch.longestBusyMs < WorkWatch::BusyMs, qPrintable(watch.gaps()));
     }
 
-    // Longer work: the windows tick on, the dialog comes after half a second with the title and
-    // how far the work is, modal over every window; Cancel, Escape or closing it stop the work,
-    // and no step runs after it.
+    // Work in slices gives the main thread's events their turn after each slice: 600 ms of
+    // steps of 15 ms keep it from them a slice at most.
+    void slicesLetTheEventsIn() {
+        LongWork work(QStringLiteral("file.pdf"));
+        Steps steps;
+        steps.length = 15;
+        steps.total = 40;
+        WorkWatch watch;
+        steps.run(Mode::Slices, work);
+        watch.stop();
+        QCOMPARE(steps.done.load(), steps.total);
+        QVERIFY2(watch.longestBusyMs < WorkWatch::BusyMs, qPrintable(watch.gaps()));
+    }
+
+    // Longer work, held at its fourth step of a hundred: the windows tick on, the dialog comes
+    // after half a second with the title and how far the work is, modal over every window;
+    // Cancel, Escape or closing it stop the work, and no step runs after it.
     void longWorkShowsProgressUntilCancelled_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("how");
@@ -92,9 +111,9 @@ private Q_SLOTS:
         QFETCH(QString, how);
         LongWork work(QStringLiteral("file.pdf"));
         Steps steps;
-        steps.length = 150;
         steps.total = 100;
         WorkWatch watch;
+        watch.holdAt(4);
         QDialog *seen = nullptr;
         QString bar;
         QTimer press;
@@ -119,23 +138,16 @@ private Q_SLOTS:
         watch.stop();
 
         QVERIFY(work.cancelled());
-        QVERIFY(steps.done < steps.total);
+        QCOMPARE(steps.done.load(), 4);
         QVERIFY(!steps.afterCancel);
         QVERIFY(seen);
         QVERIFY(!WorkWatch::dialog());
         QVERIFY2(watch.shownAtMs >= LongWorkDialog::ShowAfterMs - 20,
                  qPrintable(QString::number(watch.shownAtMs)));
         QVERIFY(watch.applicationModal);
-        // After half a second of steps of 150 ms: the fourth of a hundred.
-        QVERIFY2(QRegularExpression(QStringLiteral("^file\\.pdf\\nStep [3-6] of 100$"))
-                     .match(watch.text)
-                     .hasMatch(),
-                 qPrintable(watch.text));
-        QVERIFY2(QRegularExpression(QStringLiteral("^[3-6]0/1000$")).match(bar).hasMatch(),
-                 qPrintable(bar));
-        // A slice ends after its step of 150 ms; a worker's main thread is idle.
-        const qint64 bound = mode == int(Mode::Slices) ? 250 : 100;
-        QVERIFY2(watch.longestGapMs < bound, qPrintable(QString::number(watch.longestGapMs)));
+        QCOMPARE(watch.text, QStringLiteral("file.pdf\nStep 4 of 100"));
+        QCOMPARE(bar, QStringLiteral("40/1000"));
+        QVERIFY2(watch.longestBusyMs < WorkWatch::BusyMs, qPrintable(watch.gaps()));
     }
 
     // A failure thrown by the work comes out of the call, on the main thread.

@@ -295,7 +295,7 @@ private Q_SLOTS:
         QTest::keyClicks(w->tfFS(), QStringLiteral("<->"));
         QCOMPARE(ModuleCSV::CSVFieldSeperator, QStringLiteral("<->"));
         QCOMPARE(reads, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(reads, 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(reads, 1, testsupport::WorkTimeoutMs);
         QVERIFY2(typing.elapsed() >= 250, qPrintable(QString::number(typing.elapsed())));
         QCOMPARE(headings(m), (QStringList{"a", "b", "c"}));
         QCOMPARE(column(m, 1), QStringList{"2,5"});

@@ -1,6 +1,7 @@
 // A CSV and an XLSX export of many rows, killed with SIGKILL while they write over an earlier
 // export: the earlier file stays byte for byte, and nothing partial takes its name. The exporting
-// process is this executable started with --write; it runs the program's own export code.
+// process is this executable started with --write; it runs the program's own export code, held
+// at a row when one is named.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,11 +24,13 @@
 #include "core/WebLinks.h"
 #include "importexport/wExport.h"
 #include "overview/XlsxExportWorkbook.h"
+#include "platform/LongWork.h"
 #include "support/FakeMainWindow.h"
 #include "support/GeneratedRows.h"
 #include "support/ProgramStart.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "texts/Texts.h"
 
 using testsupport::GeneratedRows;
 
@@ -37,8 +40,10 @@ const char *const WriteMode = "--write";
 constexpr int ManyRows = 100000;
 
 // The exporting process: the export dialog writes the CSV file, the cost overview's workbook
-// the XLSX file, each to the file the save dialog would have named.
-int writeExport(const QString &kind, const QString &path, int rows) {
+// the XLSX file, each to the file the save dialog would have named. Held at row `holdAt` (none
+// when 0), it writes on no further until it is killed.
+int writeExport(const QString &kind, const QString &path, int rows, int holdAt) {
+    platform::LongWork::holdAt(holdAt, LanguageExport::langWritingRow());
     testsupport::FakeMainWindow main;
     QStringList messages;
     Dialogs::setMessageHandler([&messages](const QString &text) { messages << text; });
@@ -124,12 +129,25 @@ private Q_SLOTS:
             programstart::run(env, {WriteMode, kind, path, QStringLiteral("3")}, false, output),
             qPrintable(output));
         QCOMPARE(testsupport::readExportRows(path, kind == QLatin1String("csv")), written(3));
-        const QByteArray earlier = testsupport::fileBytes(path);
 
+        // The CSV export is held at its middle row, its file half written. The XLSX writer puts
+        // its bytes beside the file only while it closes the workbook, which cannot be held: a
+        // machine that closes it before it is seen writing tries again with twice the rows.
         QProcess writer;
-        programstart::start(writer, env, {WriteMode, kind, path, QString::number(ManyRows)}, false);
-        QVERIFY(writer.waitForStarted());
-        QVERIFY2(writingBegun(writer, folder), "the export ended before it could be killed");
+        QByteArray earlier;
+        bool begun = false;
+        for (int rows = ManyRows; !begun && rows <= 8 * ManyRows; rows *= 2) {
+            if (writer.state() != QProcess::NotRunning)
+                break;
+            earlier = testsupport::fileBytes(path);
+            QStringList arguments{WriteMode, kind, path, QString::number(rows)};
+            if (kind == QLatin1String("csv"))
+                arguments << QString::number(rows / 2);
+            programstart::start(writer, env, arguments, false);
+            QVERIFY(writer.waitForStarted());
+            begun = writingBegun(writer, folder);
+        }
+        QVERIFY2(begun, "the export ended before it could be killed");
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished(60000));
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
@@ -152,10 +170,10 @@ private Q_SLOTS:
 };
 
 int main(int argc, char **argv) {
-    if (argc == 5 && std::strcmp(argv[1], WriteMode) == 0) {
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], WriteMode) == 0) {
         QApplication app(argc, argv);
         return writeExport(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                           std::atoi(argv[4]));
+                           std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 0);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -156,32 +156,43 @@ class LongImportTest : public QObject {
         }
     }
 
-    // Per step the rows and blank lines that keep it busy: a long run of blank lines keeps the
-    // reading busy, many different texts the column fit.
-    static void addSteps(int rows, int blankLines) {
+    // Per step the rows and blank lines that give it work: a long run of blank lines for the
+    // reading, many different texts for the column fit. Each is held in its middle, at a report
+    // of the text it is cancelled at: the dialog's text then.
+    static void addSteps() {
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("cells");
         QTest::addColumn<int>("blankLines");
-        QTest::addColumn<QString>("text");
-        const auto of = [rows](const char *what) -> QString {
-            return QLatin1String(what) + QStringLiteral("[\\d,.]+ of ") +
-                   QRegularExpression::escape(QLocale().toString(rows));
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<qint64>("holdAt");
+        QTest::addColumn<QString>("held");
+        constexpr int Rows = 20000;
+        constexpr int BlankLines = 1'000'000;
+        const auto held = [](const char *what, int row) -> QString {
+            return QStringLiteral("import.csv\n") + QLatin1String(what) + QLocale().toString(row) +
+                   QStringLiteral(" of ") + QLocale().toString(Rows);
         };
+        // The reading tells no count: it is held at its first report, after a megabyte.
+        const QString reading = QStringLiteral("import.csv\nReading the file");
         QTest::newRow("taking a file, reading it")
-            << int(Step::TakeFile) << 1000 << int(Cells::Repeated) << blankLines
-            << QStringLiteral("Reading the file");
+            << int(Step::TakeFile) << 1000 << int(Cells::Repeated) << BlankLines
+            << LanguageImport::langReadingFile() << qint64(1) << reading;
+        // The fit tells every 1,024th row, the import every 64th.
         QTest::newRow("taking a file, fitting its columns")
-            << int(Step::TakeFile) << rows << int(Cells::Distinct) << 0
-            << of("Fitting the columns: row ");
+            << int(Step::TakeFile) << Rows << int(Cells::Distinct) << 0
+            << LanguageImport::langFittingColumns() << qint64(10240)
+            << held("Fitting the columns: row ", 10240);
         QTest::newRow("a separator chosen, reading again")
-            << int(Step::Reread) << 1000 << int(Cells::Repeated) << blankLines
-            << QStringLiteral("Reading the file");
+            << int(Step::Reread) << 1000 << int(Cells::Repeated) << BlankLines
+            << LanguageImport::langReadingFile() << qint64(1) << reading;
         QTest::newRow("the preview, fitting its columns")
-            << int(Step::Preview) << rows << int(Cells::Distinct) << 0
-            << of("Fitting the columns: row ");
+            << int(Step::Preview) << Rows << int(Cells::Distinct) << 0
+            << LanguageImport::langFittingColumns() << qint64(10240)
+            << held("Fitting the columns: row ", 10240);
         QTest::newRow("the import")
-            << int(Step::Import) << rows << int(Cells::Repeated) << 0 << of("Importing row ");
+            << int(Step::Import) << Rows << int(Cells::Repeated) << 0
+            << LanguageImport::langImportingRow() << qint64(6400) << held("Importing row ", 6400);
     }
 
 private Q_SLOTS:
@@ -201,16 +212,22 @@ private Q_SLOTS:
         Module1::MyDB.reset();
     }
 
-    // A whole step: the windows tick on while it works, and its outcome is complete.
-    void runsWholeWhileTheWindowsTick_data() { addSteps(20000, 1'000'000); }
+    // A whole step: the windows tick on while it works, its dialog shows while it is held in its
+    // middle, and its outcome is complete.
+    void runsWholeWhileTheWindowsTick_data() { addSteps(); }
     void runsWholeWhileTheWindowsTick() {
         QFETCH(int, step);
         QFETCH(int, n);
         QFETCH(int, cells);
         QFETCH(int, blankLines);
+        QFETCH(QString, hold);
+        QFETCH(qint64, holdAt);
         testsupport::DialogCatcher dialogs;
-        WorkWatch watch;
+        WorkWatch watch(WorkWatch::Answer::GoOn);
+        watch.holdAt(holdAt, hold);
         run(Step(step), n, Cells(cells), blankLines, watch);
+        QVERIFY(watch.answered);
+        QVERIFY(!WorkWatch::dialog());
         switch (Step(step)) {
             case Step::TakeFile:
             case Step::Reread: {
@@ -243,29 +260,30 @@ private Q_SLOTS:
                 QVERIFY(!wCSVPreview::existing() && !wImport::existing());
                 break;
         }
-        QVERIFY2(watch.longestGapMs < 100, qPrintable(QString::number(watch.longestGapMs)));
+        QVERIFY2(watch.longestBusyMs < WorkWatch::BusyMs, qPrintable(watch.gaps()));
     }
 
     // Cancel in the progress dialog while it says what it is doing: the file window shows no
     // rows and no file, the preview does not open, the import writes no contract, category or
     // partner and its windows stay open.
-    void cancelLeavesNothing_data() { addSteps(100000, 15'000'000); }
+    void cancelLeavesNothing_data() { addSteps(); }
     void cancelLeavesNothing() {
         QFETCH(int, step);
         QFETCH(int, n);
         QFETCH(int, cells);
         QFETCH(int, blankLines);
-        QFETCH(QString, text);
+        QFETCH(QString, hold);
+        QFETCH(qint64, holdAt);
+        QFETCH(QString, held);
         testsupport::DialogCatcher dialogs;
-        WorkWatch watch(true, text.section(QLatin1Char(' '), 0, 0));
+        WorkWatch watch(WorkWatch::Answer::Cancel, held);
+        watch.holdAt(holdAt, hold);
         run(Step(step), n, Cells(cells), blankLines, watch);
 
         QVERIFY2(watch.shownAtMs >= 480, qPrintable(QString::number(watch.shownAtMs)));
         QVERIFY(watch.applicationModal);
-        QVERIFY2(QRegularExpression(QStringLiteral("^import\\.csv\\n") + text + QStringLiteral("$"))
-                     .match(watch.cancelledText)
-                     .hasMatch(),
-                 qPrintable(watch.cancelledText));
+        QVERIFY(watch.answered);
+        QCOMPARE(watch.answeredText, held);
         QVERIFY(!WorkWatch::dialog());
         QVERIFY(dialogs.messages.isEmpty());
         switch (Step(step)) {
@@ -289,7 +307,7 @@ private Q_SLOTS:
                 QVERIFY(wImport::existing());
                 break;
         }
-        QVERIFY2(watch.longestGapMs < 100, qPrintable(QString::number(watch.longestGapMs)));
+        QVERIFY2(watch.longestBusyMs < WorkWatch::BusyMs, qPrintable(watch.gaps()));
     }
 
     // The progress dialog of an import at first sight, and the preview window beneath it.
@@ -312,7 +330,8 @@ private Q_SLOTS:
         look.start();
         testsupport::DialogCatcher dialogs;
         WorkWatch watch;
-        run(Step::Import, 100000, Cells::Repeated, 0, watch);
+        watch.holdAt(6400, LanguageImport::langImportingRow());
+        run(Step::Import, 20000, Cells::Repeated, 0, watch);
         QVERIFY(saved);
     }
 };

@@ -124,7 +124,7 @@ private Q_SLOTS:
         }
         QCOMPARE(w->InfoLine()->text(), text);
         QVERIFY(QApplication::activeWindow() != w);
-        QTRY_COMPARE_WITH_TIMEOUT(w->InfoLine()->text(), QString(), 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->InfoLine()->text(), QString(), testsupport::WorkTimeoutMs);
         // A coarse timer may fire up to 5 % early.
         QVERIFY2(clock.elapsed() >= 4250, qPrintable(QString::number(clock.elapsed())));
     }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,8 +110,12 @@ private Q_SLOTS:
         // A second message gets the whole period again.
         QTest::qWait(1000);
         QVERIFY(timer->remainingTime() < 3900);
+        QElapsedTimer since;
+        since.start();
         Module1::ShowInfoLine(QStringLiteral("second"));
-        QVERIFY(timer->remainingTime() > 4100);
+        // A coarse timer may be set up to 5 % early; whatever time passed since counts off.
+        const qint64 left = timer->remainingTime();
+        QVERIFY2(left >= 4275 - since.elapsed() - 1, qPrintable(QString::number(left)));
         QCOMPARE(w->InfoLine()->text(), QStringLiteral("second"));
 
         fireTimeout(timer);

@@ -67,8 +67,8 @@ class ContactsWindowTest : public QObject {
             QTest::keyClicks(w->n, text);
         if (returnKey)
             QTest::keyClick(w->n, Qt::Key_Return);
-        else
-            QTest::qWait(400);  // the pause before the search
+        else  // the search comes once the pause has passed
+            QTRY_VERIFY(!w->n->findChild<QTimer *>(QStringLiteral("SearchTimer"))->isActive());
     }
 
 private Q_SLOTS:

@@ -219,7 +219,7 @@ private Q_SLOTS:
         select(3);
         QVERIFY(!w->ContentsChanged());
         auto *check = new Underliner(w->taNotes->document());
-        QTRY_VERIFY(underlined(w->taNotes));
+        QTRY_VERIFY_WITH_TIMEOUT(underlined(w->taNotes), testsupport::WorkTimeoutMs);
         QVERIFY(!w->ContentsChanged());
         check->rehighlight();
         QVERIFY(!w->ContentsChanged());

@@ -62,9 +62,11 @@ private Q_SLOTS:
         std::atomic<bool> closed = false;
         std::unique_ptr<QThread> client(QThread::create([&] {
             const rawsocket::Fd socket = rawsocket::connectTo(path);
+            // Each write is read before the next goes: a message of its own, however slow the
+            // server's turn comes.
             for (const QByteArray &data : writes) {
                 rawsocket::sendAll(socket, data);
-                QThread::msleep(100);
+                rawsocket::readByPeer(socket, 5000);
             }
             ::shutdown(socket.fd, SHUT_WR);
             closed = rawsocket::closedByPeer(socket, 5000);
@@ -80,11 +82,14 @@ private Q_SLOTS:
 
     // A client that says nothing holds nobody up and is let go after the idle limit.
     void silentClientIsLetGo() {
+        constexpr int IdleMs = 1000;
         const QString path = socketPath(QStringLiteral("silent"));
         LocalLineServer server(MaxLine);
-        server.setIdleLimit(300);
+        server.setIdleLimit(IdleMs);
         QVERIFY(server.listen(path));
         QSignalSpy received(&server, &LocalLineServer::lineReceived);
+        QElapsedTimer connected;
+        connected.start();
         const rawsocket::Fd silent = rawsocket::connectTo(path);
         QVERIFY(silent.valid());
         QTest::qWait(50);
@@ -96,8 +101,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(client->isFinished(), 10000);
         QVERIFY(sent);
         QCOMPARE(received.count(), 1);
-        QVERIFY(!closedNow(silent));
-        QTRY_VERIFY_WITH_TIMEOUT(closedNow(silent), 5000);
+        // Not let go before its limit, however long the other client took; a coarse timer may
+        // end a twentieth early.
+        const bool closed = closedNow(silent);
+        const qint64 since = connected.elapsed();
+        QVERIFY2(!closed || since >= IdleMs * 19 / 20, qPrintable(QString::number(since)));
+        QTRY_VERIFY_WITH_TIMEOUT(closedNow(silent), testsupport::WorkTimeoutMs);
     }
 
     // The client gives up on each step in its time, whatever is at the other end.

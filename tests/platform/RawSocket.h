@@ -1,6 +1,7 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -61,6 +62,19 @@ inline Fd bindTo(const QString &path, int backlog) {
 inline bool sendAll(const Fd &socket, const QByteArray &data) {
     return ::send(socket.fd, data.constData(), size_t(data.size()), MSG_NOSIGNAL) ==
            ssize_t(data.size());
+}
+
+// Waits until the other end has read all that was sent on `socket`, or has closed it: the next
+// write then comes to it as a message of its own. False when that takes longer than `ms`.
+inline bool readByPeer(const Fd &socket, int ms) {
+    for (int waited = 0;; ++waited) {
+        int unread = 0;
+        if (::ioctl(socket.fd, TIOCOUTQ, &unread) != 0 || unread == 0)
+            return true;
+        if (waited >= ms)
+            return false;
+        ::poll(nullptr, 0, 1);
+    }
 }
 
 // True when the other end closed within `ms` (whatever it sent before is skipped).

@@ -242,7 +242,8 @@ private Q_SLOTS:
         auto doc = twoPages();
         viewer.setDocument(doc);
         QTRY_VERIFY(viewer.paintCount() > 0);
-        QTest::qWait(50);
+        // Whatever paint is still asked for is done now, however slow the machine.
+        viewer.viewport()->repaint();
         const int painted = viewer.paintCount();
         viewer.setDocument(doc);
         viewer.setScale(viewer.Scale());

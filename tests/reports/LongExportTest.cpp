@@ -165,28 +165,48 @@ class LongExportTest : public QObject {
         }
     }
 
+    // The four exports of n pages, contracts or rows; the dialog's text at first sight, and the
+    // text a work is held at in its middle (the main window's export reads, then writes).
     static void addPaths(const char *what, int pdf, int contracts, int rows, int csvRows) {
         QTest::addColumn<int>("path");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hold");
         // Counts in the locale's digits.
         const QString count = QStringLiteral("[\\d,.]+");
         const auto of = [&count](int total) -> QString {
             return count + QStringLiteral(" of ") +
                    QRegularExpression::escape(QLocale().toString(total));
         };
-        QTest::addRow("Save PDF, %s", what) << int(Path::SavePdf) << pdf << "report.pdf"
-                                            << QStringLiteral("Saving page ") + of(pdf);
-        QTest::addRow("main window XLSX, %s", what)
-            << int(Path::ContractsXlsx) << contracts << "contracts.xlsx"
-            << QStringLiteral("(%1 contracts read|Writing row %2|Finishing the file)")
-                   .arg(count, of(contracts));
+        QTest::addRow("Save PDF, %s", what)
+            << int(Path::SavePdf) << pdf << "report.pdf" << QStringLiteral("Saving page ") + of(pdf)
+            << LanguageExport::langSavingPage();
+        const QString contractsText =
+            QStringLiteral("(%1 contracts read|Writing row %2|Finishing the file)")
+                .arg(count, of(contracts));
+        QTest::addRow("main window XLSX, %s, held while reading", what)
+            << int(Path::ContractsXlsx) << contracts << "contracts.xlsx" << contractsText
+            << LanguageExport::langContractsRead();
+        QTest::addRow("main window XLSX, %s, held while writing", what)
+            << int(Path::ContractsXlsx) << contracts << "contracts.xlsx" << contractsText
+            << LanguageExport::langWritingRow();
         QTest::addRow("workbook of a list, %s", what)
             << int(Path::ListXlsx) << rows << "list.xlsx"
-            << QStringLiteral("(Writing row %1|Finishing the file)").arg(of(rows));
-        QTest::addRow("CSV export, %s", what) << int(Path::Csv) << csvRows << "list.csv"
-                                              << QStringLiteral("Writing row ") + of(csvRows);
+            << QStringLiteral("(Writing row %1|Finishing the file)").arg(of(rows))
+            << LanguageExport::langWritingRow();
+        QTest::addRow("CSV export, %s", what)
+            << int(Path::Csv) << csvRows << "list.csv"
+            << QStringLiteral("Writing row ") + of(csvRows) << LanguageExport::langWritingRow();
+    }
+
+    // The dialog's text while the work is held at step `step` of `hold`.
+    static QString heldText(const QString &name, const QString &hold, qint64 step, qint64 n) {
+        platform::LongWork::State state;
+        state.text = hold;
+        state.done = step;
+        state.total = hold == LanguageExport::langContractsRead() ? 0 : n;
+        return name + QLatin1Char('\n') + platform::LongWork::filledText(state);
     }
 
 private Q_SLOTS:
@@ -218,19 +238,24 @@ private Q_SLOTS:
         model.reset();
     }
 
-    // A whole export: the windows tick on while it writes, and the file is complete.
+    // A whole export: the windows tick on while it writes, its dialog shows while it is held in
+    // its middle, and the file is complete.
     void runsWholeWhileTheWindowsTick_data() { addPaths("whole", 100, 12000, 40000, 150000); }
     void runsWholeWhileTheWindowsTick() {
         QFETCH(int, path);
         QFETCH(int, n);
         QFETCH(QString, name);
+        QFETCH(QString, hold);
         if (Path(path) == Path::ContractsXlsx)
             fillContracts(n);
         const QString file =
             testsupport::freshDir(QStringLiteral("whole")) + QLatin1Char('/') + name;
         testsupport::DialogCatcher dialogs;
-        WorkWatch watch;
+        WorkWatch watch(WorkWatch::Answer::GoOn);
+        watch.holdAt(n / 2, hold);
         exportTo(Path(path), n, file, dialogs, watch);
+        QVERIFY(watch.answered);
+        QVERIFY(!WorkWatch::dialog());
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(readBack(Path(path), file), whole(Path(path), n));
         if (Path(path) == Path::Csv) {
@@ -240,17 +265,18 @@ private Q_SLOTS:
         } else {
             QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
         }
-        QVERIFY2(watch.longestGapMs < 100, qPrintable(QString::number(watch.longestGapMs)));
+        QVERIFY2(watch.longestBusyMs < WorkWatch::BusyMs, qPrintable(watch.gaps()));
     }
 
-    // Cancel in the progress dialog: no file, the earlier one byte for byte, nothing opened or
-    // said; the CSV export dialog stays open for another try.
-    void cancelLeavesTheEarlierFile_data() { addPaths("cancelled", 1000, 30000, 200000, 2000000); }
+    // Cancel in the progress dialog while the export is held in its middle: no file, the earlier
+    // one byte for byte, nothing opened or said; the CSV export dialog stays open for another try.
+    void cancelLeavesTheEarlierFile_data() { addPaths("cancelled", 100, 12000, 40000, 150000); }
     void cancelLeavesTheEarlierFile() {
         QFETCH(int, path);
         QFETCH(int, n);
         QFETCH(QString, name);
         QFETCH(QString, text);
+        QFETCH(QString, hold);
         if (Path(path) == Path::ContractsXlsx)
             fillContracts(n);
         const QString folder = testsupport::freshDir(QStringLiteral("cancelled"));
@@ -259,7 +285,9 @@ private Q_SLOTS:
         testsupport::writeFile(file, earlier);
         main->infoLines.clear();
         testsupport::DialogCatcher dialogs;
-        WorkWatch watch(true);
+        const QString held = heldText(name, hold, n / 2, n);
+        WorkWatch watch(WorkWatch::Answer::Cancel, held);
+        watch.holdAt(n / 2, hold);
         exportTo(Path(path), n, file, dialogs, watch);
 
         QVERIFY2(watch.shownAtMs >= 480, qPrintable(QString::number(watch.shownAtMs)));
@@ -269,7 +297,8 @@ private Q_SLOTS:
                      .match(watch.text)
                      .hasMatch(),
                  qPrintable(watch.text));
-        QVERIFY(watch.cancelled);
+        QVERIFY(watch.answered);
+        QCOMPARE(watch.answeredText, held);
         QVERIFY(!WorkWatch::dialog());
         QCOMPARE(testsupport::fileBytes(file), earlier);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -279,7 +308,7 @@ private Q_SLOTS:
         QVERIFY(main->infoLines.isEmpty());
         if (Path(path) == Path::Csv)
             QVERIFY(wExport::existing() && wExport::existing()->isVisible());
-        QVERIFY2(watch.longestGapMs < 100, qPrintable(QString::number(watch.longestGapMs)));
+        QVERIFY2(watch.longestBusyMs < WorkWatch::BusyMs, qPrintable(watch.gaps()));
     }
 
     // The main window's export reads on a connection of its own: one that cannot be made is

@@ -143,13 +143,14 @@ private Q_SLOTS:
             QTRY_VERIFY(preview->Label2->toolTip().contains(QStringLiteral("nothing_here")));
             QVERIFY(!preview->ProgressWheel1->isVisible());
             // The failure stays past the done ticks, until the next run.
-            QTest::qWait(1200);
+            QSignalSpy ticks(preview->tmrReportDone, &QTimer::timeout);
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 1, testsupport::WorkTimeoutMs);
             QVERIFY(preview->cvsMessage->isVisible());
             QVERIFY(!preview->ctlViewer->isVisible());
             QCOMPARE(preview->stPage->text(), QStringLiteral("1/0"));
         } else {
             QCOMPARE(preview->Label2->text(), PrintingLanguage::langGeneratingReport());
-            QTRY_VERIFY_WITH_TIMEOUT(preview->ctlViewer->isVisible(), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(preview->ctlViewer->isVisible(), testsupport::WorkTimeoutMs);
             QVERIFY(!preview->cvsMessage->isVisible());
             QCOMPARE(preview->ctlViewer->PageCount(), 1);
             QCOMPARE(preview->stPage->text(), QStringLiteral("1/1"));

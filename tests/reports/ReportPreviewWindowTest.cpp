@@ -2,11 +2,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -227,7 +227,8 @@ private Q_SLOTS:
         QCOMPARE(w->stPage->text(), QString());
         QCOMPARE(w->LabelScale->text(), QStringLiteral("100%"));
         QCOMPARE(w->ctlViewer->Scale(), 1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"),
+                                  testsupport::WorkTimeoutMs);
         QVERIFY(w->ctlViewer->isVisible());
         press(w->cvShowNext);
         QCOMPARE(w->stPage->text(), QStringLiteral("2/3"));
@@ -300,32 +301,39 @@ private Q_SLOTS:
         QFETCH(bool, refresh);
         ReportPreviewWindow *w = openKind(kind, &count);
         if (refresh) {
-            QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"),
+                                      testsupport::WorkTimeoutMs);
             count = 5;
             w->PushButton2->click();
         }
-        QElapsedTimer sinceReady;
-        // Connected after the window's own handler.
-        connect(w->Thread1, &ReportJob::ReportDone, w, [&sinceReady] { sinceReady.start(); });
-        const int paints = w->ctlViewer->paintCount();
         const QString label = refresh ? QStringLiteral("1/5") : QStringLiteral("1/3");
-        QTRY_VERIFY_WITH_TIMEOUT(sinceReady.isValid(), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(w->stPage->text() == label && w->ctlViewer->isVisible() &&
-                                     !w->cvsMessage->isVisible() &&
-                                     w->ctlViewer->paintCount() > paints,
-                                 3000);
-        QVERIFY2(sinceReady.elapsed() < 300, qPrintable(QString::number(sinceReady.elapsed())));
+        // Connected after the window's own handler: the page is on view as that returns.
+        bool arrived = false;
+        QString shownOnArrival;
+        connect(w->Thread1, &ReportJob::ReportDone, w, [&] {
+            arrived = true;
+            shownOnArrival = QStringLiteral("%1 viewer %2 message %3")
+                                 .arg(w->stPage->text())
+                                 .arg(w->ctlViewer->isVisible())
+                                 .arg(w->cvsMessage->isVisible());
+        });
+        const int paints = w->ctlViewer->paintCount();
+        QTRY_VERIFY_WITH_TIMEOUT(arrived, testsupport::WorkTimeoutMs);
+        QCOMPARE(shownOnArrival, label + QStringLiteral(" viewer 1 message 0"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->ctlViewer->paintCount() > paints, testsupport::WorkTimeoutMs);
     }
 
     // A shorter re-run keeps the page index: blank page, stale label, no HTML; PDF of the new one.
     void shorterRerunKeepsTheIndex() {
         auto *w = openWith<winPrintAllContractsDetails>(&count);
-        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"),
+                                  testsupport::WorkTimeoutMs);
         press(w->cvShowLast);
         count = 1;
         w->PushButton2->click();
-        QTRY_COMPARE_WITH_TIMEOUT(w->ctlViewer->PageCount(), 1, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("3/1"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->ctlViewer->PageCount(), 1, testsupport::WorkTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("3/1"),
+                                  testsupport::WorkTimeoutMs);
         const QString dir = testsupport::freshDir(QStringLiteral("stale"));
         testsupport::DialogCatcher dialogs;
         dialogs.fileAnswers = {dir + QStringLiteral("/page.html"), dir + QStringLiteral("/all.pdf")};
@@ -395,7 +403,8 @@ private Q_SLOTS:
         QVERIFY(dialogs.fileRequests[0].defaultSuffix.isEmpty());
         QVERIFY(!QFile::exists(dir + QStringLiteral("/early.pdf")));
 
-        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"),
+                                  testsupport::WorkTimeoutMs);
         w->Slider1->setValue(75);
         press(w->cvShowNext);
         dialogs.fileAnswers = {dir + QStringLiteral("/report"), dir + QStringLiteral("/page.html")};
@@ -462,7 +471,8 @@ private Q_SLOTS:
         auto *w = openWith<winPrintAllContracts>(&count);
         w->PushButtonPrint->click();  // nothing yet to print: no dialog
         QCOMPARE(printer->setups, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/5"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/5"),
+                                  testsupport::WorkTimeoutMs);
         printer->from = from;
         printer->to = to;
         w->PushButtonPrint->click();
@@ -513,7 +523,8 @@ private Q_SLOTS:
 
     void printCancelledPrintsNothing() {
         auto *w = openWith<winPrintVertragDetail>(&count);
-        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"),
+                                  testsupport::WorkTimeoutMs);
         printer->setupAnswer = false;
         w->PushButtonPrint->click();
         QCOMPARE(printer->prints, 0);
@@ -582,10 +593,13 @@ private Q_SLOTS:
     // The done tick repaints no viewer while nothing shown has changed.
     void idleTicksPaintNothing() {
         auto *w = openWith<winPrintAllContracts>(&count);
-        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"), 3000);
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/3"),
+                                  testsupport::WorkTimeoutMs);
+        // By the first tick the first page's paint, asked for before, is behind; two more pass.
+        QSignalSpy ticks(w->tmrReportDone, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 1, testsupport::WorkTimeoutMs);
         const int paints = w->ctlViewer->paintCount();
-        QTest::qWait(2300);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, testsupport::WorkTimeoutMs);
         QCOMPARE(w->ctlViewer->paintCount(), paints);
         press(w->cvShowNext);
         QTRY_VERIFY(w->ctlViewer->paintCount() > paints);

@@ -324,14 +324,9 @@ private Q_SLOTS:
         Program first(testsupport::freshDir(QStringLiteral("handover")));
         first.process.start();
         QVERIFY(first.process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(first.serverAnswers(), 20000);
-
-        // The server listens before the database step runs; wait for the sample contract.
-        platform::Database db(first.dataFolder() + QStringLiteral("/contract.rsd"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            db.connect() && db.scalar(QStringLiteral("SELECT count(*) FROM vertrag")).toInt() == 1,
-            20000);
-        db.close();
+        // The server listens before the database step runs: the sample contract is waited for
+        // too, each look once, for a look while the program writes finds the file locked.
+        QVERIFY(first.waitUntilRunning());
 
         Program second(first.root);
         second.process.start();

@@ -19,6 +19,11 @@ struct Registrar {
     Registrar(const char *name, Factory factory);
 };
 
+// How long a test waits for work of another thread, process or the file system to show (a
+// report built, a dictionary loaded, a change seen): what a slow machine, loaded on both its
+// cores, may need, many times over. A wait by condition ends as soon as the condition holds.
+constexpr int WorkTimeoutMs = 30000;
+
 // The temporary home of this test process (set before the application object exists).
 QString homeDir();
 // A fresh, empty folder below the temporary home.
