@@ -442,6 +442,8 @@ void App::InitApp() {
 
     // The list is read while the window is built.
     ContMenu::prefetchAllContracts();
+    // Qt would end the program as the last window goes, before that window's edit is stored,
+    // and with any message box that closes before the main window shows.
     setQuitOnLastWindowClosed(false);
     Module1::CurrentContract = std::make_shared<Contract>();
 
@@ -451,6 +453,8 @@ void App::InitApp() {
     }
 
     showMainWindow();
+    // Closing the last window ends the program as Quit does, its edit stored first.
+    MainMenuBar::endWithTheLastWindow();
 }
 
 bool App::Event_UnhandledException(const RuntimeFailure &failure) {
