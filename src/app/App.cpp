@@ -442,8 +442,8 @@ void App::InitApp() {
 
     // The list is read while the window is built.
     ContMenu::prefetchAllContracts();
-    // Qt would end the program as the last window goes, before that window's edit is stored,
-    // and with any message box that closes before the main window shows.
+    // Qt's own rule would end the program with a message box closed before the main window
+    // shows; the program ends with its last window once the main window has shown (below).
     setQuitOnLastWindowClosed(false);
     Module1::CurrentContract = std::make_shared<Contract>();
 
