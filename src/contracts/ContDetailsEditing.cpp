@@ -124,6 +124,8 @@ void ContDetails::connectEditingHandlers() {
     connect(tfPortalURL, &DetailsTextField::lostFocus, this, &ContDetails::tfPortalURL_LostFocus);
     connect(cvOpenURL, &IconCanvas::mouseDown, this, &ContDetails::cvOpenURL_MouseDown);
     connect(CheckBoxInactive, &QCheckBox::toggled, this, &ContDetails::CheckBoxInactive_Action);
+    for (IconCanvas *icon : findChildren<IconCanvas *>())
+        icon->installEventFilter(this);
     // A save the database refused is tried again as the focus leaves any control of the form;
     // the text fields and boxes try it in their own leave handlers.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {

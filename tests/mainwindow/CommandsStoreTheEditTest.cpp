@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QtTest/QtTest>
 
 #include "about/wAbout.h"
@@ -247,6 +248,50 @@ private Q_SLOTS:
         QCOMPARE(testsupport::storedColumn(made, QStringLiteral("vbezeichnung")).toString(),
                  QStringLiteral("Gym"));
         QCOMPARE(testsupport::storedColumn(2, QStringLiteral("vbezeichnung")).toString(), name);
+        QCOMPARE(dialogs.messages, QStringList());
+    }
+
+    // The form's icons take no focus: a mail about the contract, sent from its icon while the
+    // name is being typed, names the contract as typed, and so does the file.
+    void formIconStoresTheEditFirst() {
+        // Offscreen the icon's menu takes the window's focus, which ends the edit by itself.
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("only an X server keeps the focus in the field while a menu is open");
+        testsupport::DialogCatcher dialogs;
+        testsupport::UrlCatcher urls;
+        if (wAbout *about = wAbout::existing())
+            about->close();
+        showInFront(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->SelectVertrag(2);
+        d->tfVertrag->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(d->tfVertrag->hasFocus());
+        d->tfVertrag->selectAll();
+        QTest::keyClicks(d->tfVertrag, QStringLiteral("Flat"));
+
+        bool chosen = false;
+        QTimer::singleShot(0, this, [&chosen] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            const QList<QAction *> items = menu ? menu->actions() : QList<QAction *>();
+            if (!items.isEmpty()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {},
+                                  menu->actionGeometry(items.first()).center());
+            } else if (menu) {
+                menu->close();
+            }
+        });
+        const QPoint at = d->cvEmail->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, d->cvEmail->mapToGlobal(at));
+        QApplication::sendEvent(d->cvEmail, &menuEvent);
+        QVERIFY(chosen);
+
+        QCOMPARE(testsupport::storedColumn(2, QStringLiteral("vbezeichnung")).toString(),
+                 QStringLiteral("Flat"));
+        QCOMPARE(urls.urls.size(), 1);
+        const QString subject = QUrlQuery(urls.urls.first())
+                                    .queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded);
+        QVERIFY2(subject.contains(QStringLiteral("Flat")), qPrintable(subject));
         QCOMPARE(dialogs.messages, QStringList());
     }
 };
