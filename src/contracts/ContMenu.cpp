@@ -54,9 +54,9 @@ Q_LOGGING_CATEGORY(lcContractList, "pactilo.contractlist", QtWarningMsg)
 namespace {
 
 constexpr qint64 TagAll = -1;
+constexpr qint64 TagInactive = -2;
 // How often a contract whose read failed is looked for again.
 constexpr int ReadRetryMs = 500;
-constexpr qint64 TagInactive = -2;
 
 // Column 4 names the partner: its address-book id, or in partner-table mode its name, joined
 // into the same statement. Nothing else is read, as every column costs each row.

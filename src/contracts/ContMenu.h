@@ -10,13 +10,13 @@
 #include "core/Module1.h"
 
 class QAction;
-class QTimer;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
 class VariableListBox;
 struct VariableListRow;
 class Window2;
