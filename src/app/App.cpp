@@ -87,7 +87,14 @@ void installDialogs() {
         App::awaitFonts();
         const std::unique_ptr<QMessageBox> box =
             App::questionBox(question, QApplication::activeWindow());
-        return box->exec() == QMessageBox::Yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
+        switch (box->exec()) {
+            case QMessageBox::Yes:
+                return Dialogs::Answer::Yes;
+            case QMessageBox::Cancel:
+                return Dialogs::Answer::Cancel;
+            default:
+                return Dialogs::Answer::No;
+        }
     });
     Dialogs::setColorChooser([](const QColor &start, const QString &prompt) {
         return QColorDialog::getColor(start, QApplication::activeWindow(), prompt);
@@ -141,8 +148,14 @@ std::unique_ptr<QMessageBox> App::questionBox(const Dialogs::Question &question,
     const QMessageBox::Icon icon = question.icon == Icon::Question  ? QMessageBox::Question
                                    : question.icon == Icon::Warning ? QMessageBox::Warning
                                                                     : QMessageBox::NoIcon;
-    auto box = std::make_unique<QMessageBox>(icon, question.title, question.text,
-                                             QMessageBox::Yes | QMessageBox::No, parent);
+    const bool cancels = !question.cancelText.isEmpty();
+    auto box =
+        std::make_unique<QMessageBox>(icon, question.title, question.text,
+                                      QMessageBox::Yes | QMessageBox::No |
+                                          (cancels ? QMessageBox::Cancel : QMessageBox::NoButton),
+                                      parent);
+    // A contract's name in the text is never read as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setInformativeText(question.detail);
     box->setDefaultButton(question.defaultAnswer == Dialogs::Answer::Yes ? QMessageBox::Yes
                                                                          : QMessageBox::No);
@@ -150,7 +163,9 @@ std::unique_ptr<QMessageBox> App::questionBox(const Dialogs::Question &question,
         box->button(QMessageBox::Yes)->setText(question.yesText);
     if (!question.noText.isEmpty())
         box->button(QMessageBox::No)->setText(question.noText);
-    box->setEscapeButton(QMessageBox::No);
+    if (cancels)
+        box->button(QMessageBox::Cancel)->setText(question.cancelText);
+    box->setEscapeButton(cancels ? QMessageBox::Cancel : QMessageBox::No);
     return box;
 }
 
@@ -287,7 +302,8 @@ int App::run(int argc, char **argv) {
             return 1;
         }
         case platform::SingleInstance::LockResult::CannotWrite:
-            Dialogs::showMessage(Module1::ReadOnlyText(dataFolder));
+            Dialogs::showMessage(
+                Module1::FolderNotWritableText(dataFolder, application.m_instance->lockError()));
             return 1;
     }
     if (!application.m_instance->listen()) {
@@ -429,6 +445,8 @@ void App::InitApp() {
 
     // The list is read while the window is built.
     ContMenu::prefetchAllContracts();
+    // Qt's own rule would end the program with a message box closed before the main window
+    // shows; the program ends with its last window once the main window has shown (below).
     setQuitOnLastWindowClosed(false);
     Module1::CurrentContract = std::make_shared<Contract>();
 
@@ -438,6 +456,8 @@ void App::InitApp() {
     }
 
     showMainWindow();
+    // Closing the last window ends the program as Quit does, its edit stored first.
+    MainMenuBar::endWithTheLastWindow();
 }
 
 bool App::Event_UnhandledException(const RuntimeFailure &failure) {

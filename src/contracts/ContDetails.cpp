@@ -701,6 +701,11 @@ void ContDetails::Event_Open() {
 }
 
 bool ContDetails::eventFilter(QObject *watched, QEvent *event) {
+    // The form's icons take no focus: what they open or send acts on the contract with the field
+    // being edited stored first.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu) &&
+        qobject_cast<IconCanvas *>(watched) && !commitEdit())
+        return true;
     if (watched == tfContractor) {
         switch (event->type()) {
             case QEvent::Enter:

@@ -371,8 +371,20 @@ public:
     void CheckBoxInactive_Open();
     void CheckBoxInactive_Action();
 
-    // Stores the shown contract when it changed; true only when a row was written.
+    // Stores the shown contract when it changed; true only when a row was written. A write the
+    // database refuses is told in a message box with the file and the cause; the form keeps the
+    // edit, marked changed, for the next leave or move to try again.
     bool SaveVertrag();
+    // Before the form moves on (another contract shown, a command, closing, quitting): takes the
+    // name being typed into the record and stores the contract. When the database refuses, the
+    // user chooses to try again, to discard the edit (the stored contract is shown again), or to
+    // stay with it: false, and nothing may move on.
+    bool commitEdit();
+    // True while an edit that the database refused is waiting in the form.
+    bool saveFailed() const;
+    // Gives the name field the keyboard focus with its text selected, in the front window: where
+    // the name of a contract just made is typed.
+    void editName();
     // Inserts the contract shown as a new row; true when it was inserted.
     bool SaveNewContract();
     // Lets the shown contract copy itself into a new row.
@@ -397,7 +409,17 @@ private:
     QString shownPartnerName() const;
     // The loaded flag is on and there is a record to edit; marks the window changed.
     bool beginEdit();
+    enum class SaveResult { Saved, Nothing, Refused, Failed };
+    // The save itself, without its messages for a refusal of the database.
+    SaveResult writeContract();
+    // The file and the cause of the write the database refused last.
+    QString saveFailureDetail() const;
+    // Drops the edit the database refused: the stored contract is shown again.
+    void discardEdit();
+    // Whether the control (or the field it is part of) tries a refused save when it is left.
+    bool leavesByItself(const QWidget *control) const;
     bool m_saving = false;
+    bool m_saveFailed = false;
     bool m_editingConnected = false;
     std::unique_ptr<NameFieldHost> m_nameHost;
 

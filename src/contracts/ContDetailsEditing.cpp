@@ -1,6 +1,10 @@
 // Field editing, saving, new and copied contracts and the inactive switch of the details form.
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <utility>
 
 #include "contracts/ContDetails.h"
 #include "contracts/ContMenu.h"
@@ -10,10 +14,13 @@
 #include "core/Contract.h"
 #include "core/ContractEditing.h"
 #include "core/ContractIds.h"
+#include "core/DatabaseMessages.h"
 #include "core/DatabaseSetup.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
+#include "core/Paths.h"
 #include "core/StatusLine.h"
+#include "mainwindow/SingleWindow.h"
 #include "mainwindow/Window2.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -34,6 +41,7 @@ public:
     }
     bool SaveVertrag() override { return m_details->SaveVertrag(); }
     void UpdateTermin() override { m_details->UpdateTermin(); }
+    bool saveFailed() const override { return m_details->saveFailed(); }
 
 private:
     ContDetails *m_details;
@@ -116,6 +124,25 @@ void ContDetails::connectEditingHandlers() {
     connect(tfPortalURL, &DetailsTextField::lostFocus, this, &ContDetails::tfPortalURL_LostFocus);
     connect(cvOpenURL, &IconCanvas::mouseDown, this, &ContDetails::cvOpenURL_MouseDown);
     connect(CheckBoxInactive, &QCheckBox::toggled, this, &ContDetails::CheckBoxInactive_Action);
+    for (IconCanvas *icon : findChildren<IconCanvas *>())
+        icon->installEventFilter(this);
+    // A save the database refused is tried again as the focus leaves any control of the form;
+    // the text fields and boxes try it in their own leave handlers.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
+        if (old && isAncestorOf(old) && saveFailed() && !leavesByItself(old))
+            SaveVertrag();
+    });
+}
+
+bool ContDetails::leavesByItself(const QWidget *control) const {
+    const QWidget *const saving[] = {
+        tfVertrag,   tfKuendigungsfrist, tfSelbstbeteiligung, tfBeitrag,   tfLaufzeit,
+        taBemerkung, cbKundenNR,         cbVPerson,           cbKategorie, tfVNummer,
+        tfBenutzer,  tfKennwort,         tfPortalURL};
+    for (const QObject *up = control; up && up != this; up = up->parent())
+        if (std::find(std::begin(saving), std::end(saving), up) != std::end(saving))
+            return true;
+    return false;
 }
 
 // The editing protocol
@@ -252,18 +279,14 @@ void ContDetails::SegmentedControl1_Action(int index) {
         return;
     Module1::CurrentContract->vtype =
         index == 0 ? QStringLiteral("Einnahmen") : QStringLiteral("Ausgaben");
-    // The switch stores at once, but never a contract without a name.
+    // The switch stores at once, but never a contract without a name. A contract without a row
+    // of its own is inserted, never written over another.
     if (tfVertrag->text().isEmpty()) {
         Module1::ShowInfoLine(LanguageModule::langKeinVertrag());
         return;
     }
-    // A contract without a row of its own is inserted, never written over another.
-    if (Module1::NewEntry || Module1::CurrentContract->vID <= 0) {
-        markChanged();
-        SaveVertrag();
-        return;
-    }
-    Module1::CurrentContract->Save();
+    markChanged();
+    SaveVertrag();
 }
 
 void ContDetails::taBemerkung_TextChange() {
@@ -408,35 +431,129 @@ void ContDetails::CheckBoxInactive_Action() {
 
 bool ContDetails::SaveVertrag() {
     // A message box opened by a save takes the focus, and that focus-out must not save again.
-    if (m_saving || !m_window || !m_window->ContentsChanged() || !Module1::DataLoaded)
+    if (m_saving)
         return false;
     m_saving = true;
-    const struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_saving};
+    const auto reset = qScopeGuard([this] { m_saving = false; });
+    const SaveResult result = writeContract();
+    if (result == SaveResult::Failed) {
+        // The edit stays in the form, marked changed; the next leave or move tries again.
+        Dialogs::showMessage(
+            Texts::fillXX(LanguageModule::langChangesNotSaved(), tfVertrag->text()),
+            saveFailureDetail() + QLatin1Char('\n') + LanguageModule::langChangesKept());
+    }
+    return result == SaveResult::Saved;
+}
 
+bool ContDetails::commitEdit() {
+    // Within a save (a list it refills, a row it selects) there is nothing more to store.
+    if (m_saving || !m_window)
+        return true;
+    tfVertrag->takeEditedName();
+    m_saving = true;
+    const auto reset = qScopeGuard([this] { m_saving = false; });
+    for (;;) {
+        if (writeContract() != SaveResult::Failed)
+            return true;
+        Dialogs::Question question;
+        question.text = Texts::fillXX(LanguageModule::langChangesNotSavedAsk(), tfVertrag->text());
+        question.detail = saveFailureDetail();
+        question.yesText = LanguageModule::langTryAgain();
+        question.noText = LanguageModule::langDiscardChanges();
+        question.cancelText = LanguageModule::langCancel();
+        question.defaultAnswer = Dialogs::Answer::Yes;
+        question.icon = Dialogs::Question::Icon::Warning;
+        switch (Dialogs::ask(question)) {
+            case Dialogs::Answer::Yes:
+                continue;
+            case Dialogs::Answer::No:
+                discardEdit();
+                return true;
+            case Dialogs::Answer::Cancel:
+                return false;
+        }
+    }
+}
+
+ContDetails::SaveResult ContDetails::writeContract() {
+    if (!m_window || !m_window->ContentsChanged() || !Module1::DataLoaded)
+        return SaveResult::Nothing;
     if (tfVertrag->text().isEmpty()) {
         Module1::ShowInfoLine(LanguageModule::langKeinVertrag());
-        return false;
+        return SaveResult::Refused;
+    }
+    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
+    const bool inserting = Module1::NewEntry || !contract || contract->vID <= 0;
+    if (inserting && (!Module1::MyDB || !Module1::MyDB->connect())) {
+        Dialogs::showMessage(QStringLiteral("Database not connected"));
+        return SaveResult::Refused;
     }
     Check4NewKategorie();
 
-    const std::shared_ptr<Contract> contract = Module1::CurrentContract;
-    if (Module1::NewEntry || !contract || contract->vID <= 0) {
-        if (!SaveNewContract())
-            return false;
-        m_window->setContentsChanged(false);
-        if (Module1::CreateTerminAuto)
-            AddTermin();
-        else if (Module1::AllowCalendarAccess)
-            // Without calendar access there is no event to make by hand either.
-            Module1::ShowInfoLine(LanguageModule::langAddTerminManual());
-        return true;
+    bool written = false;
+    if (inserting) {
+        written = SaveNewContract();
+        if (written) {
+            m_window->setContentsChanged(false);
+            if (Module1::CreateTerminAuto)
+                AddTermin();
+            else if (Module1::AllowCalendarAccess)
+                // Without calendar access there is no event to make by hand either.
+                Module1::ShowInfoLine(LanguageModule::langAddTerminManual());
+        }
+    } else {
+        written = contract->Save();
     }
-    contract->Save();
-    // The record's save clears the mark only when it wrote the row.
-    return !m_window->ContentsChanged();
+    m_saveFailed = !written;
+    if (!written)
+        return SaveResult::Failed;
+    if (std::exchange(tfVertrag->RenamePending, false))
+        UpdateTermin();
+    // The record's save clears the mark only when it wrote the row; a row gone is nothing left
+    // to store.
+    return m_window->ContentsChanged() ? SaveResult::Nothing : SaveResult::Saved;
+}
+
+bool ContDetails::saveFailed() const {
+    return m_saveFailed && m_window && m_window->ContentsChanged();
+}
+
+void ContDetails::editName() {
+    if (!m_window)
+        return;
+    // From the toolbar or a key pressed in another window the focus is elsewhere: the name
+    // typed next belongs here.
+    showInFront(m_window);
+    if (tfVertrag->hasFocus()) {
+        tfVertrag->InitialText = tfVertrag->text();
+        tfVertrag->ChangedBefore = m_window->ContentsChanged();
+    }
+    tfVertrag->setFocus(Qt::OtherFocusReason);
+    tfVertrag->selectAll();
+}
+
+QString ContDetails::saveFailureDetail() const {
+    const platform::Database &db = Module1::db();
+    return Module1::ShellPath(db.databaseFile()) + QLatin1Char('\n') +
+           Module1::DatabaseCauseText(db, false);
+}
+
+void ContDetails::discardEdit() {
+    m_saveFailed = false;
+    tfVertrag->RenamePending = false;
+    m_window->setContentsChanged(false);
+    const std::shared_ptr<Contract> shown = Module1::CurrentContract;
+    if (shown && shown->vID > 0 && !Module1::NewEntry) {
+        // The stored contract again, as it was before the edit.
+        m_window->ContMenu1()->showInPane(shown->vID);
+    } else {
+        // A new contract that was never stored leaves nothing behind.
+        Module1::NewEntry = false;
+        m_window->ContMenu1()->emptyAndDisable();
+        Module1::VertragID = 0;
+        Module1::CurrentContract = std::make_shared<Contract>();
+    }
+    tfVertrag->InitialText = tfVertrag->text();
 }
 
 bool ContDetails::SaveNewContract() {
@@ -476,8 +593,7 @@ bool ContDetails::SaveNewContract() {
 
     const qint64 id = ContractEditing::insertNewContract(*db, row);
     if (id <= 0) {
-        // New-entry mode stays, so the next save tries the insert again.
-        Module1::DisplayDatabaseError(true);
+        // New-entry mode stays, so the next save tries the insert again; the caller tells why.
         return false;
     }
     Module1::NewEntry = false;
@@ -516,6 +632,7 @@ bool ContDetails::AddVertrag() {
     const bool inserted = !Module1::NewEntry;
     Module1::DataLoaded = true;
     markChanged();
+    editName();
     return inserted;
 }
 
@@ -538,6 +655,7 @@ bool ContDetails::AddNewVertrag() {
         // The row goes last, whatever the sort; selecting it loads the new contract.
         m_window->ContMenu1()->appendRow(name + QLatin1Char('|'), id);
         m_window->setContentsChanged(false);
+        editName();
     }
     return true;
 }

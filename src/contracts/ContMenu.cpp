@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
@@ -54,6 +55,8 @@ namespace {
 
 constexpr qint64 TagAll = -1;
 constexpr qint64 TagInactive = -2;
+// How often a contract whose read failed is looked for again.
+constexpr int ReadRetryMs = 500;
 
 // Column 4 names the partner: its address-book id, or in partner-table mode its name, joined
 // into the same statement. Nothing else is read, as every column costs each row.
@@ -431,6 +434,7 @@ QVariant ContMenu::partnerValue() const {
 }
 
 void ContMenu::FilterVertrag() {
+    const QScopedValueRollback stay(m_stayWithEdit, m_stayWithEdit || !storeBeforeReading());
     const QVariant partner = partnerValue();
     if (!ConnectForList()) {
         CheckVertragsCount();
@@ -579,7 +583,12 @@ std::optional<QList<VariableListRow>> ContMenu::readRows(const QString &sql,
     return rows;
 }
 
+bool ContMenu::storeBeforeReading() {
+    return !m_window || m_window->commitEdit();
+}
+
 bool ContMenu::fillRows(const QString &sql, const QVariantList &values) {
+    const QScopedValueRollback stay(m_stayWithEdit, m_stayWithEdit || !storeBeforeReading());
     const bool unnamed = skipsCards();
     std::optional<QList<VariableListRow>> rows = readRows(sql, values);
     if (!rows) {
@@ -968,8 +977,21 @@ void ContMenu::LBVertrag_Open() {
 }
 
 void ContMenu::LBVertrag_Change() {
-    if (!m_window)
+    if (!m_window || m_keepingSelection)
         return;
+    const auto chosen = [this] {
+        const int row = selectedRow();
+        return row >= 0 && m_LBVertrag->RowCount() > 0 ? m_LBVertrag->RowTag(row) : qint64(0);
+    };
+    // Another contract, or none, takes the form only once the edit in it is stored.
+    const qint64 shown = Module1::CurrentContract ? Module1::CurrentContract->vID : 0;
+    if (chosen() != shown || shown <= 0) {
+        if (m_stayWithEdit || !m_window->commitEdit()) {
+            keepShownContract();
+            return;
+        }
+    }
+    // The store may have refilled the list.
     const int row = selectedRow();
     if (row < 0) {
         emptyAndDisable();
@@ -980,9 +1002,26 @@ void ContMenu::LBVertrag_Change() {
     showInPane(m_LBVertrag->RowTag(row));
 }
 
+void ContMenu::keepShownContract() {
+    const QScopedValueRollback keeping(m_keepingSelection, true);
+    const qint64 shown = Module1::CurrentContract ? Module1::CurrentContract->vID : 0;
+    // A click chose the row's contract before the selection changed.
+    Module1::VertragID = shown;
+    for (int row = 0; shown > 0 && row < m_LBVertrag->RowCount(); ++row) {
+        if (m_LBVertrag->RowTag(row) == shown) {
+            m_LBVertrag->setCurrentIndex(m_LBVertrag->model()->index(row, 0));
+            return;
+        }
+    }
+    m_LBVertrag->clearSelection();
+}
+
 bool ContMenu::showInPane(qint64 id) {
     if (!m_window)
         return false;
+    // Another contract chosen: the one whose read failed is no longer wanted.
+    if (id != m_unreadId && m_readRetry)
+        m_readRetry->stop();
     ReadingPause reading;
     Module1::VertragID = id;
     m_window->setContentsChanged(false);
@@ -1022,7 +1061,8 @@ bool ContMenu::LBVertrag_ConstructContextualMenu(QMenu *menu, int, int) {
 }
 
 bool ContMenu::LBVertrag_ContextualMenuAction(QAction *item) {
-    if (!item || !m_window)
+    // Every item acts on the form: the edit in it is stored first.
+    if (!item || !m_window || !m_window->commitEdit())
         return false;
     const QString name = item->objectName();
     if (name == QLatin1String("AddVertrag")) {
@@ -1046,13 +1086,39 @@ bool ContMenu::LBVertrag_ContextualMenuAction(QAction *item) {
 bool ContMenu::CopyVertrag() {
     Module1::NewEntry = true;
     Module1::DataLoaded = true;
-    if (m_window)
-        m_window->ContDetails1()->CopyContract();
+    if (!m_window)
+        return false;
+    m_window->ContDetails1()->CopyContract();
     // The copy leaves new-entry mode only when its insert worked.
-    return m_window && !Module1::NewEntry;
+    const bool inserted = !Module1::NewEntry;
+    if (inserted)
+        m_window->ContDetails1()->editName();
+    return inserted;
 }
 
 // Reading and showing a contract
+
+void ContMenu::retryRead() {
+    // Only while the form still waits for that contract and the list still chooses it.
+    const int row = selectedRow();
+    const bool waiting = m_window && m_unreadId > 0 && row >= 0 &&
+                         m_LBVertrag->RowTag(row) == m_unreadId && !Module1::NewEntry &&
+                         (!Module1::CurrentContract || Module1::CurrentContract->vID <= 0);
+    if (!waiting || !Module1::MyDB) {
+        m_readRetry->stop();
+        return;
+    }
+    // A look that does not wait for the lock: the timer must not hold the windows up.
+    platform::Database &db = Module1::db();
+    db.setBusyTimeout(0);
+    const bool answers =
+        db.scalar(QStringLiteral("SELECT count(*) FROM vertrag WHERE vID = ?"), {m_unreadId})
+            .isValid() &&
+        !db.hasError();
+    platform::Database::restoreBusyWait(db.handle());
+    if (answers)
+        showInPane(m_unreadId);
+}
 
 QString ContMenu::GetKatNameFromID(qint64 id) {
     if (!ConnectForList())
@@ -1087,11 +1153,28 @@ bool ContMenu::GetVertragsDetails(const QString &id) {
     const std::shared_ptr<Contract> contract = Contract::Load(id.toLongLong());
     const QDateTime now = QDateTime::currentDateTime();
     if (!contract) {
-        if (db.hasError())
-            Dialogs::showMessage(QStringLiteral("Database Error: ") + db.errorMessage());
+        const qint64 wanted = id.toLongLong();
+        if (db.hasError()) {
+            const bool told = m_readRetry && m_readRetry->isActive() && m_unreadId == wanted;
+            const QString failure = Module1::DatabaseFailureText(db, false);
+            nothingCurrent();
+            // Told once; the form fills by itself once the database answers again.
+            if (!told)
+                Dialogs::showMessage(failure);
+            if (!m_readRetry) {
+                m_readRetry = new QTimer(this);
+                m_readRetry->setInterval(ReadRetryMs);
+                connect(m_readRetry, &QTimer::timeout, this, &ContMenu::retryRead);
+            }
+            m_unreadId = wanted;
+            m_readRetry->start();
+            return false;
+        }
         nothingCurrent();
         return false;
     }
+    if (m_readRetry && m_unreadId == contract->vID)
+        m_readRetry->stop();
 
     ContDetails *details = m_window->ContDetails1();
     Module1::DataLoaded = false;

@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
 class VariableListBox;
 struct VariableListRow;
 class Window2;
@@ -110,6 +111,9 @@ public:
     // (none for a row without one); nothing when the table cannot be read.
     static std::optional<QList<PopupItem>> partnersByName();
 
+    // Empties the details pane and disables it: no contract shown.
+    void emptyAndDisable();
+
     // Appends a row and selects it.
     void appendRow(const QString &text, qint64 id);
     void removeSelectedRow();
@@ -148,7 +152,14 @@ private:
     // status line.
     void noteFailedRead(const platform::Database &db);
     void showContract(const Contract &contract, const QDateTime &now);
-    void emptyAndDisable();
+    // Before the list is read anew: the edit in the form is stored, so that the rows show it.
+    // False when the user stays with an edit the database refused.
+    bool storeBeforeReading();
+    // The form stays on the contract whose refused edit the user kept: the list selects its row,
+    // or none, and shows no other contract for it.
+    void keepShownContract();
+    // Reads the contract whose read failed again, once the database answers.
+    void retryRead();
 
     QPointer<Window2> m_window;
     QGroupBox *m_gbFilter = nullptr;
@@ -178,4 +189,10 @@ private:
     bool m_cardsReading = false;
     QFuture<void> m_cardsRead;
     QPointer<QObject> m_inputWaits;
+    // While the list is refilled with a refused edit kept in the form.
+    bool m_stayWithEdit = false;
+    bool m_keepingSelection = false;
+    // The contract whose read failed, read again by the timer until it is shown.
+    qint64 m_unreadId = 0;
+    QTimer *m_readRetry = nullptr;
 };

@@ -292,8 +292,8 @@ void growArena(qint64 rows) {
 }
 
 bool openReading(const QByteArray &path, Connection &connection) {
-    return sqlite3_open_v2(path.constData(), &connection.db,
-                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    return platform::Database::openHandle(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                          &connection.db) == SQLITE_OK;
 }
 
 bool prepare(sqlite3 *db, const QByteArray &sql, Statement &st) {
@@ -379,7 +379,17 @@ struct Job {
     bool byName = false;
     // Set once nobody waits for the rows any more: the read stops.
     const std::atomic<bool> *dropped = nullptr;
+    // Set while the program's connection waits for this read to end before it writes.
+    const std::atomic<bool> *ownerWaiting = nullptr;
 };
+
+// A reader waits for another program's lock as every connection does, but not for the program's
+// own connection while that waits for the read: neither would get on.
+int waitUnlessOwnerWaits(void *ownerWaiting, int count) {
+    if (static_cast<const std::atomic<bool> *>(ownerWaiting)->load())
+        return 0;
+    return platform::Database::waitWhileBusy(count) ? 1 : 0;
+}
 
 int stopWhenDropped(void *dropped) {
     return static_cast<const std::atomic<bool> *>(dropped)->load() ? 1 : 0;
@@ -433,6 +443,9 @@ public:
         if (job.dropped)
             sqlite3_progress_handler(m_connection.db, 1000, &stopWhenDropped,
                                      const_cast<std::atomic<bool> *>(job.dropped));
+        if (job.ownerWaiting)
+            sqlite3_busy_handler(m_connection.db, &waitUnlessOwnerWaits,
+                                 const_cast<std::atomic<bool> *>(job.ownerWaiting));
         return sqlite3_exec(m_connection.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
@@ -658,6 +671,7 @@ struct Read {
     sqlite3 *owner = nullptr;
     sqlite3_int64 changes = 0;
     std::atomic<bool> dropped = false;
+    std::atomic<bool> ownerWaiting = false;
     std::future<Outcome> rows;
     std::thread reader;
     bool waitedFor = false;
@@ -682,11 +696,12 @@ std::unique_ptr<Read> &spent() {
 }
 
 // A write on the program's connection meets the readers' shared lock: it waits for the read to
-// end instead of failing as "database is locked".
-int waitForReaders(void *, int) {
+// end instead of failing as "database is locked", then for another program's lock as usual.
+int waitForReaders(void *, int count) {
     Read *read = running().get();
     if (!read || read->waitedFor)
-        return 0;
+        return platform::Database::waitWhileBusy(count) ? 1 : 0;
+    read->ownerWaiting = true;
     read->rows.wait();
     read->waitedFor = true;
     return 1;
@@ -695,7 +710,7 @@ int waitForReaders(void *, int) {
 std::unique_ptr<Read> end(platform::Database &db) {
     std::unique_ptr<Read> read = std::move(running());
     if (read && read->owner == db.handle())
-        sqlite3_busy_handler(read->owner, nullptr, nullptr);
+        platform::Database::restoreBusyWait(read->owner);
     return read;
 }
 
@@ -717,7 +732,8 @@ void start(const QString &path, const QString &sql, bool byName, platform::Datab
             .sql = sql.toUtf8(),
             .unjoined = unjoined.toUtf8(),
             .byName = byName,
-            .dropped = &read->dropped};
+            .dropped = &read->dropped,
+            .ownerWaiting = &read->ownerWaiting};
     try {
         read->reader = std::thread([job = std::move(job), rows = std::move(rows)]() mutable {
             std::vector<ListRows> parts;

@@ -12,4 +12,6 @@ public:
     virtual void UpdateTermin() = 0;
     // The window's changed mark as it stands.
     virtual bool contentsChanged() const { return false; }
+    // True while an edit that the database refused to store is waiting to be saved.
+    virtual bool saveFailed() const { return false; }
 };

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <utility>
 
 #include "core/Contract.h"
 #include "core/Module1.h"
@@ -40,10 +41,21 @@ void tfChangeContractBezeichnung::focusOutEvent(QFocusEvent *event) {
 void tfChangeContractBezeichnung::LostFocus() {
     if (!Module1::DataLoaded || !MyWin)
         return;
+    // A save that failed before is tried again at the next leave, with or without a new name.
+    if (!takeName() && !MyWin->saveFailed())
+        return;
+    // The appointment follows only a name that was stored.
+    if (MyWin->SaveVertrag() && std::exchange(RenamePending, false))
+        MyWin->UpdateTermin();
+}
+
+bool tfChangeContractBezeichnung::takeName() {
+    if (!Module1::DataLoaded || !MyWin)
+        return false;
     const QString name = text();
     // Exact: a change of capitals only is a rename too.
     if (name == InitialText)
-        return;
+        return false;
     if (name.isEmpty()) {
         // A contract needs a name: refused, and the stored name comes back so that the next
         // edit of the contract saves as usual.
@@ -56,14 +68,23 @@ void tfChangeContractBezeichnung::LostFocus() {
         InitialText = stored;
         // Typing the refused name marked the window; what was pending before stays pending.
         MyWin->setContentsChanged(ChangedBefore);
-        return;
+        return false;
     }
     MyWin->setContentsChanged(true);
     if (Module1::CurrentContract)
         Module1::CurrentContract->vbezeichnung = name;
-    // The appointment follows only a name that was stored.
-    if (MyWin->SaveVertrag())
-        MyWin->UpdateTermin();
+    RenamePending = true;
+    return true;
+}
+
+bool tfChangeContractBezeichnung::takeEditedName() {
+    if (!hasFocus())
+        return false;
+    const bool taken = takeName();
+    // Leaving later finds the name taken.
+    if (taken)
+        InitialText = text();
+    return taken;
 }
 
 namespace Module1 {

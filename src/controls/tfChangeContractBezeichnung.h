@@ -18,6 +18,12 @@ public:
     NameFieldHost *MyWin = nullptr;
     QStringList Words;
     bool Suppress = false;  // the last key pressed here was Backspace
+    // A new name taken into the record whose appointment has not been retitled yet.
+    bool RenamePending = false;
+
+    // While the field has the focus, takes a changed name into the current contract as leaving
+    // it would, without saving; the edit goes on from there. True when it took a new name.
+    bool takeEditedName();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -26,6 +32,9 @@ protected:
 
 private:
     void LostFocus();
+    // Takes a changed name into the current contract (a refused empty name is put back); true
+    // when it took a new one.
+    bool takeName();
 };
 
 namespace Module1 {

@@ -244,8 +244,8 @@ using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
 SqliteHandle openFile(const QString &path, int flags, QString *error) {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc =
+        platform::Database::openHandle(QFile::encodeName(path), flags | SQLITE_OPEN_NOFOLLOW, &raw);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) {
         *error =

@@ -238,12 +238,10 @@ void Contract::noteWritten(const QVariant &password) {
     }
 }
 
-void Contract::Save() {
+bool Contract::Save() {
     platform::Database &db = Module1::db();
-    if (vID <= 0) {
-        insertAsNew();
-        return;
-    }
+    if (vID <= 0)
+        return insertAsNew();
 
     const QVariant password = passwordForSave();
     platform::Statement st = db.prepare(QStringLiteral(
@@ -258,11 +256,11 @@ void Contract::Save() {
     st.bindAll(values);
     if (db.hasError() || !st.exec()) {
         showDbError(db);
-        return;
+        return false;
     }
     // No row with this id: nothing to bring in line.
     if (db.changes() == 0)
-        return;
+        return true;
     noteWritten(password);
 
     MainWindowHost &host = Module1::mainWindow();
@@ -306,9 +304,10 @@ void Contract::Save() {
     // Reports a failure of the statements that ran after the update (the person lists).
     if (db.errorCode() > 0)
         showDbError(db);
+    return true;
 }
 
-void Contract::insertAsNew() {
+bool Contract::insertAsNew() {
     platform::Database &db = Module1::db();
     const qint64 id = Module1::NextContractId();
     const QVariant password = passwordForSave();
@@ -323,7 +322,7 @@ void Contract::insertAsNew() {
         QVariantList{id} + savedValues(password));
     if (!ok) {
         Module1::DisplayDatabaseError(true);
-        return;
+        return false;
     }
     vID = id;
     noteWritten(password);
@@ -333,6 +332,7 @@ void Contract::insertAsNew() {
     host.UpdatePerson();
     host.GetVPerson();
     showInserted(id, isinactive, false, QString::number(id) + QStringLiteral(" • ") + vbezeichnung);
+    return true;
 }
 
 void Contract::Copy() {

@@ -38,8 +38,9 @@ public:
     QString vtype;
 
     // Writes the record into its row and brings the main window in line. A record that has no
-    // row yet (vID <= 0) is inserted with a new id.
-    void Save();
+    // row yet (vID <= 0) is inserted with a new id. False when the database refused the write
+    // (its error stays on the connection); a row that no longer exists is nothing to write.
+    bool Save();
     // Inserts a copy of the record as a new contract and shows it.
     void Copy();
     // Inserts a new contract named "New contract"; the record takes its id.
@@ -83,7 +84,7 @@ private:
     QVariantList savedValues(const QVariant &password) const;
     QVariant passwordForCopy() const;
     void noteWritten(const QVariant &password);
-    void insertAsNew();
+    bool insertAsNew();
 
     StoredDate m_dates[3];
     StoredPassword m_password;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <QDir>
+#include <cerrno>
 
 #include "core/Paths.h"
 #include "platform/Database.h"
@@ -41,23 +42,38 @@ bool FileIsDamaged(int code) {
     }
 }
 
-QString DatabaseFailureText(const platform::Database &db, bool atStart) {
-    QString what;
-    if (FileIsDamaged(db.errorCode())) {
+QString DatabaseCauseText(const platform::Database &db, bool atStart) {
+    const int code = db.errorCode() & 0xff;
+    if (FileIsDamaged(code)) {
         // SQLite's own words ("database disk image is malformed") say less than this.
-        what = atStart ? LanguageModule::langDBDamagedAtStart()
+        return atStart ? LanguageModule::langDBDamagedAtStart()
                        : Texts::fillXX(LanguageModule::langDBDamaged(), RestoreMenuPath());
-    } else if (db.errorCode() == SQLITE_READONLY) {
-        what = ReadOnlyText(db.databaseFile());
-    } else {
-        what = db.errorMessage();
     }
+    if (code == SQLITE_READONLY)
+        return ReadOnlyText(db.databaseFile());
+    // These two say what to do about them; SQLite's words follow for whoever looks further.
+    if (code == SQLITE_FULL)
+        return LanguageModule::langDBFull() + QStringLiteral(" (") + db.errorMessage() +
+               QLatin1Char(')');
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return LanguageModule::langDBLocked() + QStringLiteral(" (") + db.errorMessage() +
+               QLatin1Char(')');
+    return db.errorMessage();
+}
+
+QString DatabaseFailureText(const platform::Database &db, bool atStart) {
     return LanguageModule::langDBError() + QLatin1Char('\n') + ShellPath(db.databaseFile()) +
-           QLatin1Char('\n') + what;
+           QLatin1Char('\n') + DatabaseCauseText(db, atStart);
 }
 
 QString ReadOnlyText(const QString &path) {
     return Texts::fillXX(LanguageModule::langDBReadOnly(), QDir::toNativeSeparators(path));
+}
+
+QString FolderNotWritableText(const QString &path, int systemError) {
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        return Texts::fillXX(LanguageModule::langFolderFull(), QDir::toNativeSeparators(path));
+    return ReadOnlyText(path);
 }
 
 }  // namespace Module1

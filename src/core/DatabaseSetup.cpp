@@ -121,7 +121,7 @@ bool IsOwnDatabase() {
         return false;
     }
     if (entries.toLongLong() == 0)
-        CreateDatabase();
+        return CreateDatabase();
     return true;
 }
 
@@ -141,8 +141,8 @@ bool StartupDatabase() {
 
     // An empty file is what an interrupted first start leaves behind: fill it like a new one.
     const QFileInfo file(path);
-    if (!file.exists() || (file.isFile() && file.size() == 0))
-        CreateDatabase();
+    if ((!file.exists() || (file.isFile() && file.size() == 0)) && !CreateDatabase())
+        return false;
 
     if (!MyDB->connect()) {
         Dialogs::showMessage(DatabaseFailureText(*MyDB, true));
@@ -155,23 +155,33 @@ bool StartupDatabase() {
     return true;
 }
 
-void CreateDatabase() {
+bool CreateDatabase() {
     platform::Database &d = db();
     if (!d.connect(true)) {
-        Dialogs::showMessage(d.errorMessage());
-        return;
+        Dialogs::showMessage(DatabaseFailureText(d, true));
+        return false;
     }
     // One transaction, so that an interrupted first start leaves an empty file, not half a schema.
-    d.execute(QStringLiteral("BEGIN"));
-    d.execute(QString::fromUtf8(CreateKategorie));
-    d.execute(QString::fromUtf8(CreateVertrag));
-    d.execute(QString::fromUtf8(CreatePreise));
     const bool german = germanSamples();
-    d.execute(QString::fromUtf8(german ? SampleKategorieDE : SampleKategorieEN));
-    d.execute(QString::fromUtf8(german ? SampleVertragDE : SampleVertragEN));
-    // A fresh schema still needs every migration step, whatever number the header carried.
-    d.execute(QStringLiteral("PRAGMA user_version = 0"));
-    d.execute(QStringLiteral("COMMIT"));
+    const char *const steps[] = {CreateKategorie, CreateVertrag, CreatePreise,
+                                 german ? SampleKategorieDE : SampleKategorieEN,
+                                 german ? SampleVertragDE : SampleVertragEN,
+                                 // A fresh schema still needs every migration step, whatever
+                                 // number the header carried.
+                                 "PRAGMA user_version = 0", "COMMIT"};
+    bool done = d.execute(QStringLiteral("BEGIN"));
+    for (const char *step : steps) {
+        if (!done)
+            break;
+        done = d.execute(QString::fromUtf8(step));
+    }
+    if (done)
+        return true;
+    // A full disk fails here; the start must say so rather than go on without tables.
+    Dialogs::showMessage(DatabaseFailureText(d, true));
+    if (d.inTransaction())
+        d.execute(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 void RunMigrations() {

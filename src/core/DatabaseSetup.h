@@ -12,8 +12,9 @@ inline constexpr char OwnVertragQuery[] =
 // filled when missing or empty, opened, migrated. False (after its message box) when it cannot be
 // opened or written, or when it is another program's file.
 bool StartupDatabase();
-// Opens MyDB on a new, empty file and fills it with the three tables and the sample rows.
-void CreateDatabase();
+// Opens MyDB on a new, empty file and fills it with the three tables and the sample rows. False,
+// after its message box, when that could not be done (the file stays empty).
+bool CreateDatabase();
 // Brings an open database up to the current schema and its flags to 1/0, then records that in
 // the file's user_version; on a file that records it, reads that number and does nothing else.
 void RunMigrations();

@@ -40,8 +40,8 @@ struct FileRequest {
     SaveKind saves = SaveKind::None;
 };
 
-// A Yes/No question: its text, the explanation under it, the box's title ("" for none of its
-// own), the button that Return chooses and the box's icon.
+// A Yes/No question (Yes/No/Cancel with a cancel text): its text, the explanation under it, the
+// box's title ("" for none of its own), the button that Return chooses and the box's icon.
 struct Question {
     enum class Icon { Question, Warning, None };
     QString text;
@@ -51,6 +51,8 @@ struct Question {
     // The texts of the Yes and No buttons; "" keeps the box's own.
     QString yesText = {};
     QString noText = {};
+    // With a text, a third button that answers Cancel, as Escape then does.
+    QString cancelText = {};
     Icon icon = Icon::Question;
 };
 

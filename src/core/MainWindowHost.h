@@ -17,6 +17,9 @@ public:
     virtual void setContentsChanged(bool changed) = 0;
     virtual void InitAll() = 0;
     virtual void setWaitCursor(bool waiting) = 0;
+    // Stores the field being edited into the contract it was typed into, before a command or a
+    // move acts; false when the user chose to stay with an edit the database refused.
+    virtual bool commitEdit() { return true; }
 
     // ContMenu (the contract list pane)
     virtual int selectedRow() const = 0;  // -1 when none

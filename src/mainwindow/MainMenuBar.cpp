@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "core/media/ProjectPictures.h"
 #include "mainwindow/Window2.h"
@@ -168,6 +169,36 @@ QWidget *editTarget(QWidget *focus) {
         return focus;
     return nullptr;
 }
+
+// A window of ours that the user sees (a minimised one too); menus and tool tips are none.
+bool anyWindowOpen() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            return true;
+    return false;
+}
+
+// Looks, after each window that goes, whether one is left.
+class LastWindowWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow() && !m_looking) {
+            m_looking = true;
+            // Once the window's own closing is done: it may open another first.
+            QTimer::singleShot(0, this, [this] {
+                m_looking = false;
+                if (!anyWindowOpen())
+                    MainMenuBar::quitApplication();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_looking = false;
+};
 
 std::function<void()> &quitRunner() {
     static std::function<void()> runner;
@@ -435,15 +466,25 @@ void MainMenuBar::setQuitRunner(std::function<void()> runner) {
 }
 
 void MainMenuBar::quitApplication() {
+    // Before any window closes, so that staying with a refused edit leaves every window open.
+    if (Window2 *main = Window2::existing(); main && !main->commitEdit())
+        return;
     QApplication::closeAllWindows();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-            return;
+    if (anyWindowOpen())
+        return;
     if (quitRunner())
         quitRunner()();
     else
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
+}
+
+void MainMenuBar::endWithTheLastWindow() {
+    static QPointer<LastWindowWatch> watch;
+    if (!watch) {
+        watch = new LastWindowWatch(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
 }
 
 void MainMenuBar::enableFor(QMenu *menu, QWidget *window) {
@@ -473,6 +514,11 @@ bool MainMenuBar::runWindowHandler(const QWidget *window, const QString &itemNam
 }
 
 bool MainMenuBar::dispatch(const QString &itemName, QWidget *front) {
+    // Whatever route the command took (a key, a menu, another window's key), the field being
+    // edited is stored in its contract before anything acts; staying with a refused edit ends
+    // the command.
+    if (Window2 *main = Window2::existing(); main && !main->commitEdit())
+        return true;
     if (QWidget *window = front ? front->window() : nullptr) {
         if (runWindowHandler(window, itemName))
             return true;

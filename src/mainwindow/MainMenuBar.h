@@ -50,6 +50,9 @@ public:
     // Closes every window, so their close handling runs, then ends the program; a window that
     // refuses to close keeps it running.
     static void quitApplication();
+    // From now on the program ends as quitApplication() ends it once its last window has closed:
+    // a Linux desktop has no dock from which a program without windows could be reached.
+    static void endWithTheLastWindow();
 
     // While a menu of the window's bar is open: greys the items that neither the window nor the
     // application handles, and the editing items unless a text control has the focus.

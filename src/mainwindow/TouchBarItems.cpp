@@ -49,7 +49,7 @@ void MyNSCustomTouchBarItemMBS::setButton(std::unique_ptr<MyNSButtonMBS> button)
 void MyNSButtonMBS::Action() {
     // The buttons act on the main window's list and form; without a main window they do nothing.
     MainWindowHost *main = Module1::existingMainWindow();
-    if (!main)
+    if (!main || !main->commitEdit())
         return;
     const QString t = title();
     if (t == LanguageModule::langAddVertrag()) {

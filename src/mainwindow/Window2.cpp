@@ -560,6 +560,11 @@ void Window2::InitAll() {
 }
 
 void Window2::closeEvent(QCloseEvent *event) {
+    // The window closes only once the edit in its form is stored, or the user let it go.
+    if (!commitEdit()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
@@ -617,6 +622,12 @@ void Window2::GetKategorien() {
 
 void Window2::Toolbar11_Action(Toolbar1 *toolbar, QAction *item) {
     const QString name = item->objectName();
+    // The toolbar takes no focus: the field being edited is stored before any item acts.
+    if (!commitEdit()) {
+        if (item == toolbar->tbFilter)
+            toolbar->tbFilter->setChecked(!toolbar->tbFilter->isChecked());
+        return;
+    }
     if (name == QLatin1String("tbAdd")) {
         // The sound follows the insert that worked.
         if (ContDetails1()->AddNewVertrag())
@@ -916,6 +927,12 @@ void Window2::Show() {
         if (wAbout *about = wAbout::existing())
             about->Show();
     }
+}
+
+bool Window2::commitEdit() {
+    // Before the form exists, or once it is gone, nothing is being edited.
+    auto *details = findChild<ContDetails *>(QStringLiteral("ContDetails1"));
+    return !details || details->commitEdit();
 }
 
 void Window2::setWaitCursor(bool waiting) {

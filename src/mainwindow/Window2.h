@@ -135,6 +135,7 @@ public:
     void setContentsChanged(bool changed) override { m_contentsChanged = changed; }
     void InitAll() override;
     void setWaitCursor(bool waiting) override;
+    bool commitEdit() override;
 
     int selectedRow() const override;
     int selectedRowCount() const override;

@@ -237,8 +237,7 @@ bool Database::open(int flags) {
     // call (a column read costs two library calls).
     flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
-    const QByteArray path = QFile::encodeName(m_path);
-    int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
+    int rc = openHandle(QFile::encodeName(m_path), flags, &db);
     if (rc != SQLITE_OK) {
         setError(
             rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
@@ -263,6 +262,31 @@ void Database::close() {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+int Database::openHandle(const QByteArray &path, int flags, sqlite3 **db) {
+    const int rc = sqlite3_open_v2(path.constData(), db, flags, nullptr);
+    if (rc == SQLITE_OK)
+        restoreBusyWait(*db);
+    return rc;
+}
+
+void Database::restoreBusyWait(sqlite3 *db) {
+    // Another program (a sync or backup tool, a second shell) may hold the file for a moment.
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+}
+
+bool Database::waitWhileBusy(int count) {
+    constexpr int Step = 20;
+    if (count < 0 || count >= BusyTimeoutMs / Step)
+        return false;
+    sqlite3_sleep(Step);
+    return true;
+}
+
+void Database::setBusyTimeout(int ms) {
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
 }
 
 bool Database::isReadOnly() const {

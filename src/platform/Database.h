@@ -66,6 +66,10 @@ private:
 // (SQLITE_ROW and SQLITE_DONE count as success).
 class Database {
 public:
+    // How long a statement waits for a lock that another connection holds before it fails as
+    // busy: longer than a sync or backup tool holds the file.
+    static constexpr int BusyTimeoutMs = 5000;
+
     Database() = default;
     explicit Database(const QString &path) : m_path(path) {}
     ~Database();
@@ -105,6 +109,18 @@ public:
     int changes() const;
 
     sqlite3 *handle() const { return m_db; }
+
+    // How long this connection waits for another's lock; 0 fails at once (a probe).
+    void setBusyTimeout(int ms);
+
+    // Opens a connection of one's own to a file with the busy wait every connection of the
+    // program has; SQLite's result code.
+    static int openHandle(const QByteArray &path, int flags, sqlite3 **db);
+    // Gives a connection whose busy handler was replaced the usual wait again.
+    static void restoreBusyWait(sqlite3 *db);
+    // For a busy handler of one's own: sleeps before the retry number `count` (0 and up) and
+    // answers whether to retry, so that it waits as long as the usual wait in all.
+    static bool waitWhileBusy(int count);
 
     // Records the outcome of an sqlite call made on this connection.
     void noteResult(int rc);

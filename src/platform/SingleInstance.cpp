@@ -85,11 +85,14 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::createLockFile(const QByteArray &file) {
     const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        m_lockError = errno;
         return false;
+    }
     // Held like QLockFile's lock, so that either kind of program sees the other's.
     ::flock(fd, LOCK_EX | LOCK_NB);
     if (!writeAll(fd, lockContents())) {
+        m_lockError = errno;
         ::unlink(file.constData());
         ::close(fd);
         return false;
@@ -106,7 +109,10 @@ QString SingleInstance::lockFileName() {
 SingleInstance::LockResult SingleInstance::lockDataFolder() {
     if (m_lockFd >= 0 || (m_lock && m_lock->isLocked()))
         return LockResult::Locked;
-    QDir().mkpath(m_dataFolder);
+    m_lockError = 0;
+    errno = 0;
+    if (!QDir().mkpath(m_dataFolder))
+        m_lockError = errno;
     const QString path = m_dataFolder + QLatin1Char('/') + lockFileName();
     // The usual case, no lock file: made here like QLockFile makes it, without waiting for the
     // disk to sync it (a lock matters only while its program runs). Every other case goes

@@ -47,6 +47,8 @@ public:
     };
     // The holder named by the lock file, after lockDataFolder() found it held.
     Owner owner() const { return m_owner; }
+    // Why the lock file could not be made (an errno value), after CannotWrite; 0 when unknown.
+    int lockError() const { return m_lockError; }
 
     // The lock file's name in the data folder; backups leave it out.
     static QString lockFileName();
@@ -67,6 +69,7 @@ private:
     QByteArray m_lockFile;
     std::unique_ptr<QLockFile> m_lock;
     Owner m_owner;
+    int m_lockError = 0;
 };
 
 }  // namespace platform

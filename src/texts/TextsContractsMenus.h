@@ -12,6 +12,12 @@
     X(LanguageModule, langBemerkung, "Notice")                                            \
     X(LanguageModule, langCancel, "Cancel")                                               \
     X(LanguageModule, langCannotWriteSettings, "Can not write settings")                  \
+    X(LanguageModule, langChangesKept,                                                    \
+      "They stay in the form. Pactilo tries again when you leave a field, choose "        \
+      "another contract or quit.")                                                        \
+    X(LanguageModule, langChangesNotSaved, "Your changes to «XX» could not be saved.")    \
+    X(LanguageModule, langChangesNotSavedAsk,                                             \
+      "Your changes to «XX» could not be saved. Try again, or discard them?")             \
     X(LanguageModule, langClear, "Clear")                                                 \
     X(LanguageModule, langClearFilter, "Clear filter")                                    \
     X(LanguageModule, langColorEven, "Color even rows")                                   \
@@ -39,6 +45,7 @@
     X(LanguageModule, langDeleteKategorie, "Delete category")                             \
     X(LanguageModule, langDeleteLineDialogString, "Delete row?")                          \
     X(LanguageModule, langDeleteVPartner, "Should the contractor really be deleted?")     \
+    X(LanguageModule, langDiscardChanges, "Discard Changes")                              \
     X(LanguageModule, langEmail, "Email")                                                 \
     X(LanguageModule, langExport, "Export as CSV file")                                   \
     X(LanguageModule, langExportFileSaved, "All data were exported to the file 'XX'")     \
@@ -107,6 +114,7 @@
     X(LanguageModule, langSucheVertrag, "Search Contract")                                \
     X(LanguageModule, langTelefax, "Fax")                                                 \
     X(LanguageModule, langTelefon, "Phone")                                               \
+    X(LanguageModule, langTryAgain, "Try Again")                                          \
     X(LanguageModule, langVPartnerFilter, "Filter by contractors")                        \
     X(LanguageModule, langVertrag, "Contract")                                            \
     X(LanguageModule, langVertragAlle, "All contracts")                                   \

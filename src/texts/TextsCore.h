@@ -27,11 +27,16 @@
     X(LanguageModule, langDBForeign,                                                                \
       "The file holds no contracts of Pactilo and belongs to another program. It was left "         \
       "unchanged; move it out of the data folder to start with a new database.")                    \
+    X(LanguageModule, langDBFull, "No space is left on the disk that holds the file.")              \
+    X(LanguageModule, langDBLocked, "Another program is using the file and holds it locked.")       \
     X(LanguageModule, langDBReadOnly,                                                               \
       "Pactilo cannot keep changes because «XX» is read-only. Make it writable, then start "       \
       "Pactilo again.")                                                                             \
     X(LanguageModule, langFileChangedWhileCopied, "the file changed while it was copied")           \
     X(LanguageModule, langFilesNotMatchingInAll, "In all, ## files are missing or changed.")        \
+    X(LanguageModule, langFolderFull,                                                               \
+      "Pactilo cannot keep changes because no space is left on the disk that holds «XX». Make "    \
+      "room on it, then start Pactilo again.")                                                      \
     X(LanguageModule, langFolderNotCreated, "The folder «XX» could not be created")                 \
     X(LanguageModule, langItemIsLink, "«XX» is a symbolic link and was not copied")                 \
     X(LanguageModule, langItemNotCopied, "«XX» could not be copied: ")                              \

@@ -773,7 +773,10 @@ private Q_SLOTS:
         QVERIFY(Module1::db().execute(QStringLiteral("ALTER TABLE vertrag RENAME TO gone")));
         QVERIFY(!pane->GetVertragsDetails(QStringLiteral("1")));
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.first().startsWith(QStringLiteral("Database Error: ")));
+        QVERIFY(dialogs.messages.first().startsWith(
+            LanguageModule::langDBError() + u'\n' +
+            Module1::ShellPath(Module1::DatabaseFilePath()) + u'\n'));
+        QVERIFY(dialogs.messages.first().endsWith(QStringLiteral("no such table: vertrag")));
     }
 
     // A selected row that cannot be read leaves the loading flag as the selection found it, so
@@ -795,8 +798,12 @@ private Q_SLOTS:
                                      : QStringLiteral("DELETE FROM vertrag WHERE vID = 2")));
         testsupport::DialogCatcher dialogs;
         select(pane, 0);  // Car
-        QCOMPARE(dialogs.messages, locked ? QStringList{"Database Error: database is locked"}
-                                          : QStringList{});
+        const QString lockedText = LanguageModule::langDBError() + u'\n' +
+                                   Module1::ShellPath(Module1::DatabaseFilePath()) +
+                                   QStringLiteral(
+                                       "\nAnother program is using the file and holds "
+                                       "it locked. (database is locked)");
+        QCOMPARE(dialogs.messages, locked ? QStringList{lockedText} : QStringList{});
         if (locked)
             QVERIFY(other.execute(QStringLiteral("ROLLBACK")));
         QVERIFY(!w->ContDetails1()->isEnabled());

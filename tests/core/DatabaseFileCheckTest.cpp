@@ -136,29 +136,41 @@ private Q_SLOTS:
                                                           "with File > Restore all data.")});
     }
 
-    // A disk that fails to read the file leaves it as unreadable as damaged pages do.
+    // A disk that fails to read the file leaves it as unreadable as damaged pages do. A full disk
+    // and another program's lock say so, SQLite's words after them.
     void errorsThatNameTheDamage_data() {
         QTest::addColumn<int>("code");
-        QTest::addColumn<bool>("damaged");
-        QTest::newRow("damaged pages") << SQLITE_CORRUPT << true;
-        QTest::newRow("no database") << SQLITE_NOTADB << true;
-        QTest::newRow("disk I/O error") << SQLITE_IOERR << true;
-        QTest::newRow("a read that failed") << SQLITE_IOERR_READ << true;
-        QTest::newRow("a full disk") << SQLITE_FULL << false;
-        QTest::newRow("busy") << SQLITE_BUSY << false;
+        QTest::addColumn<QString>("cause");
+        const QString damaged = QStringLiteral(
+            "The file is damaged. Restore a backup with File > "
+            "Restore all data.");
+        QTest::newRow("damaged pages") << SQLITE_CORRUPT << damaged;
+        QTest::newRow("no database") << SQLITE_NOTADB << damaged;
+        QTest::newRow("disk I/O error") << SQLITE_IOERR << damaged;
+        QTest::newRow("a read that failed") << SQLITE_IOERR_READ << damaged;
+        QTest::newRow("a full disk")
+            << SQLITE_FULL
+            << QStringLiteral(
+                   "No space is left on the disk that holds the file. (what SQLite "
+                   "says)");
+        QTest::newRow("busy") << SQLITE_BUSY
+                              << QStringLiteral(
+                                     "Another program is using the file and holds it "
+                                     "locked. (what SQLite says)");
+        QTest::newRow("locked") << SQLITE_LOCKED
+                                << QStringLiteral(
+                                       "Another program is using the file and holds "
+                                       "it locked. (what SQLite says)");
+        QTest::newRow("a constraint") << SQLITE_CONSTRAINT << QStringLiteral("what SQLite says");
     }
     void errorsThatNameTheDamage() {
         QFETCH(int, code);
-        QFETCH(bool, damaged);
+        QFETCH(QString, cause);
         Module1::MyDB = std::make_shared<platform::Database>(Module1::DatabaseFilePath());
         Module1::MyDB->setError(code, QStringLiteral("what SQLite says"));
         testsupport::DialogCatcher dialogs;
         Module1::DisplayDatabaseError(true);
-        QCOMPARE(dialogs.messages,
-                 QStringList{dbHeading() + (damaged ? QStringLiteral("The file is damaged. Restore "
-                                                                     "a backup with File > "
-                                                                     "Restore all data.")
-                                                    : QStringLiteral("what SQLite says"))});
+        QCOMPARE(dialogs.messages, QStringList{dbHeading() + cause});
     }
 
     void otherFailuresKeepTheDatabasesWords() {

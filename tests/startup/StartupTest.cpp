@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QtTest/QtTest>
+#include <cerrno>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
@@ -14,6 +15,7 @@
 #include "platform/LocalSocket.h"
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"
+#include "texts/Texts.h"
 
 Q_DECLARE_METATYPE(CommandLine::Parsed::Request)
 
@@ -318,6 +320,52 @@ private Q_SLOTS:
                  qPrintable(messages));
         QCOMPARE(bytesOf(p.databaseFile()), before);
         QCOMPARE(itemsOf(p.dataFolder()), QStringList{QStringLiteral("contract.rsd")});
+    }
+
+    // A first start on a disk that is full, or that has room for the lock file alone, names the
+    // full disk and ends, leaving no program behind.
+    void fullDiskEndsTheStart_data() {
+        QTest::addColumn<int>("pagesLeft");
+        QTest::addColumn<bool>("folderNamed");
+        QTest::newRow("no room at all") << 0 << true;
+        QTest::newRow("room for the lock file") << 1 << false;
+    }
+    void fullDiskEndsTheStart() {
+        QFETCH(int, pagesLeft);
+        QFETCH(bool, folderNamed);
+        if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            QSKIP("no unshare to mount a small disk of its own");
+        Program p(testsupport::freshDir(QStringLiteral("full%1").arg(pagesLeft)));
+        // A small memory disk over the program's folders, in a mount namespace of the program's
+        // own, filled but for the pages asked for.
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=512k tmpfs \"$1\" || exit 77\n"
+            "head -c \"$2\" /dev/zero > \"$1/spare\" || exit 77\n"
+            "dd if=/dev/zero of=\"$1/fill\" bs=4096 2>/dev/null\n"
+            "rm \"$1/spare\"\n"
+            "exec \"$3\"\n");
+        p.process.setProgram(QStringLiteral("unshare"));
+        p.process.setArguments({QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                QStringLiteral("--mount"), QStringLiteral("sh"),
+                                QStringLiteral("-c"), script, QStringLiteral("sh"), p.root,
+                                QString::number(qint64(pagesLeft) * ::getpagesize()),
+                                qEnvironmentVariable("PACTILO_EXE")});
+        p.process.start();
+        QVERIFY(p.process.waitForFinished(20000));
+        const QString messages = p.messages();
+        if (p.process.exitCode() == 77)
+            QSKIP(qPrintable(QStringLiteral("cannot mount a small disk here: ") + messages));
+        QCOMPARE(p.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.process.exitCode() == 1, qPrintable(messages));
+        const QString expected = folderNamed
+                                     ? Module1::FolderNotWritableText(p.dataFolder(), ENOSPC)
+                                     : LanguageModule::langDBError() + QLatin1Char('\n') +
+                                           Module1::ShellPath(p.databaseFile()) +
+                                           QLatin1Char('\n') + LanguageModule::langDBFull() +
+                                           QStringLiteral(" (database or disk is full)");
+        QCOMPARE(messages.count(QStringLiteral("message: ")), 1);
+        QVERIFY2(messages.contains(QString(QStringLiteral("message: ") + expected)),
+                 qPrintable(messages));
     }
 
     void firstStartCreatesDataAndSecondStartHandsOver() {

@@ -97,10 +97,14 @@ DialogCatcher::DialogCatcher() {
     Dialogs::setDetailedMessageHandler([this](const QString &text, const QString &detail) {
         messages << text;
         details << detail;
+        if (onMessage)
+            onMessage(text);
     });
     Dialogs::setQuestionHandler([this](const Dialogs::Question &question) {
         questions << question.text;
         askedQuestions << question;
+        if (onQuestion)
+            onQuestion(question);
         return answers.isEmpty() ? Dialogs::Answer::No : answers.takeFirst();
     });
     Dialogs::setFolderChooser([this](const Dialogs::FolderRequest &request) {

@@ -97,6 +97,10 @@ public:
     QList<Dialogs::Question> askedQuestions;  // with titles and default answers
     QList<Dialogs::FolderRequest> folderRequests;
     QList<Dialogs::Answer> answers;  // taken in order; No when empty
+    // Run as each message or question arrives, before it is answered: what the user would do
+    // while the box is open (another program lets go of the database, say).
+    std::function<void(const QString &text)> onMessage;
+    std::function<void(const Dialogs::Question &question)> onQuestion;
     QString folderAnswer;            // "" cancels
     QList<Dialogs::FileRequest> fileRequests;
     // Taken in order; "" (or none left) cancels. For a choice of several files, the files of
