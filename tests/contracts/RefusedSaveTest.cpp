@@ -245,9 +245,16 @@ private Q_SLOTS:
         else
             QCOMPARE(d->taBemerkung->toPlainText(), typed);
 
-        // The next leave, from the field the focus went to, stores it.
+        // The next leave of a field of the form stores it: the one the focus went to, or, when
+        // Tab left the form, the next one clicked into.
         QWidget *next = QApplication::focusWidget();
         QVERIFY(next && next != field);
+        if (!d->isAncestorOf(next)) {
+            next = d->tfVNummer;
+            next->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(next->hasFocus());
+            QVERIFY(w->ContentsChanged());
+        }
         QTest::keyClick(next, Qt::Key_Tab);
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(!w->ContentsChanged());
