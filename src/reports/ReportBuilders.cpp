@@ -1,6 +1,5 @@
 #include "reports/ReportBuilders.h"
 
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
@@ -43,44 +42,29 @@ std::shared_ptr<StyleSet> style() {
     return std::make_shared<StyleSet>();
 }
 
-// Widths of texts in points as the renderers draw them (the drawn family, no hinting). Used a
-// few times a build for headings and the date form, never per cell.
-class TextMeasure {
+// Widths of texts in points in the report font as the renderers draw it. Used a few times a
+// build for headings and the date form, never per cell.
+class FontMeasure {
 public:
-    explicit TextMeasure(const QString &font)
-        : m_family(GraphicsRenderer::familyFor(font)), m_device(1, 1, QImage::Format_RGB32) {
-        // 72 dots per inch: a point is a pixel; fonts at ten times their size keep precision.
-        m_device.setDotsPerMeterX(2835);
-        m_device.setDotsPerMeterY(2835);
-    }
+    explicit FontMeasure(const QString &font) : m_font(font) {}
     // The widest line, trailing blanks left out.
     double width(const QString &text, double size, bool bold) const {
-        const QFontMetricsF metrics(font(size, bold), &m_device);
-        double widest = 0;
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
-            qsizetype end = line.size();
-            while (end > 0 && line[end - 1].isSpace())
-                --end;
-            widest = qMax(widest, metrics.horizontalAdvance(line.left(end)));
-        }
-        return widest * 72.0 / m_device.logicalDpiX() / Precision;
+        return m_measure.width(text, style(size, bold));
     }
     double lineSpacing(double size, bool bold) const {
-        return QFontMetricsF(font(size, bold), &m_device).lineSpacing() * 72.0 /
-               m_device.logicalDpiY() / Precision;
+        return m_measure.lineSpacing(style(size, bold));
     }
 
 private:
-    static constexpr double Precision = 10;
-    QFont font(double size, bool bold) const {
-        QFont f(m_family);
-        f.setPointSizeF(size * Precision);
-        f.setBold(bold);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
+    ResolvedStyle style(double size, bool bold) const {
+        ResolvedStyle s;
+        s.font = m_font;
+        s.size = size;
+        s.bold = bold;
+        return s;
     }
-    QString m_family;
-    QImage m_device;
+    QString m_font;
+    TextMeasure m_measure;
 };
 
 // The size at which a text of the given width at `size` fits `room`, a little under.
@@ -129,7 +113,7 @@ public:
     }
     // The widest date of this build's form: the 28th of each month, so month and weekday names
     // of every length show (digits are all one width in the report font).
-    double widestDate(const TextMeasure &measure, double size) const {
+    double widestDate(const FontMeasure &measure, double size) const {
         double widest = 0;
         for (int month = 1; month <= 12; ++month)
             widest =
@@ -225,7 +209,7 @@ public:
     }
 
     // The right end of the subtitle's text (its box ends at 418).
-    double subtitleRight(const TextMeasure &measure) const {
+    double subtitleRight(const FontMeasure &measure) const {
         if (m_s.pageSubTitle.isEmpty())
             return 18;
         const double size = oSubtitleStyle->TextSize.value_or(*oDefaultStyle->TextSize);
@@ -413,7 +397,7 @@ QStringList twoLineForms(const QString &text) {
 // room the headings beside it leave free.
 std::vector<Heading> FitHeadings(const Frame &frame, const QList<Column> &columns,
                                  double pageWidth) {
-    const TextMeasure measure(*frame.oDefaultStyle->TextFont);
+    const FontMeasure measure(*frame.oDefaultStyle->TextFont);
     const double subtitleRight = frame.subtitleRight(measure);
     const double logoLeft = frame.logoLeft(pageWidth);
     const qsizetype count = columns.size();
@@ -702,7 +686,7 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
     const double rowSize = *frame.oRowStyle->TextSize;
     const double dateRoom = 60 - 12;
     const double widestDate =
-        formats.widestDate(TextMeasure(*frame.oDefaultStyle->TextFont), rowSize);
+        formats.widestDate(FontMeasure(*frame.oDefaultStyle->TextFont), rowSize);
     if (widestDate > dateRoom) {
         auto dates = style();
         dates->TextSize = fittedSize(rowSize, widestDate, dateRoom);

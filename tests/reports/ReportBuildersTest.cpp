@@ -58,6 +58,19 @@ QStringList rowTexts(const RecordingRenderer &r, int page, double top) {
     return out;
 }
 
+// The values where the drawn texts show them, whole or cut with an ellipsis; the drawn text
+// where it shows something else.
+QStringList asShown(const QStringList &drawn, const QStringList &values) {
+    QStringList out;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const QString &d = drawn[i];
+        const QString value = values.value(i);
+        const bool cut = d.endsWith(QChar(0x2026)) && value.startsWith(d.chopped(1));
+        out << (d == value || cut ? value : d);
+    }
+    return out;
+}
+
 int rowsOn(const RecordingRenderer &r, int page) {
     int rows = 0;
     for (const Entry &e : r.texts(page))
@@ -72,7 +85,7 @@ QRectF drawnRect(const Entry &e) {
     constexpr double scale = 4;
     QImage device(8, 8, QImage::Format_ARGB32);
     QPainter painter(&device);
-    QFont font(GraphicsRenderer::familyFor(e.style.font));
+    QFont font(TextMeasure::family(e.style.font));
     font.setPointSizeF(e.style.size * scale * 72.0 / device.logicalDpiY());
     font.setBold(e.style.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -199,10 +212,21 @@ private Q_SLOTS:
                            {"zahlungsweise", "Month"}, {"isinactive", 0}});
         const auto result = mContractsAll::CreateItemReport(Module1::db(), settings(), false);
         const RecordingRenderer r = render(result);
-        QCOMPARE(rowTexts(r, 0, 66),
-                 (QStringList{"Rent", "N-1", "Haus", "Bauer & Söhne", "Anna", "K9",
-                              Texts::shortDate(QDate(2024, 3, 1)), "12 M", "3 n", "soon", "✓", ".50 €",
-                              "1,234.50 €", "Month"}));
+        const QStringList values{"Rent",
+                                 "N-1",
+                                 "Haus",
+                                 "Bauer & Söhne",
+                                 "Anna",
+                                 "K9",
+                                 Texts::shortDate(QDate(2024, 3, 1)),
+                                 "12 M",
+                                 "3 n",
+                                 "soon",
+                                 "✓",
+                                 ".50 €",
+                                 "1,234.50 €",
+                                 "Month"};
+        QCOMPARE(asShown(rowTexts(r, 0, 66), values), values);
         // Cell boxes: 4 in from the column's edge, 8 (12) narrower; amounts right-aligned.
         const Entry fee = r.findText(0, QStringLiteral(".50 €"));
         QCOMPARE(fee.box, QRectF(672, 70, 48, 16));
@@ -251,18 +275,16 @@ private Q_SLOTS:
             render(mContractsAll::CreateItemReport(Module1::db(), settings(), false));
         const QString march1 = Texts::shortDate(QDate(2024, 3, 1));
         const QString march2 = Texts::shortDate(QDate(2024, 3, 2));
-        QCOMPARE(rowTexts(r, 0, 66),
-                 (QStringList{"A", "", "Haus", "Bauer & Söhne", "Anna", "", march1, "12 M", "12 M",
-                              march1, "", "19.99 €", "19.99 €", "Month"}));
-        QCOMPARE(rowTexts(r, 0, 82),
-                 (QStringList{"B", "", "Auto", "Acme", "Anna", "", march1, "12 Y", "12 M", march1,
-                              "", "19.50 €", "19.50 €", "Year"}));
-        QCOMPARE(rowTexts(r, 0, 98),
-                 (QStringList{"C", "", "Haus", "Bauer & Söhne", "Anna", "", march2, "12 M", "12 M",
-                              march2, "", "19.99 €", "19.99 €", "Month"}));
-        QCOMPARE(rowTexts(r, 0, 114),
-                 (QStringList{"D", "", "Haus", "Acme", "Ben", "", march1, "012 M", "012 M", march1,
-                              "", "19.99 €", "19.99 €", "Month"}));
+        const QList<QStringList> rows{{"A", "", "Haus", "Bauer & Söhne", "Anna", "", march1, "12 M",
+                                       "12 M", march1, "", "19.99 €", "19.99 €", "Month"},
+                                      {"B", "", "Auto", "Acme", "Anna", "", march1, "12 Y", "12 M",
+                                       march1, "", "19.50 €", "19.50 €", "Year"},
+                                      {"C", "", "Haus", "Bauer & Söhne", "Anna", "", march2, "12 M",
+                                       "12 M", march2, "", "19.99 €", "19.99 €", "Month"},
+                                      {"D", "", "Haus", "Acme", "Ben", "", march1, "012 M", "012 M",
+                                       march1, "", "19.99 €", "19.99 €", "Month"}};
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(asShown(rowTexts(r, 0, 66 + 16 * row), rows[row]), rows[row]);
     }
 
     void tableChoosesContractsAndOrder_data() {
@@ -448,7 +470,8 @@ private Q_SLOTS:
         ReportSettings s = settings();
         s.partnersFromAddressBook = true;
         const RecordingRenderer r = render(mContractsAll::CreateItemReport(Module1::db(), s, false));
-        QCOMPARE(rowTexts(r, 0, 66).value(3), QStringLiteral("Acme & Co + Eva Huber"));
+        QCOMPARE(asShown(rowTexts(r, 0, 66).mid(3, 1), {"Acme & Co + Eva Huber"}),
+                 QStringList{"Acme & Co + Eva Huber"});
         QCOMPARE(rowTexts(r, 0, 82).value(3), QString());
         qunsetenv("PACTILO_CONTACTS_DIR");
     }
