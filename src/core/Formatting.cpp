@@ -15,11 +15,9 @@
 
 namespace Module1 {
 
-namespace {
-bool millimetres() {
+bool PaperIsA4() {
     return PrintingModule::PrintUnits == QLatin1String("mm");
 }
-}  // namespace
 
 double pt2inch(qint64 points) {
     return double(points) * 0.013888888888888888;
@@ -39,11 +37,11 @@ double mm2pt(double millimetres) {
 
 double pt2units(double points) {
     const qint64 whole = qint64(std::trunc(points));
-    return millimetres() ? pt2mm(whole) : pt2inch(whole);
+    return PaperIsA4() ? pt2mm(whole) : pt2inch(whole);
 }
 
 double units2pt(double units) {
-    return millimetres() ? mm2pt(units) : inch2pt(units);
+    return PaperIsA4() ? mm2pt(units) : inch2pt(units);
 }
 
 qint64 CalculateDays(qint64 count, qint64 unit) {

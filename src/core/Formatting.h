@@ -13,6 +13,9 @@ struct ContactCard;
 
 namespace Module1 {
 
+// The paper the print settings chose: DIN A4 while their unit is "mm", else US Letter.
+bool PaperIsA4();
+
 // Page lengths: points (1/72 inch) and the unit of PrintingModule::PrintUnits ("mm", else inch).
 double pt2units(double points);  // whole points only
 double units2pt(double units);

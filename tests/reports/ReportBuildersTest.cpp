@@ -397,6 +397,51 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale::c());
     }
 
+    // On either paper the table and everything on its pages keep the margins of 18 (the
+    // headings, 4 in from their columns, reach 4 beyond); on US Letter the columns are narrowed
+    // alike.
+    void tablesKeepTheMarginsOfEitherPaper_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("letter");
+        QTest::addColumn<double>("width");
+        QTest::newRow("table, A4") << 0 << false << 841.698;
+        QTest::newRow("table, Letter") << 0 << true << 792.0;
+        QTest::newRow("cost report, A4") << 1 << false << 841.698;
+        QTest::newRow("cost report, Letter") << 1 << true << 792.0;
+    }
+    void tablesKeepTheMarginsOfEitherPaper() {
+        QFETCH(int, report);
+        QFETCH(bool, letter);
+        QFETCH(double, width);
+        contracts(3, {{"vtype", "Ausgaben"}, {"zahlungsweise", "Month"}});
+        ReportSettings s = settings();
+        s.letterPaper = letter;
+        s.printLogo = true;
+        s.logo = QImage(QSize(200, 100), QImage::Format_ARGB32);
+        s.costListing = {true, QString(), {}, QStringLiteral("Year")};
+        s.summeString = QStringLiteral("Total/Year: 360.00 €");
+        const RecordingRenderer r =
+            render(report == 0 ? mContractsAll::CreateItemReport(Module1::db(), s, true)
+                               : mContractsReport::CreateItemReport(Module1::db(), s, true));
+        QCOMPARE(r.pageCount(), 1);
+        QCOMPARE(r.page(0).isEmpty(), false);
+        QCOMPARE(r.entries.first().box.width(), width);
+        double right = 0;
+        for (const Entry &e : r.page(0)) {
+            const double margin = e.box.bottom() == 69 ? 14 : 18;
+            QVERIFY2(e.box.left() >= 18 - 1e-9 && e.box.right() <= width - margin + 1e-9,
+                     qPrintable(QStringLiteral("%1 at %2..%3")
+                                    .arg(e.text)
+                                    .arg(e.box.left())
+                                    .arg(e.box.right())));
+            if (e.kind == Entry::Kind::Line && e.box.width() == 0)
+                right = qMax(right, e.box.left());  // the grid's last column line
+        }
+        QVERIFY2(right > width - 18 - 1, qPrintable(QString::number(right)));
+        if (report == 1)
+            QCOMPARE(r.findText(0, s.summeString).box.right(), right - 3);
+    }
+
     void gridFramesTheRows() {
         contracts(2);
         const RecordingRenderer r = render(mContractsAll::CreateItemReport(Module1::db(), settings(), true));
@@ -543,7 +588,10 @@ private Q_SLOTS:
         fixture::contract({{"vID", 2}, {"vbezeichnung", "Alpha"}});
         fixture::contract({{"vID", 3}, {"vbezeichnung", "Zed"}, {"isinactive", 1}});
         fixture::contract({{"vID", 4}, {"vbezeichnung", "Zoo"}, {"isinactive", " TRUE"}});
-        const RecordingRenderer r = render(mContractDetail::CreateItemReport(Module1::db(), settings(), true));
+        ReportSettings letter = settings();
+        letter.letterPaper = true;
+        const RecordingRenderer r =
+            render(mContractDetail::CreateItemReport(Module1::db(), letter, true));
         // Name order by bytes: capitals first; the inactive ones are left out, also the one
         // another program marked so as a text.
         QCOMPARE(r.pageCount(), 2);
@@ -590,17 +638,25 @@ private Q_SLOTS:
         QVERIFY(mContractDetail::CreateItemReport(Module1::db(), s, false).pages.empty());
     }
 
-    // The three reports as PDF, read back by a real reader.
+    // The three reports as PDF on either paper, read back by a real reader.
     void reportsReadBackAsPdf_data() {
         QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("letter");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("table") << 0 << "84[12][.0-9]* x 595[.0-9]* pts" << QStringList{"Miete & Co", "Summe: 1,250.00 €", "Page 1/1"};
-        QTest::newRow("cost report") << 1 << "84[12][.0-9]* x 595[.0-9]* pts" << QStringList{"Miete & Co", "Total/Year: 15,000.00 €"};
-        QTest::newRow("details") << 2 << "612 x 792 pts" << QStringList{"Miete & Co", "Vermieter & Sohn", "Page 1/2"};
+        const QStringList table{"Miete & Co", "Summe: 1,250.00 €", "Page 1/1"};
+        const QStringList cost{"Miete & Co", "Total/Year: 15,000.00 €"};
+        const QStringList details{"Miete & Co", "Vermieter & Sohn", "Page 1/2"};
+        QTest::newRow("table, A4") << 0 << false << "84[12][.0-9]* x 595[.0-9]* pts" << table;
+        QTest::newRow("table, Letter") << 0 << true << "792 x 612 pts" << table;
+        QTest::newRow("cost report, A4") << 1 << false << "84[12][.0-9]* x 595[.0-9]* pts" << cost;
+        QTest::newRow("cost report, Letter") << 1 << true << "792 x 612 pts" << cost;
+        QTest::newRow("details, A4") << 2 << false << "595[.0-9]* x 84[12][.0-9]* pts" << details;
+        QTest::newRow("details, Letter") << 2 << true << "612 x 792 pts" << details;
     }
     void reportsReadBackAsPdf() {
         QFETCH(int, report);
+        QFETCH(bool, letter);
         QFETCH(QString, size);
         QFETCH(QStringList, texts);
         QLocale::setDefault(QLocale::c());
@@ -614,6 +670,7 @@ private Q_SLOTS:
         s.logo = Pactilo1024();
         s.costListing = {true, QString(), {}, QStringLiteral("Year")};
         s.summeString = QStringLiteral("Total/Year: 15,000.00 €");
+        s.letterPaper = letter;
         const auto result = report == 0   ? mContractsAll::CreateItemReport(Module1::db(), s, true)
                             : report == 1 ? mContractsReport::CreateItemReport(Module1::db(), s, true)
                                           : mContractDetail::CreateItemReport(Module1::db(), s, false);
@@ -623,12 +680,11 @@ private Q_SLOTS:
         QString dir = qEnvironmentVariable("PACTILO_SHOT_DIR");
         if (dir.isEmpty())
             dir = testsupport::freshDir(QStringLiteral("pdf"));
-        const QString path = dir + QStringLiteral("/report-%1.pdf").arg(report);
+        const QString path = dir + QStringLiteral("/report-%1-%2.pdf").arg(report).arg(letter);
         PdfRenderer pdf(path);
         QVERIFY2(doc.Render(pdf, View{0, 0, 0, 0, 1}), qPrintable(pdf.errorString()));
-        QVERIFY(testsupport::runProgram(QStringLiteral("pdfinfo"), {path})
-                    .text()
-                    .contains(QRegularExpression(size)));
+        const QString info = testsupport::runProgram(QStringLiteral("pdfinfo"), {path}).text();
+        QVERIFY2(info.contains(QRegularExpression(size)), qPrintable(info));
         const QString text =
             testsupport::runProgram(QStringLiteral("pdftotext"),
                                     {QStringLiteral("-layout"), path, QStringLiteral("-")})

@@ -57,8 +57,9 @@ void longValues() {
                        {"vtype", "Ausgaben"}});
 }
 
-reports::BuildResult build(int report) {
+reports::BuildResult build(int report, bool letter = false) {
     reports::ReportSettings s;
+    s.letterPaper = letter;
     s.pageTitle = QStringLiteral("Alle Verträge");
     s.pageSubTitle = QStringLiteral("Kategorie: Versicherungen");
     s.currencySymbol = QStringLiteral("€");
@@ -170,15 +171,19 @@ private Q_SLOTS:
     // box shows its own text whole or its beginning with an ellipsis.
     void pdfShowsNoTextCut_data() {
         QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("letter");
         QTest::addColumn<int>("pages");
-        QTest::newRow("all contracts") << 0 << 1;
-        QTest::newRow("cost report") << 1 << 1;
-        QTest::newRow("details") << 2 << 20;
+        QTest::newRow("all contracts") << 0 << false << 1;
+        QTest::newRow("all contracts, US Letter") << 0 << true << 1;
+        QTest::newRow("cost report") << 1 << false << 1;
+        QTest::newRow("details") << 2 << false << 20;
+        QTest::newRow("details, US Letter") << 2 << true << 20;
     }
     void pdfShowsNoTextCut() {
         QFETCH(int, report);
+        QFETCH(bool, letter);
         QFETCH(int, pages);
-        const reports::BuildResult result = build(report);
+        const reports::BuildResult result = build(report, letter);
         Document doc;
         for (const PagePtr &page : result.pages)
             doc.AppendPage(page);
