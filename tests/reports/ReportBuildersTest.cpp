@@ -223,12 +223,12 @@ private Q_SLOTS:
                                  "3 n",
                                  "soon",
                                  "✓",
-                                 ".50 €",
+                                 "0.50 €",
                                  "1,234.50 €",
                                  "Month"};
         QCOMPARE(asShown(rowTexts(r, 0, 66), values), values);
         // Cell boxes: 4 in from the column's edge, 8 (12) narrower; amounts right-aligned.
-        const Entry fee = r.findText(0, QStringLiteral(".50 €"));
+        const Entry fee = r.findText(0, QStringLiteral("0.50 €"));
         QCOMPARE(fee.box, QRectF(672, 70, 48, 16));
         QCOMPARE(fee.style.align, int(AlignRight));
         QCOMPARE(fee.style.size, 9.0);
@@ -603,8 +603,9 @@ private Q_SLOTS:
         for (const Entry &e : r.texts(1))
             if (e.box.left() == 200)
                 values << e.text;
-        QCOMPARE(values, (QStringList{"77", "Ins & Co", "Car", Texts::shortDate(QDate(2023, 12, 31)), "12",
-                                      "Yes", "1,234.57 €", ".00 €", "Year", "3", "Max", "No", "Ins & Co"}));
+        QCOMPARE(values, (QStringList{
+                             "77", "Ins & Co", "Car", Texts::shortDate(QDate(2023, 12, 31)), "12",
+                             "Yes", "1,234.57 €", "0.00 €", "Year", "3", "Max", "No", "Ins & Co"}));
         QCOMPARE(r.findText(1, LanguageModule::langVertragNr() + ":").box, QRectF(18, 111, 195, 30));
         QCOMPARE(r.findText(1, LanguageModule::langKontakt() + ":").box, QRectF(18, 291, 195, 15));
         QCOMPARE(r.findText(1, LanguageModule::langIsInactive()).box.top(), 276.0);
