@@ -16,11 +16,9 @@
 
 namespace Module1 {
 
-namespace {
-bool millimetres() {
+bool PaperIsA4() {
     return PrintingModule::PrintUnits == QLatin1String("mm");
 }
-}  // namespace
 
 double pt2inch(qint64 points) {
     return double(points) * 0.013888888888888888;
@@ -40,11 +38,11 @@ double mm2pt(double millimetres) {
 
 double pt2units(double points) {
     const qint64 whole = qint64(std::trunc(points));
-    return millimetres() ? pt2mm(whole) : pt2inch(whole);
+    return PaperIsA4() ? pt2mm(whole) : pt2inch(whole);
 }
 
 double units2pt(double units) {
-    return millimetres() ? mm2pt(units) : inch2pt(units);
+    return PaperIsA4() ? mm2pt(units) : inch2pt(units);
 }
 
 qint64 CalculateDays(qint64 count, qint64 unit) {
@@ -250,9 +248,9 @@ QString MaskFormatter::format(double value, QStringView suffix) const {
     if (whole == 0 && shown == 0)
         return QStringLiteral("0") + suffix;
 
+    // A whole part of zero shows its 0: ".00" would read as a value cut at its front.
     char digits[24];
-    const qsizetype count =
-        whole > 0 ? std::to_chars(digits, digits + sizeof digits, whole).ptr - digits : 0;
+    const qsizetype count = std::to_chars(digits, digits + sizeof digits, whole).ptr - digits;
     // Written into a buffer first: one allocation per number.
     QVarLengthArray<QChar, 64> text;
     const auto append = [&text](QStringView part) { text.append(part.data(), part.size()); };
@@ -411,6 +409,15 @@ QString TwoDecimalsFormatter::format(double value, const QLocale &locale,
 
 QString FormatAmount(double value, const QString &currencySymbol) {
     return FormatMask(value) + QLatin1Char(' ') + currencySymbol;
+}
+
+QString AmountAsExported(const QString &amount, const QLocale &locale) {
+    const QString minus = locale.negativeSign();
+    const QString zero = QLatin1Char('0') + locale.decimalPoint();
+    const qsizetype at = amount.startsWith(minus) ? minus.size() : 0;
+    if (QStringView(amount).mid(at).startsWith(zero))
+        return QString(amount).remove(at, 1);
+    return amount;
 }
 
 qint64 readFlag(const platform::Statement &st, int column) {

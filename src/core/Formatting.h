@@ -14,6 +14,9 @@ struct ContactCard;
 
 namespace Module1 {
 
+// The paper the print settings chose: DIN A4 while their unit is "mm", else US Letter.
+bool PaperIsA4();
+
 // Page lengths: points (1/72 inch) and the unit of PrintingModule::PrintUnits ("mm", else inch).
 double pt2units(double points);  // whole points only
 double units2pt(double units);
@@ -68,18 +71,21 @@ QHash<qint64, QString> VPartnerNames();
 QString GetVPartnerFromAB(const QString &uid);
 
 // A number in the mask "###,###.00": rounded to two decimals, the locale's group separator every
-// three digits, its decimal separator, and no digit before it when the whole part is zero.
+// three digits, its decimal separator, and a 0 before it when the whole part is zero.
 QString FormatMask(double value, const QLocale &locale = QLocale());
 // A number in a mask of the "###,###.00" family: a "," in the whole part groups it by threes,
 // each "0" after the "." is a decimal always shown, each "#" one shown only when it is not a
-// trailing zero (no separator without decimals). No digit before the separator for a whole part
-// of zero; "0" when the mask would show nothing at all.
+// trailing zero (no separator without decimals). A whole part of zero shows its 0.
 QString FormatMask(double value, QStringView mask, const QLocale &locale = QLocale());
 // What locale.toString(value, 'f', 2) writes, without its general double conversion for the
 // usual amounts: the whole part through the locale's integer form, then two rounded decimals.
 QString FormatTwoDecimals(double value, const QLocale &locale);
 // An amount as reports and lists show it: the mask, a blank and the currency symbol.
 QString FormatAmount(double value, const QString &currencySymbol);
+// An amount of the mask as the exported files (CSV, XLSX) have always written it: no digit
+// before the decimal separator when the whole part is zero (".50 €" for the shown "0.50 €").
+// Any other text as it is.
+QString AmountAsExported(const QString &amount, const QLocale &locale = QLocale());
 
 // A stored flag: 1 or 0; the texts "True" and "False" of older files read as 1 and 0.
 qint64 readFlag(const platform::Statement &st, int column);

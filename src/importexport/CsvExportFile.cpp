@@ -98,7 +98,8 @@ bool Writer::next() {
         const QModelIndex cell = m_model.index(row, column);
         if (m_model.flags(cell) & Qt::ItemIsUserCheckable)
             return m_model.data(cell, Qt::CheckStateRole).toInt() == Qt::Checked ? m_yes : m_no;
-        return m_model.data(cell).toString();
+        const QVariant filed = m_model.data(cell, FileTextRole);
+        return filed.isValid() ? filed.toString() : m_model.data(cell).toString();
     });
     m_failed = !writeLine(m_device, m_line);
     if (m_failed)

@@ -14,6 +14,10 @@ class QIODevice;
 // separator, a double quote, CR or LF, and is then enclosed in double quotes, its own doubled.
 namespace CsvExportFile {
 
+// The text a list's model gives for a cell of a file where it differs from the one shown (the
+// amounts, see Module1::AmountAsExported); the shown text where the model gives none.
+constexpr int FileTextRole = Qt::UserRole + 0x7e;
+
 struct Options {
     QString separator;
     QString qualifier;  // as chosen: the "None" text or "" writes values bare

@@ -14,6 +14,7 @@
 #include "core/NumberFormatters.h"
 #include "core/Paths.h"
 #include "core/SqlValues.h"
+#include "importexport/CsvExportFile.h"
 #include "platform/LongWork.h"
 #include "platform/addressbook/AddressBook.h"
 #include "texts/TextFunctions.h"
@@ -217,6 +218,13 @@ std::vector<int> stableOrder(const std::vector<Key> &keys, bool descending, Comp
 
 }  // namespace
 
+QStringList exportedCells(const OverviewRow &row) {
+    QStringList cells(row.cells.begin(), row.cells.end());
+    for (const int amount : {OverviewColumn::Fee, OverviewColumn::Deductible})
+        cells[amount] = Module1::AmountAsExported(cells[amount]);
+    return cells;
+}
+
 void sortRows(QList<OverviewRow> &rows, int column, bool descending, qint64 secondsOfDayNow) {
     const std::vector<int> order = sortOrder(rows, column, descending, secondsOfDayNow);
     QList<OverviewRow> sorted;
@@ -325,6 +333,10 @@ QVariant OverviewModel::data(const QModelIndex &index, int role) const {
             return m_rows.at(index.row()).termDays;
         if (column == OverviewColumn::Notice)
             return m_rows.at(index.row()).noticeDays;
+        return {};
+    case CsvExportFile::FileTextRole:
+        if (column == OverviewColumn::Fee || column == OverviewColumn::Deductible)
+            return Module1::AmountAsExported(m_rows.at(index.row()).cells[size_t(column)]);
         return {};
     default:
         return {};

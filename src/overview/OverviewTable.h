@@ -89,6 +89,10 @@ ReadResult readRows(platform::Database &db, const QString &type, const PartnerTe
                     QList<OverviewRow> &rows, const std::function<void(const QString &)> &show,
                     UnreadDates tell = UnreadDates::EachAsMet, platform::LongWork *work = nullptr);
 
+// The row's cells as the exported files write them: the amounts as they always have
+// (Module1::AmountAsExported).
+QStringList exportedCells(const OverviewRow &row);
+
 // Orders rows by one column in the overview's comparison: texts by the collator (case ignored),
 // amounts less than 1 apart and equal marks or tags as equal, an invalid date as today at the
 // given time of day. Stable: equal rows keep their order. Every key is made once per row and
@@ -105,7 +109,8 @@ ReportSort reportSortFor(int column, bool descending, const ReportSort &current)
 }  // namespace Overview
 
 // The overview's rows; one reset per load, the amounts right-aligned, the day counts of the term
-// and notice columns under Qt::UserRole.
+// and notice columns under Qt::UserRole, the amounts of the files under
+// CsvExportFile::FileTextRole.
 class OverviewModel : public QAbstractTableModel {
     Q_OBJECT
 public:

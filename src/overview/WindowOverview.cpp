@@ -257,6 +257,6 @@ void WindowOverview::ExportXLSX() {
     book.headings = m_rows->headings();
     book.rows.reserve(m_rows->rows().size());
     for (const OverviewRow &row : m_rows->rows())
-        book.rows.append(QStringList(row.cells.begin(), row.cells.end()));
+        book.rows.append(Overview::exportedCells(row));
     book.Export();
 }

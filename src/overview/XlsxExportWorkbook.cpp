@@ -342,7 +342,7 @@ bool contractRows(platform::Database &db, const Overview::PartnerTexts &partners
         return false;
     rows.reserve(rows.size() + read.size());
     for (const OverviewRow &row : read)
-        rows.append(QStringList(row.cells.begin(), row.cells.end()));
+        rows.append(Overview::exportedCells(row));
     return true;
 }
 

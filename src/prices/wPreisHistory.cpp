@@ -25,6 +25,7 @@
 #include "core/SqlValues.h"
 #include "core/StatusLine.h"
 #include "core/media/ProjectPictures.h"
+#include "importexport/CsvExportFile.h"
 #include "importexport/wExport.h"
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/AppCommands.h"
@@ -162,6 +163,8 @@ QVariant PriceListModel::data(const QModelIndex &index, int role) const {
         return m_rows.at(index.row()).cells[index.column()];
     if (role == Qt::TextAlignmentRole && index.column() == 1)
         return int(Qt::AlignRight | Qt::AlignVCenter);  // LBVertrag_CellTextPaint
+    if (role == CsvExportFile::FileTextRole && index.column() == 1)
+        return Module1::AmountAsExported(m_rows.at(index.row()).cells[1]);
     return {};
 }
 
@@ -583,7 +586,8 @@ void wPreisHistory::ExportXLSX() {
     book.headings = m_rows->headings();
     book.rows.reserve(m_rows->rowCount());
     for (int r = 0; r < m_rows->rowCount(); ++r)
-        book.rows.append({m_rows->cell(r, 0), m_rows->cell(r, 1), m_rows->cell(r, 2)});
+        book.rows.append({m_rows->cell(r, 0), Module1::AmountAsExported(m_rows->cell(r, 1)),
+                          m_rows->cell(r, 2)});
     book.Export();
 }
 

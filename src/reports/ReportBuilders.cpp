@@ -1,6 +1,5 @@
 #include "reports/ReportBuilders.h"
 
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
@@ -26,10 +25,12 @@ namespace reports {
 
 namespace {
 
-constexpr double A4Width = 841.698;
-constexpr double A4Height = 595.14;
-constexpr double LetterWidth = 612;
-constexpr double LetterHeight = 792;
+// The long and short sides of the papers, in points.
+constexpr double A4Long = 841.698;
+constexpr double A4Short = 595.14;
+constexpr double LetterLong = 792;
+constexpr double LetterShort = 612;
+constexpr double TableWidth = 805;  // the table reports' columns on A4, from 18 to 823
 constexpr double FirstRowTop = 66;
 constexpr double RowHeight = 16;
 constexpr double HeadingGap = 3;  // kept free between a heading's text and the next heading
@@ -43,44 +44,29 @@ std::shared_ptr<StyleSet> style() {
     return std::make_shared<StyleSet>();
 }
 
-// Widths of texts in points as the renderers draw them (the drawn family, no hinting). Used a
-// few times a build for headings and the date form, never per cell.
-class TextMeasure {
+// Widths of texts in points in the report font as the renderers draw it. Used a few times a
+// build for headings and the date form, never per cell.
+class FontMeasure {
 public:
-    explicit TextMeasure(const QString &font)
-        : m_family(GraphicsRenderer::familyFor(font)), m_device(1, 1, QImage::Format_RGB32) {
-        // 72 dots per inch: a point is a pixel; fonts at ten times their size keep precision.
-        m_device.setDotsPerMeterX(2835);
-        m_device.setDotsPerMeterY(2835);
-    }
+    explicit FontMeasure(const QString &font) : m_font(font) {}
     // The widest line, trailing blanks left out.
     double width(const QString &text, double size, bool bold) const {
-        const QFontMetricsF metrics(font(size, bold), &m_device);
-        double widest = 0;
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
-            qsizetype end = line.size();
-            while (end > 0 && line[end - 1].isSpace())
-                --end;
-            widest = qMax(widest, metrics.horizontalAdvance(line.left(end)));
-        }
-        return widest * 72.0 / m_device.logicalDpiX() / Precision;
+        return m_measure.width(text, style(size, bold));
     }
     double lineSpacing(double size, bool bold) const {
-        return QFontMetricsF(font(size, bold), &m_device).lineSpacing() * 72.0 /
-               m_device.logicalDpiY() / Precision;
+        return m_measure.lineSpacing(style(size, bold));
     }
 
 private:
-    static constexpr double Precision = 10;
-    QFont font(double size, bool bold) const {
-        QFont f(m_family);
-        f.setPointSizeF(size * Precision);
-        f.setBold(bold);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
+    ResolvedStyle style(double size, bool bold) const {
+        ResolvedStyle s;
+        s.font = m_font;
+        s.size = size;
+        s.bold = bold;
+        return s;
     }
-    QString m_family;
-    QImage m_device;
+    QString m_font;
+    TextMeasure m_measure;
 };
 
 // The size at which a text of the given width at `size` fits `room`, a little under.
@@ -129,7 +115,7 @@ public:
     }
     // The widest date of this build's form: the 28th of each month, so month and weekday names
     // of every length show (digits are all one width in the report font).
-    double widestDate(const TextMeasure &measure, double size) const {
+    double widestDate(const FontMeasure &measure, double size) const {
         double widest = 0;
         for (int month = 1; month <= 12; ++month)
             widest =
@@ -204,11 +190,16 @@ public:
         }
     }
 
-    PagePtr newPage(double width, double height) {
-        auto page = std::make_shared<Page>(width, height, oDefaultStyle);
+    // A page of the paper the print settings chose, on its long or its short side.
+    PagePtr newPage(bool landscape) {
+        const double longSide = m_s.letterPaper ? LetterLong : A4Long;
+        const double shortSide = m_s.letterPaper ? LetterShort : A4Short;
+        auto page = std::make_shared<Page>(landscape ? longSide : shortSide,
+                                           landscape ? shortSide : longSide, oDefaultStyle);
         AppendPageHeaderFrame(*page);
         return page;
     }
+    double landscapeWidth() const { return m_s.letterPaper ? LetterLong : A4Long; }
 
     // Title, subtitle and logo.
     void AppendPageHeaderFrame(Page &page) const {
@@ -225,7 +216,7 @@ public:
     }
 
     // The right end of the subtitle's text (its box ends at 418).
-    double subtitleRight(const TextMeasure &measure) const {
+    double subtitleRight(const FontMeasure &measure) const {
         if (m_s.pageSubTitle.isEmpty())
             return 18;
         const double size = oSubtitleStyle->TextSize.value_or(*oDefaultStyle->TextSize);
@@ -314,6 +305,23 @@ struct Heading {
 
 using CellsOf = std::function<QStringList(const platform::Statement &)>;
 using SumLine = std::function<void(Frame &, Page &)>;
+
+// The columns narrowed alike where the page is narrower than A4 for them: the table keeps the
+// margins of 18.
+QList<Column> fittedToPage(QList<Column> columns, double pageWidth) {
+    const double factor = qMin(1.0, (pageWidth - 36) / TableWidth);
+    for (Column &c : columns)
+        c.width *= factor;
+    return columns;
+}
+
+// The right end of the table on the page.
+double tableRight(const QList<Column> &columns) {
+    double right = 18;
+    for (const Column &c : columns)
+        right += c.width;
+    return right;
+}
 
 // Rows keep the sum line free: they end where the sum text begins, at H − 86.
 constexpr double RowArea(double pageHeight) {
@@ -413,7 +421,7 @@ QStringList twoLineForms(const QString &text) {
 // room the headings beside it leave free.
 std::vector<Heading> FitHeadings(const Frame &frame, const QList<Column> &columns,
                                  double pageWidth) {
-    const TextMeasure measure(*frame.oDefaultStyle->TextFont);
+    const FontMeasure measure(*frame.oDefaultStyle->TextFont);
     const double subtitleRight = frame.subtitleRight(measure);
     const double logoLeft = frame.logoLeft(pageWidth);
     const qsizetype count = columns.size();
@@ -555,9 +563,9 @@ BuildResult BuildTable(Frame &frame, platform::Database &db, const SqlFragment &
         return result;
     }
     const std::vector<Heading> headings =
-        more ? FitHeadings(frame, columns, A4Width) : std::vector<Heading>();
+        more ? FitHeadings(frame, columns, frame.landscapeWidth()) : std::vector<Heading>();
     while (more) {
-        PagePtr page = frame.newPage(A4Width, A4Height);
+        PagePtr page = frame.newPage(true);
         AppendHeadings(frame, *page, headings);
         double available = RowArea(page->Height());
         double y = FirstRowTop;
@@ -682,27 +690,29 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
         deductible = deductible.left(8) + QLatin1Char('.');
     auto category = frame.oSubtitleStyle->Clone();
     category->TextAlign = AlignLeft;
-    QList<Column> columns = {
-        {LanguageModule::langVertrag(), 90, false, {}, {}},
-        {LanguageModule::langVertragNr(), 80, false, {}, {}},
-        {LanguageModule::langKategorie(), 70, false, category, {}},
-        {LanguageModule::langVertragspartner(), 100, false, {}, {}},
-        {LanguageModule::langPerson(), 50, false, {}, {}},
-        {LanguageModule::langKDNR(), 50, false, {}, {}},
-        {LanguageModule::langBeginn(), 60, false, {}, {}},
-        {LanguageModule::langLaufzeit(), 40, true, {}, {}},
-        {LanguageModule::langKFrist(), 30, true, {}, {}},
-        {LanguageModule::langKuendigungAm(), 60, false, {}, {}},
-        {LanguageModule::langAV(), 20, false, {}, {}},
-        {LanguageModule::langBeitrag(), 60, true, {}, {}},
-        {deductible, 50, true, {}, {}},
-        {LanguageModule::langZahlungsweise(), 45, false, {}, {}},
-    };
+    QList<Column> columns = fittedToPage(
+        {
+            {LanguageModule::langVertrag(), 90, false, {}, {}},
+            {LanguageModule::langVertragNr(), 80, false, {}, {}},
+            {LanguageModule::langKategorie(), 70, false, category, {}},
+            {LanguageModule::langVertragspartner(), 100, false, {}, {}},
+            {LanguageModule::langPerson(), 50, false, {}, {}},
+            {LanguageModule::langKDNR(), 50, false, {}, {}},
+            {LanguageModule::langBeginn(), 60, false, {}, {}},
+            {LanguageModule::langLaufzeit(), 40, true, {}, {}},
+            {LanguageModule::langKFrist(), 30, true, {}, {}},
+            {LanguageModule::langKuendigungAm(), 60, false, {}, {}},
+            {LanguageModule::langAV(), 20, false, {}, {}},
+            {LanguageModule::langBeitrag(), 60, true, {}, {}},
+            {deductible, 50, true, {}, {}},
+            {LanguageModule::langZahlungsweise(), 45, false, {}, {}},
+        },
+        frame.landscapeWidth());
     // Dates show whole: a date form wider than its cell is drawn smaller.
     const double rowSize = *frame.oRowStyle->TextSize;
-    const double dateRoom = 60 - 12;
+    const double dateRoom = columns[6].width - 12;
     const double widestDate =
-        formats.widestDate(TextMeasure(*frame.oDefaultStyle->TextFont), rowSize);
+        formats.widestDate(FontMeasure(*frame.oDefaultStyle->TextFont), rowSize);
     if (widestDate > dateRoom) {
         auto dates = style();
         dates->TextSize = fittedSize(rowSize, widestDate, dateRoom);
@@ -775,20 +785,24 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
                           QStringLiteral("SELECT vertrag.vbezeichnung, vertrag.vpartner_id,"));
     const QString interval =
         s.costListing.made ? s.costListing.interval : LanguageModule::langJahr();
-    const QList<Column> columns = {
-        {LanguageModule::langVertrag(), 300, false, {}, {}},
-        {LanguageModule::langVertragNr(), 155, false, {}, {}},
-        {LanguageModule::langVertragspartner(), 270, false, {}, {}},
-        {LanguageModule::langBeitrag(), 80, true, {}, {}},
-    };
+    const QList<Column> columns = fittedToPage(
+        {
+            {LanguageModule::langVertrag(), 300, false, {}, {}},
+            {LanguageModule::langVertragNr(), 155, false, {}, {}},
+            {LanguageModule::langVertragspartner(), 270, false, {}, {}},
+            {LanguageModule::langBeitrag(), 80, true, {}, {}},
+        },
+        frame.landscapeWidth());
     const auto cells = [&](const platform::Statement &st) {
         const double yearly = Module1::GetYearlyAmount(st.real(4), st.text(5));
         return QStringList{st.text(0), st.text(2), formats.partner(st, 3, 7),
                            formats.amount(Module1::GetIntervalAmount(yearly, interval))};
     };
     const auto sumLine = [&](Frame &f, Page &page) {
+        // Its right end 3 in from the table's.
         auto group = std::make_shared<GroupItem>(0, page.Height() - 100, f.oSumStyle);
-        group->Append(std::make_shared<TextItem>(s.summeString, 620, 14, 200, 20, f.oSumStyle));
+        group->Append(std::make_shared<TextItem>(s.summeString, tableRight(columns) - 203, 14, 200,
+                                                 20, f.oSumStyle));
         page.Append(group);
     };
     return BuildTable(frame, db, statement, columns, bShowGrid, cells,
@@ -842,7 +856,7 @@ BuildResult CreateItemReport(platform::Database &db, const ReportSettings &s, bo
     const QString notesLabel = LanguageModule::langBemerkung() + colon;
 
     while (st.step()) {
-        PagePtr page = frame.newPage(LetterWidth, LetterHeight);
+        PagePtr page = frame.newPage(false);
         auto heading = std::make_shared<TextItem>(PrintingLanguage::langType(), 22, 55,
                                                   0.32 * (page->Width() - 36), 14,
                                                   frame.oSubtitleStyle);

@@ -30,7 +30,7 @@ QString reportDateText(const QString &stored);
 
 }  // namespace reports
 
-// The table of all contracts on A4 landscape pages.
+// The table of all contracts on landscape pages of the paper the print settings chose.
 namespace mContractsAll {
 reports::BuildResult CreateItemReport(platform::Database &db, const reports::ReportSettings &s,
                                       bool bShowGrid);
@@ -42,7 +42,7 @@ reports::BuildResult CreateItemReport(platform::Database &db, const reports::Rep
                                       bool bShowGrid);
 }
 
-// One contract per US Letter page.
+// One contract per portrait page of the paper the print settings chose.
 namespace mContractDetail {
 reports::BuildResult CreateItemReport(platform::Database &db, const reports::ReportSettings &s,
                                       bool bShowGrid);

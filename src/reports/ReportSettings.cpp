@@ -1,5 +1,6 @@
 #include "reports/ReportSettings.h"
 
+#include "core/Formatting.h"
 #include "core/Logo.h"
 
 namespace reports {
@@ -18,6 +19,7 @@ ReportSettings ReportSettings::current() {
     s.costListing = Module1::SummeListing;
     s.currencySymbol = Module1::CurrencySymbol;
     s.partnersFromAddressBook = Module1::AllowContactsAccess && Module1::UsemacOSContacts;
+    s.letterPaper = !Module1::PaperIsA4();
     return s;
 }
 

@@ -31,6 +31,7 @@ struct ReportSettings {
     CostListing costListing;
     QString currencySymbol;
     bool partnersFromAddressBook = false;
+    bool letterPaper = false;  // US Letter as the print settings chose, else DIN A4
 
     // The values of the shared modules now.
     static ReportSettings current();

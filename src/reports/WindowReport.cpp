@@ -287,6 +287,9 @@ int WindowReport::rowCount() const {
 QString WindowReport::cell(int row, int column) const {
     return m_sorted->index(row, column).data().toString();
 }
+QStringList WindowReport::exportedRow(int row) const {
+    return {cell(row, 0), cell(row, 1), cell(row, 2), Module1::AmountAsExported(cell(row, 3))};
+}
 QStringList WindowReport::headings() const {
     QStringList out;
     for (int c = 0; c < 4; ++c)
@@ -436,7 +439,7 @@ void WindowReport::ExportAllCSV() {
     list->rows()->setHeadings(headings());
     QList<QStringList> rows;
     for (int row = 0; row < rowCount(); ++row)
-        rows.append({cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3)});
+        rows.append(exportedRow(row));
     list->rows()->appendRows(std::move(rows));
     wExport::openWith(list, Module1::ExportFileName);
 }
@@ -445,6 +448,6 @@ void WindowReport::ExportXLSX() {
     XlsxExportWorkbook book = XlsxExportWorkbook::forReport();
     book.headings = headings();
     for (int row = 0; row < rowCount(); ++row)
-        book.rows.append({cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3)});
+        book.rows.append(exportedRow(row));
     book.Export();
 }

@@ -86,6 +86,8 @@ public:
     // The list's rows in the order shown.
     int rowCount() const;
     QString cell(int row, int column) const;
+    // A row as the exported files write it: the amount as they always have.
+    QStringList exportedRow(int row) const;
     QStringList headings() const;
 
     void ShowVertraege(const QString &type);

@@ -43,7 +43,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("quarter, optional") << 0.25 << "###,###.##" << "en_US" << ".25";
+        QTest::newRow("quarter, optional") << 0.25 << "###,###.##"
+                                           << "en_US"
+                                           << "0.25";
         QTest::newRow("whole, optional") << 3.0 << "###,###.##" << "en_US" << "3";
         QTest::newRow("one place, optional") << 1.5 << "###,###.##" << "en_US" << "1.5";
         QTest::newRow("grouped, optional") << 1234567.891 << "###,###.##" << "en_US"
@@ -51,11 +53,18 @@ private Q_SLOTS:
         QTest::newRow("German, optional") << 1234.5 << "###,###.##" << "de_DE" << "1.234,5";
         QTest::newRow("nothing, optional") << 0.001 << "###,###.##" << "en_US" << "0";
         QTest::newRow("rounded up, optional") << 0.999 << "###,###.##" << "en_US" << "1";
-        QTest::newRow("quarter, forced") << 0.25 << "###,###.00" << "en_US" << ".25";
+        QTest::newRow("quarter, forced") << 0.25 << "###,###.00"
+                                         << "en_US"
+                                         << "0.25";
         QTest::newRow("whole, forced") << 3.0 << "###,###.00" << "en_US" << "3.00";
-        QTest::newRow("zero, forced") << 0.0 << "###,###.00" << "en_US" << ".00";
+        QTest::newRow("zero, forced") << 0.0 << "###,###.00"
+                                      << "en_US"
+                                      << "0.00";
         QTest::newRow("grouped, forced") << 1234.5 << "###,###.00" << "de_DE" << "1.234,50";
         QTest::newRow("negative, forced") << -12.5 << "###,###.00" << "en_US" << "-12.50";
+        QTest::newRow("negative below one") << -0.5 << "###,###.00"
+                                            << "de_DE"
+                                            << "-0,50";
     }
     void masks() {
         QFETCH(double, value);
@@ -67,6 +76,37 @@ private Q_SLOTS:
         const Module1::MaskFormatter formatter(mask, QLocale(locale));
         QCOMPARE(formatter.format(value, u" €"), text + QStringLiteral(" €"));
         QCOMPARE(formatter.format(value), text);
+    }
+
+    // The exported files keep writing an amount below one without its 0.
+    void amountsAsExported_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("exported");
+        QTest::newRow("zero") << "0.00 €"
+                              << "en_US"
+                              << ".00 €";
+        QTest::newRow("German half") << "0,50 €"
+                                     << "de_DE"
+                                     << ",50 €";
+        QTest::newRow("negative") << "-0.50 $"
+                                  << "en_US"
+                                  << "-.50 $";
+        QTest::newRow("whole part") << "10.00 €"
+                                    << "en_US"
+                                    << "10.00 €";
+        QTest::newRow("grouped") << "1,000.00 €"
+                                 << "en_US"
+                                 << "1,000.00 €";
+        QTest::newRow("nothing shown") << "0"
+                                       << "en_US"
+                                       << "0";
+    }
+    void amountsAsExported() {
+        QFETCH(QString, shown);
+        QFETCH(QString, locale);
+        QFETCH(QString, exported);
+        QCOMPARE(Module1::AmountAsExported(shown, QLocale(locale)), exported);
     }
 
     void twoDecimalMaskIsTheOldOne() {
@@ -82,8 +122,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << 0 << qint64(100) << " Attachments";
         QTest::newRow("one, no folder") << 1 << qint64(-1) << "1 Attachment";
         QTest::newRow("three, 1.25 MB") << 3 << qint64(1310720) << "3 Attachments: 1.25 MB";
-        QTest::newRow("quarter MB") << 2 << qint64(262144) << "2 Attachments: .25 MB";
-        QTest::newRow("binary megabytes") << 1 << qint64(1000000) << "1 Attachment: .95 MB";
+        QTest::newRow("quarter MB") << 2 << qint64(262144) << "2 Attachments: 0.25 MB";
+        QTest::newRow("binary megabytes") << 1 << qint64(1000000) << "1 Attachment: 0.95 MB";
         QTest::newRow("large") << 12 << qint64(2048LL * 1048576) << "12 Attachments: 2,048 MB";
     }
     void summaries() {

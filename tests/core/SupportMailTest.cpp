@@ -141,10 +141,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const QLocale en(QLocale::English, QLocale::UnitedStates);
         const QLocale de(QLocale::German, QLocale::Germany);
-        QTest::newRow("empty") << qint64(0) << en << ".00";
-        QTest::newRow("below half a hundredth") << qint64(4999) << en << ".00";
-        QTest::newRow("half a hundredth rounds up") << qint64(5000) << en << ".01";
-        QTest::newRow("small database") << qint64(245760) << en << ".25";
+        QTest::newRow("empty") << qint64(0) << en << "0.00";
+        QTest::newRow("below half a hundredth") << qint64(4999) << en << "0.00";
+        QTest::newRow("half a hundredth rounds up") << qint64(5000) << en << "0.01";
+        QTest::newRow("small database") << qint64(245760) << en << "0.25";
         QTest::newRow("decimal, not binary") << qint64(1048576) << en << "1.05";
         QTest::newRow("below a thousand") << qint64(999994999) << en << "999.99";
         QTest::newRow("rounds into a thousand") << qint64(999995000) << en << "1,000.00";
@@ -178,7 +178,7 @@ private Q_SLOTS:
                                   db.scalar(QStringLiteral("SELECT sqlite_version()")).toString());
         QCOMPARE(lines.at(1), "Database file: " + Module1::ShellPath(path));
         QVERIFY(lines.at(1).contains(QStringLiteral("db\\ info/contract.rsd")));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Database size: \\.\\d\\d MB$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^Database size: 0\\.\\d\\d MB$"))
                      .match(lines.at(2))
                      .hasMatch(),
                  qPrintable(lines.at(2)));

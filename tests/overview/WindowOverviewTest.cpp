@@ -141,9 +141,20 @@ private Q_SLOTS:
                               "Termination Date ", "AV", "Fee", "Deductible", "Payment"}));
         // SQLite's order: capitals first; the inactive contract is left out.
         QCOMPARE(column(w, 0), (QStringList{"Club", "Gym", "Phone", "Salary", "car"}));
-        const QStringList phone{"Phone", "10", "Home", "Tele & Co", "Me", "K1",
-                                Texts::shortDate(QDate(2021, 3, 4)), "12 Months", "3 Quarter",
-                                Texts::shortDate(QDate(2030, 1, 31)), Mark, "1,234.50 €", ".00 €", "Month"};
+        const QStringList phone{"Phone",
+                                "10",
+                                "Home",
+                                "Tele & Co",
+                                "Me",
+                                "K1",
+                                Texts::shortDate(QDate(2021, 3, 4)),
+                                "12 Months",
+                                "3 Quarter",
+                                Texts::shortDate(QDate(2030, 1, 31)),
+                                Mark,
+                                "1,234.50 €",
+                                "0.00 €",
+                                "Month"};
         QStringList cells;
         for (int c = 0; c < 14; ++c)
             cells << w->cell(2, c);

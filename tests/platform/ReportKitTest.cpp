@@ -1,5 +1,8 @@
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QScrollBar>
 #include <QtTest/QtTest>
@@ -23,6 +26,20 @@ StylePtr styleWith(std::optional<QString> font, std::optional<double> size,
     s->TextAlign = align;
     return s;
 }
+
+// The width of a line in points as Qt lays it out in the drawn font at another scale than the
+// kit measures at.
+double drawnWidth(const QString &line, const ResolvedStyle &style) {
+    constexpr double scale = 3;
+    QImage device(8, 8, QImage::Format_ARGB32);
+    QFont font(TextMeasure::family(style.font));
+    font.setPointSizeF(style.size * scale * 72.0 / device.logicalDpiY());
+    font.setBold(style.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font, &device).horizontalAdvance(line) / scale;
+}
+
+const QChar Ellipsis(0x2026);
 
 std::shared_ptr<Document> twoPages() {
     auto doc = std::make_shared<Document>();
@@ -122,6 +139,125 @@ private Q_SLOTS:
         QCOMPARE(r.lines(0).first().line, QLineF(10, 60, 290, 60));
     }
 
+    // A text shows whole where it fits its box; else a box of one line shows its first line, a
+    // taller one wraps it at blanks, and whatever is left out ends the last line shown in an
+    // ellipsis. Every line shown fits the part of the box on the page.
+    void textsFitTheirBoxes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("lines");  // below 0: at least its opposite
+        QTest::addColumn<bool>("cut");
+        const QString sentence = QStringLiteral("Kaution zwei Monatsmieten auf das Konto der Bank");
+        QTest::newRow("fits") << "Person 1" << QRectF(10, 10, 60, 16) << 1 << 1 << false;
+        QTest::newRow("one line too wide")
+            << "Person 10" << QRectF(10, 10, 38, 16) << 1 << 1 << true;
+        QTest::newRow("right-aligned amount")
+            << "1,234.50 €" << QRectF(10, 10, 38, 16) << 3 << 1 << true;
+        QTest::newRow("second line in a box of one")
+            << "Line one\nLine two" << QRectF(10, 10, 100, 16) << 1 << 1 << true;
+        QTest::newRow("wrapped in a tall box")
+            << sentence << QRectF(10, 10, 100, 60) << 1 << -2 << false;
+        QTest::newRow("wrapped, more than the box holds")
+            << sentence << QRectF(10, 10, 100, 25) << 1 << 2 << true;
+        QTest::newRow("given lines, the long one wrapped")
+            << "Kurz\n" + sentence << QRectF(10, 10, 120, 200) << 1 << -3 << false;
+        QTest::newRow("past the page's edge")
+            << sentence << QRectF(100, 10, 400, 16) << 1 << 1 << true;
+        QTest::newRow("narrower than the ellipsis")
+            << "WWW" << QRectF(10, 10, 2, 16) << 1 << 1 << true;
+    }
+    void textsFitTheirBoxes() {
+        QFETCH(QString, text);
+        QFETCH(QRectF, box);
+        QFETCH(int, align);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        Page page(200, 300, styleWith(QStringLiteral("Arial"), 9, {}, align));
+        page.Append(std::make_shared<TextItem>(text, box.left(), box.top(), box.width(),
+                                               box.height(), nullptr));
+        RecordingRenderer r;
+        QVERIFY(page.Render(r, View{0, 0, 200, 300, 1}));
+        const RecordingRenderer::Entry e = r.texts(0).value(0);
+        QCOMPARE(e.box, box);  // the box stays; only its text is fitted
+        const QStringList shown = e.text.split(QLatin1Char('\n'));
+        if (lines > 0)
+            QCOMPARE(shown.size(), lines);
+        else
+            QVERIFY2(shown.size() >= -lines, qPrintable(e.text));
+        const double room = qMin(box.right(), 200.0) - box.left();
+        // A box narrower than the ellipsis shows the ellipsis alone.
+        for (const QString &line : shown)
+            QVERIFY2(line == QString(Ellipsis) || drawnWidth(line, e.style) <= room + 0.3,
+                     qPrintable(QStringLiteral("%1: %2 in %3")
+                                    .arg(line)
+                                    .arg(drawnWidth(line, e.style))
+                                    .arg(room)));
+        QCOMPARE(e.text.endsWith(Ellipsis), cut);
+        // What shows is the text's own beginning, broken only where it had a blank or a line.
+        QString read = e.text;
+        if (cut)
+            read.chop(1);
+        QString own = text;
+        own.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        read.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QVERIFY2(cut ? own.startsWith(read) : own == read, qPrintable(e.text));
+    }
+
+    // Every output draws the one fitted text: the PDF holds it within its box, the HTML holds
+    // it too and lets a browser whose font runs wider end the line in an ellipsis of its own.
+    void pdfAndHtmlShowTheFittedText() {
+        auto doc = std::make_shared<Document>();
+        auto page = std::make_shared<Page>(300, 100, styleWith(QStringLiteral("Arial"), 9, {}, {}));
+        page->Append(std::make_shared<TextItem>(QStringLiteral("Hausratversicherung Familie"), 20,
+                                                20, 78, 16, nullptr));
+        doc->AppendPage(page);
+        RecordingRenderer recorded;
+        QVERIFY(doc->Render(recorded, View{0, 0, 0, 0, 1}));
+        const QString fitted = recorded.texts(0).value(0).text;
+        QVERIFY2(fitted.endsWith(Ellipsis) && fitted.size() > 1, qPrintable(fitted));
+        const QString dir = testsupport::freshDir(QStringLiteral("fitted"));
+        PdfRenderer pdf(dir + QStringLiteral("/f.pdf"));
+        QVERIFY(doc->Render(pdf, View{0, 0, 0, 0, 1}));
+        const QString boxes =
+            testsupport::runProgram(
+                QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), dir + QStringLiteral("/f.pdf"), QStringLiteral("-")})
+                .text();
+        const QRegularExpression word(QStringLiteral(
+            "xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)<"));
+        QStringList words;
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const auto m = it.next();
+            words << m.captured(3);
+            QVERIFY2(m.captured(1).toDouble() >= 19.5 && m.captured(2).toDouble() <= 98.5,
+                     qPrintable(m.captured(0)));
+        }
+        QCOMPARE(words.join(QLatin1Char(' ')), fitted);
+        HtmlRenderer html(dir + QStringLiteral("/f.html"));
+        QVERIFY(page->Render(html, View{0, 0, 300, 100, 1}));
+        const QString read =
+            testsupport::runPython(
+                QStringLiteral("import sys, html.parser, json\n"
+                               "class P(html.parser.HTMLParser):\n"
+                               "    def __init__(self):\n"
+                               "        super().__init__(); self.style = None; self.found = []\n"
+                               "    def handle_starttag(self, tag, attrs):\n"
+                               "        self.style = dict(attrs).get('style', '')\n"
+                               "    def handle_data(self, data):\n"
+                               "        if data.strip(): self.found.append([self.style, data])\n"
+                               "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+                               "print(json.dumps(p.found))\n"),
+                {dir + QStringLiteral("/f.html")})
+                .text();
+        const QJsonArray found = QJsonDocument::fromJson(read.toUtf8()).array();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].toArray()[1].toString(), fitted);
+        QVERIFY2(
+            found[0].toArray()[0].toString().contains(QStringLiteral("text-overflow:ellipsis")),
+            qPrintable(read));
+    }
+
     void graphicsRendererPaintsAWhitePageAndClipsText() {
         QImage image(400, 300, QImage::Format_RGB32);
         image.fill(Qt::gray);
@@ -148,7 +284,7 @@ private Q_SLOTS:
         }
         QVERIFY(inkInside);
         QVERIFY(!inkBelow);
-        QCOMPARE(GraphicsRenderer::familyFor(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
+        QCOMPARE(TextMeasure::family(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
     }
 
     void pdfHasOnePageOfEachSize() {
@@ -184,7 +320,8 @@ private Q_SLOTS:
 
     void htmlEscapesEveryText() {
         Page page(200, 100, styleWith(QStringLiteral("Arial \"Narrow\""), 9, true, AlignCenter));
-        page.Append(std::make_shared<TextItem>(QStringLiteral("A & B <script>\"x\"</script>"), 10, 12.5, 100, 20, nullptr));
+        page.Append(std::make_shared<TextItem>(QStringLiteral("A & B <script>\"x\"</script>"), 10,
+                                               12.5, 180, 20, nullptr));
         page.Append(std::make_shared<LineItem>(18, 65, 182, 65));
         QImage logo(4, 2, QImage::Format_RGB32);
         logo.fill(Qt::red);
@@ -200,7 +337,8 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral("A &amp; B &lt;script&gt;&quot;x&quot;&lt;/script&gt;")));
         QVERIFY(!html.contains(QStringLiteral("<script>")));
         QVERIFY(html.contains(QStringLiteral("font-family:&quot;Arial &quot;Narrow&quot;&quot;")));
-        QVERIFY(html.contains(QStringLiteral("left:10.00pt;top:12.50pt;width:100.00pt;height:20.00pt")));
+        QVERIFY(html.contains(
+            QStringLiteral("left:10.00pt;top:12.50pt;width:180.00pt;height:20.00pt")));
         QVERIFY(html.contains(QStringLiteral("font-weight:bold;text-align:center")));
         QVERIFY(html.contains(QStringLiteral("position:relative;width:200.00pt;height:100.00pt")));
         QVERIFY(html.contains(QStringLiteral("src=\"data:image/png;base64,")));

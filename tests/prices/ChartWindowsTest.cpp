@@ -344,7 +344,7 @@ private Q_SLOTS:
         Module1::ContractType = QString();
         wChartYear *w = wChartYear::instance();
         QVERIFY(w->lastChart().values.isEmpty());
-        QCOMPARE(w->lastChart().title, QStringLiteral("Total spent per year .00 €"));
+        QCOMPARE(w->lastChart().title, QStringLiteral("Total spent per year 0.00 €"));
     }
 
     void costOverviewChartsItemShowsTheYearChart() {

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(d->size(), QSize(458, 137));
         QCOMPARE(d->tfVertrag()->text(), QStringLiteral("Verona"));
         QVERIFY(d->tfVertrag()->isReadOnly());
-        QCOMPARE(d->tfBeitrag()->text(), QStringLiteral(".50"));
+        QCOMPARE(d->tfBeitrag()->text(), QStringLiteral("0.50"));
         QCOMPARE(d->LabelCurrency()->text(), QStringLiteral("€"));
         QCOMPARE(d->DateControl1()->dateValue().date(), QDate(2017, 1, 2));
         QVERIFY(!d->DateControl1()->emptyDates());
@@ -84,10 +84,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("fee");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("as shown") << "" << 0.5 << ".50 €";
+        QTest::newRow("as shown") << "" << 0.5 << "0.50 €";
         QTest::newRow("grouped") << "1,234.5" << 1234.5 << "1,234.50 €";
         QTest::newRow("plain") << "12.5" << 12.5 << "12.50 €";
-        QTest::newRow("emptied") << "<empty>" << 0.0 << ".00 €";
+        QTest::newRow("emptied") << "<empty>" << 0.0 << "0.00 €";
     }
     void leavingTheFeeStoresIt() {
         QFETCH(QString, typed);

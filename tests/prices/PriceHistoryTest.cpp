@@ -95,7 +95,7 @@ private Q_SLOTS:
     void priceAndDateCells() {
         wPreisHistory *w = openWindow();
         PriceListModel *rows = w->rows();
-        QCOMPARE(rows->cell(0, 1), QStringLiteral(".50 €"));
+        QCOMPARE(rows->cell(0, 1), QStringLiteral("0.50 €"));
         QCOMPARE(rows->cell(0, 2), shortDate(2017, 1, 2));
         QCOMPARE(rows->cell(1, 1), QStringLiteral("1,234.50 €"));
         QCOMPARE(rows->cell(1, 2), shortDate(2019, 5, 3));
@@ -345,7 +345,7 @@ private Q_SLOTS:
         w->UpdateEntry();
         QCOMPARE(w->rows()->cell(1, 1), QStringLiteral("12.50 €"));
         QCOMPARE(w->rows()->cell(1, 2), shortDate(2020, 2, 29));
-        QCOMPARE(w->rows()->cell(0, 1), QStringLiteral(".50 €"));
+        QCOMPARE(w->rows()->cell(0, 1), QStringLiteral("0.50 €"));
         QCOMPARE(names(w).at(1), QStringLiteral("Verona"));
     }
 
@@ -447,7 +447,7 @@ private Q_SLOTS:
         w->ShowContractsHistory(QStringLiteral("cnone"), 1);
         fixture::item(w->tbPreise1(), "tbCopy")->trigger();
         const QString expected = QStringLiteral("Contract\tFee\tDate\n") +
-                                 QStringLiteral("Verona\t.50 €\t") + shortDate(2017, 1, 2) +
+                                 QStringLiteral("Verona\t0.50 €\t") + shortDate(2017, 1, 2) +
                                  QStringLiteral("\nVerona\t1,234.50 €\t") + shortDate(2019, 5, 3) +
                                  QStringLiteral("\n");
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);

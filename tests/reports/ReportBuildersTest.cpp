@@ -58,6 +58,19 @@ QStringList rowTexts(const RecordingRenderer &r, int page, double top) {
     return out;
 }
 
+// The values where the drawn texts show them, whole or cut with an ellipsis; the drawn text
+// where it shows something else.
+QStringList asShown(const QStringList &drawn, const QStringList &values) {
+    QStringList out;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const QString &d = drawn[i];
+        const QString value = values.value(i);
+        const bool cut = d.endsWith(QChar(0x2026)) && value.startsWith(d.chopped(1));
+        out << (d == value || cut ? value : d);
+    }
+    return out;
+}
+
 int rowsOn(const RecordingRenderer &r, int page) {
     int rows = 0;
     for (const Entry &e : r.texts(page))
@@ -72,7 +85,7 @@ QRectF drawnRect(const Entry &e) {
     constexpr double scale = 4;
     QImage device(8, 8, QImage::Format_ARGB32);
     QPainter painter(&device);
-    QFont font(GraphicsRenderer::familyFor(e.style.font));
+    QFont font(TextMeasure::family(e.style.font));
     font.setPointSizeF(e.style.size * scale * 72.0 / device.logicalDpiY());
     font.setBold(e.style.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -199,12 +212,23 @@ private Q_SLOTS:
                            {"zahlungsweise", "Month"}, {"isinactive", 0}});
         const auto result = mContractsAll::CreateItemReport(Module1::db(), settings(), false);
         const RecordingRenderer r = render(result);
-        QCOMPARE(rowTexts(r, 0, 66),
-                 (QStringList{"Rent", "N-1", "Haus", "Bauer & Söhne", "Anna", "K9",
-                              Texts::shortDate(QDate(2024, 3, 1)), "12 M", "3 n", "soon", "✓", ".50 €",
-                              "1,234.50 €", "Month"}));
+        const QStringList values{"Rent",
+                                 "N-1",
+                                 "Haus",
+                                 "Bauer & Söhne",
+                                 "Anna",
+                                 "K9",
+                                 Texts::shortDate(QDate(2024, 3, 1)),
+                                 "12 M",
+                                 "3 n",
+                                 "soon",
+                                 "✓",
+                                 "0.50 €",
+                                 "1,234.50 €",
+                                 "Month"};
+        QCOMPARE(asShown(rowTexts(r, 0, 66), values), values);
         // Cell boxes: 4 in from the column's edge, 8 (12) narrower; amounts right-aligned.
-        const Entry fee = r.findText(0, QStringLiteral(".50 €"));
+        const Entry fee = r.findText(0, QStringLiteral("0.50 €"));
         QCOMPARE(fee.box, QRectF(672, 70, 48, 16));
         QCOMPARE(fee.style.align, int(AlignRight));
         QCOMPARE(fee.style.size, 9.0);
@@ -251,18 +275,16 @@ private Q_SLOTS:
             render(mContractsAll::CreateItemReport(Module1::db(), settings(), false));
         const QString march1 = Texts::shortDate(QDate(2024, 3, 1));
         const QString march2 = Texts::shortDate(QDate(2024, 3, 2));
-        QCOMPARE(rowTexts(r, 0, 66),
-                 (QStringList{"A", "", "Haus", "Bauer & Söhne", "Anna", "", march1, "12 M", "12 M",
-                              march1, "", "19.99 €", "19.99 €", "Month"}));
-        QCOMPARE(rowTexts(r, 0, 82),
-                 (QStringList{"B", "", "Auto", "Acme", "Anna", "", march1, "12 Y", "12 M", march1,
-                              "", "19.50 €", "19.50 €", "Year"}));
-        QCOMPARE(rowTexts(r, 0, 98),
-                 (QStringList{"C", "", "Haus", "Bauer & Söhne", "Anna", "", march2, "12 M", "12 M",
-                              march2, "", "19.99 €", "19.99 €", "Month"}));
-        QCOMPARE(rowTexts(r, 0, 114),
-                 (QStringList{"D", "", "Haus", "Acme", "Ben", "", march1, "012 M", "012 M", march1,
-                              "", "19.99 €", "19.99 €", "Month"}));
+        const QList<QStringList> rows{{"A", "", "Haus", "Bauer & Söhne", "Anna", "", march1, "12 M",
+                                       "12 M", march1, "", "19.99 €", "19.99 €", "Month"},
+                                      {"B", "", "Auto", "Acme", "Anna", "", march1, "12 Y", "12 M",
+                                       march1, "", "19.50 €", "19.50 €", "Year"},
+                                      {"C", "", "Haus", "Bauer & Söhne", "Anna", "", march2, "12 M",
+                                       "12 M", march2, "", "19.99 €", "19.99 €", "Month"},
+                                      {"D", "", "Haus", "Acme", "Ben", "", march1, "012 M", "012 M",
+                                       march1, "", "19.99 €", "19.99 €", "Month"}};
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(asShown(rowTexts(r, 0, 66 + 16 * row), rows[row]), rows[row]);
     }
 
     void tableChoosesContractsAndOrder_data() {
@@ -375,6 +397,51 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale::c());
     }
 
+    // On either paper the table and everything on its pages keep the margins of 18 (the
+    // headings, 4 in from their columns, reach 4 beyond); on US Letter the columns are narrowed
+    // alike.
+    void tablesKeepTheMarginsOfEitherPaper_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("letter");
+        QTest::addColumn<double>("width");
+        QTest::newRow("table, A4") << 0 << false << 841.698;
+        QTest::newRow("table, Letter") << 0 << true << 792.0;
+        QTest::newRow("cost report, A4") << 1 << false << 841.698;
+        QTest::newRow("cost report, Letter") << 1 << true << 792.0;
+    }
+    void tablesKeepTheMarginsOfEitherPaper() {
+        QFETCH(int, report);
+        QFETCH(bool, letter);
+        QFETCH(double, width);
+        contracts(3, {{"vtype", "Ausgaben"}, {"zahlungsweise", "Month"}});
+        ReportSettings s = settings();
+        s.letterPaper = letter;
+        s.printLogo = true;
+        s.logo = QImage(QSize(200, 100), QImage::Format_ARGB32);
+        s.costListing = {true, QString(), {}, QStringLiteral("Year")};
+        s.summeString = QStringLiteral("Total/Year: 360.00 €");
+        const RecordingRenderer r =
+            render(report == 0 ? mContractsAll::CreateItemReport(Module1::db(), s, true)
+                               : mContractsReport::CreateItemReport(Module1::db(), s, true));
+        QCOMPARE(r.pageCount(), 1);
+        QCOMPARE(r.page(0).isEmpty(), false);
+        QCOMPARE(r.entries.first().box.width(), width);
+        double right = 0;
+        for (const Entry &e : r.page(0)) {
+            const double margin = e.box.bottom() == 69 ? 14 : 18;
+            QVERIFY2(e.box.left() >= 18 - 1e-9 && e.box.right() <= width - margin + 1e-9,
+                     qPrintable(QStringLiteral("%1 at %2..%3")
+                                    .arg(e.text)
+                                    .arg(e.box.left())
+                                    .arg(e.box.right())));
+            if (e.kind == Entry::Kind::Line && e.box.width() == 0)
+                right = qMax(right, e.box.left());  // the grid's last column line
+        }
+        QVERIFY2(right > width - 18 - 1, qPrintable(QString::number(right)));
+        if (report == 1)
+            QCOMPARE(r.findText(0, s.summeString).box.right(), right - 3);
+    }
+
     void gridFramesTheRows() {
         contracts(2);
         const RecordingRenderer r = render(mContractsAll::CreateItemReport(Module1::db(), settings(), true));
@@ -448,7 +515,8 @@ private Q_SLOTS:
         ReportSettings s = settings();
         s.partnersFromAddressBook = true;
         const RecordingRenderer r = render(mContractsAll::CreateItemReport(Module1::db(), s, false));
-        QCOMPARE(rowTexts(r, 0, 66).value(3), QStringLiteral("Acme & Co + Eva Huber"));
+        QCOMPARE(asShown(rowTexts(r, 0, 66).mid(3, 1), {"Acme & Co + Eva Huber"}),
+                 QStringList{"Acme & Co + Eva Huber"});
         QCOMPARE(rowTexts(r, 0, 82).value(3), QString());
         qunsetenv("PACTILO_CONTACTS_DIR");
     }
@@ -520,7 +588,10 @@ private Q_SLOTS:
         fixture::contract({{"vID", 2}, {"vbezeichnung", "Alpha"}});
         fixture::contract({{"vID", 3}, {"vbezeichnung", "Zed"}, {"isinactive", 1}});
         fixture::contract({{"vID", 4}, {"vbezeichnung", "Zoo"}, {"isinactive", " TRUE"}});
-        const RecordingRenderer r = render(mContractDetail::CreateItemReport(Module1::db(), settings(), true));
+        ReportSettings letter = settings();
+        letter.letterPaper = true;
+        const RecordingRenderer r =
+            render(mContractDetail::CreateItemReport(Module1::db(), letter, true));
         // Name order by bytes: capitals first; the inactive ones are left out, also the one
         // another program marked so as a text.
         QCOMPARE(r.pageCount(), 2);
@@ -532,8 +603,9 @@ private Q_SLOTS:
         for (const Entry &e : r.texts(1))
             if (e.box.left() == 200)
                 values << e.text;
-        QCOMPARE(values, (QStringList{"77", "Ins & Co", "Car", Texts::shortDate(QDate(2023, 12, 31)), "12",
-                                      "Yes", "1,234.57 €", ".00 €", "Year", "3", "Max", "No", "Ins & Co"}));
+        QCOMPARE(values, (QStringList{
+                             "77", "Ins & Co", "Car", Texts::shortDate(QDate(2023, 12, 31)), "12",
+                             "Yes", "1,234.57 €", "0.00 €", "Year", "3", "Max", "No", "Ins & Co"}));
         QCOMPARE(r.findText(1, LanguageModule::langVertragNr() + ":").box, QRectF(18, 111, 195, 30));
         QCOMPARE(r.findText(1, LanguageModule::langKontakt() + ":").box, QRectF(18, 291, 195, 15));
         QCOMPARE(r.findText(1, LanguageModule::langIsInactive()).box.top(), 276.0);
@@ -567,17 +639,25 @@ private Q_SLOTS:
         QVERIFY(mContractDetail::CreateItemReport(Module1::db(), s, false).pages.empty());
     }
 
-    // The three reports as PDF, read back by a real reader.
+    // The three reports as PDF on either paper, read back by a real reader.
     void reportsReadBackAsPdf_data() {
         QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("letter");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("table") << 0 << "84[12][.0-9]* x 595[.0-9]* pts" << QStringList{"Miete & Co", "Summe: 1,250.00 €", "Page 1/1"};
-        QTest::newRow("cost report") << 1 << "84[12][.0-9]* x 595[.0-9]* pts" << QStringList{"Miete & Co", "Total/Year: 15,000.00 €"};
-        QTest::newRow("details") << 2 << "612 x 792 pts" << QStringList{"Miete & Co", "Vermieter & Sohn", "Page 1/2"};
+        const QStringList table{"Miete & Co", "Summe: 1,250.00 €", "Page 1/1"};
+        const QStringList cost{"Miete & Co", "Total/Year: 15,000.00 €"};
+        const QStringList details{"Miete & Co", "Vermieter & Sohn", "Page 1/2"};
+        QTest::newRow("table, A4") << 0 << false << "84[12][.0-9]* x 595[.0-9]* pts" << table;
+        QTest::newRow("table, Letter") << 0 << true << "792 x 612 pts" << table;
+        QTest::newRow("cost report, A4") << 1 << false << "84[12][.0-9]* x 595[.0-9]* pts" << cost;
+        QTest::newRow("cost report, Letter") << 1 << true << "792 x 612 pts" << cost;
+        QTest::newRow("details, A4") << 2 << false << "595[.0-9]* x 84[12][.0-9]* pts" << details;
+        QTest::newRow("details, Letter") << 2 << true << "612 x 792 pts" << details;
     }
     void reportsReadBackAsPdf() {
         QFETCH(int, report);
+        QFETCH(bool, letter);
         QFETCH(QString, size);
         QFETCH(QStringList, texts);
         QLocale::setDefault(QLocale::c());
@@ -591,6 +671,7 @@ private Q_SLOTS:
         s.logo = Pactilo1024();
         s.costListing = {true, QString(), {}, QStringLiteral("Year")};
         s.summeString = QStringLiteral("Total/Year: 15,000.00 €");
+        s.letterPaper = letter;
         const auto result = report == 0   ? mContractsAll::CreateItemReport(Module1::db(), s, true)
                             : report == 1 ? mContractsReport::CreateItemReport(Module1::db(), s, true)
                                           : mContractDetail::CreateItemReport(Module1::db(), s, false);
@@ -600,12 +681,11 @@ private Q_SLOTS:
         QString dir = qEnvironmentVariable("PACTILO_SHOT_DIR");
         if (dir.isEmpty())
             dir = testsupport::freshDir(QStringLiteral("pdf"));
-        const QString path = dir + QStringLiteral("/report-%1.pdf").arg(report);
+        const QString path = dir + QStringLiteral("/report-%1-%2.pdf").arg(report).arg(letter);
         PdfRenderer pdf(path);
         QVERIFY2(doc.Render(pdf, View{0, 0, 0, 0, 1}), qPrintable(pdf.errorString()));
-        QVERIFY(testsupport::runProgram(QStringLiteral("pdfinfo"), {path})
-                    .text()
-                    .contains(QRegularExpression(size)));
+        const QString info = testsupport::runProgram(QStringLiteral("pdfinfo"), {path}).text();
+        QVERIFY2(info.contains(QRegularExpression(size)), qPrintable(info));
         const QString text =
             testsupport::runProgram(QStringLiteral("pdftotext"),
                                     {QStringLiteral("-layout"), path, QStringLiteral("-")})

@@ -145,6 +145,7 @@ private Q_SLOTS:
         PrintingModule::PageSubTitel.clear();
     }
     void cleanup() {
+        PrintingModule::PrintUnits = QStringLiteral("mm");
         testsupport::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Module1::setUrlOpener({});
@@ -519,6 +520,60 @@ private Q_SLOTS:
         const QRegularExpressionMatch sheet = size.match(pdfInfo(printer->file));
         QVERIFY(sheet.hasMatch());
         QCOMPARE(sheet.captured(1).toDouble() > sheet.captured(2).toDouble(), landscape);
+    }
+
+    // Each report is saved and printed on the paper the print settings chose: DIN A4 with their
+    // unit "mm", US Letter with "inch"; the tables on its long side, the details upright.
+    void reportsTakeThePaperChosen_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("details, DIN A4") << 0 << "mm" << int(QPageSize::A4) << false;
+        QTest::newRow("details, US Letter") << 0 << "inch" << int(QPageSize::Letter) << false;
+        QTest::newRow("list, DIN A4") << 1 << "mm" << int(QPageSize::A4) << true;
+        QTest::newRow("list, US Letter") << 1 << "inch" << int(QPageSize::Letter) << true;
+        QTest::newRow("cost report, US Letter") << 3 << "inch" << int(QPageSize::Letter) << true;
+    }
+    void reportsTakeThePaperChosen() {
+        QFETCH(int, kind);
+        QFETCH(QString, units);
+        QFETCH(int, paper);
+        QFETCH(bool, landscape);
+        fixture::freshDatabase();
+        fixture::contract({{"vID", 1},
+                           {"vbezeichnung", "Miete"},
+                           {"beitrag", "500"},
+                           {"zahlungsweise", "Month"},
+                           {"vtype", "Ausgaben"}});
+        PrintingModule::PrintUnits = units;
+        ReportPreviewWindow *w = nullptr;
+        if (kind == 0)
+            w = winPrintVertragDetail::instance();
+        else if (kind == 1)
+            w = winPrintAllContracts::instance();
+        else
+            w = winPrintAllContractsReport::instance();
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/1"), 5000);
+        const QString pdf =
+            testsupport::freshDir(QStringLiteral("paper")) + QStringLiteral("/r.pdf");
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers = {pdf};
+        w->btnSavePDF->click();
+        const QSizeF size = QPageSize(QPageSize::PageSizeId(paper)).size(QPageSize::Point);
+        const QRegularExpression sheet(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+        const QRegularExpressionMatch saved = sheet.match(pdfInfo(pdf));
+        QVERIFY2(saved.hasMatch(), qPrintable(pdfInfo(pdf)));
+        const QSizeF page(saved.captured(1).toDouble(), saved.captured(2).toDouble());
+        const QSizeF expected = landscape ? size.transposed() : size;
+        QVERIFY2(qAbs(page.width() - expected.width()) < 1 &&
+                     qAbs(page.height() - expected.height()) < 1,
+                 qPrintable(pdfInfo(pdf)));
+        w->PushButtonPrint->click();
+        QCOMPARE(printer->setups, 1);
+        QCOMPARE(int(printer->setupLayout.pageSize().id()), paper);
+        QCOMPARE(printer->setupLayout.orientation() == QPageLayout::Landscape, landscape);
+        PrintingModule::PrintUnits = QStringLiteral("mm");
     }
 
     void printCancelledPrintsNothing() {

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(w->headings(), (QStringList{"Contract", "Number", "Contract Partner", "Fee/Year"}));
         QCOMPARE(column(w, 0), (QStringList{"Car", "Club", "Phone", "Salary"}));
         QCOMPARE(column(w, 2), (QStringList{"", "", "Tele & Co", ""}));
-        QCOMPARE(column(w, 3), (QStringList{"9.00 €", ".00 €", "120.00 €", "12,000.00 €"}));
+        QCOMPARE(column(w, 3), (QStringList{"9.00 €", "0.00 €", "120.00 €", "12,000.00 €"}));
         QCOMPARE(w->pmZahlungsweise()->currentText(), QStringLiteral("Year"));
         QCOMPARE(w->LabelSumme()->text(), QStringLiteral("Total 129.00 €"));
         QCOMPARE(Module1::SummeString, QStringLiteral("Total/Year: 129.00 €"));
@@ -91,6 +91,30 @@ private Q_SLOTS:
         QVERIFY(MainMenuBar::hasWindowHandler(w, QStringLiteral("MnuWindowOverview")));
     }
 
+    // An amount of 0 shows its 0 in the list, the total and the cost report's total text.
+    void aZeroAmountShowsItsZero_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("zero");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "0.00 €";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "0,00 €";
+    }
+    void aZeroAmountShowsItsZero() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, zero);
+        QLocale::setDefault(locale);
+        fixture::freshDatabase();
+        fixture::contract({{"vID", 1},
+                           {"vbezeichnung", "Free"},
+                           {"beitrag", "0"},
+                           {"zahlungsweise", "Month"},
+                           {"vtype", "Ausgaben"}});
+        WindowReport *w = WindowReport::instance();
+        QCOMPARE(column(w, 3), QStringList{zero});
+        QCOMPARE(w->LabelSumme()->text(), LanguageModule::langSumme() + QLatin1Char(' ') + zero);
+        QVERIFY2(Module1::SummeString.endsWith(QStringLiteral(": ") + zero),
+                 qPrintable(Module1::SummeString));
+    }
+
     // The popup divides the yearly total of the last listing, whatever another window wrote.
     void intervalDividesTheLastYearlyTotal_data() {
         QTest::addColumn<QString>("interval");
@@ -98,7 +122,8 @@ private Q_SLOTS:
         QTest::newRow("month") << "Month" << "Total 10.75 €";
         QTest::newRow("quarter") << "Quarter" << "Total 32.25 €";
         QTest::newRow("half-year") << "Half-year" << "Total 64.50 €";
-        QTest::newRow("none") << "None" << "Total .00 €";
+        QTest::newRow("none") << "None"
+                              << "Total 0.00 €";
     }
     void intervalDividesTheLastYearlyTotal() {
         QFETCH(QString, interval);
@@ -177,7 +202,7 @@ private Q_SLOTS:
                  QStringLiteral("Contract\tContract number\tContractor\tFee/Year\n"
                                 "Salary\t\t\t12,000.00 €\n"
                                 "Phone\tP1\tTele & Co\t120.00 €\n"
-                                "Club\t\t\t.00 €\n"
+                                "Club\t\t\t0.00 €\n"
                                 "Car\t\t\t9.00 €\n"
                                 "\t\tTotal/Month: \t10.75 €\n"));
         QCOMPARE(w->InfoLine()->text(), LanguageModule::langCopyAll2Clipbaord());
@@ -187,7 +212,7 @@ private Q_SLOTS:
         fixture::freshDatabase();
         WindowReport *w = WindowReport::instance();
         QCOMPARE(w->rowCount(), 0);
-        QCOMPARE(w->LabelSumme()->text(), QStringLiteral("Total .00 €"));
+        QCOMPARE(w->LabelSumme()->text(), QStringLiteral("Total 0.00 €"));
         QApplication::clipboard()->setText(QStringLiteral("before"));
         testsupport::DialogCatcher dialogs;
         for (const char *item : {"tbPrint", "tbCopy", "tbExport", "tbXLSX"})

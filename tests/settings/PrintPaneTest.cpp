@@ -85,10 +85,10 @@ private Q_SLOTS:
                                                << "mm" << 28.3464567 << "9.88"
                                                << "mm";
         QTest::newRow("inch") << "en"
-                              << "inch" << 18.0 << ".25"
+                              << "inch" << 18.0 << "0.25"
                               << "inches";
         QTest::newRow("inch, German") << "de"
-                                      << "inch" << 18.0 << ",25"
+                                      << "inch" << 18.0 << "0,25"
                                       << "inches";
         QTest::newRow("one inch") << "en"
                                   << "inch" << 72.0 << "1.00"

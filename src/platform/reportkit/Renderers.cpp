@@ -35,12 +35,6 @@ GraphicsRenderer::GraphicsRenderer(QPainter &painter) : m_painter(painter) {
         m_dpiY = device->logicalDpiY();
 }
 
-QString GraphicsRenderer::familyFor(const QString &font) {
-    if (font.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Sans");
-    return font;
-}
-
 void GraphicsRenderer::beginPage(double width, double height, const View &view) {
     m_view = view;
     m_pageArea = QRectF(view.ViewLeft, view.ViewTop, width * view.Scale, height * view.Scale);
@@ -76,7 +70,7 @@ const QFont &GraphicsRenderer::fontFor(const ResolvedStyle &style) {
                         (style.bold ? QLatin1String("/b") : QLatin1String("/n"));
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
-        QFont font(familyFor(style.font));
+        QFont font(TextMeasure::family(style.font));
         font.setPointSizeF(qMax(0.01, style.size * m_view.Scale * 72.0 / m_dpiY));
         font.setBold(style.bold);
         font.setHintingPreference(QFont::PreferNoHinting);
@@ -235,9 +229,11 @@ void HtmlRenderer::beginPage(double width, double height, const View &view) {
 void HtmlRenderer::text(const QString &text, const QRectF &box, const ResolvedStyle &style) {
     static const char *aligns[] = {"left", "left", "center", "right"};
     const int a = style.align >= 1 && style.align <= 3 ? style.align : 1;
-    m_html += QStringLiteral("<div style=\"position:absolute;left:%1;top:%2;width:%3;height:%4;"
-                             "white-space:pre;overflow:hidden;font-family:&quot;%5&quot;;"
-                             "font-size:%6;font-weight:%7;text-align:%8\">%9</div>\n")
+    m_html += QStringLiteral(
+                  "<div style=\"position:absolute;left:%1;top:%2;width:%3;height:%4;"
+                  "white-space:pre;overflow:hidden;text-overflow:ellipsis;"
+                  "font-family:&quot;%5&quot;;"
+                  "font-size:%6;font-weight:%7;text-align:%8\">%9</div>\n")
                   .arg(pt(box.left()), pt(box.top()), pt(box.width()), pt(box.height()),
                        escaped(style.font), pt(style.size),
                        style.bold ? QStringLiteral("bold") : QStringLiteral("normal"),

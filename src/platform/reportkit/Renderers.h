@@ -19,7 +19,7 @@ class SaveFile;
 namespace reportkit {
 
 // Draws on any painter: screen, printer, picture or PDF. Each page's area is filled white, then
-// its items are drawn; texts stay inside their box and the page.
+// its items are drawn; texts stay inside their box and the page, in the family TextMeasure names.
 class GraphicsRenderer : public Renderer {
 public:
     explicit GraphicsRenderer(QPainter &painter);
@@ -28,10 +28,6 @@ public:
     void line(const QLineF &line) override;
     void image(const QImage &picture, const QRectF &box) override;
     void endPage() override;
-
-    // The family drawn for a style's font: "Arial" is drawn as the metric-compatible
-    // "Liberation Sans".
-    static QString familyFor(const QString &font);
 
 private:
     QRectF toDevice(const QRectF &box) const;
@@ -74,7 +70,9 @@ private:
 };
 
 // The rendered page(s) as one HTML 4.01 Transitional document in UTF-8: one container per page
-// of ViewWidth × ViewHeight points, items absolutely placed in points, every text escaped.
+// of ViewWidth × ViewHeight points, items absolutely placed in points, every text escaped. Texts
+// are the kit's fitted ones, as in every output; a browser whose font runs wider than the drawn
+// family ends a line that still runs over in an ellipsis of its own.
 class HtmlRenderer : public Renderer {
 public:
     explicit HtmlRenderer(const QString &path);

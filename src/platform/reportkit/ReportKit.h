@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +47,55 @@ struct ResolvedStyle {
 
 class Renderer;
 struct View;
+
+// Texts in points as the renderers draw them (the drawn family, no hinting): the same widths at
+// every scale and on every device, so that a text is laid into its box once for all of them.
+class TextMeasure {
+public:
+    TextMeasure();
+    // The family drawn for a style's font: "Arial" is drawn as the metric-compatible
+    // "Liberation Sans".
+    static QString family(const QString &font);
+    // The widest line, trailing blanks left out.
+    double width(const QString &text, const ResolvedStyle &style) const;
+    double lineSpacing(const ResolvedStyle &style) const;
+    // The text as a box of that size shows it: whole when it fits. Otherwise a box of one line
+    // shows the first line, a taller one the lines wrapped at its width; a line still too wide,
+    // and the last line shown when more do not fit, end in an ellipsis.
+    QString fitted(const QString &text, const QSizeF &room, const ResolvedStyle &style) const;
+
+private:
+    // A text in a box of one size and font.
+    struct Fit {
+        const QFontMetricsF *metrics;
+        double width, height;
+        QString text;
+        bool operator==(const Fit &) const = default;
+        friend size_t qHash(const Fit &f, size_t seed = 0) {
+            return qHashMulti(seed, f.metrics, f.width, f.height, f.text);
+        }
+    };
+    // A font's metrics and the advances of its Latin letters, each looked up once.
+    struct Metrics {
+        Metrics(const QFontMetricsF &m, double em);
+        QFontMetricsF metrics;
+        double em;
+        std::array<float, 0x250> advances;  // below 0: not looked up yet
+        // At least the width of a Latin text, without shaping it; 0 for another text.
+        double latinBound(const QString &text);
+    };
+    Metrics &metrics(const ResolvedStyle &style) const;
+    QFont font(const ResolvedStyle &style) const;
+    QStringList wrapped(const QString &paragraph, const ResolvedStyle &style, double width) const;
+    QString laidOut(const QString &text, const QSizeF &room, const ResolvedStyle &style,
+                    const QFontMetricsF &m) const;
+    QImage m_device;
+    // Table cells repeat their values from row to row: each is measured once.
+    mutable QHash<Fit, QString> m_fitted;
+    mutable std::map<QString, Metrics> m_metrics;  // entries stay where they are
+    mutable ResolvedStyle m_lastStyle;
+    mutable Metrics *m_last = nullptr;
+};
 
 class Item {
 public:
@@ -129,7 +182,7 @@ public:
 
 private:
     friend class Document;
-    void draw(Renderer &renderer) const;
+    void draw(Renderer &renderer, const TextMeasure &measure) const;
     double m_width, m_height;
     StylePtr m_style;
     std::vector<ItemPtr> m_items;
@@ -160,7 +213,8 @@ public:
         return true;
     }
     virtual void beginPage(double width, double height, const View &view) = 0;
-    // box already clipped by nothing; clip is the box ∩ page, where the text must stay.
+    // The text as it fits its box (TextMeasure::fitted): drawn from the box's top in its lines,
+    // kept inside the box and the page.
     virtual void text(const QString &text, const QRectF &box, const ResolvedStyle &style) = 0;
     virtual void line(const QLineF &line) = 0;
     virtual void image(const QImage &picture, const QRectF &box) = 0;
