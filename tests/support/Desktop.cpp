@@ -1,0 +1,90 @@
+#include "support/Desktop.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QWidget>
+#include <QtTest/QtTest>
+
+#include "support/RunProgram.h"
+
+namespace testsupport {
+
+namespace {
+
+// The numbers of a property as xprop tells it: "NAME(TYPE) = 1, 2, 3"; none when it is not set.
+QList<int> property(const QStringList &where, const QString &name) {
+    const ProgramRun run = runProgram(QStringLiteral("xprop"), where + QStringList{name});
+    const QString text = run.text();
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (!run.ok || !text.startsWith(name + QLatin1Char('(')) || equals < 0)
+        return {};
+    QList<int> numbers;
+    for (const QString &part : text.mid(equals + 1).split(QLatin1Char(','))) {
+        bool ok = false;
+        numbers << part.trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+    }
+    return numbers;
+}
+
+QString hexId(const QWidget *window) {
+    return QStringLiteral("0x%1").arg(quint64(window->winId()), 0, 16);
+}
+
+}  // namespace
+
+bool onDesktop() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QRect workArea() {
+    const QList<int> area = property({QStringLiteral("-root")}, QStringLiteral("_NET_WORKAREA"));
+    return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
+}
+
+std::optional<QRect> managedFrame(const QWidget *window) {
+    if (!window->windowHandle())
+        return std::nullopt;
+    const QString id = hexId(window);
+    const QList<int> extents =
+        property({QStringLiteral("-id"), id}, QStringLiteral("_NET_FRAME_EXTENTS"));
+    if (extents.size() != 4)
+        return std::nullopt;
+    const ProgramRun info = runProgram(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto value = [&info](const char *label) {
+        const QRegularExpression line(QLatin1String(label) + QStringLiteral(":\\s*(-?\\d+)"));
+        const QRegularExpressionMatch match = line.match(info.text());
+        return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = value("Absolute upper-left X");
+    const auto y = value("Absolute upper-left Y");
+    const auto width = value("Width");
+    const auto height = value("Height");
+    if (!x || !y || !width || !height)
+        return std::nullopt;
+    // _NET_FRAME_EXTENTS: left, right, top, bottom.
+    return QRect(*x, *y, *width, *height)
+        .marginsAdded(QMargins(extents[0], extents[2], extents[1], extents[3]));
+}
+
+QString awaitFrameInsideWorkArea(const QWidget *window) {
+    const QRect area = workArea();
+    std::optional<QRect> frame;
+    const bool inside = QTest::qWaitFor(
+        [&] {
+            frame = managedFrame(window);
+            return frame && area.contains(*frame);
+        },
+        30000);
+    if (inside)
+        return {};
+    return (frame ? rectText(*frame) : QStringLiteral("no frame")) + QStringLiteral(" on ") +
+           rectText(area);
+}
+
+QString rectText(const QRect &r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace testsupport
