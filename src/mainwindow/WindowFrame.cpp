@@ -1,6 +1,7 @@
 #include "mainwindow/WindowFrame.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
@@ -203,9 +204,15 @@ QMargins &lastFrame(Qt::WindowType type) {
     return type == Qt::Dialog ? dialog : type == Qt::Tool ? tool : window;
 }
 
+// The frame the window manager put around the window; none before it has framed it. Until then
+// X11 may give what a resize still on its way leaves at the right and bottom edges, never a top
+// edge, which every frame has.
 QMargins ownFrame(const QWidget *window) {
     const QWindow *handle = window->windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const bool framed =
+        frame.top() > 0 && frame.left() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return framed ? frame : QMargins();
 }
 
 // The window manager's frame around the window: its own once framed, else the last one a window
@@ -217,10 +224,17 @@ QMargins frameOf(const QWidget *window) {
     return lastFrame(window->windowType());
 }
 
+// Whether the window was put at a place of its own: moved there, or a dialog, which centres
+// itself as it is shown.
+bool placedItself(const QWidget *window) {
+    return window->testAttribute(Qt::WA_Moved) || qobject_cast<const QDialog *>(window);
+}
+
 // A window manager frames the window after it was shown, and only then is the frame's size
-// known; the window's own place and size need not change with it, so it is looked for at each
-// exposure too. The window is fitted once more when its frame changes. A move by the user
-// leaves the frame as it is and is not undone.
+// known. A window shown at its own place keeps it, so its frame is looked for at each exposure
+// too; one that nothing placed is placed by the window manager, and until that move arrives its
+// place is not yet known. The window is fitted once more when its frame changes. A move by the
+// user leaves the frame as it is and is not undone.
 class FrameWatch : public QObject {
 public:
     explicit FrameWatch(QWidget *window) : QObject(window), m_window(window) {
@@ -232,6 +246,7 @@ public:
     // which may be new.
     void arm() {
         m_frame = ownFrame(m_window);
+        m_placed = placedItself(m_window);
         m_handle = m_window->windowHandle();
         if (m_handle)
             m_handle->installEventFilter(this);
@@ -239,11 +254,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        const bool ofWindow = watched == m_window &&
-                              (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                               event->type() == QEvent::Show);
-        const bool exposed = watched == m_handle && event->type() == QEvent::Expose;
-        if ((ofWindow || exposed) && m_window->isVisible()) {
+        const QEvent::Type type = event->type();
+        if (watched == m_window && type == QEvent::Move)
+            m_placed = true;
+        const bool ofWindow =
+            watched == m_window &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show);
+        const bool exposed = watched == m_handle && type == QEvent::Expose;
+        if ((ofWindow || exposed) && m_placed && m_window->isVisible()) {
             const QMargins now = ownFrame(m_window);
             if (now != m_frame) {
                 m_frame = now;
@@ -259,6 +277,7 @@ private:
     QWidget *m_window;
     QPointer<QWindow> m_handle;
     QMargins m_frame;
+    bool m_placed = false;  // its place is known: its own, or the window manager's
 };
 
 // Fits each window of the program as it is shown.
@@ -297,7 +316,7 @@ void fitIntoScreen(QWidget *window) {
         window->resize(makeRoom(window, room).boundedTo(room));
     // A window that nothing has placed is placed by the window manager, on the screen; it is
     // moved only should its frame not lie inside once it is framed.
-    if (!window->testAttribute(Qt::WA_Moved) && ownFrame(window).isNull())
+    if (!placedItself(window) && ownFrame(window).isNull())
         return;
     // Frame and all inside the free area; a window larger than it (at its smallest size)
     // keeps its title bar in it.

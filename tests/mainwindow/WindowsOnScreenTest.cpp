@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -292,6 +293,10 @@ private Q_SLOTS:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && !qobject_cast<Window2 *>(w))
                 w->close();
+        // The progress dialog takes a close for a cancel of its work and stays.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                dialog->done(QDialog::Rejected);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void cleanupTestCase() { testsupport::closeAllWindows(); }
@@ -309,8 +314,14 @@ private Q_SLOTS:
         QVERIFY(w);
         QTRY_VERIFY(w->isVisible());
         QCoreApplication::processEvents();
+        // A dialog centres itself.
+        const bool placedItself = w->testAttribute(Qt::WA_Moved) || qobject_cast<QDialog *>(w);
         const QString outside = frameOutside(w);
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        // One that nothing placed stays where the window manager put it, on the screen (at
+        // 200 % the frame in points is rounded, and may be moved by one).
+        if (!placedItself && w->devicePixelRatioF() == 1)
+            QVERIFY(!w->testAttribute(Qt::WA_Moved));
         const QString unreached = controlOutOfReach(w);
         QVERIFY2(unreached.isEmpty(), qPrintable(unreached));
     }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <QtTest/QtTest>
+#include <cstdlib>
 
 #include "support/RunProgram.h"
 
@@ -28,25 +29,17 @@ QList<int> property(const QStringList &where, const QString &name) {
     return numbers;
 }
 
-QString hexId(const QWidget *window) {
-    return QStringLiteral("0x%1").arg(quint64(window->winId()), 0, 16);
-}
+// The native window on the screen as the X server has it, and its frame.
+struct Managed {
+    QRect client;
+    QRect frame;
+};
 
-}  // namespace
-
-bool onDesktop() {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-QRect workArea() {
-    const QList<int> area = property({QStringLiteral("-root")}, QStringLiteral("_NET_WORKAREA"));
-    return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
-}
-
-std::optional<QRect> managedFrame(const QWidget *window) {
+// None before the window manager has framed the window.
+std::optional<Managed> managed(const QWidget *window) {
     if (!window->windowHandle())
         return std::nullopt;
-    const QString id = hexId(window);
+    const QString id = QStringLiteral("0x%1").arg(quint64(window->winId()), 0, 16);
     const QList<int> extents =
         property({QStringLiteral("-id"), id}, QStringLiteral("_NET_FRAME_EXTENTS"));
     if (extents.size() != 4)
@@ -63,24 +56,59 @@ std::optional<QRect> managedFrame(const QWidget *window) {
     const auto height = value("Height");
     if (!x || !y || !width || !height)
         return std::nullopt;
+    const QRect client(*x, *y, *width, *height);
     // _NET_FRAME_EXTENTS: left, right, top, bottom.
-    return QRect(*x, *y, *width, *height)
-        .marginsAdded(QMargins(extents[0], extents[2], extents[1], extents[3]));
+    return Managed{client,
+                   client.marginsAdded(QMargins(extents[0], extents[2], extents[1], extents[3]))};
+}
+
+// The window's place and size as Qt has them, in the screen's pixels.
+QRect inQt(const QWidget *window) {
+    const qreal ratio = window->devicePixelRatioF();
+    return {window->geometry().topLeft() * ratio, window->size() * ratio};
+}
+
+// Whether Qt has the server's place and size of the window, to a pixel's rounding: it has taken
+// every change the window manager made, and the window is laid out at that size.
+bool agrees(const QRect &mine, const QRect &client) {
+    return std::abs(mine.left() - client.left()) <= 1 && std::abs(mine.top() - client.top()) <= 1 &&
+           std::abs(mine.right() - client.right()) <= 1 &&
+           std::abs(mine.bottom() - client.bottom()) <= 1;
+}
+
+}  // namespace
+
+bool onDesktop() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QRect workArea() {
+    const QList<int> area = property({QStringLiteral("-root")}, QStringLiteral("_NET_WORKAREA"));
+    return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
+}
+
+std::optional<QRect> managedFrame(const QWidget *window) {
+    const std::optional<Managed> m = managed(window);
+    return m ? std::optional<QRect>(m->frame) : std::nullopt;
 }
 
 QString awaitFrameInsideWorkArea(const QWidget *window) {
     const QRect area = workArea();
-    std::optional<QRect> frame;
+    std::optional<Managed> seen;
     const bool inside = QTest::qWaitFor(
         [&] {
-            frame = managedFrame(window);
-            return frame && area.contains(*frame);
+            seen = managed(window);
+            return seen && area.contains(seen->frame) && agrees(inQt(window), seen->client);
         },
         30000);
     if (inside)
         return {};
-    return (frame ? rectText(*frame) : QStringLiteral("no frame")) + QStringLiteral(" on ") +
-           rectText(area);
+    if (!seen)
+        return QStringLiteral("no frame on ") + rectText(area);
+    return rectText(seen->frame) + QStringLiteral(" on ") + rectText(area) +
+           QStringLiteral(", the window at ") + rectText(seen->client) +
+           QStringLiteral(" on the server and at ") + rectText(inQt(window)) +
+           QStringLiteral(" in Qt");
 }
 
 QString rectText(const QRect &r) {

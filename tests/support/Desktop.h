@@ -20,8 +20,9 @@ QRect workArea();
 // the frame extents the window manager set on it (_NET_FRAME_EXTENTS); none while it has set
 // none, before it has framed the window.
 std::optional<QRect> managedFrame(const QWidget *window);
-// Waits until the window manager has framed the shown window and its frame lies inside the free
-// area. "" then; else the frame last seen and the free area.
+// Waits until the window manager has framed the shown window, its frame lies inside the free
+// area and Qt has the window's place and size that the server has (so that its controls are laid
+// out at that size). "" then; else what was last seen.
 QString awaitFrameInsideWorkArea(const QWidget *window);
 // A rectangle as "x,y wxh".
 QString rectText(const QRect &r);

@@ -17,9 +17,11 @@ finish() {
 trap finish EXIT
 trap 'exit 143' TERM INT HUP
 
-# The server writes the display it took to the pipe once it accepts connections.
+# The server writes the display it took to the pipe once it accepts connections. It never resets:
+# a reset when the last client leaves (a look at the root window below, before the window
+# manager is in) would turn away the clients that come meanwhile.
 mkfifo "$run/display"
-Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$run/display" \
+Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp -noreset 3>"$run/display" \
     >"$run/server.log" 2>&1 &
 server=$!
 if ! read -r display <"$run/display" || [ -z "$display" ]; then
@@ -46,7 +48,7 @@ tries=0
 until taken; do
     tries=$((tries + 1))
     if ! kill -0 "$manager" 2>/dev/null || [ "$tries" -gt 1200 ]; then
-        cat "$run/manager.log" >&2
+        cat "$run/server.log" "$run/manager.log" >&2
         echo "on-desktop.sh: the window manager did not start" >&2
         exit 2
     fi
