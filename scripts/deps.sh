@@ -9,7 +9,7 @@ packages=(
   qt6-pdf-dev libxlsxwriter-dev libzint-dev libgd-dev fonts-liberation2 libfontconfig-dev
   qt6-image-formats-plugins libopenjp2-7-dev libpng-dev
   python3 python3-icalendar python3-vobject python3-openpyxl python3-pil poppler-utils zbar-tools
-  khal desktop-file-utils appstream
+  khal desktop-file-utils appstream openbox x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

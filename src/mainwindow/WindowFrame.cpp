@@ -1,12 +1,13 @@
 #include "mainwindow/WindowFrame.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -32,8 +33,6 @@ QWidget *setUpWindowFrame(QMainWindow *window, const QString &name, const QStrin
 
 namespace {
 
-// How long after showing a window may still get its frame from the window manager.
-constexpr int FrameWaitMs = 3000;
 const QString ScrollName = QStringLiteral("ContentScroll");
 
 void fitIntoScreen(QWidget *window);
@@ -197,26 +196,77 @@ QSize makeRoom(QWidget *window, QSize room) {
     return size;
 }
 
+// The frame the window manager gave the last window of each kind in this session. A window it
+// has yet to frame is fitted with that one, so that it lies right from its first showing; the
+// first window of its kind is fitted again once its own frame is known.
+QMargins &lastFrame(Qt::WindowType type) {
+    static QMargins window, dialog, tool;
+    return type == Qt::Dialog ? dialog : type == Qt::Tool ? tool : window;
+}
+
+// The frame the window manager put around the window; none before it has framed it. Until then
+// X11 may give what a resize still on its way leaves at the right and bottom edges, never a top
+// edge, which every frame has.
+QMargins ownFrame(const QWidget *window) {
+    const QWindow *handle = window->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const bool framed =
+        frame.top() > 0 && frame.left() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return framed ? frame : QMargins();
+}
+
+// The window manager's frame around the window: its own once framed, else the last one a window
+// of its kind got; none for a window without a frame.
+QMargins frameOf(const QWidget *window) {
+    const QMargins own = ownFrame(window);
+    if (!own.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return own;
+    return lastFrame(window->windowType());
+}
+
+// Whether the window was put at a place of its own: moved there, or a dialog, which centres
+// itself as it is shown.
+bool placedItself(const QWidget *window) {
+    return window->testAttribute(Qt::WA_Moved) || qobject_cast<const QDialog *>(window);
+}
+
 // A window manager frames the window after it was shown, and only then is the frame's size
-// known: the window is fitted once more when its frame changes, for a short while after
-// showing. A move by the user leaves the frame as it is and is not undone.
+// known. A window shown at its own place keeps it, so its frame is looked for at each exposure
+// too; one that nothing placed is placed by the window manager, and until that move arrives its
+// place is not yet known. The window is fitted once more when its frame changes. A move by the
+// user leaves the frame as it is and is not undone.
 class FrameWatch : public QObject {
 public:
     explicit FrameWatch(QWidget *window) : QObject(window), m_window(window) {
         setObjectName(QStringLiteral("FrameWatch"));
-        m_margins = margins();
         window->installEventFilter(this);
-        QTimer::singleShot(FrameWaitMs, this, &QObject::deleteLater);
+    }
+
+    // From a showing on: the frame it was fitted with, and the exposures of its native window,
+    // which may be new.
+    void arm() {
+        m_frame = ownFrame(m_window);
+        m_placed = placedItself(m_window);
+        m_handle = m_window->windowHandle();
+        if (m_handle)
+            m_handle->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_window &&
-            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-             event->type() == QEvent::Show)) {
-            const QMargins now = margins();
-            if (now != m_margins) {
-                m_margins = now;
+        const QEvent::Type type = event->type();
+        if (watched == m_window && type == QEvent::Move)
+            m_placed = true;
+        const bool ofWindow =
+            watched == m_window &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show);
+        const bool exposed = watched == m_handle && type == QEvent::Expose;
+        if ((ofWindow || exposed) && m_placed && m_window->isVisible()) {
+            const QMargins now = ownFrame(m_window);
+            if (now != m_frame) {
+                m_frame = now;
+                if (!now.isNull() && m_window->windowState() == Qt::WindowNoState)
+                    lastFrame(m_window->windowType()) = now;
                 fitIntoScreen(m_window);
             }
         }
@@ -224,13 +274,10 @@ protected:
     }
 
 private:
-    QMargins margins() const {
-        const QWindow *handle = m_window->windowHandle();
-        return handle ? handle->frameMargins() : QMargins();
-    }
-
     QWidget *m_window;
-    QMargins m_margins;
+    QPointer<QWindow> m_handle;
+    QMargins m_frame;
+    bool m_placed = false;  // its place is known: its own, or the window manager's
 };
 
 // Fits each window of the program as it is shown.
@@ -243,9 +290,11 @@ protected:
             if (window->isWindow() &&
                 (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) {
                 fitIntoScreen(window);
-                if (!window->findChild<QObject *>(QStringLiteral("FrameWatch"),
-                                                  Qt::FindDirectChildrenOnly))
-                    new FrameWatch(window);
+                auto *watch = window->findChild<FrameWatch *>(QStringLiteral("FrameWatch"),
+                                                              Qt::FindDirectChildrenOnly);
+                if (!watch)
+                    watch = new FrameWatch(window);
+                watch->arm();
             }
         }
         return false;
@@ -260,19 +309,24 @@ void fitIntoScreen(QWidget *window) {
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size() - window->size();
-    const QSize room = available.size() - frame;
+    const QMargins frame = frameOf(window);
+    const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize room = available.size() - around;
     if (!fits(window->size(), room))
         window->resize(makeRoom(window, room).boundedTo(room));
+    // A window that nothing has placed is placed by the window manager, on the screen; it is
+    // moved only should its frame not lie inside once it is framed.
+    if (!placedItself(window) && ownFrame(window).isNull())
+        return;
     // Frame and all inside the free area; a window larger than it (at its smallest size)
     // keeps its title bar in it.
-    const QRect placed = window->frameGeometry();
+    const QRect placed = window->geometry().marginsAdded(frame);
     const int x = std::clamp(placed.x(), available.x(),
                              std::max(available.x(), available.right() - placed.width() + 1));
     const int y = std::clamp(placed.y(), available.y(),
                              std::max(available.y(), available.bottom() - placed.height() + 1));
     if (QPoint(x, y) != placed.topLeft())
-        window->move(x, y);
+        window->setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), window->size()));
 }
 
 void keepWindowsOnScreen() {

@@ -13,8 +13,8 @@ QWidget *setUpWindowFrame(QMainWindow *window, const QString &name, const QStrin
                           QSize contentSize, QSize minimum = {64, 64});
 
 // Every window of the program lies on its screen's free area whenever it is shown, as the
-// desktop places windows: one larger than that area is made to fit it, frame included once the
-// window manager has framed it, and where that leaves its content less room than the content
-// needs, the content scrolls. Tests of the laid-out geometry on a small offscreen screen turn
-// it off.
+// desktop places windows: frame and all, one larger than that area is made to fit it, and where
+// that leaves its content less room than the content needs, the content scrolls. The frame is
+// the one the window manager gave the window, or until it has framed it, the one it last gave a
+// window of that kind. Tests of the laid-out geometry on a small offscreen screen turn it off.
 void setKeepWindowsInsideScreen(bool keep);

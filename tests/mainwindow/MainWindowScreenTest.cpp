@@ -1,5 +1,6 @@
 // The main window on a 1440 x 900 screen; ctest runs this class at 100 % and at 200 %
-// (QT_SCALE_FACTOR=2), where the screen offers 720 x 450 points.
+// (QT_SCALE_FACTOR=2), where the screen offers 720 x 450 points, offscreen and (its opening and
+// sizes) on a desktop whose window manager frames the window.
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include "core/Preferences.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
+#include "support/Desktop.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -100,32 +102,47 @@ private Q_SLOTS:
     }
     void cleanup() { testsupport::closeAllWindows(); }
 
-    // The first window and one whose kept frame no longer fits lie on the screen, status line
-    // included.
+    // The first window, one whose kept frame no longer fits and one that comes back at the frame
+    // it had when it closed lie on the screen, title bar and status line included.
     void windowOpensOnTheScreen_data() {
         QTest::addColumn<QRect>("kept");  // in screen pixels; empty: none kept
-        QTest::newRow("first opening") << QRect();
-        QTest::newRow("kept larger than the screen") << QRect(-300, 200, 2400, 1600);
-        QTest::newRow("kept beyond the right and bottom") << QRect(1300, 800, 1100, 880);
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("first opening") << QRect() << false;
+        QTest::newRow("kept larger than the screen") << QRect(-300, 200, 2400, 1600) << false;
+        QTest::newRow("kept beyond the right and bottom") << QRect(1300, 800, 1100, 880) << false;
+        QTest::newRow("kept filling a larger screen") << QRect(0, 0, 2560, 1440) << false;
+        QTest::newRow("opened again") << QRect() << true;
     }
     void windowOpensOnTheScreen() {
         QFETCH(QRect, kept);
+        QFETCH(bool, reopened);
         const QScreen *screen = QGuiApplication::primaryScreen();
         const qreal ratio = screen->devicePixelRatio();
+        const bool desktop = testsupport::onDesktop();
         if (!kept.isEmpty()) {
             QWidget stand;
             stand.setGeometry(QRect(kept.topLeft() / ratio, kept.size() / ratio));
             WindowState::save(&stand, QStringLiteral("Pactilo"));
         }
+        if (reopened) {
+            // Closed as it first opened, which keeps its frame.
+            Window2 *first = Window2::instance();
+            QTRY_VERIFY(first->isVisible());
+            if (desktop)
+                QVERIFY(testsupport::awaitFrameInsideWorkArea(first).isEmpty());
+            first->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(QFile::exists(WindowState::StateFilePath()));
+        }
         Window2 *w = Window2::instance();
         QTRY_VERIFY(w->isVisible());
+        if (desktop) {
+            const QString seen = testsupport::awaitFrameInsideWorkArea(w);
+            QVERIFY2(seen.isEmpty(), qPrintable(seen));
+        }
         const QRect available = screen->availableGeometry();
         QVERIFY2(available.contains(w->frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(w->frameGeometry().x())
-                                .arg(w->frameGeometry().y())
-                                .arg(w->frameGeometry().width())
-                                .arg(w->frameGeometry().height())));
+                 qPrintable(testsupport::rectText(w->frameGeometry())));
         for (QWidget *part : {static_cast<QWidget *>(w->cvInfoLine()),
                               static_cast<QWidget *>(w->InfoLine()),
                               static_cast<QWidget *>(w->VertragsInfo())})

@@ -1,19 +1,26 @@
 // Every window of the program on a 1440 x 900 screen; ctest runs this class at 100 % and at
-// 200 % (QT_SCALE_FACTOR=2), where the screen offers 720 x 450 points.
+// 200 % (QT_SCALE_FACTOR=2), where the screen offers 720 x 450 points: offscreen, and on a
+// desktop whose window manager frames the windows, in English and in German.
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QtTest/QtTest>
 #include <functional>
 
 #include "about/errorReporter2014r2.h"
 #include "about/wAbout.h"
+#include "app/App.h"
 #include "attachments/PreviewWindow.h"
 #include "attachments/WindowAttachments.h"
 #include "categories/WindowKategorien.h"
 #include "categories/wNotify.h"
+#include "controls/LongWorkDialog.h"
 #include "core/Module1.h"
 #include "core/PreisHistorie.h"
 #include "importexport/wCSVImporter.h"
@@ -21,8 +28,10 @@
 #include "importexport/wExport.h"
 #include "importexport/wImport.h"
 #include "mainwindow/HelpWindow.h"
+#include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
+#include "mainwindow/WindowToolbar.h"
 #include "overview/WindowOverview.h"
 #include "partners/WindowVPartner.h"
 #include "partners/wABDetails.h"
@@ -37,6 +46,7 @@
 #include "settings/WOptions.h"
 #include "settings/WindowSettings.h"
 #include "settings/wLogoExists.h"
+#include "support/Desktop.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -70,10 +80,38 @@ QWidget *onPrice() {
         return single<W>();
 }
 
+// The main window opened anew with calendar access allowed: its opening shows the access
+// information, as the program's start does.
+QWidget *accessAtStart() {
+    if (Window2 *main = Window2::existing())
+        main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Module1::AllowCalendarAccess = true;
+    Module1::DontShowThisAccess = false;
+    QPointer<QWidget> shown;
+    Window2::setModalRunner([&shown](QWidget *window) {
+        showInFront(window);
+        shown = window;
+    });
+    Window2::instance();
+    Window2::setModalRunner([](QWidget *window) { window->close(); });
+    Module1::AllowCalendarAccess = false;
+    return shown;
+}
+
+// A window that a menu item of the main window shows.
+template <class W>
+QWidget *fromMenu(const char *item) {
+    MainMenuBar::instance()->dispatch(QString::fromLatin1(item), Window2::existing());
+    return W::existing();
+}
+
 // Each window as a user opens it, by the name of its row.
 const QList<std::pair<QString, Opener>> &windows() {
     static const QList<std::pair<QString, Opener>> list = {
-        {"access information", single<wAccessInfo>},
+        {"access information at start", accessAtStart},
+        {"access information from the Help menu",
+         [] { return fromMenu<wAccessInfo>("MnuShowAccessInformation"); }},
         {"preferences", single<WindowSettings>},
         {"about", single<wAbout>},
         {"categories", single<WindowKategorien>},
@@ -102,16 +140,39 @@ const QList<std::pair<QString, Opener>> &windows() {
         {"cost overview", single<WindowReport>},
         {"contract list preview", single<winPrintAllContracts>},
         {"contract details preview", single<winPrintVertragDetail>},
-        {"overview preview", single<winPrintAllContractsDetails>},
+        {"overview preview",
+         [] {
+             // Report > List of all contracts > Print.
+             WindowOverview *overview = WindowOverview::instance();
+             showInFront(overview);
+             for (QAction *item : overview->tbOverview1()->actions())
+                 if (item->objectName() == QLatin1String("tbPrint"))
+                     item->trigger();
+             return static_cast<QWidget *>(winPrintAllContractsDetails::existing());
+         }},
         {"cost report preview", single<winPrintAllContractsReport>},
         {"error report", made<errorReporter2014r2>},
         {"help", single<HelpWindow>},
+        {"question",
+         [] {
+             const Dialogs::Question question{QStringLiteral("Delete the contract?"),
+                                              QStringLiteral("It cannot be undone."),
+                                              QStringLiteral("Pactilo")};
+             QMessageBox *box = App::questionBox(question, Window2::existing()).release();
+             box->setAttribute(Qt::WA_DeleteOnClose);
+             box->show();
+             return static_cast<QWidget *>(box);
+         }},
+        {"progress",
+         [] {
+             static platform::LongWork work(QStringLiteral("Export"));
+             auto *dialog = new LongWorkDialog(work, Window2::existing());
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             dialog->show();
+             return static_cast<QWidget *>(dialog);
+         }},
     };
     return list;
-}
-
-QString text(const QRect &r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // A list or viewer, which scrolls what it holds itself.
@@ -168,6 +229,50 @@ void scrollTo(QScrollBar *bar, int start, int length, int view) {
         bar->setValue(start + length - view);
 }
 
+// The window of the row, opened as a user opens it.
+QWidget *openWindow(const QString &window) {
+    for (const auto &[name, open] : windows())
+        if (name == window)
+            return open();
+    return nullptr;
+}
+
+// "" when the window's frame lies inside the screen's free area: on a desktop the frame as the
+// window manager made it, title bar and borders, once it has framed the window. Else what lies
+// where.
+QString frameOutside(const QWidget *w) {
+    if (testsupport::onDesktop())
+        return testsupport::awaitFrameInsideWorkArea(w);
+    const QRect available = w->screen()->availableGeometry();
+    if (available.contains(w->frameGeometry()))
+        return {};
+    return testsupport::rectText(w->frameGeometry()) + " on " + testsupport::rectText(available);
+}
+
+// "" when every control of the window shows whole or scrolls into view; else the first that
+// does not, and where it lies.
+QString controlOutOfReach(QWidget *w) {
+    const QList<QWidget *> controls = controlsOf(w);
+    if (controls.isEmpty())
+        return QStringLiteral("no controls");
+    for (QWidget *control : controls) {
+        QScrollArea *area = nullptr;
+        const QRect view = viewOf(w, control, &area);
+        if (area) {
+            const QRect inArea(control->mapTo(area->widget(), QPoint()), control->size());
+            scrollTo(area->horizontalScrollBar(), inArea.left(), inArea.width(), view.width());
+            scrollTo(area->verticalScrollBar(), inArea.top(), inArea.height(), view.height());
+        }
+        const QRect r(control->mapTo(w, QPoint()), control->size());
+        const QRect seen = r & view;
+        if (seen.width() != std::min(r.width(), view.width()) ||
+            seen.height() != std::min(r.height(), view.height()))
+            return control->objectName() + ": " + testsupport::rectText(r) + " in " +
+                   testsupport::rectText(view);
+    }
+    return {};
+}
+
 }  // namespace
 
 class WindowsOnScreenTest : public QObject {
@@ -188,6 +293,10 @@ private Q_SLOTS:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && !qobject_cast<Window2 *>(w))
                 w->close();
+        // The progress dialog takes a close for a cancel of its work and stays.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                dialog->done(QDialog::Rejected);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void cleanupTestCase() { testsupport::closeAllWindows(); }
@@ -201,34 +310,60 @@ private Q_SLOTS:
     }
     void windowFitsTheScreen() {
         QFETCH(QString, window);
-        Opener open;
-        for (const auto &[name, opener] : windows())
-            if (name == window)
-                open = opener;
-        QWidget *w = open();
+        QWidget *w = openWindow(window);
         QVERIFY(w);
         QTRY_VERIFY(w->isVisible());
         QCoreApplication::processEvents();
-        const QRect available = w->screen()->availableGeometry();
-        QVERIFY2(available.contains(w->frameGeometry()),
-                 qPrintable(text(w->frameGeometry()) + " on " + text(available)));
+        // A dialog centres itself.
+        const bool placedItself = w->testAttribute(Qt::WA_Moved) || qobject_cast<QDialog *>(w);
+        const QString outside = frameOutside(w);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        // One that nothing placed stays where the window manager put it, on the screen (at
+        // 200 % the frame in points is rounded, and may be moved by one).
+        if (!placedItself && w->devicePixelRatioF() == 1)
+            QVERIFY(!w->testAttribute(Qt::WA_Moved));
+        const QString unreached = controlOutOfReach(w);
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached));
+    }
 
-        const QList<QWidget *> controls = controlsOf(w);
-        QVERIFY(!controls.isEmpty());
-        for (QWidget *control : controls) {
-            QScrollArea *area = nullptr;
-            const QRect view = viewOf(w, control, &area);
-            if (area) {
-                const QRect inArea(control->mapTo(area->widget(), QPoint()), control->size());
-                scrollTo(area->horizontalScrollBar(), inArea.left(), inArea.width(), view.width());
-                scrollTo(area->verticalScrollBar(), inArea.top(), inArea.height(), view.height());
-            }
-            const QRect r(control->mapTo(w, QPoint()), control->size());
-            const QRect seen = r & view;
-            QVERIFY2(seen.width() == std::min(r.width(), view.width()) &&
-                         seen.height() == std::min(r.height(), view.height()),
-                     qPrintable(control->objectName() + ": " + text(r) + " in " + text(view)));
-        }
+    // A window that keeps its frame comes back from one kept on a larger screen on this one, made
+    // smaller where it must be, its controls in reach.
+    void frameKeptOnALargerScreenComesBackOnThisOne_data() {
+        QTest::addColumn<QString>("window");
+        for (const char *name :
+             {"preferences", "categories", "price history", "price chart", "year chart", "partners",
+              "contacts", "attachments", "overview", "cost overview", "contract list preview",
+              "contract details preview", "overview preview", "cost report preview",
+              "error report"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void frameKeptOnALargerScreenComesBackOnThisOne() {
+        QFETCH(QString, window);
+        QFile::remove(WindowState::StateFilePath());
+        QWidget *w = openWindow(window);
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        QVERIFY(frameOutside(w).isEmpty());
+        cleanup();
+        // Every frame kept so far, as a window filling a 2560 x 1440 screen keeps it.
+        QSettings file(WindowState::StateFilePath(), QSettings::IniFormat);
+        file.beginGroup(QStringLiteral("Frames"));
+        const QStringList kept = file.childKeys();
+        QVERIFY(!kept.isEmpty());
+        QWidget stand;
+        stand.setGeometry(QRect(QPoint(0, 0), QSize(2560, 1440) / stand.devicePixelRatio()));
+        for (const QString &key : kept)
+            file.setValue(key, stand.saveGeometry());
+        file.sync();
+
+        w = openWindow(window);
+        QVERIFY(w);
+        QTRY_VERIFY(w->isVisible());
+        QCoreApplication::processEvents();
+        const QString outside = frameOutside(w);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        const QString unreached = controlOutOfReach(w);
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached));
     }
 };
 
