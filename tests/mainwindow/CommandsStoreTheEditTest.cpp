@@ -213,8 +213,16 @@ private Q_SLOTS:
         // Typed, and the field not left.
         QLineEdit *typedInto = field == Field::Name ? static_cast<QLineEdit *>(d->tfVertrag)
                                                     : static_cast<QLineEdit *>(d->tfBeitrag);
-        typedInto->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(typedInto->hasFocus());
+        // A window manager may still be handing the focus back from the windows of the row
+        // before: the field is clicked into until its window keeps it.
+        const auto clickedInto = [&] {
+            if (!typedInto->hasFocus()) {
+                showInFront(w);
+                typedInto->setFocus(Qt::MouseFocusReason);
+            }
+            return typedInto->hasFocus();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(clickedInto(), testsupport::WorkTimeoutMs);
         typedInto->selectAll();
         QTest::keyClicks(typedInto,
                          field == Field::Name ? QStringLiteral("Flat") : QStringLiteral("99"));
