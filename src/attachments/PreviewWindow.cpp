@@ -1,6 +1,6 @@
 #include "attachments/PreviewWindow.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -16,6 +16,7 @@
 #include "attachments/PdfViewModule.h"
 #include "core/WebLinks.h"
 #include "mainwindow/SingleWindow.h"
+#include "platform/RegularFile.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -132,14 +133,27 @@ void PreviewWindow::showItem(int index) {
     setWindowTitle(file.fileName());
     m_position->setText(QStringLiteral("%1 / %2").arg(m_index + 1).arg(count));
     m_kind = MyPreviewPanel::kindOf(path);
+    // Pages and pictures read the file whole within the limit, text its first part; a larger
+    // file shows by name and size.
+    platform::FileBytes read;
+    if (m_kind == MyPreviewPanel::Kind::Pdf || m_kind == MyPreviewPanel::Kind::Picture)
+        read = platform::readRegularFile(path, MyPreviewPanel::FileLimit);
+    else if (m_kind == MyPreviewPanel::Kind::Text)
+        read = platform::readRegularFileHead(path, MyPreviewPanel::TextLimit);
+    if (m_kind != MyPreviewPanel::Kind::Other && m_kind != MyPreviewPanel::Kind::Missing &&
+        !read.ok())
+        m_kind = read.outcome == platform::FileRead::TooLarge ? MyPreviewPanel::Kind::Other
+                                                              : MyPreviewPanel::Kind::Missing;
     switch (m_kind) {
         case MyPreviewPanel::Kind::Pdf:
-            if (showPdf(path))
+            if (showPdf(read.bytes))
                 return;
             m_kind = MyPreviewPanel::Kind::Other;
             break;
         case MyPreviewPanel::Kind::Picture: {
-            QImageReader reader(path);
+            QBuffer bytes(&read.bytes);
+            bytes.open(QIODevice::ReadOnly);
+            QImageReader reader(&bytes);
             reader.setAutoTransform(true);
             m_image = reader.read();
             if (!m_image.isNull()) {
@@ -151,15 +165,10 @@ void PreviewWindow::showItem(int index) {
             break;
         }
         case MyPreviewPanel::Kind::Text: {
-            QFile text(path);
-            if (text.open(QIODevice::ReadOnly)) {
-                QStringDecoder decode(QStringDecoder::Utf8);
-                m_text->setPlainText(decode(text.read(MyPreviewPanel::TextLimit)));
-                m_pages->setCurrentWidget(m_text);
-                return;
-            }
-            m_kind = MyPreviewPanel::Kind::Missing;
-            break;
+            QStringDecoder decode(QStringDecoder::Utf8);
+            m_text->setPlainText(decode(read.bytes));
+            m_pages->setCurrentWidget(m_text);
+            return;
         }
         case MyPreviewPanel::Kind::Other:
         case MyPreviewPanel::Kind::Missing:
@@ -174,9 +183,9 @@ void PreviewWindow::showItem(int index) {
     m_pages->setCurrentWidget(m_other);
 }
 
-bool PreviewWindow::showPdf(const QString &path) {
+bool PreviewWindow::showPdf(const QByteArray &pdf) {
     CreatePdfViewFunction *create = PdfViewModule::createFunction();
-    m_pdfView = create ? create(path, m_pages) : nullptr;
+    m_pdfView = create ? create(pdf, m_pages) : nullptr;
     if (!m_pdfView)
         return false;
     m_pdfView->installEventFilter(this);

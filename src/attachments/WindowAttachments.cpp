@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
+#include <utility>
 
 #include "attachments/AttachedWindow.h"
 #include "attachments/PreviewWindow.h"
@@ -228,8 +229,8 @@ void WindowAttachments::leaveEvent(QEvent *event) {
 
 // Folder and list
 
-std::optional<QString> WindowAttachments::GetAttachmentFolder() {
-    return AttachmentFiles::contractFolder(Module1::VertragID, true);
+std::optional<QString> WindowAttachments::GetAttachmentFolder(QString *reason) {
+    return AttachmentFiles::contractFolder(Module1::VertragID, true, reason);
 }
 
 void WindowAttachments::GetAnlagen() {
@@ -271,8 +272,30 @@ AttachmentFiles::Saved WindowAttachments::SaveNewAnlage(const QString &source) {
     if (saved.outcome == AttachmentFiles::SaveOutcome::Saved)
         Module1::ShowInfoLine(LanguageModule::langSavedAttachment() + name);
     else if (saved.outcome == AttachmentFiles::SaveOutcome::Failed)
-        Module1::ShowInfoLine(LanguageModule::langAttachmentNotSaved() + name);
+        noteNotSaved(name, saved.reason);
     return saved;
+}
+
+void WindowAttachments::noteNotSaved(const QString &name, const QString &reason) {
+    Module1::ShowInfoLine(LanguageModule::langAttachmentNotSaved() + name);
+    m_notSaved.append({name, reason});
+}
+
+void WindowAttachments::reportNotSaved() {
+    if (m_notSaved.isEmpty())
+        return;
+    // The main window's status line may be closed or far away: this window says it, once for
+    // all the files of one add.
+    const QList<std::pair<QString, QString>> failed = std::exchange(m_notSaved, {});
+    QStringList names;
+    QStringList reasons;
+    for (const auto &[name, reason] : failed) {
+        names << name;
+        reasons << (failed.size() == 1 ? reason : name + QStringLiteral(": ") + reason);
+    }
+    Dialogs::showMessage(
+        LanguageModule::langAttachmentNotSaved() + names.join(QStringLiteral(", ")),
+        reasons.join(QLatin1Char('\n')));
 }
 
 AttachmentFiles::DeleteOutcome WindowAttachments::DeleteAnlage(const QString &storedPath,
@@ -360,6 +383,7 @@ void WindowAttachments::AddByDialog() {
         if (saved.outcome == AttachmentFiles::SaveOutcome::Saved)
             appendRow(QFileInfo(file).fileName(), saved.copyPath);
     }
+    reportNotSaved();
 }
 
 void WindowAttachments::refuseDuplicate(const QString &name) {
@@ -376,14 +400,18 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
     if (!data)
         return;
     if (filePromises::promisedFilesAvailable(data)) {
-        const std::optional<QString> destination = GetAttachmentFolder();
-        if (!destination) {
+        QString folderReason;
+        const std::optional<QString> destination = GetAttachmentFolder(&folderReason);
+        if (Module1::VertragID < 1) {
             SystemBeep::beep();
             Module1::ShowInfoLine(LanguageModule::langNoContractSelected());
             return;
         }
-        const QList<filePromises::Written> written =
-            filePromises::promisedFilesAtDestination(data, *destination);
+        // A folder that cannot be made fails each file, for the folder's reason.
+        const QList<filePromises::Written> written = filePromises::promisedFilesAtDestination(
+            data,
+            destination.value_or(
+                AttachmentFiles::contractFolder(Module1::VertragID, false).value_or(QString())));
         for (const filePromises::Written &file : written) {
             switch (file.status) {
                 case filePromises::Written::Status::Written:
@@ -394,11 +422,14 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
                                           LanguageModule::langNotAdded());
                     break;
                 case filePromises::Written::Status::Unsafe:
-                case filePromises::Written::Status::Failed:
                     Module1::ShowInfoLine(LanguageModule::langAttachmentNotSaved() + file.name);
+                    break;
+                case filePromises::Written::Status::Failed:
+                    noteNotSaved(file.name, destination ? file.reason : folderReason);
                     break;
             }
         }
+        reportNotSaved();
         return;
     }
     const QList<QUrl> urls = data->urls();
@@ -425,6 +456,7 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
         if (last && !added)
             CheckListboxAnlagen();
     }
+    reportNotSaved();
 }
 
 bool WindowAttachments::DropElement(const QString &path, QSet<QString> &listed, bool last) {

@@ -71,7 +71,8 @@ public:
     std::shared_ptr<MyPreviewPanel> previewPanel() const { return p; }
 
     // Folder and list
-    std::optional<QString> GetAttachmentFolder();
+    // The contract's folder, made when missing; nothing, with the reason, when that fails.
+    std::optional<QString> GetAttachmentFolder(QString *reason = nullptr);
     Q_INVOKABLE void GetAnlagen();
     void CheckListboxAnlagen();
     AttachmentFiles::Saved SaveNewAnlage(const QString &source);
@@ -115,6 +116,10 @@ private:
     void appendRow(const QString &name, const QString &path);
     void selectFirstRow();
     void refuseDuplicate(const QString &name);
+    // A file an add could not save: told in the main window's status line at once, and in this
+    // window with the reason once the add is done (reportNotSaved).
+    void noteNotSaved(const QString &name, const QString &reason);
+    void reportNotSaved();
     // One dropped file; `last` tells whether the drop ends with it, so the folder is measured
     // once per drop. True when the file was added.
     bool DropElement(const QString &path, QSet<QString> &listed, bool last);
@@ -129,4 +134,5 @@ private:
     QString OldAttachmentFIleName;
     QPointer<AttachedWindow> myAttachedWindow;
     int m_editRow = -1;
+    QList<std::pair<QString, QString>> m_notSaved;  // name and reason
 };

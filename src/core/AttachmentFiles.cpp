@@ -52,13 +52,16 @@ QString dataFolder(bool create) {
     return root;
 }
 
-std::optional<QString> contractFolder(qint64 id, bool create) {
+std::optional<QString> contractFolder(qint64 id, bool create, QString *reason) {
     const QString root = dataFolder(create);
     if (id < 1)
         return std::nullopt;
     const QString folder = QDir(root).filePath(QString::number(id));
-    if (create && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    if (create && !QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        if (reason)
+            *reason = ContractEditing::folderNotMade(QFileInfo(root).isDir() ? folder : root);
         return std::nullopt;
+    }
     return folder;
 }
 
@@ -130,20 +133,21 @@ bool isFolder(const QString &path) {
 }
 
 Saved saveNewAttachment(const QString &source, qint64 id) {
-    const std::optional<QString> folder = contractFolder(id, true);
+    QString reason;
+    const std::optional<QString> folder = contractFolder(id, true, &reason);
     if (id < 1)
-        return {SaveOutcome::NoContract, {}};
+        return {SaveOutcome::NoContract, {}, {}};
     if (!folder)
-        return {SaveOutcome::Failed, {}};
+        return {SaveOutcome::Failed, {}, reason};
     const QFileInfo item(source);
     const QString target = QDir(*folder).filePath(item.fileName());
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return {SaveOutcome::NameTaken, {}};
-    if (!item.exists() || !ContractEditing::copyFileOrFolder(source, *folder)) {
+        return {SaveOutcome::NameTaken, {}, {}};
+    if (!ContractEditing::copyFileOrFolder(source, *folder, &reason)) {
         ContractEditing::deleteAnything(target);
-        return {SaveOutcome::Failed, {}};
+        return {SaveOutcome::Failed, {}, reason};
     }
-    return {SaveOutcome::Saved, target};
+    return {SaveOutcome::Saved, target, {}};
 }
 
 Renamed renameAttachment(const QString &storedPath, const QString &newName, qint64 id) {

@@ -62,6 +62,9 @@ struct Reading {
     bool refused() const { return trouble != Trouble::None; }
 };
 
+// The largest file the import reads: its text and table are held whole.
+inline constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
+
 // Told now and then how far a reading is (done of total, in bytes of text); false stops it, and
 // the reading ends as Trouble::Stopped. It runs on the thread that reads.
 using Progress = std::function<bool(qint64 done, qint64 total)>;

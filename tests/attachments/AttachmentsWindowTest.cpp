@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "attachments/AttachedWindow.h"
 #include "attachments/PdfViewModule.h"
@@ -23,6 +25,7 @@
 #include "core/WebLinks.h"
 #include "platform/preview/MyPreviewPanel.h"
 #include "support/FakeMainWindow.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -384,6 +387,123 @@ private Q_SLOTS:
         QCOMPARE(m_beeps, 3);
     }
 
+    // A dropped or chosen name that is no regular file is not copied (a device would fill the
+    // disk, a FIFO wait for ever): the window says why, and nothing is left in the folder.
+    void onlyRegularFilesAreAdded_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<int>("special");
+        for (const bool dropped : {true, false}) {
+            for (const testsupport::SpecialFile kind :
+                 {testsupport::SpecialFile::Device, testsupport::SpecialFile::Fifo,
+                  testsupport::SpecialFile::LinkToDevice})
+                QTest::addRow("%s, %s", dropped ? "dropped" : "chosen",
+                              testsupport::specialFileName(kind))
+                    << dropped << int(kind);
+        }
+    }
+    void onlyRegularFilesAreAdded() {
+        QFETCH(bool, dropped);
+        const QString src = testsupport::freshDir(QStringLiteral("special"));
+        const QString path = src + QStringLiteral("/special.pdf");
+        PACTILO_SPECIAL_FILE(special, path, QByteArray("%PDF-1.4 from a pipe"), 0);
+        DialogCatcher catcher;
+        WindowAttachments *w = open(5);
+        if (dropped) {
+            auto data = fileDrop({path});
+            w->ListboxAnlagen_DropObject(data.get());
+        } else {
+            catcher.fileAnswers << path;
+            w->SegmentedControlPlusMinus_Action(0);
+        }
+        QCOMPARE(catcher.messages,
+                 QStringList{QStringLiteral("The attachment could not be saved: special.pdf")});
+        QCOMPARE(catcher.details,
+                 QStringList{
+                     QStringLiteral("It is not a regular file but a device, a pipe or a socket")});
+        QVERIFY(names(w).isEmpty());
+        QVERIFY(
+            QDir(folderOf(5))
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    // An add that fails, by a full disk or a folder that cannot be made, says so with the
+    // reason in the attachments window, also while the main window is closed; nothing is left.
+    void aFailedAddSaysWhyInItsOwnWindow_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("mainWindow");
+        for (const char *fault : {"full disk", "no folder", "read-only data folder"}) {
+            for (const char *way : {"dialog", "drop", "promise"}) {
+                for (const bool main : {true, false})
+                    QTest::addRow("%s, %s, main window %s", fault, way, main ? "open" : "closed")
+                        << fault << way << main;
+            }
+        }
+    }
+    void aFailedAddSaysWhyInItsOwnWindow() {
+        QFETCH(QString, fault);
+        QFETCH(QString, way);
+        QFETCH(bool, mainWindow);
+        const QByteArray content(4096, 'a');
+        const QString src = testsupport::freshDir(QStringLiteral("adds"));
+        testsupport::writeFile(src + QStringLiteral("/a.pdf"), content);
+        QString reason;
+        if (fault == QLatin1String("no folder")) {
+            // A file where the contract's folder goes.
+            testsupport::writeFile(folderOf(5), "in the way");
+            reason = QString::fromLocal8Bit(std::strerror(EEXIST));
+        } else if (fault == QLatin1String("read-only data folder")) {
+            if (geteuid() == 0)
+                QSKIP("root writes into every folder");
+            QDir().mkpath(Module1::DataFolderPath());
+            QVERIFY(QFile::setPermissions(Module1::DataFolderPath(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            reason = QString::fromLocal8Bit(std::strerror(EACCES));
+        } else {
+            reason = testsupport::FailingTarget::diskFullReason();
+        }
+        const auto writable = qScopeGuard([] {
+            QFile::setPermissions(Module1::DataFolderPath(), QFileDevice::ReadOwner |
+                                                                 QFileDevice::WriteOwner |
+                                                                 QFileDevice::ExeOwner);
+        });
+        DialogCatcher catcher;
+        WindowAttachments *w = open(5);
+        if (!mainWindow) {
+            delete m_main;
+            m_main = nullptr;
+        }
+        const auto add = [&] {
+            if (way == QLatin1String("dialog")) {
+                catcher.fileAnswers << src + QStringLiteral("/a.pdf");
+                w->SegmentedControlPlusMinus_Action(0);
+            } else if (way == QLatin1String("drop")) {
+                auto data = fileDrop({src + QStringLiteral("/a.pdf")});
+                w->ListboxAnlagen_DropObject(data.get());
+            } else {
+                QMimeData promised;
+                promised.setData(QStringLiteral("application/pdf"), content);
+                promised.setData(QStringLiteral("application/x-moz-file-promise-dest-filename"),
+                                 "a.pdf");
+                w->ListboxAnlagen_DropObject(&promised);
+            }
+        };
+        if (fault == QLatin1String("full disk")) {
+            const testsupport::FailingTarget full(testsupport::FailingTarget::Fault::DiskFull,
+                                                  QStringLiteral("unused"));
+            full.save(add);
+        } else {
+            add();
+        }
+        QCOMPARE(catcher.messages,
+                 QStringList{QStringLiteral("The attachment could not be saved: a.pdf")});
+        QCOMPARE(catcher.details, QStringList{reason});
+        QVERIFY(names(w).isEmpty());
+        QVERIFY(!QFileInfo::exists(folderOf(5) + QStringLiteral("/a.pdf")));
+        if (mainWindow)
+            QCOMPARE(status(), QStringLiteral("The attachment could not be saved: a.pdf"));
+    }
+
     void promisedDataIsWrittenIntoTheFolder() {
         testsupport::writeFile(folderOf(6) + QStringLiteral("/a.pdf"), "a");
         WindowAttachments *w = open(6);
@@ -703,6 +823,53 @@ private Q_SLOTS:
         QCOMPARE(view->width(), preview->width());
         // The pages are drawn apart from the window: their text turns up in the viewer.
         QTRY_VERIFY(showsDarkPixels(view));
+    }
+
+    // What is no regular file shows as a missing file, unread; a PDF or picture larger than the
+    // bound by name and size. (A text shows its first part, whatever its size.)
+    void previewReadsRegularFilesWithinTheirBound_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("special");
+        for (const char *name : {"pages.pdf", "photo.png", "notes.txt"}) {
+            for (const testsupport::SpecialFile kind : testsupport::AllSpecialFiles) {
+                // A megabyte of NUL characters in one line takes the text view minutes to lay
+                // out.
+                if (kind != testsupport::SpecialFile::SparseLarger || name[0] != 'n')
+                    QTest::addRow("%s, %s", name, testsupport::specialFileName(kind))
+                        << name << int(kind);
+            }
+        }
+    }
+    void previewReadsRegularFilesWithinTheirBound() {
+        QFETCH(QString, name);
+        const QString folder = testsupport::freshDir(QStringLiteral("special"));
+        const QString sample = folder + QStringLiteral("/sample");
+        QByteArray content("hello notes");
+        if (name.endsWith(QLatin1String(".pdf"))) {
+            writePdf(sample, 2);
+            content = readAll(sample);
+        } else if (name.endsWith(QLatin1String(".png"))) {
+            QImage picture(32, 20, QImage::Format_RGB32);
+            picture.fill(Qt::yellow);
+            QVERIFY(picture.save(sample, "PNG"));
+            content = readAll(sample);
+        }
+        const QString path = folder + QLatin1Char('/') + name;
+        PACTILO_SPECIAL_FILE(special, path, content, MyPreviewPanel::FileLimit);
+        PreviewWindow *preview = PreviewWindow::instance();
+        preview->showPanel(panelOf({path}));
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbTitle"))->text(), name);
+        if (special.kind != testsupport::SpecialFile::SparseLarger) {
+            QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Missing);
+            QVERIFY(preview->findChild<QLabel *>(QStringLiteral("lbMissing"))->isVisible());
+        } else {
+            QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Other);
+            QVERIFY(!shownPdfView(preview));
+            QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbSize"))->text(),
+                     QLocale().formattedDataSize(MyPreviewPanel::FileLimit + 4096));
+        }
+        preview->close();
     }
 
     // Left and Right typed on a viewer step on; the viewer left goes with its document.
