@@ -12,6 +12,9 @@ namespace Module1 {
 // path in shell form, then what went wrong and what to do about it. A damaged file points to
 // the backup, at start-up to a copy from it (the restore command needs a running program).
 QString DatabaseFailureText(const platform::Database &db, bool atStart);
+// What a window says of a read that failed: for a damaged file DatabaseFailureText, which names
+// the file and the way back, else its own text.
+QString ReadFailureText(const platform::Database &db, const QString &otherwise);
 // Whether an SQLite result code says that the file does not read back as it was written:
 // damaged pages, no database at all, or a disk that fails to read it.
 bool FileIsDamaged(int code);

@@ -19,6 +19,7 @@
 
 #include "controls/FileTypes.h"
 #include "controls/LongWorkDialog.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -586,14 +587,26 @@ void wExport::SaveAsCSV(QTableView *list, ExportFieldList *fields) {
 
 namespace Module1 {
 
-void VertragsDetailsToListBox() {
+bool VertragsDetailsToListBox() {
     if (!CheckConnection())
-        return;
+        return false;
+    const bool wasOpen = wExport::existing() != nullptr;
     ExportList *list = wExport::instance()->LBtoExport();
     ModuleCSV::LBExport = list;
     list->rows()->clearRows();
     list->rows()->setHeadings(ContractExportRows::headings());
-    list->rows()->appendRows(ContractExportRows::rows(db()));
+    std::optional<QList<QStringList>> rows = ContractExportRows::rows(db());
+    if (!rows) {
+        // No part of the contracts goes to a file as if it were all of them: a dialog still
+        // open exports nothing.
+        ModuleCSV::LBExport = nullptr;
+        if (!wasOpen)
+            wExport::existing()->close();
+        Dialogs::showMessage(DatabaseFailureText(db(), false));
+        return false;
+    }
+    list->rows()->appendRows(std::move(*rows));
+    return true;
 }
 
 }  // namespace Module1

@@ -274,7 +274,8 @@ bool _MnuSettings_Action(Window2 &) {
 void ExportAll(Window2 &) {
     // The dialog then offers the product name, not the name another export left behind.
     Module1::ExportFileName.clear();
-    Module1::VertragsDetailsToListBox();
+    if (!Module1::VertragsDetailsToListBox())
+        return;
     wExport::openWith(wExport::instance()->LBtoExport(), Module1::ExportFileName);
 }
 
