@@ -14,8 +14,10 @@
 #include <QVBoxLayout>
 
 #include "attachments/PdfViewModule.h"
+#include "attachments/WindowAttachments.h"
 #include "core/WebLinks.h"
 #include "mainwindow/SingleWindow.h"
+#include "platform/FileNames.h"
 #include "platform/RegularFile.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
@@ -90,8 +92,11 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
     otherLayout->addStretch();
     m_pages->addWidget(m_other);
     connect(m_open, &QPushButton::clicked, this, [this] {
-        if (m_panel)
-            Module1::OpenOwnFile(m_panel->Event_previewItemAtIndex(m_index));
+        if (!m_panel)
+            return;
+        const QString path = m_panel->Event_previewItemAtIndex(m_index);
+        if (!WindowAttachments::refusedApplication(path))
+            Module1::OpenOwnFile(path);
     });
 
     m_missing = new QLabel(LanguageModule::langFileNotFound(), m_pages);
@@ -128,9 +133,9 @@ void PreviewWindow::showItem(int index) {
     }
     m_index = qBound(0, index, count - 1);
     const QString path = m_panel->Event_previewItemAtIndex(m_index);
-    const QFileInfo file(path);
-    m_title->setText(file.fileName());
-    setWindowTitle(file.fileName());
+    const QString name = platform::shownFileName(QFileInfo(path).fileName());
+    m_title->setText(name);
+    setWindowTitle(name);
     m_position->setText(QStringLiteral("%1 / %2").arg(m_index + 1).arg(count));
     m_kind = MyPreviewPanel::kindOf(path);
     // Pages and pictures read the file whole within the limit, text its first part; a larger
@@ -178,8 +183,8 @@ void PreviewWindow::showItem(int index) {
         m_pages->setCurrentWidget(m_missing);
         return;
     }
-    m_otherName->setText(file.fileName());
-    m_otherSize->setText(QLocale().formattedDataSize(file.size()));
+    m_otherName->setText(name);
+    m_otherSize->setText(QLocale().formattedDataSize(platform::pathStatus(path).size));
     m_pages->setCurrentWidget(m_other);
 }
 

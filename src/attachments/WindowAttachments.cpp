@@ -29,8 +29,10 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
+#include "platform/FileNames.h"
 #include "platform/filepromises/FilePromises.h"
 #include "platform/preview/MyPreviewPanel.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -56,7 +58,9 @@ void AttachmentRows::replaceRows(const QList<AttachmentFiles::Entry> &entries) {
         const QSignalBlocker quiet(this);
         removeRows(0, rowCount());
         for (const AttachmentFiles::Entry &entry : entries) {
-            auto *item = new QStandardItem(entry.name);
+            // A name that is not UTF-8 shows its bytes as replacement characters; the path keeps
+            // them.
+            auto *item = new QStandardItem(platform::shownFileName(entry.name));
             item->setData(entry.path, WindowAttachments::PathRole);
             item->setEditable(false);
             appendRow(item);
@@ -533,8 +537,21 @@ void WindowAttachments::ListboxAnlagen_DoubleClick() {
     const QString path = AttachmentFiles::insideContractFolder(rowPath(row), Module1::VertragID);
     if (path.isEmpty())
         return;
-    Module1::ShowInfoLine(LanguageModule::langLunchSelectedElemet() + QDir::toNativeSeparators(path));
+    if (refusedApplication(path))
+        return;
+    Module1::ShowInfoLine(LanguageModule::langLunchSelectedElemet() +
+                          platform::shownFileName(QDir::toNativeSeparators(path)));
     Module1::OpenOwnFile(path);
+}
+
+bool WindowAttachments::refusedApplication(const QString &path) {
+    // What came in with a restore or by hand is no drop: an application still does not start.
+    if (!AttachmentFiles::isApplication(path))
+        return false;
+    SystemBeep::beep();
+    Dialogs::showMessage(Texts::fillXX(LanguageModule::langOpenApp(),
+                                       platform::shownFileName(QFileInfo(path).fileName())));
+    return true;
 }
 
 bool WindowAttachments::ListboxAnlagen_KeyDown(int key) {
@@ -586,7 +603,7 @@ void WindowAttachments::ListboxAnlagen_CellLostFocus(int row) {
     cell->setEditable(false);
     m_editRow = -1;
     const QString typed = cell->text();
-    const QString oldName = QFileInfo(OldAttachmentFIleName).fileName();
+    const QString oldName = platform::shownFileName(QFileInfo(OldAttachmentFIleName).fileName());
     const AttachmentFiles::Renamed renamed =
         AttachmentFiles::renameAttachment(OldAttachmentFIleName, typed, Module1::VertragID);
     switch (renamed.outcome) {
@@ -662,7 +679,8 @@ void WindowAttachments::StartPreview() {
         return;
     Module1::SelectedLine = row;
     Module1::QLFile = rowPath(row);
-    Module1::ShowInfoLine(LanguageModule::langStartQuickLook() + Module1::QLFile);
+    Module1::ShowInfoLine(LanguageModule::langStartQuickLook() +
+                          platform::shownFileName(Module1::QLFile));
     p.reset();
     p = std::make_shared<MyPreviewPanel>();
     const qint64 id = Module1::VertragID;

@@ -89,6 +89,9 @@ public:
     void ListboxAnlagen_CellClick(int row);
     void ListboxAnlagen_Change();
     void ListboxAnlagen_DoubleClick();
+    // An application (a desktop entry or an executable) is not handed to the desktop, as a drop
+    // refuses it: its message instead, and true. The preview's Open button asks the same.
+    static bool refusedApplication(const QString &path);
     // True: the key is consumed.
     bool ListboxAnlagen_KeyDown(int key);
     // A fresh menu with its one item "Rename".

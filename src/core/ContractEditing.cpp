@@ -15,6 +15,7 @@
 #include "core/Paths.h"
 #include "platform/Blowfish.h"
 #include "platform/Database.h"
+#include "platform/FileNames.h"
 #include "platform/RegularFile.h"
 #include "texts/TextFunctions.h"
 
@@ -167,13 +168,8 @@ QString contractFolderPath(qint64 id) {
 }
 
 bool deleteAnything(const QString &path) {
-    const QFileInfo item(path);
-    if (item.isSymLink() || !item.isDir())
-        QFile::remove(path);
-    else
-        QDir(path).removeRecursively();
-    const QFileInfo after(path);
-    return !after.exists() && !after.isSymLink();
+    platform::removePath(path);
+    return !platform::pathStatus(path).exists;
 }
 
 QString folderNotMade(const QString &folder) {

@@ -322,6 +322,9 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
         case CsvImportReader::Trouble::UnclosedQualifier:
             return refuse(
                 Texts::fillXX(LanguageImport::langUnclosedInLine(), QString::number(reading.line)));
+        case CsvImportReader::Trouble::CutCharacter:
+            return refuse(
+                Texts::fillXX(LanguageImport::langCutInLine(), QString::number(reading.line)));
         case CsvImportReader::Trouble::Stopped:
         case CsvImportReader::Trouble::None:
             break;

@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/FileNames.h"
 
 namespace platform {
 
@@ -23,7 +24,7 @@ bool isMissing(int error) {
 }  // namespace
 
 RegularFile::RegularFile(const QString &path, qint64 limit) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     const auto refuse = [this](FileRead outcome, int error) {
         m_outcome = outcome;
         if (error)
@@ -153,7 +154,7 @@ FileRead copyRegularFile(const QString &source, const QString &target, QString *
     };
     if (!in.isOpen())
         return fail(in.outcome(), in.reason());
-    const QByteArray name = QFile::encodeName(target);
+    const QByteArray name = encodeFileName(target);
     int fd;
     do {
         fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,

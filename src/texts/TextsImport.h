@@ -7,6 +7,7 @@
     X(LanguageImport, langAssignedField, "Assigned Field")                           \
     X(LanguageImport, langAvailableFields, "Available Fields")                       \
     X(LanguageImport, langCSVht, "Drop CSV file here or click to open file")         \
+    X(LanguageImport, langCutInLine, "A character is cut off in line XX")            \
     X(LanguageImport, langDragToAvailable, "Drag Row to <Available Fields Listbox>") \
     X(LanguageImport, langDragToImport, "Drag Row to <Import Fields> Listbox")       \
     X(LanguageImport, langEntriesImported, " Entries imported succesfull")           \

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QLineEdit>
@@ -130,6 +131,7 @@ class AttachmentsWindowTest : public QObject {
 
     FakeMainWindow *m_main = nullptr;
     QStringList m_opened;
+    QList<QUrl> m_openedUrls;
     int m_beeps = 0;
 
     WindowAttachments *open(qint64 id) {
@@ -163,8 +165,10 @@ private Q_SLOTS:
         m_opened.clear();
         m_beeps = 0;
         SystemBeep::setHandler([this] { ++m_beeps; });
+        m_openedUrls.clear();
         Module1::setUrlOpener([this](const QUrl &url) {
             m_opened << url.toLocalFile();
+            m_openedUrls << url;
             return true;
         });
     }
@@ -646,6 +650,99 @@ private Q_SLOTS:
         const QString path = folderOf(11) + QStringLiteral("/sub/a.pdf");
         QCOMPARE(m_opened, QStringList{path});
         QCOMPARE(status(), QStringLiteral("Open: ") + path);
+    }
+
+    // Opening hands no application to the desktop, as a drop takes none: a desktop entry or an
+    // executable that came in another way says so; any other file opens.
+    void applicationsDoNotStart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("desktop entry")
+            << "x.desktop" << QByteArray("[Desktop Entry]\nExec=x\n") << false << false;
+        QTest::newRow("program") << "tool"
+                                 << QByteArray(
+                                        "\x7f"
+                                        "ELF\x02\x01",
+                                        6)
+                                 << true << false;
+        QTest::newRow("script") << "run.sh" << QByteArray("#!/bin/sh\necho\n") << true << false;
+        // The x bit alone says nothing: vfat and network mounts set it on every file.
+        QTest::newRow("document with the x bit")
+            << "scan.pdf" << QByteArray("%PDF-1.4\n") << true << true;
+        QTest::newRow("document") << "scan.pdf" << QByteArray("%PDF-1.4\n") << false << true;
+    }
+    void applicationsDoNotStart() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, executable);
+        QFETCH(bool, opens);
+        const QString path = folderOf(11) + QLatin1Char('/') + name;
+        testsupport::writeFile(path, bytes);
+        if (executable)
+            QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner));
+        DialogCatcher catcher;
+        WindowAttachments *w = open(11);
+        w->ListboxAnlagen_DoubleClick();
+        // The preview's button for a file it cannot show asks the same.
+        w->StartPreview();
+        PreviewWindow *preview = PreviewWindow::existing();
+        QVERIFY(preview);
+        const int tries = preview->currentKind() == MyPreviewPanel::Kind::Other ? 2 : 1;
+        if (tries == 2)
+            preview->findChild<QPushButton *>(QStringLiteral("pbOpen"))->click();
+        const QString refusal =
+            QStringLiteral("«") + name + QStringLiteral("» is an application and is not started");
+        QStringList refused, opened;
+        for (int i = 0; i < tries; ++i)
+            (opens ? opened : refused) << (opens ? path : refusal);
+        QCOMPARE(catcher.messages, refused);
+        QCOMPARE(m_opened, opened);
+        QCOMPARE(m_beeps, int(refused.size()));
+    }
+
+    // A file whose name is not UTF-8 is listed with replacement characters, and opens, previews
+    // and goes by its own bytes.
+    void aNameThatIsNotUtf8IsListedOpenedAndDeleted() {
+        const QString folder = folderOf(14);
+        testsupport::writeFile(folder + QStringLiteral("/a.txt"), "a");
+        const QByteArray raw = QFile::encodeName(folder) + "/bad\377byte.txt";
+        {
+            const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "raw bytes", 9), ssize_t(9));
+            ::close(fd);
+        }
+        DialogCatcher catcher;
+        WindowAttachments *w = open(14);
+        QCOMPARE(names(w), (QStringList{"a.txt", QStringLiteral("bad\uFFFDbyte.txt")}));
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("2 Attachments: 0 MB"));
+
+        selectRows(w, {1});
+        w->ListboxAnlagen_DoubleClick();
+        QCOMPARE(m_openedUrls.size(), 1);
+        QCOMPARE(m_openedUrls.first().toEncoded(),
+                 "file://" + QFile::encodeName(folder).toPercentEncoding("/") + "/bad%FFbyte.txt");
+        QCOMPARE(status(),
+                 QStringLiteral("Open: ") + folder + QStringLiteral("/bad\uFFFDbyte.txt"));
+
+        QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Space);
+        PreviewWindow *preview = PreviewWindow::existing();
+        QVERIFY(preview);
+        QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Text);
+        QCOMPARE(preview->findChild<QPlainTextEdit *>(QStringLiteral("Text"))->toPlainText(),
+                 QStringLiteral("raw bytes"));
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbTitle"))->text(),
+                 QStringLiteral("bad\uFFFDbyte.txt"));
+        preview->close();
+
+        catcher.answers << Dialogs::Answer::Yes;
+        w->DeleteLineAttachment();
+        QCOMPARE(::access(raw.constData(), F_OK), -1);
+        QCOMPARE(names(w), QStringList{"a.txt"});
+        QCOMPARE(status(), QStringLiteral("1 Line removed from list"));
+        QCOMPARE(readAll(folder + QStringLiteral("/a.txt")), QByteArray("a"));
     }
 
     void renames_data() {

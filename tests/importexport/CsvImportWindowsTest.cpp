@@ -443,6 +443,11 @@ private Q_SLOTS:
         QTest::newRow("UTF-32 BE mark") << "contracts-utf32be-bom.csv"
                                         << ""
                                         << "";
+        // What is left of the last character would be a row of its own.
+        QTest::newRow("UTF-16 mark and an odd byte at the end")
+            << "contracts-utf16le-bom-odd-byte.csv"
+            << ""
+            << "A character is cut off in line 4";
         QTest::newRow("UTF-16 without a mark") << "contracts-utf16le-nobom.csv"
                                                << ""
                                                << "The file holds a NUL character in line 1";
