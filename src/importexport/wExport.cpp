@@ -587,9 +587,9 @@ void wExport::SaveAsCSV(QTableView *list, ExportFieldList *fields) {
 
 namespace Module1 {
 
-bool VertragsDetailsToListBox() {
+ExportListFill VertragsDetailsToListBox() {
     if (!CheckConnection())
-        return false;
+        return ExportListFill::NotConnected;
     const bool wasOpen = wExport::existing() != nullptr;
     ExportList *list = wExport::instance()->LBtoExport();
     ModuleCSV::LBExport = list;
@@ -603,10 +603,10 @@ bool VertragsDetailsToListBox() {
         if (!wasOpen)
             wExport::existing()->close();
         Dialogs::showMessage(DatabaseFailureText(db(), false));
-        return false;
+        return ExportListFill::ReadFailed;
     }
     list->rows()->appendRows(std::move(*rows));
-    return true;
+    return ExportListFill::Filled;
 }
 
 }  // namespace Module1
