@@ -164,7 +164,7 @@ int main(int argc, char **argv) {
     // dialog's Export button, the dialog open with every field chosen.
     ExportRows rows;
     rows.setHeadings(ContractExportRows::headings());
-    rows.appendRows(ContractExportRows::rows(Module1::db()));
+    rows.appendRows(ContractExportRows::rows(Module1::db()).value_or(QList<QStringList>()));
     QTableView list;
     list.setModel(&rows);
     target = home.path() + QStringLiteral("/contracts.csv");

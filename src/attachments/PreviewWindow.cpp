@@ -1,6 +1,6 @@
 #include "attachments/PreviewWindow.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -14,8 +14,11 @@
 #include <QVBoxLayout>
 
 #include "attachments/PdfViewModule.h"
+#include "attachments/WindowAttachments.h"
 #include "core/WebLinks.h"
 #include "mainwindow/SingleWindow.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -89,8 +92,11 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
     otherLayout->addStretch();
     m_pages->addWidget(m_other);
     connect(m_open, &QPushButton::clicked, this, [this] {
-        if (m_panel)
-            Module1::OpenOwnFile(m_panel->Event_previewItemAtIndex(m_index));
+        if (!m_panel)
+            return;
+        const QString path = m_panel->Event_previewItemAtIndex(m_index);
+        if (!WindowAttachments::refusedApplication(path))
+            Module1::OpenOwnFile(path);
     });
 
     m_missing = new QLabel(LanguageModule::langFileNotFound(), m_pages);
@@ -127,19 +133,32 @@ void PreviewWindow::showItem(int index) {
     }
     m_index = qBound(0, index, count - 1);
     const QString path = m_panel->Event_previewItemAtIndex(m_index);
-    const QFileInfo file(path);
-    m_title->setText(file.fileName());
-    setWindowTitle(file.fileName());
+    const QString name = platform::shownFileName(QFileInfo(path).fileName());
+    m_title->setText(name);
+    setWindowTitle(name);
     m_position->setText(QStringLiteral("%1 / %2").arg(m_index + 1).arg(count));
     m_kind = MyPreviewPanel::kindOf(path);
+    // Pages and pictures read the file whole within the limit, text its first part; a larger
+    // file shows by name and size.
+    platform::FileBytes read;
+    if (m_kind == MyPreviewPanel::Kind::Pdf || m_kind == MyPreviewPanel::Kind::Picture)
+        read = platform::readRegularFile(path, MyPreviewPanel::FileLimit);
+    else if (m_kind == MyPreviewPanel::Kind::Text)
+        read = platform::readRegularFileHead(path, MyPreviewPanel::TextLimit);
+    if (m_kind != MyPreviewPanel::Kind::Other && m_kind != MyPreviewPanel::Kind::Missing &&
+        !read.ok())
+        m_kind = read.outcome == platform::FileRead::TooLarge ? MyPreviewPanel::Kind::Other
+                                                              : MyPreviewPanel::Kind::Missing;
     switch (m_kind) {
         case MyPreviewPanel::Kind::Pdf:
-            if (showPdf(path))
+            if (showPdf(read.bytes))
                 return;
             m_kind = MyPreviewPanel::Kind::Other;
             break;
         case MyPreviewPanel::Kind::Picture: {
-            QImageReader reader(path);
+            QBuffer bytes(&read.bytes);
+            bytes.open(QIODevice::ReadOnly);
+            QImageReader reader(&bytes);
             reader.setAutoTransform(true);
             m_image = reader.read();
             if (!m_image.isNull()) {
@@ -151,15 +170,10 @@ void PreviewWindow::showItem(int index) {
             break;
         }
         case MyPreviewPanel::Kind::Text: {
-            QFile text(path);
-            if (text.open(QIODevice::ReadOnly)) {
-                QStringDecoder decode(QStringDecoder::Utf8);
-                m_text->setPlainText(decode(text.read(MyPreviewPanel::TextLimit)));
-                m_pages->setCurrentWidget(m_text);
-                return;
-            }
-            m_kind = MyPreviewPanel::Kind::Missing;
-            break;
+            QStringDecoder decode(QStringDecoder::Utf8);
+            m_text->setPlainText(decode(read.bytes));
+            m_pages->setCurrentWidget(m_text);
+            return;
         }
         case MyPreviewPanel::Kind::Other:
         case MyPreviewPanel::Kind::Missing:
@@ -169,14 +183,14 @@ void PreviewWindow::showItem(int index) {
         m_pages->setCurrentWidget(m_missing);
         return;
     }
-    m_otherName->setText(file.fileName());
-    m_otherSize->setText(QLocale().formattedDataSize(file.size()));
+    m_otherName->setText(name);
+    m_otherSize->setText(QLocale().formattedDataSize(platform::pathStatus(path).size));
     m_pages->setCurrentWidget(m_other);
 }
 
-bool PreviewWindow::showPdf(const QString &path) {
+bool PreviewWindow::showPdf(const QByteArray &pdf) {
     CreatePdfViewFunction *create = PdfViewModule::createFunction();
-    m_pdfView = create ? create(path, m_pages) : nullptr;
+    m_pdfView = create ? create(pdf, m_pages) : nullptr;
     if (!m_pdfView)
         return false;
     m_pdfView->installEventFilter(this);

@@ -14,8 +14,9 @@ class QStackedWidget;
 // The quick-look window: one reused window that shows item i of its panel's n files (Left and
 // Right step, "i / n" in its bar) and closes with Space or Escape. PDF pages through the PDF view
 // module (PdfViewModule.h; without it a PDF shows as any other file), pictures
-// by QImageReader, plain text read-only, any other file by name and size with a button that
-// opens it; a vanished file says "File not found".
+// by QImageReader, plain text read-only (its first MyPreviewPanel::TextLimit bytes), any other file
+// and a PDF or picture larger than MyPreviewPanel::FileLimit by name and size with a button that
+// opens it; a vanished file, or one that is no regular file, says "File not found".
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ protected:
 private:
     PreviewWindow();
     void showPicture();
-    bool showPdf(const QString &path);
+    bool showPdf(const QByteArray &pdf);
     void dropPdf();
     bool handleKey(int key);
     std::shared_ptr<MyPreviewPanel> m_panel;

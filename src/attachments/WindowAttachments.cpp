@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
+#include <utility>
 
 #include "attachments/AttachedWindow.h"
 #include "attachments/PreviewWindow.h"
@@ -28,8 +29,10 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
+#include "platform/FileNames.h"
 #include "platform/filepromises/FilePromises.h"
 #include "platform/preview/MyPreviewPanel.h"
+#include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -55,7 +58,9 @@ void AttachmentRows::replaceRows(const QList<AttachmentFiles::Entry> &entries) {
         const QSignalBlocker quiet(this);
         removeRows(0, rowCount());
         for (const AttachmentFiles::Entry &entry : entries) {
-            auto *item = new QStandardItem(entry.name);
+            // A name that is not UTF-8 shows its bytes as replacement characters; the path keeps
+            // them.
+            auto *item = new QStandardItem(platform::shownFileName(entry.name));
             item->setData(entry.path, WindowAttachments::PathRole);
             item->setEditable(false);
             appendRow(item);
@@ -228,8 +233,8 @@ void WindowAttachments::leaveEvent(QEvent *event) {
 
 // Folder and list
 
-std::optional<QString> WindowAttachments::GetAttachmentFolder() {
-    return AttachmentFiles::contractFolder(Module1::VertragID, true);
+std::optional<QString> WindowAttachments::GetAttachmentFolder(QString *reason) {
+    return AttachmentFiles::contractFolder(Module1::VertragID, true, reason);
 }
 
 void WindowAttachments::GetAnlagen() {
@@ -271,8 +276,30 @@ AttachmentFiles::Saved WindowAttachments::SaveNewAnlage(const QString &source) {
     if (saved.outcome == AttachmentFiles::SaveOutcome::Saved)
         Module1::ShowInfoLine(LanguageModule::langSavedAttachment() + name);
     else if (saved.outcome == AttachmentFiles::SaveOutcome::Failed)
-        Module1::ShowInfoLine(LanguageModule::langAttachmentNotSaved() + name);
+        noteNotSaved(name, saved.reason);
     return saved;
+}
+
+void WindowAttachments::noteNotSaved(const QString &name, const QString &reason) {
+    Module1::ShowInfoLine(LanguageModule::langAttachmentNotSaved() + name);
+    m_notSaved.append({name, reason});
+}
+
+void WindowAttachments::reportNotSaved() {
+    if (m_notSaved.isEmpty())
+        return;
+    // The main window's status line may be closed or far away: this window says it, once for
+    // all the files of one add.
+    const QList<std::pair<QString, QString>> failed = std::exchange(m_notSaved, {});
+    QStringList names;
+    QStringList reasons;
+    for (const auto &[name, reason] : failed) {
+        names << name;
+        reasons << (failed.size() == 1 ? reason : name + QStringLiteral(": ") + reason);
+    }
+    Dialogs::showMessage(
+        LanguageModule::langAttachmentNotSaved() + names.join(QStringLiteral(", ")),
+        reasons.join(QLatin1Char('\n')));
 }
 
 AttachmentFiles::DeleteOutcome WindowAttachments::DeleteAnlage(const QString &storedPath,
@@ -360,6 +387,7 @@ void WindowAttachments::AddByDialog() {
         if (saved.outcome == AttachmentFiles::SaveOutcome::Saved)
             appendRow(QFileInfo(file).fileName(), saved.copyPath);
     }
+    reportNotSaved();
 }
 
 void WindowAttachments::refuseDuplicate(const QString &name) {
@@ -376,14 +404,18 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
     if (!data)
         return;
     if (filePromises::promisedFilesAvailable(data)) {
-        const std::optional<QString> destination = GetAttachmentFolder();
-        if (!destination) {
+        QString folderReason;
+        const std::optional<QString> destination = GetAttachmentFolder(&folderReason);
+        if (Module1::VertragID < 1) {
             SystemBeep::beep();
             Module1::ShowInfoLine(LanguageModule::langNoContractSelected());
             return;
         }
-        const QList<filePromises::Written> written =
-            filePromises::promisedFilesAtDestination(data, *destination);
+        // A folder that cannot be made fails each file, for the folder's reason.
+        const QList<filePromises::Written> written = filePromises::promisedFilesAtDestination(
+            data,
+            destination.value_or(
+                AttachmentFiles::contractFolder(Module1::VertragID, false).value_or(QString())));
         for (const filePromises::Written &file : written) {
             switch (file.status) {
                 case filePromises::Written::Status::Written:
@@ -394,11 +426,14 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
                                           LanguageModule::langNotAdded());
                     break;
                 case filePromises::Written::Status::Unsafe:
-                case filePromises::Written::Status::Failed:
                     Module1::ShowInfoLine(LanguageModule::langAttachmentNotSaved() + file.name);
+                    break;
+                case filePromises::Written::Status::Failed:
+                    noteNotSaved(file.name, destination ? file.reason : folderReason);
                     break;
             }
         }
+        reportNotSaved();
         return;
     }
     const QList<QUrl> urls = data->urls();
@@ -425,6 +460,7 @@ void WindowAttachments::ListboxAnlagen_DropObject(const QMimeData *data) {
         if (last && !added)
             CheckListboxAnlagen();
     }
+    reportNotSaved();
 }
 
 bool WindowAttachments::DropElement(const QString &path, QSet<QString> &listed, bool last) {
@@ -501,8 +537,21 @@ void WindowAttachments::ListboxAnlagen_DoubleClick() {
     const QString path = AttachmentFiles::insideContractFolder(rowPath(row), Module1::VertragID);
     if (path.isEmpty())
         return;
-    Module1::ShowInfoLine(LanguageModule::langLunchSelectedElemet() + QDir::toNativeSeparators(path));
+    if (refusedApplication(path))
+        return;
+    Module1::ShowInfoLine(LanguageModule::langLunchSelectedElemet() +
+                          platform::shownFileName(QDir::toNativeSeparators(path)));
     Module1::OpenOwnFile(path);
+}
+
+bool WindowAttachments::refusedApplication(const QString &path) {
+    // What came in with a restore or by hand is no drop: an application still does not start.
+    if (!AttachmentFiles::isApplication(path))
+        return false;
+    SystemBeep::beep();
+    Dialogs::showMessage(Texts::fillXX(LanguageModule::langOpenApp(),
+                                       platform::shownFileName(QFileInfo(path).fileName())));
+    return true;
 }
 
 bool WindowAttachments::ListboxAnlagen_KeyDown(int key) {
@@ -554,7 +603,7 @@ void WindowAttachments::ListboxAnlagen_CellLostFocus(int row) {
     cell->setEditable(false);
     m_editRow = -1;
     const QString typed = cell->text();
-    const QString oldName = QFileInfo(OldAttachmentFIleName).fileName();
+    const QString oldName = platform::shownFileName(QFileInfo(OldAttachmentFIleName).fileName());
     const AttachmentFiles::Renamed renamed =
         AttachmentFiles::renameAttachment(OldAttachmentFIleName, typed, Module1::VertragID);
     switch (renamed.outcome) {
@@ -630,7 +679,8 @@ void WindowAttachments::StartPreview() {
         return;
     Module1::SelectedLine = row;
     Module1::QLFile = rowPath(row);
-    Module1::ShowInfoLine(LanguageModule::langStartQuickLook() + Module1::QLFile);
+    Module1::ShowInfoLine(LanguageModule::langStartQuickLook() +
+                          platform::shownFileName(Module1::QLFile));
     p.reset();
     p = std::make_shared<MyPreviewPanel>();
     const qint64 id = Module1::VertragID;

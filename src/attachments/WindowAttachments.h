@@ -71,7 +71,8 @@ public:
     std::shared_ptr<MyPreviewPanel> previewPanel() const { return p; }
 
     // Folder and list
-    std::optional<QString> GetAttachmentFolder();
+    // The contract's folder, made when missing; nothing, with the reason, when that fails.
+    std::optional<QString> GetAttachmentFolder(QString *reason = nullptr);
     Q_INVOKABLE void GetAnlagen();
     void CheckListboxAnlagen();
     AttachmentFiles::Saved SaveNewAnlage(const QString &source);
@@ -88,6 +89,9 @@ public:
     void ListboxAnlagen_CellClick(int row);
     void ListboxAnlagen_Change();
     void ListboxAnlagen_DoubleClick();
+    // An application (a desktop entry or an executable) is not handed to the desktop, as a drop
+    // refuses it: its message instead, and true. The preview's Open button asks the same.
+    static bool refusedApplication(const QString &path);
     // True: the key is consumed.
     bool ListboxAnlagen_KeyDown(int key);
     // A fresh menu with its one item "Rename".
@@ -115,6 +119,10 @@ private:
     void appendRow(const QString &name, const QString &path);
     void selectFirstRow();
     void refuseDuplicate(const QString &name);
+    // A file an add could not save: told in the main window's status line at once, and in this
+    // window with the reason once the add is done (reportNotSaved).
+    void noteNotSaved(const QString &name, const QString &reason);
+    void reportNotSaved();
     // One dropped file; `last` tells whether the drop ends with it, so the folder is measured
     // once per drop. True when the file was added.
     bool DropElement(const QString &path, QSet<QString> &listed, bool last);
@@ -129,4 +137,5 @@ private:
     QString OldAttachmentFIleName;
     QPointer<AttachedWindow> myAttachedWindow;
     int m_editRow = -1;
+    QList<std::pair<QString, QString>> m_notSaved;  // name and reason
 };

@@ -9,6 +9,7 @@
 
 #include "core/Logo.h"
 #include "platform/Jpeg2000.h"
+#include "platform/RegularFile.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -259,13 +260,15 @@ QString All() {
         "image/x-bmp;");
 }
 
-bool IsPictureFile(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
+namespace {
+
+// The first bytes tell a picture's type; its name is asked when they do not.
+constexpr qint64 TypeHead = 16 * 1024;
+
+bool isPicture(const QString &path, const QByteArray &head) {
     // The content first, so that a picture with a wrong or missing extension is still taken.
     const QMimeDatabase mimes;
-    const QMimeType found = mimes.mimeTypeForFile(info);
+    const QMimeType found = mimes.mimeTypeForFileNameAndData(QFileInfo(path).fileName(), head);
     for (const QString &name : splitNames(All())) {
         const QMimeType wanted = mimes.mimeTypeForName(name);  // resolves aliases
         if (wanted.isValid() && found.inherits(wanted.name()))
@@ -274,15 +277,23 @@ bool IsPictureFile(const QString &path) {
     return !FileTypeRegistry::TypeOfFile(path, All()).isEmpty();
 }
 
+}  // namespace
+
+bool IsPictureFile(const QString &path) {
+    const platform::FileBytes head = platform::readRegularFileHead(path, TypeHead);
+    return head.ok() && isPicture(path, head.bytes);
+}
+
 QImage ReadDroppedPicture(const QString &path, QString *refusal) {
     QImage picture;
-    bool tooLarge = false;
-    if (IsPictureFile(path)) {
+    const platform::FileBytes file = platform::readRegularFile(path, PrintingModule::LogoFileLimit);
+    bool tooLarge = file.outcome == platform::FileRead::TooLarge;
+    if (file.ok() && isPicture(path, file.bytes.left(TypeHead))) {
         // Logos from cameras and scanners are large; Qt's default limit is 128 MB.
         QImageReader::setAllocationLimit(1024);
-        picture = PrintingModule::ReadLogoPicture(path, nullptr, &tooLarge);
-        if (picture.isNull() && !tooLarge && platform::isJpeg2000File(path))
-            picture = PrintingModule::LogoSized(platform::readJpeg2000(path));
+        picture = PrintingModule::ReadLogoPicture(file.bytes, nullptr, &tooLarge);
+        if (picture.isNull() && !tooLarge && platform::isJpeg2000(file.bytes))
+            picture = PrintingModule::LogoSized(platform::readJpeg2000(file.bytes));
     }
     if (picture.isNull() && refusal)
         *refusal =

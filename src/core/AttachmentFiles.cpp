@@ -1,40 +1,42 @@
 #include "core/AttachmentFiles.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 
 #include "core/ContractEditing.h"
 #include "core/Formatting.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
 #include "texts/Texts.h"
 
 namespace AttachmentFiles {
 
 namespace {
 
-constexpr QDir::Filters WalkFilter =
-    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-
+// By the system's calls: a name that is not UTF-8 is listed and reached by its own bytes.
 void walkInto(const QString &folder, Listing &listing, bool withFiles) {
-    const QFileInfoList entries = QDir(folder).entryInfoList(WalkFilter, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() && entry.isDir())
+    for (const QString &name : platform::folderEntries(folder)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        const platform::PathStatus entry = platform::pathStatus(path);
+        if (entry.link && entry.folder)
             continue;
-        if (entry.isDir()) {
-            walkInto(entry.absoluteFilePath(), listing, withFiles);
+        if (entry.folder) {
+            walkInto(path, listing, withFiles);
             continue;
         }
-        if (!entry.isSymLink() && entry.isFile())
-            listing.bytes += entry.size();
-        if (!withFiles || !entry.isFile())
+        if (!entry.link && entry.regular)
+            listing.bytes += entry.size;
+        if (!withFiles || !entry.regular)
             continue;
-        const QString path = entry.absoluteFilePath();
         if (path.contains(QLatin1String(".DS_Store"), Qt::CaseInsensitive))
             continue;
-        listing.files.append({entry.fileName(), path});
+        listing.files.append({name, path});
     }
 }
 
@@ -52,13 +54,16 @@ QString dataFolder(bool create) {
     return root;
 }
 
-std::optional<QString> contractFolder(qint64 id, bool create) {
+std::optional<QString> contractFolder(qint64 id, bool create, QString *reason) {
     const QString root = dataFolder(create);
     if (id < 1)
         return std::nullopt;
     const QString folder = QDir(root).filePath(QString::number(id));
-    if (create && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    if (create && !QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        if (reason)
+            *reason = ContractEditing::folderNotMade(QFileInfo(root).isDir() ? folder : root);
         return std::nullopt;
+    }
     return folder;
 }
 
@@ -97,9 +102,9 @@ QString insideContractFolder(const QString &storedPath, qint64 id, bool mustExis
         return QString();
     const QFileInfo entry(storedPath);
     // The entry itself may be a link: its own place counts, not where it points.
-    const QString parent = QFileInfo(entry.absolutePath()).canonicalFilePath();
-    const QString root = QFileInfo(*folder).canonicalFilePath();
-    if (mustExist && !entry.exists() && !entry.isSymLink())
+    const QString parent = platform::canonicalPath(entry.absolutePath());
+    const QString root = platform::canonicalPath(*folder);
+    if (mustExist && !platform::pathStatus(storedPath).exists)
         return QString();
     if (parent.isEmpty())
         return QString();
@@ -110,40 +115,38 @@ QString insideContractFolder(const QString &storedPath, qint64 id, bool mustExis
 }
 
 bool isApplication(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const platform::PathStatus status = platform::pathStatus(path);
+    if (!status.regular)
         return false;
-    if (info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
+    if (QFileInfo(path).suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
         return true;
     // The x bit alone says nothing: vfat and network mounts set it on every file.
-    if (!info.isExecutable())
+    if (::access(platform::encodeFileName(path).constData(), X_OK) != 0)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
+    const QByteArray head = platform::readRegularFileHead(path, 4).bytes;
     return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
 }
 
 bool isFolder(const QString &path) {
-    return QFileInfo(path).isDir();
+    return platform::pathStatus(path).folder;
 }
 
 Saved saveNewAttachment(const QString &source, qint64 id) {
-    const std::optional<QString> folder = contractFolder(id, true);
+    QString reason;
+    const std::optional<QString> folder = contractFolder(id, true, &reason);
     if (id < 1)
-        return {SaveOutcome::NoContract, {}};
+        return {SaveOutcome::NoContract, {}, {}};
     if (!folder)
-        return {SaveOutcome::Failed, {}};
+        return {SaveOutcome::Failed, {}, reason};
     const QFileInfo item(source);
     const QString target = QDir(*folder).filePath(item.fileName());
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return {SaveOutcome::NameTaken, {}};
-    if (!item.exists() || !ContractEditing::copyFileOrFolder(source, *folder)) {
+        return {SaveOutcome::NameTaken, {}, {}};
+    if (!ContractEditing::copyFileOrFolder(source, *folder, &reason)) {
         ContractEditing::deleteAnything(target);
-        return {SaveOutcome::Failed, {}};
+        return {SaveOutcome::Failed, {}, reason};
     }
-    return {SaveOutcome::Saved, target};
+    return {SaveOutcome::Saved, target, {}};
 }
 
 Renamed renameAttachment(const QString &storedPath, const QString &newName, qint64 id) {
@@ -151,22 +154,22 @@ Renamed renameAttachment(const QString &storedPath, const QString &newName, qint
     if (path.isEmpty())
         return {RenameOutcome::Failed, {}};
     const QFileInfo entry(path);
-    if (newName == entry.fileName())
+    // A name that is not UTF-8 shows replacement characters: left as shown, it stays as it is.
+    if (newName == entry.fileName() || newName == platform::shownFileName(entry.fileName()))
         return {RenameOutcome::Unchanged, path};
     if (!isSafeName(newName))
         return {RenameOutcome::Unsafe, {}};
-    const QString target = entry.dir().filePath(newName);
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    const QString target = entry.path() + QLatin1Char('/') + newName;
+    if (platform::pathStatus(target).exists)
         return {RenameOutcome::Taken, {}};
-    // QFile::rename never replaces an existing file.
-    if (!QFile::rename(path, target))
-        return {RenameOutcome::Failed, {}};
+    int error = 0;
+    if (!platform::renameWithoutReplacing(path, target, &error))
+        return {error == EEXIST ? RenameOutcome::Taken : RenameOutcome::Failed, {}};
     return {RenameOutcome::Renamed, target};
 }
 
 DeleteOutcome deleteAttachment(const QString &storedPath, qint64 id) {
-    const QFileInfo stored(storedPath);
-    if (!stored.exists() && !stored.isSymLink())
+    if (!platform::pathStatus(storedPath).exists)
         return DeleteOutcome::Missing;
     const QString path = insideContractFolder(storedPath, id);
     if (path.isEmpty())

@@ -25,8 +25,8 @@ struct Listing {
 QString dataFolder(bool create);
 // The contract's folder: the data folder's child named by the id's digits. Nothing for an id
 // below 1. With create, the data folder and the contract folder are made when missing; nothing
-// when that fails.
-std::optional<QString> contractFolder(qint64 id, bool create);
+// when that fails, with the system's reason in *reason.
+std::optional<QString> contractFolder(qint64 id, bool create, QString *reason = nullptr);
 
 // Walks the folder: every file below it (hidden ones too) except those whose path holds
 // ".DS_Store" in any case; folder links are not followed. The size adds every regular file,
@@ -55,9 +55,10 @@ enum class SaveOutcome { Saved, NameTaken, NoContract, Failed };
 struct Saved {
     SaveOutcome outcome = SaveOutcome::Failed;
     QString copyPath;  // the copy in the contract folder, when Saved
+    QString reason;    // why it Failed, for the user
 };
 // Copies the file or folder into the contract's folder under its own name, unless that name is
-// taken there. A copy that fails part-way is removed again.
+// taken there. A copy that fails part-way is removed again. Only regular files are copied.
 Saved saveNewAttachment(const QString &source, qint64 id);
 
 enum class RenameOutcome { Renamed, Unchanged, Unsafe, Taken, Failed };

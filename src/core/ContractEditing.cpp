@@ -1,9 +1,13 @@
 #include "core/ContractEditing.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "core/ContractIds.h"
@@ -11,12 +15,19 @@
 #include "core/Paths.h"
 #include "platform/Blowfish.h"
 #include "platform/Database.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
+#include "texts/TextFunctions.h"
 
 namespace ContractEditing {
 
 namespace {
 
-bool copyInto(const QFileInfo &source, const QString &destinationFolder) {
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool copyInto(const QFileInfo &source, const QString &destinationFolder, QString &reason) {
     if (destinationFolder.isEmpty())
         return false;
     // A link to a folder is never followed: it could lead above the source or round in a circle.
@@ -24,22 +35,36 @@ bool copyInto(const QFileInfo &source, const QString &destinationFolder) {
         return true;
     const QString target = QDir(destinationFolder).filePath(source.fileName());
     if (!source.isDir()) {
-        if (!source.exists())
+        if (!source.exists() && !source.isSymLink()) {
+            reason = systemError(ENOENT);
             return false;
+        }
         if (QFileInfo::exists(target))
             return true;  // a file already there stays
-        return QFile::copy(source.absoluteFilePath(), target);
+        // Only a regular file's bytes are copied: a device or FIFO would never end or never
+        // start.
+        QString why;
+        const platform::FileRead copied =
+            platform::copyRegularFile(source.absoluteFilePath(), target, &why);
+        if (copied == platform::FileRead::Read)
+            return true;
+        if (reason.isEmpty())
+            reason = Texts::unreadFileReason(copied, why);
+        return false;
     }
     QDir destination(destinationFolder);
-    if (!QFileInfo(target).isDir() && !destination.mkdir(source.fileName()))
+    if (!QFileInfo(target).isDir() && !destination.mkdir(source.fileName())) {
+        if (reason.isEmpty())
+            reason = folderNotMade(target);
         return false;
+    }
     const QFileInfoList entries =
         QDir(source.absoluteFilePath())
             .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                            QDir::Name);
     bool whole = true;
     for (const QFileInfo &entry : entries)
-        whole = copyInto(entry, target) && whole;
+        whole = copyInto(entry, target, reason) && whole;
     return whole;
 }
 
@@ -143,16 +168,21 @@ QString contractFolderPath(qint64 id) {
 }
 
 bool deleteAnything(const QString &path) {
-    const QFileInfo item(path);
-    if (item.isSymLink() || !item.isDir())
-        QFile::remove(path);
-    else
-        QDir(path).removeRecursively();
-    const QFileInfo after(path);
-    return !after.exists() && !after.isSymLink();
+    platform::removePath(path);
+    return !platform::pathStatus(path).exists;
 }
 
-bool copyFileOrFolder(const QString &source, const QString &destinationFolder) {
+QString folderNotMade(const QString &folder) {
+    // QDir says no more than that it failed; a second try tells why.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
+        ::rmdir(QFile::encodeName(folder).constData());
+        return systemError(EAGAIN);
+    }
+    return systemError(errno);
+}
+
+bool copyFileOrFolder(const QString &source, const QString &destinationFolder, QString *reason) {
+    QString why;
     const QFileInfo item(source);
     if (item.isDir() && !item.isSymLink()) {
         // Never into itself or below: the copy would grow while it is walked.
@@ -161,12 +191,21 @@ bool copyFileOrFolder(const QString &source, const QString &destinationFolder) {
         const QString to = destination.exists()
                                ? destination.canonicalFilePath()
                                : QDir::cleanPath(destination.absoluteFilePath());
-        if (destinationFolder.isEmpty() || to == from || to.startsWith(from + QLatin1Char('/')))
+        if (destinationFolder.isEmpty() || to == from || to.startsWith(from + QLatin1Char('/'))) {
+            if (reason)
+                *reason = systemError(EINVAL);
             return false;
-        if (!destination.exists() && !QDir().mkpath(destinationFolder))
+        }
+        if (!destination.exists() && !QDir().mkpath(destinationFolder)) {
+            if (reason)
+                *reason = folderNotMade(destinationFolder);
             return false;
+        }
     }
-    return copyInto(item, destinationFolder);
+    const bool copied = copyInto(item, destinationFolder, why);
+    if (!copied && reason)
+        *reason = why;
+    return copied;
 }
 
 void copyIntoContractFolder(const QStringList &files, qint64 id) {

@@ -73,9 +73,13 @@ bool deleteAnything(const QString &path);
 
 // Copies a file or a folder with its contents into the destination folder. A folder of the
 // source's name that exists there already is used as it is; files already there stay. Links to
-// folders are not followed (nor copied); a folder is never copied into itself or below it.
-// False when anything that was to be copied was not (the caller removes a partial copy).
-bool copyFileOrFolder(const QString &source, const QString &destinationFolder);
+// folders are not followed (nor copied); a folder is never copied into itself or below it; only
+// regular files are copied, a device, FIFO or socket fails the copy. False when anything that was
+// to be copied was not (the caller removes a partial copy), with the first reason in *reason.
+bool copyFileOrFolder(const QString &source, const QString &destinationFolder,
+                      QString *reason = nullptr);
+// Why the folder could not be made, in the system's words.
+QString folderNotMade(const QString &folder);
 
 // Copies each listed file into the contract's attachment folder (made when needed), unless the
 // folder holds an entry of that name already.

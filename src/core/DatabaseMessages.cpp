@@ -66,6 +66,10 @@ QString DatabaseFailureText(const platform::Database &db, bool atStart) {
            QLatin1Char('\n') + DatabaseCauseText(db, atStart);
 }
 
+QString ReadFailureText(const platform::Database &db, const QString &otherwise) {
+    return FileIsDamaged(db.errorCode()) ? DatabaseFailureText(db, false) : otherwise;
+}
+
 QString ReadOnlyText(const QString &path) {
     return Texts::fillXX(LanguageModule::langDBReadOnly(), QDir::toNativeSeparators(path));
 }

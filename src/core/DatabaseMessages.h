@@ -16,6 +16,9 @@ QString DatabaseFailureText(const platform::Database &db, bool atStart);
 // damaged file, one that cannot be written, a full disk, another program's lock, else SQLite's
 // own words.
 QString DatabaseCauseText(const platform::Database &db, bool atStart);
+// What a window says of a read that failed: for a damaged file DatabaseFailureText, which names
+// the file and the way back, else its own text.
+QString ReadFailureText(const platform::Database &db, const QString &otherwise);
 // Whether an SQLite result code says that the file does not read back as it was written:
 // damaged pages, no database at all, or a disk that fails to read it.
 bool FileIsDamaged(int code);

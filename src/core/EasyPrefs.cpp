@@ -8,11 +8,15 @@
 
 #include "core/Config.h"
 #include "core/Failure.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 namespace EasyPrefs {
 
 namespace {
+
+// The file holds a few names and values; it is read whole.
+constexpr qint64 MaxFileSize = 1024 * 1024;
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -59,13 +63,17 @@ void InitPrefFolderFileMac(const QString &name) {
 
     QFile file(prefFile);
     if (QFileInfo::exists(prefFile)) {
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            fail(QStringLiteral("Can not read"), file);
-        QTextStream in(&file);
+        const platform::FileBytes read = platform::readRegularFile(prefFile, MaxFileSize);
+        if (!read.ok())
+            throw PactiloError(QStringLiteral("Can not read ") + prefFile + QStringLiteral(": ") +
+                               (read.outcome == platform::FileRead::NotRegular
+                                    ? QStringLiteral("not a regular file")
+                                : read.outcome == platform::FileRead::TooLarge
+                                    ? QStringLiteral("larger than %1 bytes").arg(MaxFileSize)
+                                    : read.reason));
+        QTextStream in(read.bytes);
         while (!in.atEnd())
             appendEntry(in.readLine());
-        if (in.status() != QTextStream::Ok)
-            fail(QStringLiteral("Can not read"), file);
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "core/Logo.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include "core/Failure.h"
 #include "core/Module1.h"
 #include "core/media/ProjectMedia.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/ScaledPng.h"
 
@@ -109,15 +111,27 @@ QImage LogoSized(const QImage &picture) {
 }
 
 QImage ReadLogoPicture(const QString &path, const char *format, bool *tooLarge) {
+    const platform::FileBytes file = platform::readRegularFile(path, LogoFileLimit);
+    if (file.ok())
+        return ReadLogoPicture(file.bytes, format, tooLarge);
+    if (tooLarge)
+        *tooLarge = file.outcome == platform::FileRead::TooLarge;
+    return {};
+}
+
+QImage ReadLogoPicture(const QByteArray &bytes, const char *format, bool *tooLarge) {
     if (tooLarge)
         *tooLarge = false;
-    QImageReader reader(path, format);
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    QImageReader reader(&file, format);
     reader.setDecideFormatFromContent(format == nullptr);
     const QSize size = reader.size();
     const QSize target = logoSizeFor(size);
     if (size.isValid() && target != size) {
         // Qt decodes a PNG whole; libpng gives one that is not interlaced row by row.
-        if (const QImage scaled = platform::readPngScaledDown(path, target); !scaled.isNull())
+        if (const QImage scaled = platform::readPngScaledDown(bytes, target); !scaled.isNull())
             return scaled;
         if (reader.format() == "jpeg") {
             // The decoder scales while it decodes.

@@ -30,10 +30,15 @@ QRectF LogoFit(const QSizeF &canvas, const QSizeF &picture);
 inline constexpr int LogoMaxSide = 4096;
 // The picture, smoothly scaled down with its aspect kept when a side is above LogoMaxSide.
 QImage LogoSized(const QImage &picture);
+// The largest picture file read as a logo; it is read whole before it is decoded.
+inline constexpr qint64 LogoFileLimit = 256 * 1024 * 1024;
 // A picture file read as a logo, already scaled down as LogoSized does, without decoding it whole
 // where the format allows (a PNG that is not interlaced, a JPEG). A null picture when it cannot
-// be read; *tooLarge then tells whether its size was the reason.
+// be read (also when it is no regular file of at most LogoFileLimit bytes); *tooLarge then tells
+// whether its size, or its picture's, was the reason.
 QImage ReadLogoPicture(const QString &path, const char *format = nullptr, bool *tooLarge = nullptr);
+// The same for the bytes of a picture file.
+QImage ReadLogoPicture(const QByteArray &bytes, const char *format, bool *tooLarge);
 
 // The custom logo's file in the data folder; a failure when the data folder is not set.
 QString CustomLogoPath();

@@ -5,6 +5,7 @@
 
 #include "core/Config.h"
 #include "core/Dialogs.h"
+#include "platform/FileNames.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -121,6 +122,10 @@ bool OpenWebAddress(const QUrl &url) {
 }
 
 bool OpenOwnFile(const QString &path) {
+    // A name that is not UTF-8 goes by its own bytes, percent-encoded.
+    if (platform::holdsRawBytes(path))
+        return OpenLink(
+            QUrl::fromEncoded("file://" + platform::encodeFileName(path).toPercentEncoding("/")));
     return OpenLink(QUrl::fromLocalFile(path));
 }
 

@@ -115,11 +115,11 @@ QStringList headings() {
             LanguageModule::langBemerkung()};
 }
 
-QList<QStringList> rows(platform::Database &db) {
+std::optional<QList<QStringList>> rows(platform::Database &db) {
     platform::Statement st = db.prepare(QString::fromLatin1(Select));
     QList<QStringList> result;
     if (!st.isValid())
-        return result;
+        return std::nullopt;
     const Run run;
     while (st.step()) {
         QStringList row;
@@ -133,6 +133,9 @@ QList<QStringList> rows(platform::Database &db) {
             << st.text(User) << st.text(Note);
         result << std::move(row);
     }
+    // The step that ended the loop may have failed on a damaged page.
+    if (db.hasError())
+        return std::nullopt;
     return result;
 }
 

@@ -404,15 +404,20 @@ Decoded decode(QByteArray bytes) {
             continue;
         bytes.remove(0, mark.bytes.size());
         if (mark.encoding == Encoding::Utf8 && validUtf8(bytes))
-            return {std::move(bytes), mark.encoding};
+            return {std::move(bytes), mark.encoding, false};
+        const qsizetype unit =
+            mark.encoding == Encoding::Utf16LE || mark.encoding == Encoding::Utf16BE ? 2
+            : mark.encoding == Encoding::Utf8                                        ? 1
+                                                                                     : 4;
+        const bool cutShort = bytes.size() % unit != 0;
         QStringDecoder decoder(mark.converter, OneShot);
         const QString text = decoder.decode(bytes);
         bytes = QByteArray();
-        return {text.toUtf8(), mark.encoding};
+        return {text.toUtf8(), mark.encoding, cutShort};
     }
     if (validUtf8(bytes))
-        return {std::move(bytes), Encoding::Utf8};
-    return {westernToUtf8(bytes), Encoding::Windows1252};
+        return {std::move(bytes), Encoding::Utf8, false};
+    return {westernToUtf8(bytes), Encoding::Windows1252, false};
 }
 
 namespace {
@@ -451,6 +456,14 @@ Reading read(const QString &text, const QString &separator, const QString &quali
 Reading read(QByteArray bytes, const QString &separator, const QString &qualifier,
              const Progress &progress) {
     Decoded decoded = decode(std::move(bytes));
+    if (decoded.cutShort) {
+        // What is left of the last character would import as a row or cell of its own.
+        Reading refused;
+        refused.encoding = decoded.encoding;
+        refused.trouble = Trouble::CutCharacter;
+        refused.line = lineAt(decoded.text, decoded.text.size());
+        return refused;
+    }
     Reading reading = readUtf8(std::move(decoded.text), separator, qualifier, progress);
     reading.encoding = decoded.encoding;
     return reading;

@@ -44,6 +44,8 @@ enum class Encoding { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Windows1252 };
 struct Decoded {
     QByteArray text;  // UTF-8
     Encoding encoding = Encoding::Utf8;
+    // UTF-16 or UTF-32 whose bytes end part-way into a unit: the text has U+FFFD for it.
+    bool cutShort = false;
 };
 
 // The bytes as UTF-8 text: a byte-order mark picks UTF-8, UTF-16 or UTF-32 (LE or BE) and is
@@ -52,7 +54,7 @@ struct Decoded {
 // sequences and all.
 Decoded decode(QByteArray bytes);
 
-enum class Trouble { None, NulCharacter, UnclosedQualifier, Stopped };
+enum class Trouble { None, NulCharacter, UnclosedQualifier, CutCharacter, Stopped };
 
 // A reading, or the trouble that refused it: then the table is empty and line is the line of
 // the text (1 for the first; CR LF, CR and LF each end one) where the trouble starts.
@@ -64,6 +66,9 @@ struct Reading {
 
     bool refused() const { return trouble != Trouble::None; }
 };
+
+// The largest file the import reads: its text and table are held whole.
+inline constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
 
 // Told now and then how far a reading is (done of total, in bytes of text); false stops it, and
 // the reading ends as Trouble::Stopped. It runs on the thread that reads.
@@ -83,6 +88,8 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 //   record whose raw text is blank is skipped; cells beyond the headings are dropped and missing
 //   ones are empty;
 // - a NUL character anywhere refuses the text; a leading byte-order mark is dropped.
+// Bytes under a UTF-16 or UTF-32 mark that end part-way into a character are refused too, at the
+// line where they end (CutCharacter).
 Reading read(const QString &text, const QString &separator, const QString &qualifier);
 // Decodes the bytes, then reads the text. The table is made in the bytes' own memory, so pass
 // them moved when they are not needed afterwards.

@@ -30,6 +30,7 @@
 #include "mainwindow/AnchorLayout.h"
 #include "mainwindow/MainMenuBar.h"
 #include "platform/LongWork.h"
+#include "platform/RegularFile.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -291,19 +292,13 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
     // The file is read and measured on a worker; the list shows it once both are done.
     LongWorkDialog::runOnWorker(work, this, [&] {
         work.setText(LanguageImport::langReadingFile());
-        QFile input(file);
-        QByteArray bytes;
-        bool ok = input.open(QIODevice::ReadOnly);
-        if (ok) {
-            bytes = input.readAll();
-            ok = input.error() == QFileDevice::NoError;
-        }
-        if (!ok) {
-            unread = input.errorString();
+        platform::FileBytes input = platform::readRegularFile(file, CsvImportReader::MaxFileSize);
+        if (!input.ok()) {
+            unread =
+                Texts::unreadFileReason(input.outcome, input.reason, CsvImportReader::MaxFileSize);
             return;
         }
-        input.close();
-        reading = CsvImportReader::read(std::move(bytes), separator, qualifier,
+        reading = CsvImportReader::read(std::move(input.bytes), separator, qualifier,
                                         [&work](qint64 done, qint64 total) {
                                             work.progress(done, total);
                                             return !work.cancelled();
@@ -327,6 +322,9 @@ bool wCSVImporter::ReadCSV(const QString &file, ARListBoxCSVFit *list) {
         case CsvImportReader::Trouble::UnclosedQualifier:
             return refuse(
                 Texts::fillXX(LanguageImport::langUnclosedInLine(), QString::number(reading.line)));
+        case CsvImportReader::Trouble::CutCharacter:
+            return refuse(
+                Texts::fillXX(LanguageImport::langCutInLine(), QString::number(reading.line)));
         case CsvImportReader::Trouble::Stopped:
         case CsvImportReader::Trouble::None:
             break;

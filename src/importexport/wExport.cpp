@@ -19,6 +19,7 @@
 
 #include "controls/FileTypes.h"
 #include "controls/LongWorkDialog.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -587,14 +588,26 @@ void wExport::SaveAsCSV(QTableView *list, ExportFieldList *fields) {
 
 namespace Module1 {
 
-void VertragsDetailsToListBox() {
+ExportListFill VertragsDetailsToListBox() {
     if (!CheckConnection())
-        return;
+        return ExportListFill::NotConnected;
+    const bool wasOpen = wExport::existing() != nullptr;
     ExportList *list = wExport::instance()->LBtoExport();
     ModuleCSV::LBExport = list;
     list->rows()->clearRows();
     list->rows()->setHeadings(ContractExportRows::headings());
-    list->rows()->appendRows(ContractExportRows::rows(db()));
+    std::optional<QList<QStringList>> rows = ContractExportRows::rows(db());
+    if (!rows) {
+        // No part of the contracts goes to a file as if it were all of them: a dialog still
+        // open exports nothing.
+        ModuleCSV::LBExport = nullptr;
+        if (!wasOpen)
+            wExport::existing()->close();
+        Dialogs::showMessage(DatabaseFailureText(db(), false));
+        return ExportListFill::ReadFailed;
+    }
+    list->rows()->appendRows(std::move(*rows));
+    return ExportListFill::Filled;
 }
 
 }  // namespace Module1

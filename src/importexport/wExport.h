@@ -163,6 +163,8 @@ private:
 namespace Module1 {
 // Fills the export dialog's data list with every contract, inactive ones included, ordered by
 // name, under 16 headings, and makes it the list to export. A failed connection check leaves
-// the list and the list to export as they were.
-void VertragsDetailsToListBox();
+// the list and the list to export as they were (NotConnected); a read that fails leaves the list
+// empty and no list to export, and shows the database's message (ReadFailed).
+enum class ExportListFill { Filled, NotConnected, ReadFailed };
+ExportListFill VertragsDetailsToListBox();
 }  // namespace Module1

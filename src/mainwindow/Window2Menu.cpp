@@ -274,7 +274,10 @@ bool _MnuSettings_Action(Window2 &) {
 void ExportAll(Window2 &) {
     // The dialog then offers the product name, not the name another export left behind.
     Module1::ExportFileName.clear();
-    Module1::VertragsDetailsToListBox();
+    // Without a connection the dialog still opens, on the list as it was; a read that failed
+    // offers nothing to write.
+    if (Module1::VertragsDetailsToListBox() == Module1::ExportListFill::ReadFailed)
+        return;
     wExport::openWith(wExport::instance()->LBtoExport(), Module1::ExportFileName);
 }
 

@@ -188,6 +188,9 @@ ReadResult readRows(platform::Database &db, const QString &type, const PartnerTe
         row.noticeDays = periodDays(st.int64(8), st.int64(16));
         read.append(std::move(row));
     }
+    // A read that a damaged page ends is no shorter table.
+    if (db.hasError())
+        return ReadResult::Failed;
     if (unread > 1)
         firstUnread += QLatin1Char('\n') +
                        Texts::fillXX(LanguageModule::langAndMore(), QString::number(unread - 1));

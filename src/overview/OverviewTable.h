@@ -65,14 +65,14 @@ QString statement(const QString &type);
 // The day count of a term or notice period: the stored unit index mapped to the day-count unit.
 qint64 periodDays(qint64 count, qint64 unitIndex);
 
-enum class ReadResult { NoConnection, NoResultSet, Read };
+enum class ReadResult { NoConnection, NoResultSet, Failed, Read };
 // How a read tells the stored dates it can read neither as SQL dates nor in the user's format:
 // a box for each as it is met, or one box at the end with the first one's message and the
 // count of the others.
 enum class UnreadDates { EachAsMet, OncePerRead };
 // Reads the active contracts of the type. A connection that fails shows its message and reads
-// nothing; a statement that gives no result set leaves the rows as they were. The caller reads
-// the connection's error afterwards.
+// nothing; a statement that gives no result set, or whose steps end in an error (Failed),
+// leaves the rows as they were. The caller reads the connection's error afterwards.
 ReadResult readRows(const QString &type, QList<OverviewRow> &rows,
                     UnreadDates tell = UnreadDates::EachAsMet);
 

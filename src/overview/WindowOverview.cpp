@@ -11,6 +11,7 @@
 
 #include "controls/ARListBox.h"
 #include "core/ClipboardTable.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
@@ -158,7 +159,8 @@ void WindowOverview::GetAllContracts(const QString &type) {
     }
     platform::Database &db = Module1::db();
     if (db.hasError())
-        Dialogs::showMessage(LanguageModule::langDBError() + db.errorMessage());
+        Dialogs::showMessage(
+            Module1::ReadFailureText(db, LanguageModule::langDBError() + db.errorMessage()));
 }
 
 Qt::SortOrder WindowOverview::nextOrder(int column) const {

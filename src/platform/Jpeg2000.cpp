@@ -1,7 +1,8 @@
 #include "platform/Jpeg2000.h"
 
 #include <openjpeg.h>
-#include <QFile>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/OnUseLibrary.h"
 
@@ -17,7 +18,12 @@ enum class Kind { None, Jp2, J2k };
     X(opj_create_decompress) \
     X(opj_set_default_decoder_parameters) \
     X(opj_setup_decoder) \
-    X(opj_stream_create_default_file_stream) \
+    X(opj_stream_default_create) \
+    X(opj_stream_set_read_function) \
+    X(opj_stream_set_skip_function) \
+    X(opj_stream_set_seek_function) \
+    X(opj_stream_set_user_data) \
+    X(opj_stream_set_user_data_length) \
     X(opj_read_header) \
     X(opj_decode) \
     X(opj_end_decompress) \
@@ -33,17 +39,46 @@ const OpenJpeg &openJpeg() {
     return functions;
 }
 
-Kind kindOf(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Kind::None;
-    const QByteArray head = file.read(12);
+Kind kindOf(const QByteArray &bytes) {
+    const QByteArray head = bytes.left(12);
     static const QByteArray jp2("\x00\x00\x00\x0CjP  \r\n\x87\n", 12);
     if (head == jp2)
         return Kind::Jp2;
     if (head.startsWith(QByteArray("\xFF\x4F\xFF\x51", 4)))
         return Kind::J2k;
     return Kind::None;
+}
+
+// The decoder reads the file's bytes from memory, as it would read the file.
+struct Source {
+    const QByteArray &bytes;
+    qint64 at = 0;
+};
+
+OPJ_SIZE_T readSource(void *buffer, OPJ_SIZE_T count, void *data) {
+    Source &source = *static_cast<Source *>(data);
+    const qint64 left = source.bytes.size() - source.at;
+    if (left <= 0)
+        return OPJ_SIZE_T(-1);
+    const qint64 n = std::min(left, qint64(count));
+    std::memcpy(buffer, source.bytes.constData() + source.at, size_t(n));
+    source.at += n;
+    return OPJ_SIZE_T(n);
+}
+
+OPJ_OFF_T skipSource(OPJ_OFF_T count, void *data) {
+    Source &source = *static_cast<Source *>(data);
+    if (source.at + count < 0)
+        return -1;
+    source.at += count;
+    return count;
+}
+
+OPJ_BOOL seekSource(OPJ_OFF_T to, void *data) {
+    if (to < 0)
+        return OPJ_FALSE;
+    static_cast<Source *>(data)->at = to;
+    return OPJ_TRUE;
 }
 
 // Decoder and stream freed on every path.
@@ -75,12 +110,12 @@ int sample(const opj_image_comp_t &comp, qsizetype index) {
 
 }  // namespace
 
-bool isJpeg2000File(const QString &path) {
-    return kindOf(path) != Kind::None;
+bool isJpeg2000(const QByteArray &bytes) {
+    return kindOf(bytes) != Kind::None;
 }
 
-QImage readJpeg2000(const QString &path) {
-    const Kind kind = kindOf(path);
+QImage readJpeg2000(const QByteArray &bytes) {
+    const Kind kind = kindOf(bytes);
     if (kind == Kind::None)
         return {};
     const OpenJpeg &lib = openJpeg();
@@ -95,10 +130,15 @@ QImage readJpeg2000(const QString &path) {
     lib.opj_set_default_decoder_parameters(&parameters);
     if (!lib.opj_setup_decoder(d.codec, &parameters))
         return {};
-    d.stream =
-        lib.opj_stream_create_default_file_stream(QFile::encodeName(path).constData(), OPJ_TRUE);
+    Source source{bytes};
+    d.stream = lib.opj_stream_default_create(OPJ_TRUE);
     if (!d.stream)
         return {};
+    lib.opj_stream_set_read_function(d.stream, readSource);
+    lib.opj_stream_set_skip_function(d.stream, skipSource);
+    lib.opj_stream_set_seek_function(d.stream, seekSource);
+    lib.opj_stream_set_user_data(d.stream, &source, nullptr);
+    lib.opj_stream_set_user_data_length(d.stream, OPJ_UINT64(bytes.size()));
     if (!lib.opj_read_header(d.stream, d.codec, &d.image) || !d.image)
         return {};
     if (!lib.opj_decode(d.codec, d.stream, d.image) || !lib.opj_end_decompress(d.codec, d.stream))

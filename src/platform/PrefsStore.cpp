@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <sys/stat.h>
 
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 namespace platform {
@@ -40,15 +41,18 @@ QString PrefsStore::defaultPath() {
 bool PrefsStore::load() {
     m_entries.clear();
     m_error.clear();
-    QFile file(m_path);
-    if (!file.exists())
+    const FileBytes read = readRegularFile(m_path, MaxFileSize);
+    if (read.outcome == FileRead::Missing)
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+    if (!read.ok()) {
+        m_error = read.outcome == FileRead::NotRegular ? QStringLiteral("not a regular file")
+                  : read.outcome == FileRead::TooLarge
+                      ? QStringLiteral("larger than %1 bytes").arg(MaxFileSize)
+                      : read.reason;
         return false;
     }
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(read.bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         m_error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
                                                                : QStringLiteral("not an object");

@@ -37,9 +37,12 @@ public:
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }
 
+    // The most a preferences file holds; it is read whole.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
     // Replaces the content by the file's object. A missing file gives an empty store and
-    // succeeds; an unreadable file or one that holds no JSON object gives an empty store and
-    // fails.
+    // succeeds; an unreadable file, one that is not a regular file of at most MaxFileSize bytes
+    // or one that holds no JSON object gives an empty store and fails.
     bool load();
 
     bool contains(const QString &key) const;

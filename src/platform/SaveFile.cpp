@@ -1,6 +1,8 @@
 #include "platform/SaveFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFileInfo>
@@ -80,6 +82,42 @@ void NamedSaveFile::discard() {
     if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
     m_temporary.clear();
+    releaseLock();
+}
+
+void NamedSaveFile::releaseLock() {
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
+}
+
+QByteArray NamedSaveFile::temporaryPrefix(const QByteArray &finalName) {
+    return finalName + ".pactilo-";
+}
+
+void NamedSaveFile::removeStaleTemporaries(const QByteArray &finalName) {
+    const qsizetype slash = finalName.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : finalName.left(slash + 1);
+    const QByteArray prefix = temporaryPrefix(finalName.mid(slash + 1));
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + TemporaryLetters)
+            continue;
+        const QByteArray path = folder + (folder.endsWith('/') ? QByteArray() : "/") + name;
+        // Only a file of ours that no live save holds locked was left by a save that died.
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat file {};
+        if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 bool NamedSaveFile::open() {
@@ -97,17 +135,20 @@ bool NamedSaveFile::open() {
         return false;
     }
     m_mode = existing.st_mode & 0777;
+    removeStaleTemporaries(m_final);
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = m_final + '.';
-        for (int i = 0; i < 6; ++i)
+        QByteArray name = temporaryPrefix(m_final);
+        for (int i = 0; i < TemporaryLetters; ++i)
             name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
         // Nobody else reads a file meant to replace another before it has that file's
         // permissions; a new file takes the usual ones.
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               m_replaces ? 0600 : 0666);
         if (fd >= 0) {
-            ::close(fd);
+            // Held locked while this save lives: a later save removes it only once it is not.
+            ::flock(fd, LOCK_EX);
+            m_lock = fd;
             m_temporary = name;
             return true;
         }
@@ -143,6 +184,7 @@ bool NamedSaveFile::commit() {
         return false;
     }
     m_temporary.clear();
+    releaseLock();
     return true;
 }
 

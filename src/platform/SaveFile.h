@@ -33,6 +33,8 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
 // temporary name beside the target, and commit() renames that over the target once the writer
 // has closed it. Like QSaveFile, a symbolic link stays and its target is replaced, and the new
 // file takes the permissions of the one it replaces. The temporary goes away unless committed.
+// Its name is the target's, ".pactilo-" and six letters, and it is locked while the save lives:
+// what a killed save left of the same target is removed by the next save.
 class NamedSaveFile {
 public:
     explicit NamedSaveFile(const QString &target);
@@ -48,13 +50,18 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    static constexpr int TemporaryLetters = 6;
+    static QByteArray temporaryPrefix(const QByteArray &finalName);
+    static void removeStaleTemporaries(const QByteArray &finalName);
     void discard();
+    void releaseLock();
 
     QString m_target;
     QByteArray m_final;
     QByteArray m_temporary;
     bool m_replaces = false;
     unsigned m_mode = 0;
+    int m_lock = -1;
     QString m_error;
 };
 

@@ -1,7 +1,8 @@
 #include "platform/ScaledPng.h"
 
 #include <png.h>
-#include <QFile>
+#include <stdio.h>
+#include <QByteArray>
 #include <csetjmp>
 #include <cstdio>
 #include <optional>
@@ -155,13 +156,10 @@ struct PngHeader {
     bool interlaced = false;
 };
 
-std::optional<PngHeader> readPngHeader(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+std::optional<PngHeader> readPngHeader(const QByteArray &png) {
     // Signature, then the IHDR chunk: length, type, width, height, depth, colour, compression,
     // filter, interlace.
-    const QByteArray head = file.read(29);
+    const QByteArray head = png.left(29);
     if (head.size() < 29 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
         return std::nullopt;
     const auto *bytes = reinterpret_cast<const unsigned char *>(head.constData());
@@ -174,8 +172,8 @@ std::optional<PngHeader> readPngHeader(const QString &path) {
 
 }  // namespace
 
-QImage readPngScaledDown(const QString &path, QSize target) {
-    const std::optional<PngHeader> header = readPngHeader(path);
+QImage readPngScaledDown(const QByteArray &png, QSize target) {
+    const std::optional<PngHeader> header = readPngHeader(png);
     if (!header || header->interlaced || target.isEmpty() ||
         target.width() > header->size.width() || target.height() > header->size.height())
         return {};
@@ -203,7 +201,8 @@ QImage readPngScaledDown(const QString &path, QSize target) {
                     columnCount.data(), sums.data(),
                     out.bits(),         out.bytesPerLine()};
 
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    // libpng reads the bytes as a stream, as it would read the file.
+    std::FILE *file = ::fmemopen(const_cast<char *>(png.constData()), size_t(png.size()), "rb");
     if (!file)
         return {};
     const bool decoded = decode(lib, file, rows);

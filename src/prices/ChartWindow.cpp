@@ -16,6 +16,7 @@
 
 #include "controls/Appearance.h"
 #include "controls/FileTypes.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Module1.h"
 #include "core/WebLinks.h"
@@ -246,8 +247,9 @@ bool ChartWindow::showRows(int count, const QList<double> &values, const QString
 }
 
 void ChartWindow::showDatabaseError() {
-    Dialogs::showMessage(QStringLiteral("Error on database show contracts history: ") +
-                         Module1::db().errorMessage());
+    const platform::Database &db = Module1::db();
+    Dialogs::showMessage(Module1::ReadFailureText(
+        db, QStringLiteral("Error on database show contracts history: ") + db.errorMessage()));
 }
 
 // Drawing and saving

@@ -67,14 +67,17 @@ bool wChartYear::MakeChart(bool save, const QString &format) {
         labels.append(barLabel(st.text(0)));
         total += amount;
     }
+    // A read that failed draws and writes nothing: the chart shows what it showed.
+    if (db.errorCode() > 0) {
+        showDatabaseError();
+        return false;
+    }
     // The total covers every row: it is taken from the pass over all rows, and a page keeps it.
     if (allRows) {
         if (type != QLatin1String("Einnahmen") && type != QLatin1String("Ausgaben"))
             total -= income;
         Summe = total;
     }
-    if (db.errorCode() > 0)
-        showDatabaseError();
     const QString title =
         (type == QLatin1String("Einnahmen") ? LanguageModule::langSummeEinnahmenPerYear()
                                             : LanguageModule::langSummePerYear()) +

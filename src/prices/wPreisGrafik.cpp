@@ -54,8 +54,11 @@ bool wPreisGrafik::MakeChart(bool save, const QString &format) {
         const QDateTime datum = PriceCells::parseStored(st.text(1));
         labels.append(datum.isValid() ? locale.toString(datum.date(), dateFormat) : QString());
     }
-    if (db.errorCode() > 0)
+    // A read that failed draws and writes nothing: the chart shows what it showed.
+    if (db.errorCode() > 0) {
         showDatabaseError();
+        return false;
+    }
     bool saved = true;
     showRows(int(values.size()), values, labels, m_contractName, save, format, m_contractName,
              saved);

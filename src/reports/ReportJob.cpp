@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/App.h"
+#include "core/DatabaseMessages.h"
 #include "core/Failure.h"
 
 ReportJob::ReportJob(Builder builder, QObject *parent)
@@ -28,6 +29,11 @@ void ReportJob::build() {
         if (!db)
             throw PactiloError(QStringLiteral("No database connection for the report."));
         result = m_builder(*db, settings, bShowGrid);
+        // A read the database failed says what the file needs, a damaged one the way back.
+        if (!result.error.isEmpty() && db->hasError()) {
+            result.error = Module1::DatabaseFailureText(*db, false);
+            result.pages.clear();
+        }
     } catch (const PactiloError &e) {
         failure = e.message();
     } catch (const std::exception &e) {
@@ -39,9 +45,13 @@ void ReportJob::build() {
         if (auto *application = qobject_cast<App *>(QCoreApplication::instance()))
             application->Event_UnhandledException(RuntimeFailure{0, failure, {}});
     }
-    auto document = std::make_shared<reportkit::Document>();
-    for (const reportkit::PagePtr &page : result.pages)
-        document->AppendPage(page);
+    // A failed build hands over no document, not an empty one.
+    std::shared_ptr<reportkit::Document> document;
+    if (result.error.isEmpty()) {
+        document = std::make_shared<reportkit::Document>();
+        for (const reportkit::PagePtr &page : result.pages)
+            document->AppendPage(page);
+    }
     m_building = false;
     const std::shared_ptr<const reportkit::Document> done = document;
     const QString error = result.error;

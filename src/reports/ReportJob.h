@@ -33,7 +33,8 @@ public:
     void setBuilder(Builder builder) { m_builder = std::move(builder); }
 
 Q_SIGNALS:
-    // After every build: the document (0 pages on a failure) and the failure's text, if any.
+    // After every build: the document, or none on a failure with the failure's text (for the
+    // database the damaged file's message and the like, Module1::DatabaseFailureText).
     void ReportDone(ReportJob *sender, std::shared_ptr<const reportkit::Document> document,
                     const QString &error);
 

@@ -17,6 +17,7 @@
 
 #include "contracts/ContMenu.h"
 #include "controls/Appearance.h"
+#include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/Logo.h"
 #include "core/Module1.h"
@@ -490,6 +491,16 @@ void ReportPreviewWindow::Thread1_ReportDone(std::shared_ptr<const reportkit::Do
     }
     // A document shows once it is here, not at the next tick; the ticks go on from now.
     tmrReportDone_Action();
+    // The whole of a failure, a damaged file's way back among it, does not fit the message line.
+    if (!error.isEmpty())
+        Dialogs::showMessage(error);
+}
+
+bool ReportPreviewWindow::toldNoReport() const {
+    if (ctlViewer->Document() || m_error.isEmpty())
+        return false;
+    Dialogs::showMessage(m_error);
+    return true;
 }
 
 void ReportPreviewWindow::tmrReportDone_Action() {
@@ -559,6 +570,8 @@ void ReportPreviewWindow::Event_Resized() {
 // Output
 
 void ReportPreviewWindow::PushButtonPrint_Action() {
+    if (toldNoReport())
+        return;
     reports::printReport(ctlViewer->Document());
 }
 
@@ -573,10 +586,14 @@ void ReportPreviewWindow::PushButton2_Action() {
 }
 
 void ReportPreviewWindow::btnSavePDF_Action() {
+    if (toldNoReport())
+        return;
     reports::saveReportPdf([this] { return ctlViewer->Document(); }, this);
 }
 
 void ReportPreviewWindow::pbSaveHTML_Action() {
+    if (toldNoReport())
+        return;
     reports::saveReportHtml([this] { return ctlViewer->Document(); },
                             [this] { return ctlViewer->CurrentPage(); });
 }

@@ -165,6 +165,8 @@ protected:
 private:
     void buildForm();
     void Thread1_ReportDone(std::shared_ptr<const reportkit::Document> document, const QString &error);
+    // After a run that failed, a save or print says why instead of doing nothing; true then.
+    bool toldNoReport() const;
     void fitPage();
     void applyLabelColours();
     void changeEvent(QEvent *event) override;

@@ -24,6 +24,7 @@
 #include "controls/StatusLine.h"
 #include "core/media/ProjectPictures.h"
 #include "core/ClipboardTable.h"
+#include "core/DatabaseMessages.h"
 #include "core/Dialogs.h"
 #include "core/Formatting.h"
 #include "core/NumberFormatters.h"
@@ -297,10 +298,10 @@ QStringList WindowReport::headings() const {
     return out;
 }
 
-void WindowReport::ShowVertraege(const QString &type) {
+bool WindowReport::ShowVertraege(const QString &type) {
     // Without a connection object there is nothing to list (the window still opens).
     if (!Module1::MyDB || !Module1::CheckConnection())
-        return;
+        return false;
     // The contract list's own filter of its last fill, never a one-contract print filter.
     SqlFragment listFilter;
     if (Module1::FilterContracts) {
@@ -310,8 +311,11 @@ void WindowReport::ShowVertraege(const QString &type) {
     const SqlFragment statement = reports::costListingStatement(type, listFilter);
     platform::Database &db = Module1::db();
     platform::Statement st = db.prepare(statement.sql);
-    if (!st.isValid())
-        return;
+    if (!st.isValid()) {
+        Dialogs::showMessage(
+            Module1::ReadFailureText(db, LanguageModule::langDBError() + db.errorMessage()));
+        return false;
+    }
     st.bindAll(statement.values);
 
     const Overview::PartnerTexts partners = Overview::partnerTexts();
@@ -342,8 +346,12 @@ void WindowReport::ShowVertraege(const QString &type) {
         if (!bothTypes || st.text(6) != QLatin1String("Einnahmen"))
             total += yearly;
     }
-    if (db.hasError())
-        return;
+    // The listing shown stays: a part of it would give a wrong total.
+    if (db.hasError()) {
+        Dialogs::showMessage(
+            Module1::ReadFailureText(db, LanguageModule::langDBError() + db.errorMessage()));
+        return false;
+    }
     m_rows->setRows(std::move(rows));
     fitColumns();
     Summe = total;
@@ -351,6 +359,7 @@ void WindowReport::ShowVertraege(const QString &type) {
     Module1::SummeJahr = total;
     Module1::SummeListing = {true, type, listFilter, m_interval->currentText()};
     showTotals();
+    return true;
 }
 
 void WindowReport::showTotals() {
@@ -380,13 +389,20 @@ void WindowReport::ToolbarReport1_Action(QAction *item) {
         const QString type = name == QLatin1String("tbEinnahmen")  ? QStringLiteral("Einnahmen")
                              : name == QLatin1String("tbAusgaben") ? QStringLiteral("Ausgaben")
                                                                    : QString();
+        const double shownTotal = Summe;
+        const double shownYear = Module1::SummeJahr;
         Module1::SummeJahr = 0;
         Summe = 0;
         selectYear();
         if (typeItem)
             Module1::ContractType = type;
-        ShowVertraege(type);
-        ShowInfoLineReport(LanguageModule::langAllDataLoaded());
+        if (ShowVertraege(type)) {
+            ShowInfoLineReport(LanguageModule::langAllDataLoaded());
+        } else {
+            // The listing shown keeps its totals.
+            Summe = shownTotal;
+            Module1::SummeJahr = shownYear;
+        }
         if (!typeItem)
             m_toolbar->tbEinAusgaben->setChecked(true);
         return;

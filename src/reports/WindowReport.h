@@ -90,7 +90,9 @@ public:
     QStringList exportedRow(int row) const;
     QStringList headings() const;
 
-    void ShowVertraege(const QString &type);
+    // Lists the active contracts of the type; false, the listing shown kept, when the read
+    // failed (its message shown).
+    bool ShowVertraege(const QString &type);
     void pmZahlungsweise_Change();
     void ShowInfoLineReport(const QString &text);
     void ToolbarReport1_Action(QAction *item);

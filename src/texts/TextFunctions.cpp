@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "texts/Texts.h"
+
 namespace Texts {
 
 QStringList splitEntries(const QString &text) {
@@ -36,6 +38,22 @@ QString fillFirst(const QString &text, QStringView placeholder, const QString &v
 
 QString withFile(const QString &text, const QString &path, const QString &reason) {
     return text + u'\n' + QDir::toNativeSeparators(path) + u'\n' + reason;
+}
+
+QString unreadFileReason(platform::FileRead outcome, const QString &reason, qint64 limit) {
+    switch (outcome) {
+        case platform::FileRead::NotRegular:
+            return LanguageModule::langFileNotRegular();
+        case platform::FileRead::TooLarge:
+            return fillXX(
+                LanguageModule::langFileTooLarge(),
+                QLocale().formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat));
+        case platform::FileRead::Read:
+        case platform::FileRead::Missing:
+        case platform::FileRead::Failed:
+            break;
+    }
+    return reason;
 }
 
 QString withoutFirstColon(const QString &text) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "platform/RegularFile.h"
+
 // How every caller splits, fills, alters and compares the localised texts.
 namespace Texts {
 
@@ -28,6 +30,10 @@ QString withoutFirstColon(const QString &text);
 
 // A failure that concerns a file: the text, the file's path and the reason, one to a line.
 QString withFile(const QString &text, const QString &path, const QString &reason);
+
+// Why a file could not be read, for the line under its path: the system's words, or that it is
+// no regular file or larger than the reader's limit.
+QString unreadFileReason(platform::FileRead outcome, const QString &reason, qint64 limit = 0);
 
 // The ordinary comparison of two texts: capitals and small letters are equal.
 bool sameText(const QString &a, const QString &b);

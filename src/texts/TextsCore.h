@@ -37,6 +37,9 @@
     X(LanguageModule, langFolderFull,                                                               \
       "Pactilo cannot keep changes because no space is left on the disk that holds «XX». Make "    \
       "room on it, then start Pactilo again.")                                                      \
+    X(LanguageModule, langFileNotRegular,                                                           \
+      "It is not a regular file but a device, a pipe or a socket")                                  \
+    X(LanguageModule, langFileTooLarge, "It is larger than XX")                                     \
     X(LanguageModule, langFolderNotCreated, "The folder «XX» could not be created")                 \
     X(LanguageModule, langItemIsLink, "«XX» is a symbolic link and was not copied")                 \
     X(LanguageModule, langItemNotCopied, "«XX» could not be copied: ")                              \

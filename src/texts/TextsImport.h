@@ -15,6 +15,7 @@
       "them empty")                                                                                \
     X(LanguageImport, langCheckingCells, "Checking the cells: row %1 of %2")                       \
     X(LanguageImport, langCSVht, "Drop CSV file here or click to open file")                       \
+    X(LanguageImport, langCutInLine, "A character is cut off in line XX")                          \
     X(LanguageImport, langDragToAvailable, "Drag Row to <Available Fields Listbox>")               \
     X(LanguageImport, langDragToImport, "Drag Row to <Import Fields> Listbox")                     \
     X(LanguageImport, langEntriesImported, " Entries imported succesfull")                         \

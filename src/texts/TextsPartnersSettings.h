@@ -70,6 +70,7 @@
     X(LanguageModule, langNoContractSelected, "No contract selected")                            \
     X(LanguageModule, langNotAddressbookEntry, "This is not an Addressbook entry!")              \
     X(LanguageModule, langNotes, "Notes")                                                        \
+    X(LanguageModule, langOpenApp, "«XX» is an application and is not started")                  \
     X(LanguageModule, langPreisAddedToHistory, "Price was added to the history")                 \
     X(LanguageModule, langPrivacyPolicy, "Privacy Policy")                                       \
     X(LanguageModule, langProblem, "I have this problem with «")                                 \

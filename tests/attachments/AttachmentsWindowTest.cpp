@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "attachments/AttachedWindow.h"
 #include "attachments/PdfViewModule.h"
@@ -23,6 +26,7 @@
 #include "core/WebLinks.h"
 #include "platform/preview/MyPreviewPanel.h"
 #include "support/FakeMainWindow.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -127,6 +131,7 @@ class AttachmentsWindowTest : public QObject {
 
     FakeMainWindow *m_main = nullptr;
     QStringList m_opened;
+    QList<QUrl> m_openedUrls;
     int m_beeps = 0;
 
     WindowAttachments *open(qint64 id) {
@@ -160,8 +165,10 @@ private Q_SLOTS:
         m_opened.clear();
         m_beeps = 0;
         SystemBeep::setHandler([this] { ++m_beeps; });
+        m_openedUrls.clear();
         Module1::setUrlOpener([this](const QUrl &url) {
             m_opened << url.toLocalFile();
+            m_openedUrls << url;
             return true;
         });
     }
@@ -384,6 +391,123 @@ private Q_SLOTS:
         QCOMPARE(m_beeps, 3);
     }
 
+    // A dropped or chosen name that is no regular file is not copied (a device would fill the
+    // disk, a FIFO wait for ever): the window says why, and nothing is left in the folder.
+    void onlyRegularFilesAreAdded_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<int>("special");
+        for (const bool dropped : {true, false}) {
+            for (const testsupport::SpecialFile kind :
+                 {testsupport::SpecialFile::Device, testsupport::SpecialFile::Fifo,
+                  testsupport::SpecialFile::LinkToDevice})
+                QTest::addRow("%s, %s", dropped ? "dropped" : "chosen",
+                              testsupport::specialFileName(kind))
+                    << dropped << int(kind);
+        }
+    }
+    void onlyRegularFilesAreAdded() {
+        QFETCH(bool, dropped);
+        const QString src = testsupport::freshDir(QStringLiteral("special"));
+        const QString path = src + QStringLiteral("/special.pdf");
+        PACTILO_SPECIAL_FILE(special, path, QByteArray("%PDF-1.4 from a pipe"), 0);
+        DialogCatcher catcher;
+        WindowAttachments *w = open(5);
+        if (dropped) {
+            auto data = fileDrop({path});
+            w->ListboxAnlagen_DropObject(data.get());
+        } else {
+            catcher.fileAnswers << path;
+            w->SegmentedControlPlusMinus_Action(0);
+        }
+        QCOMPARE(catcher.messages,
+                 QStringList{QStringLiteral("The attachment could not be saved: special.pdf")});
+        QCOMPARE(catcher.details,
+                 QStringList{
+                     QStringLiteral("It is not a regular file but a device, a pipe or a socket")});
+        QVERIFY(names(w).isEmpty());
+        QVERIFY(
+            QDir(folderOf(5))
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    // An add that fails, by a full disk or a folder that cannot be made, says so with the
+    // reason in the attachments window, also while the main window is closed; nothing is left.
+    void aFailedAddSaysWhyInItsOwnWindow_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("mainWindow");
+        for (const char *fault : {"full disk", "no folder", "read-only data folder"}) {
+            for (const char *way : {"dialog", "drop", "promise"}) {
+                for (const bool main : {true, false})
+                    QTest::addRow("%s, %s, main window %s", fault, way, main ? "open" : "closed")
+                        << fault << way << main;
+            }
+        }
+    }
+    void aFailedAddSaysWhyInItsOwnWindow() {
+        QFETCH(QString, fault);
+        QFETCH(QString, way);
+        QFETCH(bool, mainWindow);
+        const QByteArray content(4096, 'a');
+        const QString src = testsupport::freshDir(QStringLiteral("adds"));
+        testsupport::writeFile(src + QStringLiteral("/a.pdf"), content);
+        QString reason;
+        if (fault == QLatin1String("no folder")) {
+            // A file where the contract's folder goes.
+            testsupport::writeFile(folderOf(5), "in the way");
+            reason = QString::fromLocal8Bit(std::strerror(EEXIST));
+        } else if (fault == QLatin1String("read-only data folder")) {
+            if (geteuid() == 0)
+                QSKIP("root writes into every folder");
+            QDir().mkpath(Module1::DataFolderPath());
+            QVERIFY(QFile::setPermissions(Module1::DataFolderPath(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            reason = QString::fromLocal8Bit(std::strerror(EACCES));
+        } else {
+            reason = testsupport::FailingTarget::diskFullReason();
+        }
+        const auto writable = qScopeGuard([] {
+            QFile::setPermissions(Module1::DataFolderPath(), QFileDevice::ReadOwner |
+                                                                 QFileDevice::WriteOwner |
+                                                                 QFileDevice::ExeOwner);
+        });
+        DialogCatcher catcher;
+        WindowAttachments *w = open(5);
+        if (!mainWindow) {
+            delete m_main;
+            m_main = nullptr;
+        }
+        const auto add = [&] {
+            if (way == QLatin1String("dialog")) {
+                catcher.fileAnswers << src + QStringLiteral("/a.pdf");
+                w->SegmentedControlPlusMinus_Action(0);
+            } else if (way == QLatin1String("drop")) {
+                auto data = fileDrop({src + QStringLiteral("/a.pdf")});
+                w->ListboxAnlagen_DropObject(data.get());
+            } else {
+                QMimeData promised;
+                promised.setData(QStringLiteral("application/pdf"), content);
+                promised.setData(QStringLiteral("application/x-moz-file-promise-dest-filename"),
+                                 "a.pdf");
+                w->ListboxAnlagen_DropObject(&promised);
+            }
+        };
+        if (fault == QLatin1String("full disk")) {
+            const testsupport::FailingTarget full(testsupport::FailingTarget::Fault::DiskFull,
+                                                  QStringLiteral("unused"));
+            full.save(add);
+        } else {
+            add();
+        }
+        QCOMPARE(catcher.messages,
+                 QStringList{QStringLiteral("The attachment could not be saved: a.pdf")});
+        QCOMPARE(catcher.details, QStringList{reason});
+        QVERIFY(names(w).isEmpty());
+        QVERIFY(!QFileInfo::exists(folderOf(5) + QStringLiteral("/a.pdf")));
+        if (mainWindow)
+            QCOMPARE(status(), QStringLiteral("The attachment could not be saved: a.pdf"));
+    }
+
     void promisedDataIsWrittenIntoTheFolder() {
         testsupport::writeFile(folderOf(6) + QStringLiteral("/a.pdf"), "a");
         WindowAttachments *w = open(6);
@@ -526,6 +650,99 @@ private Q_SLOTS:
         const QString path = folderOf(11) + QStringLiteral("/sub/a.pdf");
         QCOMPARE(m_opened, QStringList{path});
         QCOMPARE(status(), QStringLiteral("Open: ") + path);
+    }
+
+    // Opening hands no application to the desktop, as a drop takes none: a desktop entry or an
+    // executable that came in another way says so; any other file opens.
+    void applicationsDoNotStart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("desktop entry")
+            << "x.desktop" << QByteArray("[Desktop Entry]\nExec=x\n") << false << false;
+        QTest::newRow("program") << "tool"
+                                 << QByteArray(
+                                        "\x7f"
+                                        "ELF\x02\x01",
+                                        6)
+                                 << true << false;
+        QTest::newRow("script") << "run.sh" << QByteArray("#!/bin/sh\necho\n") << true << false;
+        // The x bit alone says nothing: vfat and network mounts set it on every file.
+        QTest::newRow("document with the x bit")
+            << "scan.pdf" << QByteArray("%PDF-1.4\n") << true << true;
+        QTest::newRow("document") << "scan.pdf" << QByteArray("%PDF-1.4\n") << false << true;
+    }
+    void applicationsDoNotStart() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, executable);
+        QFETCH(bool, opens);
+        const QString path = folderOf(11) + QLatin1Char('/') + name;
+        testsupport::writeFile(path, bytes);
+        if (executable)
+            QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner));
+        DialogCatcher catcher;
+        WindowAttachments *w = open(11);
+        w->ListboxAnlagen_DoubleClick();
+        // The preview's button for a file it cannot show asks the same.
+        w->StartPreview();
+        PreviewWindow *preview = PreviewWindow::existing();
+        QVERIFY(preview);
+        const int tries = preview->currentKind() == MyPreviewPanel::Kind::Other ? 2 : 1;
+        if (tries == 2)
+            preview->findChild<QPushButton *>(QStringLiteral("pbOpen"))->click();
+        const QString refusal =
+            QStringLiteral("«") + name + QStringLiteral("» is an application and is not started");
+        QStringList refused, opened;
+        for (int i = 0; i < tries; ++i)
+            (opens ? opened : refused) << (opens ? path : refusal);
+        QCOMPARE(catcher.messages, refused);
+        QCOMPARE(m_opened, opened);
+        QCOMPARE(m_beeps, int(refused.size()));
+    }
+
+    // A file whose name is not UTF-8 is listed with replacement characters, and opens, previews
+    // and goes by its own bytes.
+    void aNameThatIsNotUtf8IsListedOpenedAndDeleted() {
+        const QString folder = folderOf(14);
+        testsupport::writeFile(folder + QStringLiteral("/a.txt"), "a");
+        const QByteArray raw = QFile::encodeName(folder) + "/bad\377byte.txt";
+        {
+            const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "raw bytes", 9), ssize_t(9));
+            ::close(fd);
+        }
+        DialogCatcher catcher;
+        WindowAttachments *w = open(14);
+        QCOMPARE(names(w), (QStringList{"a.txt", QStringLiteral("bad\uFFFDbyte.txt")}));
+        QCOMPARE(w->InfoLine()->text(), QStringLiteral("2 Attachments: 0 MB"));
+
+        selectRows(w, {1});
+        w->ListboxAnlagen_DoubleClick();
+        QCOMPARE(m_openedUrls.size(), 1);
+        QCOMPARE(m_openedUrls.first().toEncoded(),
+                 "file://" + QFile::encodeName(folder).toPercentEncoding("/") + "/bad%FFbyte.txt");
+        QCOMPARE(status(),
+                 QStringLiteral("Open: ") + folder + QStringLiteral("/bad\uFFFDbyte.txt"));
+
+        QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Space);
+        PreviewWindow *preview = PreviewWindow::existing();
+        QVERIFY(preview);
+        QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Text);
+        QCOMPARE(preview->findChild<QPlainTextEdit *>(QStringLiteral("Text"))->toPlainText(),
+                 QStringLiteral("raw bytes"));
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbTitle"))->text(),
+                 QStringLiteral("bad\uFFFDbyte.txt"));
+        preview->close();
+
+        catcher.answers << Dialogs::Answer::Yes;
+        w->DeleteLineAttachment();
+        QCOMPARE(::access(raw.constData(), F_OK), -1);
+        QCOMPARE(names(w), QStringList{"a.txt"});
+        QCOMPARE(status(), QStringLiteral("1 Line removed from list"));
+        QCOMPARE(readAll(folder + QStringLiteral("/a.txt")), QByteArray("a"));
     }
 
     void renames_data() {
@@ -703,6 +920,53 @@ private Q_SLOTS:
         QCOMPARE(view->width(), preview->width());
         // The pages are drawn apart from the window: their text turns up in the viewer.
         QTRY_VERIFY(showsDarkPixels(view));
+    }
+
+    // What is no regular file shows as a missing file, unread; a PDF or picture larger than the
+    // bound by name and size. (A text shows its first part, whatever its size.)
+    void previewReadsRegularFilesWithinTheirBound_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("special");
+        for (const char *name : {"pages.pdf", "photo.png", "notes.txt"}) {
+            for (const testsupport::SpecialFile kind : testsupport::AllSpecialFiles) {
+                // A megabyte of NUL characters in one line takes the text view minutes to lay
+                // out.
+                if (kind != testsupport::SpecialFile::SparseLarger || name[0] != 'n')
+                    QTest::addRow("%s, %s", name, testsupport::specialFileName(kind))
+                        << name << int(kind);
+            }
+        }
+    }
+    void previewReadsRegularFilesWithinTheirBound() {
+        QFETCH(QString, name);
+        const QString folder = testsupport::freshDir(QStringLiteral("special"));
+        const QString sample = folder + QStringLiteral("/sample");
+        QByteArray content("hello notes");
+        if (name.endsWith(QLatin1String(".pdf"))) {
+            writePdf(sample, 2);
+            content = readAll(sample);
+        } else if (name.endsWith(QLatin1String(".png"))) {
+            QImage picture(32, 20, QImage::Format_RGB32);
+            picture.fill(Qt::yellow);
+            QVERIFY(picture.save(sample, "PNG"));
+            content = readAll(sample);
+        }
+        const QString path = folder + QLatin1Char('/') + name;
+        PACTILO_SPECIAL_FILE(special, path, content, MyPreviewPanel::FileLimit);
+        PreviewWindow *preview = PreviewWindow::instance();
+        preview->showPanel(panelOf({path}));
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbTitle"))->text(), name);
+        if (special.kind != testsupport::SpecialFile::SparseLarger) {
+            QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Missing);
+            QVERIFY(preview->findChild<QLabel *>(QStringLiteral("lbMissing"))->isVisible());
+        } else {
+            QCOMPARE(preview->currentKind(), MyPreviewPanel::Kind::Other);
+            QVERIFY(!shownPdfView(preview));
+            QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("lbSize"))->text(),
+                     QLocale().formattedDataSize(MyPreviewPanel::FileLimit + 4096));
+        }
+        preview->close();
     }
 
     // Left and Right typed on a viewer step on; the viewer left goes with its document.

@@ -3,6 +3,8 @@
 #include <QtTest/QtTest>
 
 #include "controls/FileTypes.h"
+#include "core/Logo.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -188,6 +190,21 @@ private Q_SLOTS:
         QCOMPARE(refusal, readable
                               ? QString()
                               : LanguageModule::langNotAPicture() + QStringLiteral(":\n\n") + file);
+    }
+
+    // A dropped name that is no regular file is no picture, and one larger than the bound is
+    // too large, both unread; nothing waits for a FIFO.
+    void specialFilesAreRefusedUnread_data() { testsupport::addSpecialFileRows(); }
+    void specialFilesAreRefusedUnread() {
+        const QString path = testsupport::freshDir(QStringLiteral("drops")) + "/logo.png";
+        PACTILO_SPECIAL_FILE(special, path, pictureBytes("PNG"), PrintingModule::LogoFileLimit);
+        const bool large = special.kind == testsupport::SpecialFile::SparseLarger;
+        QCOMPARE(PictureFileTypes::IsPictureFile(path), large);
+        QString refusal;
+        QVERIFY(PictureFileTypes::ReadDroppedPicture(path, &refusal).isNull());
+        QCOMPARE(refusal, (large ? LanguageModule::langPictureTooLarge()
+                                 : LanguageModule::langNotAPicture()) +
+                              QStringLiteral(":\n\nlogo.png"));
     }
 };
 

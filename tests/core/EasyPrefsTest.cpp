@@ -4,6 +4,7 @@
 
 #include "core/EasyPrefs.h"
 #include "core/Failure.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -117,6 +118,15 @@ private Q_SLOTS:
         EasyPrefs::prefItems = {QStringLiteral("b")};
         QVERIFY_THROWS_EXCEPTION(PactiloError, EasyPrefs::WritePrefFile());
         QCOMPARE(bytesOf(blocker), QByteArray("x"));
+    }
+
+    // What stands at the file's name but a regular file within the bound is not read: a
+    // failure, and nothing waits for a FIFO.
+    void onlyARegularFileIsRead_data() { testsupport::addSpecialFileRows(); }
+    void onlyARegularFileIsRead() {
+        PACTILO_SPECIAL_FILE(special, prefPath(), QByteArray("Name=Value\n"), 1024 * 1024);
+        QVERIFY_THROWS_EXCEPTION(PactiloError, EasyPrefs::InitPrefFile());
+        QVERIFY(EasyPrefs::prefNames.isEmpty());
     }
 
     // A full disk leaves the file a rewrite would replace and the failure names the system's

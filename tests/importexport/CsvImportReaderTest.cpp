@@ -192,7 +192,8 @@ private Q_SLOTS:
         QCOMPARE(decoded.text, text.toUtf8());
     }
 
-    // A NUL character or a qualifier left open refuses the whole text at the line it is in.
+    // A NUL character, a qualifier left open or a character cut off under a UTF-16 or UTF-32
+    // mark refuses the whole text at the line it is in.
     void refusesNulsAndOpenQualifiers_data() {
         using T = CsvImportReader::Trouble;
         QTest::addColumn<QByteArray>("bytes");
@@ -209,6 +210,21 @@ private Q_SLOTS:
             << QByteArray("a\n\"x\ny\0\"\n", 9) << "\"" << T::NulCharacter << 3;
         QTest::newRow("UTF-16 without a mark")
             << QByteArray("N\0a\0;\0b\0", 8) << "" << T::NulCharacter << 1;
+        QTest::newRow("UTF-16 LE mark, an odd byte after the last line")
+            << QByteArray(
+                   "\xFF\xFEn\0;\0m\0\n\0"
+                   "a\0;\0b\0\r\0\n\0"
+                   "x",
+                   21)
+            << "" << T::CutCharacter << 3;
+        QTest::newRow("UTF-16 BE mark, an odd byte in the heading")
+            << QByteArray("\xFE\xFF\0n\0;\0", 7) << "" << T::CutCharacter << 1;
+        QTest::newRow("UTF-32 LE mark, a unit cut short in line 2")
+            << QByteArray(
+                   "\xFF\xFE\0\0n\0\0\0\n\0\0\0"
+                   "a\0",
+                   14)
+            << "" << T::CutCharacter << 2;
         QTest::newRow("double quote left open in line 3")
             << QByteArray("n;m\na;b\n\"open;x\ny;z\n") << "\"" << T::UnclosedQualifier << 3;
         QTest::newRow("no qualifier: the double quote left open")

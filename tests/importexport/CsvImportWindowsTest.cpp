@@ -26,12 +26,14 @@
 #include "core/ModuleCSV.h"
 #include "core/Paths.h"
 #include "core/media/ProjectPictures.h"
+#include "importexport/CsvImportReader.h"
 #include "importexport/ModuleCSVImport.h"
 #include "importexport/wCSVImporter.h"
 #include "importexport/wCSVPreview.h"
 #include "importexport/wImport.h"
 #include "mainwindow/Window2.h"
 #include "platform/Database.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 #include "texts/Texts.h"
 
@@ -449,6 +451,43 @@ private Q_SLOTS:
         QVERIFY(shows(w->ImageWell1(), CSVIcon128()));
     }
 
+    // A dropped or chosen name that is no regular file within the bound is refused unread with
+    // the reason; nothing waits for a FIFO.
+    void onlyARegularFileIsRead_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<int>("special");
+        for (const bool dropped : {true, false}) {
+            for (const testsupport::SpecialFile kind : testsupport::AllSpecialFiles)
+                QTest::addRow("%s, %s", dropped ? "dropped" : "chosen",
+                              testsupport::specialFileName(kind))
+                    << dropped << int(kind);
+        }
+    }
+    void onlyARegularFileIsRead() {
+        QFETCH(bool, dropped);
+        const QString path =
+            testsupport::freshDir(QStringLiteral("special")) + QStringLiteral("/special.csv");
+        PACTILO_SPECIAL_FILE(special, path, QByteArray("Name,Number\nPhone,1\n"),
+                             CsvImportReader::MaxFileSize);
+        wCSVImporter *w = openFileWindow();
+        DialogCatcher dialogs;
+        if (dropped) {
+            takeFile(w, path);
+        } else {
+            dialogs.fileAnswers = {path};
+            QTest::mouseClick(w->ImageWell1(), Qt::LeftButton);
+        }
+        const QString reason = special.kind == testsupport::SpecialFile::SparseLarger
+                                   ? QStringLiteral("It is larger than 256 MB")
+                                   : QStringLiteral(
+                                         "It is not a regular file but a device, a pipe or a "
+                                         "socket");
+        QCOMPARE(dialogs.messages, QStringList{"File could not be read\n" +
+                                               QDir::toNativeSeparators(path) + "\n" + reason});
+        QCOMPARE(w->LBImport()->model()->rowCount(), 0);
+        QCOMPARE(ModuleCSVImport::RawTable, CsvTable{});
+    }
+
     // A file's mark picks its encoding, text that is not UTF-8 reads as Western European and
     // says so, and NUL characters or an unclosed quote refuse the whole file with their line.
     void readsEachEncodingOrRefusesTheFile_data() {
@@ -470,6 +509,11 @@ private Q_SLOTS:
         QTest::newRow("UTF-32 BE mark") << "contracts-utf32be-bom.csv"
                                         << ""
                                         << "";
+        // What is left of the last character would be a row of its own.
+        QTest::newRow("UTF-16 mark and an odd byte at the end")
+            << "contracts-utf16le-bom-odd-byte.csv"
+            << ""
+            << "A character is cut off in line 4";
         QTest::newRow("UTF-16 without a mark") << "contracts-utf16le-nobom.csv"
                                                << ""
                                                << "The file holds a NUL character in line 1";

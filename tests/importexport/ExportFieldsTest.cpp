@@ -388,6 +388,54 @@ private Q_SLOTS:
         QCOMPARE(ModuleCSV::LBExport.data(), &other);
     }
 
+    // A contracts table damaged halfway along exports nothing, neither from a dialog opened anew
+    // nor from one still open on an earlier read: the damaged file's message, and an earlier
+    // export keeps its bytes.
+    void aDamagedTableExportsNothing_data() {
+        QTest::addColumn<bool>("dialogOpen");
+        QTest::newRow("dialog opened anew") << false;
+        QTest::newRow("dialog still open") << true;
+    }
+    void aDamagedTableExportsNothing() {
+        QFETCH(bool, dialogOpen);
+        freshContracts({});
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO vertrag (vID, vbezeichnung, vnummer, isinactive) SELECT i, "
+            "printf('Contract %d with a longer name', i), printf('N-%d', i), 0 FROM n")));
+        const QString path = testsupport::freshDir("damaged") + "/all.csv";
+        const QByteArray earlier("an earlier export that stays as it is\n");
+        testsupport::writeFile(path, earlier);
+        Window2 *main = Window2::instance();
+        Window2Menu::bind(main);
+        if (dialogOpen) {
+            Window2Menu::ExportAll(*main);
+            QCOMPARE(exportedRows()->rowCount(), 2000);
+            QTest::mouseClick(wExport::existing()->pbMoveAllFields(), Qt::LeftButton);
+        }
+        const QString file = Module1::DatabaseFilePath();
+        Module1::MyDB.reset();
+        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), false));
+        Module1::MyDB = std::make_shared<platform::Database>(file);
+        QVERIFY(Module1::db().connect());
+
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers << path;
+        Window2Menu::ExportAll(*main);
+        QCOMPARE(dialogs.messages,
+                 QStringList{LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
+                             "\nThe file is damaged. Restore a backup with File > Restore all "
+                             "data."});
+        if (dialogOpen) {
+            QVERIFY(wExport::existing());
+            QTest::mouseClick(wExport::existing()->pbExport(), Qt::LeftButton);
+        }
+        QVERIFY(!wExport::existing() || !wExport::existing()->isVisible());
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        QCOMPARE(testsupport::fileBytes(path), earlier);
+        QCOMPARE(dialogs.messages.size(), 1);
+    }
+
     // The whole road: File > Export, all fields, written through the dialog and read back by
     // Python's csv module.
     void exportedFilesReadBackCellForCell_data() {

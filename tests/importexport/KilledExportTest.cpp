@@ -160,12 +160,14 @@ private Q_SLOTS:
                 QVERIFY2(entry.startsWith(name + QLatin1Char('.')), qPrintable(entry));
         }
 
-        // The next export over it runs whole.
+        // The next export over it runs whole, and takes away what the killed one left.
         QVERIFY2(programstart::run(env, {WriteMode, kind, path, QString::number(ManyRows)}, false,
                                    output),
                  qPrintable(output));
         QCOMPARE(testsupport::readExportRows(path, kind == QLatin1String("csv")),
                  written(ManyRows));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{name});
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "controls/ARListBox.h"
 #include "core/Module1.h"
+#include "core/Paths.h"
 #include "core/WebLinks.h"
 #include "importexport/wExport.h"
 #include "mainwindow/MainMenuBar.h"
@@ -345,6 +346,30 @@ private Q_SLOTS:
         QCOMPARE(column(w, 0), QStringList{"Salary"});
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(dialogs.messages.first().startsWith(QStringLiteral("Unable to connect to databaseno such table")));
+    }
+
+    // A read that a damaged page ends keeps the whole table it shows and says so with the
+    // damaged file's message: no shorter table reaches a print, copy or export.
+    void aDamagedTableKeepsTheRowsItShows() {
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
+            "INSERT INTO vertrag (vID, vbezeichnung, vtype, isinactive) SELECT i, "
+            "printf('Contract %d with a longer name', i), 'Ausgaben', 0 FROM n")));
+        WindowOverview *w = WindowOverview::instance();
+        const QStringList shown = column(w, 0);
+        QCOMPARE(shown.size(), 2005);
+        const QString file = Module1::DatabaseFilePath();
+        Module1::MyDB.reset();
+        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), false));
+        Module1::MyDB = std::make_shared<platform::Database>(file);
+        QVERIFY(Module1::db().connect());
+        testsupport::DialogCatcher dialogs;
+        click(w, "tbEinAusgaben");
+        QCOMPARE(dialogs.messages,
+                 QStringList{LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
+                             "\nThe file is damaged. Restore a backup with File > Restore all "
+                             "data."});
+        QCOMPARE(column(w, 0), shown);
     }
 
     void noActiveContractsLeavesTheOutputItemsIdle() {

@@ -8,6 +8,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/addressbook/AddressBook.h"
 #include "support/RunProgram.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 using platform::AddressBook;
@@ -535,18 +536,17 @@ private Q_SLOTS:
             QVERIFY2(!book.cardByUid(QString::fromUtf8(id)), id);
     }
 
-    void fifoAndOversizedFile() {
+    // What is not a regular file within the bound is passed over; the other cards are read,
+    // a card with a photo well inside the bound too.
+    void specialFilesAreSkipped_data() { testsupport::addSpecialFileRows(); }
+    void specialFilesAreSkipped() {
         const QString folder = testsupport::freshDir(QStringLiteral("special"));
         testsupport::writeFile(folder + QStringLiteral("/ok.vcf"), simpleCard("ok", "Ok"));
-        QCOMPARE(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.vcf")).constData(), 0600),
-                 0);
-        QByteArray big = simpleCard("big", "Big");
-        big.append(QByteArray(platform::MaxCardFileSize, '\n'));
-        testsupport::writeFile(folder + QStringLiteral("/big.vcf"), big);
-        // A card with a photo well inside the bound is read.
         testsupport::writeFile(folder + QStringLiteral("/photo.vcf"),
                                "BEGIN:VCARD\nVERSION:3.0\nUID:large\nPHOTO;ENCODING=b:" +
                                    QByteArray(3 * 1024 * 1024, 'A').toBase64() + "\nEND:VCARD\n");
+        PACTILO_SPECIAL_FILE(special, folder + QStringLiteral("/special.vcf"),
+                             simpleCard("special", "Special"), platform::MaxCardFileSize);
         QStringList found = uids(AddressBook(folder).cards());
         found.sort();
         QCOMPARE(found, (QStringList{"large", "ok"}));

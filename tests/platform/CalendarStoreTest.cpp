@@ -9,6 +9,7 @@
 
 #include "platform/calendar/CalendarStore.h"
 #include "support/RunProgram.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 using platform::CalendarError;
@@ -347,6 +348,44 @@ private Q_SLOTS:
         QVERIFY(store.removeEvent(e, platform::AllEvents, &error));
         QCOMPARE(readAll(calendarPath("personal") + "/broken.ics"), fixture("broken.ics"));
         QCOMPARE(readAll(calendarPath("personal") + "/vtodo-only.ics"), fixture("vtodo-only.ics"));
+    }
+
+    // An event file, a calendar's name or its colour that is no regular file is left out (a
+    // name or colour is read in its first bytes whatever the size); nothing waits for a FIFO.
+    void specialFilesAreLeftOut_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("special");
+        for (const char *name : {"special.ics", "displayname", "color"}) {
+            for (const testsupport::SpecialFile kind : testsupport::AllSpecialFiles)
+                QTest::addRow("%s, %s", name, testsupport::specialFileName(kind))
+                    << name << int(kind);
+        }
+    }
+    void specialFilesAreLeftOut() {
+        QFETCH(QString, name);
+        put(QStringLiteral("personal"), QStringLiteral("yearly.ics"));
+        const bool item = name.endsWith(QLatin1String(".ics"));
+        const QByteArray content = item                             ? fixture("one-off.ics")
+                                   : name == QLatin1String("color") ? QByteArray("#FF0000\n")
+                                                                    : QByteArray("Special\n");
+        PACTILO_SPECIAL_FILE(special, calendarPath("personal") + QLatin1Char('/') + name, content,
+                             item ? 10 * 1024 * 1024 : 4096);
+        const bool headRead = !item && special.kind == testsupport::SpecialFile::SparseLarger;
+        CalendarStore store;
+        const QList<platform::CalendarInfo> calendars = store.calendars();
+        QCOMPARE(calendars.size(), 3);
+        const platform::CalendarInfo personal = calendars.at(1);
+        QCOMPARE(personal.id, QStringLiteral("personal"));
+        const QString title = name == QLatin1String("displayname")
+                                  ? (headRead ? QStringLiteral("Special") : personal.id)
+                                  : QStringLiteral("Personal");
+        QCOMPARE(personal.title, title);
+        const QColor colour = name == QLatin1String("color")
+                                  ? (headRead ? QColor(Qt::red) : QColor(Qt::gray))
+                                  : QColor(0x33, 0x66, 0xCC);
+        QCOMPARE(personal.color, colour);
+        QVERIFY(store.eventWithUid(QStringLiteral("yearly-renewal@example.org")));
+        QVERIFY(!store.eventWithUid(QStringLiteral("one-off-17@example.org")));
     }
 
     void writesANewEventOtherProgramsRead() {

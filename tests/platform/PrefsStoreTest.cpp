@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/PrefsStore.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 using platform::FileStamp;
@@ -70,6 +71,20 @@ private Q_SLOTS:
         target.save([&] { synced = prefs.sync(); });
         QVERIFY(!synced);
         QCOMPARE(target.contents(), target.before);
+    }
+
+    // A preferences file (the program's own, or a backup's) that is no regular file within the
+    // bound fails to load, unread, with a reason; nothing waits for a FIFO.
+    void onlyARegularFileLoads_data() { testsupport::addSpecialFileRows(); }
+    void onlyARegularFileLoads() {
+        const QString path =
+            testsupport::freshDir(QStringLiteral("special")) + QStringLiteral("/preferences.json");
+        PACTILO_SPECIAL_FILE(special, path, QByteArray("{\"OwnerCardUID\": \"special\"}"),
+                             PrefsStore::MaxFileSize);
+        PrefsStore prefs(path);
+        QVERIFY(!prefs.load());
+        QVERIFY(!prefs.errorString().isEmpty());
+        QVERIFY(prefs.keys().isEmpty());
     }
 };
 

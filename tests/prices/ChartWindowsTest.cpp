@@ -11,6 +11,7 @@
 #include <QtTest/QtTest>
 
 #include "PriceFixture.h"
+#include "core/Paths.h"
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/WindowState.h"
@@ -378,6 +379,51 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages,
                  QStringList{QStringLiteral(
                      "Error on database show contracts history: no such table: preise")});
+    }
+
+    // A table damaged halfway along draws and writes nothing: the damaged file's message, the
+    // chart as it was, and an earlier file keeps its bytes.
+    void aDamagedTableDrawsAndWritesNothing_data() {
+        QTest::addColumn<bool>("yearChart");
+        QTest::newRow("year chart") << true;
+        QTest::newRow("price chart") << false;
+    }
+    void aDamagedTableDrawsAndWritesNothing() {
+        QFETCH(bool, yearChart);
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO vertrag (vID, vbezeichnung, beitrag, zahlungsweise, vtype, isinactive) "
+            "SELECT i, printf('Contract %d with a longer name', i), '10', 'Month', 'Ausgaben', 0 "
+            "FROM n")));
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+            "INSERT INTO preise (vertrag_id, preis, datum) SELECT 7, i, "
+            "printf('%04d-01-01 00:00:00', 1000 + i) FROM n")));
+        setCurrent(7, QStringLiteral("Gas"));
+        Module1::ContractType = QStringLiteral("Ausgaben");
+        ChartWindow *w =
+            yearChart ? static_cast<ChartWindow *>(wChartYear::instance()) : wPreisGrafik::open();
+        QVERIFY(w);
+        const int drawings = w->canvas()->drawings();
+        const QString file = Module1::DatabaseFilePath();
+        Module1::MyDB.reset();
+        QVERIFY(testsupport::damageTablePage(
+            file, yearChart ? QStringLiteral("vertrag") : QStringLiteral("preise"), false));
+        Module1::MyDB = std::make_shared<platform::Database>(file);
+        QVERIFY(Module1::db().connect());
+        const QString path = testsupport::freshDir(QStringLiteral("damaged")) + "/chart.png";
+        testsupport::writeFile(path, "an earlier chart");
+
+        DialogCatcher dialogs;
+        dialogs.fileAnswers = {path};
+        QVERIFY(!w->MakeChart(true, QStringLiteral("PNG")));
+        QCOMPARE(dialogs.messages,
+                 QStringList{LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
+                             "\nThe file is damaged. Restore a backup with File > Restore all "
+                             "data."});
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        QCOMPARE(testsupport::fileBytes(path), QByteArray("an earlier chart"));
+        QCOMPARE(w->canvas()->drawings(), drawings);
     }
 
     void boundLimitReadsAsTheStatement() {

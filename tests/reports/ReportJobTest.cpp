@@ -1,9 +1,11 @@
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QtTest>
 
 #include "core/Failure.h"
+#include "core/Paths.h"
 #include "mainwindow/SingleWindow.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "reports/ReportJob.h"
@@ -62,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(done->error.isEmpty());
     }
 
-    void aFailureEndsInAnEmptyDocumentWithItsText() {
+    void aFailureEndsInNoDocumentWithItsText() {
         QObject owner;
         auto *job = new ReportJob([](platform::Database &, const reports::ReportSettings &, bool) -> reports::BuildResult {
             throw PactiloError(QStringLiteral("Missing object"));
@@ -71,7 +73,7 @@ private Q_SLOTS:
         std::unique_ptr<Done> done(watch(job));
         job->Run();
         QTRY_COMPARE(done->count, 1);
-        QCOMPARE(done->pages, 0);
+        QCOMPARE(done->pages, -1);
         QCOMPARE(done->error, QStringLiteral("Missing object"));
         // The same job builds anew afterwards.
         job->setBuilder([](platform::Database &, const reports::ReportSettings &, bool) { return pages(1); });
@@ -124,6 +126,7 @@ private Q_SLOTS:
     void previewShowsTheReportOrItsFailure() {
         QFETCH(QString, filter);
         QFETCH(bool, fails);
+        testsupport::DialogCatcher dialogs;
         fixture::contract({{"vID", 1}, {"vbezeichnung", "Rent"}});
         PrintingModule::PrintVisibleItems = !filter.isEmpty();
         PrintingModule::SQLFilter = {filter, {}};
@@ -147,7 +150,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 1, testsupport::WorkTimeoutMs);
             QVERIFY(preview->cvsMessage->isVisible());
             QVERIFY(!preview->ctlViewer->isVisible());
-            QCOMPARE(preview->stPage->text(), QStringLiteral("1/0"));
+            QCOMPARE(preview->stPage->text(), QStringLiteral("0"));
+            QCOMPARE(dialogs.messages.size(), 1);
+            QVERIFY(dialogs.messages.first().contains(QStringLiteral("nothing_here")));
         } else {
             QCOMPARE(preview->Label2->text(), PrintingLanguage::langGeneratingReport());
             QTRY_VERIFY_WITH_TIMEOUT(preview->ctlViewer->isVisible(), testsupport::WorkTimeoutMs);
@@ -156,6 +161,57 @@ private Q_SLOTS:
             QCOMPARE(preview->stPage->text(), QStringLiteral("1/1"));
         }
         PrintingModule::SQLFilter.clear();
+        QCOMPARE(dialogs.messages.isEmpty(), !fails);
+    }
+
+    // A contracts table damaged halfway along makes no report: each preview says so with the
+    // damaged file's message, shows no page, and Save PDF, Save HTML and Print say it again and
+    // write nothing over an earlier file.
+    void aDamagedTableMakesNoReport_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("contract details") << 0;
+        QTest::newRow("contract list") << 1;
+        QTest::newRow("overview table") << 2;
+        QTest::newRow("cost report") << 3;
+    }
+    void aDamagedTableMakesNoReport() {
+        QFETCH(int, kind);
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO vertrag (vID, vbezeichnung, vnummer, isinactive) SELECT i, "
+            "printf('Contract %d with a longer name', i), printf('N-%d', i), 0 FROM n")));
+        const QString file = Module1::DatabaseFilePath();
+        Module1::MyDB.reset();
+        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), false));
+        Module1::MyDB = std::make_shared<platform::Database>(file);
+        QVERIFY(Module1::db().connect());
+        const QString damaged = LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
+                                "\nThe file is damaged. Restore a backup with File > Restore all "
+                                "data.";
+        const QString folder = testsupport::freshDir(QStringLiteral("damaged"));
+        const QByteArray earlier("an earlier report that stays as it is\n");
+        for (const char *name : {"/report.pdf", "/page.html"})
+            testsupport::writeFile(folder + QLatin1String(name), earlier);
+
+        testsupport::DialogCatcher dialogs;
+        dialogs.fileAnswers = {folder + QStringLiteral("/report.pdf"),
+                               folder + QStringLiteral("/page.html")};
+        ReportPreviewWindow *preview =
+            kind == 0   ? static_cast<ReportPreviewWindow *>(winPrintVertragDetail::instance())
+            : kind == 1 ? winPrintAllContracts::instance()
+            : kind == 2
+                ? static_cast<ReportPreviewWindow *>(winPrintAllContractsDetails::instance())
+                : winPrintAllContractsReport::instance();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages, QStringList{damaged}, 5000);
+        QCOMPARE(preview->stPage->text(), QStringLiteral("0"));
+        QVERIFY(!preview->ctlViewer->Document());
+        preview->btnSavePDF->click();
+        preview->pbSaveHTML->click();
+        preview->PushButtonPrint->click();
+        QCOMPARE(dialogs.messages, (QStringList{damaged, damaged, damaged, damaged}));
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        for (const char *name : {"/report.pdf", "/page.html"})
+            QCOMPARE(testsupport::fileBytes(folder + QLatin1String(name)), earlier);
     }
 };
 

@@ -9,11 +9,12 @@
 #include <QtTest/QtTest>
 
 #include "controls/ARListBox.h"
-#include "importexport/wExport.h"
 #include "core/Module1.h"
+#include "core/Paths.h"
+#include "importexport/wExport.h"
 #include "mainwindow/MainMenuBar.h"
-#include "overview/WindowOverview.h"
 #include "mainwindow/SingleWindow.h"
+#include "overview/WindowOverview.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "prices/wChartYear.h"
 #include "reports/ReportJob.h"
@@ -163,6 +164,37 @@ private Q_SLOTS:
         const bool allPushed = item == "tbEinAusgaben" || item == "tbReload";
         QCOMPARE(w->ToolbarReport1()->tbEinAusgaben->isChecked(), allPushed);
         QCOMPARE(Module1::SummeListing.type, allPushed ? QString() : contractType);
+    }
+
+    // A read that a damaged page ends keeps the listing and its total, says so with the damaged
+    // file's message and tells of no data loaded.
+    void aDamagedTableKeepsTheListing() {
+        QVERIFY(Module1::db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
+            "INSERT INTO vertrag (vID, vbezeichnung, beitrag, zahlungsweise, vtype, isinactive) "
+            "SELECT i, printf('Contract %d with a longer name', i), '1', 'Year', 'Ausgaben', 0 "
+            "FROM n")));
+        WindowReport *w = WindowReport::instance();
+        const QStringList shown = column(w, 0);
+        QCOMPARE(shown.size(), 2004);
+        const QString total = w->LabelSumme()->text();
+        const double summe = WindowReport::Summe;
+        const QString file = Module1::DatabaseFilePath();
+        Module1::MyDB.reset();
+        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), false));
+        Module1::MyDB = std::make_shared<platform::Database>(file);
+        QVERIFY(Module1::db().connect());
+        w->InfoLine()->clear();
+        testsupport::DialogCatcher dialogs;
+        click(w, "tbReload");
+        QCOMPARE(dialogs.messages,
+                 QStringList{LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
+                             "\nThe file is damaged. Restore a backup with File > Restore all "
+                             "data."});
+        QCOMPARE(column(w, 0), shown);
+        QCOMPARE(w->LabelSumme()->text(), total);
+        QCOMPARE(WindowReport::Summe, summe);
+        QVERIFY(w->InfoLine()->text().isEmpty());
     }
 
     void amountsSortByValueWithinOne() {

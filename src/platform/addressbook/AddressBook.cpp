@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include "platform/PrefsStore.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -550,9 +551,9 @@ AddressBook::Opened AddressBook::openLocked() {
         }
         changed = true;
         FileEntry entry{fi.lastModified(), fi.size(), {}};
-        QFile file(path);
-        if (fi.size() <= MaxCardFileSize && file.open(QIODevice::ReadOnly)) {
-            entry.cards = parseVCards(file.readAll());
+        // A device, FIFO or socket in the folder is passed over like an unreadable file.
+        if (const FileBytes read = readRegularFile(path, MaxCardFileSize); read.ok()) {
+            entry.cards = parseVCards(read.bytes);
             int withoutUid = 0;
             for (ContactCard &card : entry.cards) {
                 card.filePath = path;

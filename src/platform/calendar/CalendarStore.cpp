@@ -23,6 +23,7 @@
 
 #include "platform/OnUseLibrary.h"
 #include "platform/PrefsStore.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 
 namespace platform {
@@ -338,10 +339,8 @@ std::shared_ptr<ParsedItem> parseItem(const QByteArray &data) {
 std::shared_ptr<ParsedItem> readItem(const QString &path, qint64 size) {
     if (size > kMaxItemSize)
         return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    return parseItem(file.read(kMaxItemSize + 1));
+    const platform::FileBytes read = platform::readRegularFile(path, kMaxItemSize);
+    return read.ok() ? parseItem(read.bytes) : nullptr;
 }
 
 QString canonicalRoot(const QString &root) {
@@ -377,10 +376,7 @@ QList<QFileInfo> calendarFolders(const QString &root) {
 }
 
 QString firstLineOf(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = QString::fromUtf8(file.read(4096));
+    const QString text = QString::fromUtf8(platform::readRegularFileHead(path, 4096).bytes);
     return text.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 

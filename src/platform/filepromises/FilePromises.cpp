@@ -88,6 +88,8 @@ QList<Written> promisedFilesAtDestination(const QMimeData *data, const QString &
         const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() &&
                         !QFileInfo::exists(file.path) && out.commit();
         file.status = ok ? Written::Status::Written : Written::Status::Failed;
+        if (!ok)
+            file.reason = out.errorString();
     }
     result.append(file);
     return result;

@@ -29,6 +29,7 @@ struct Written {
     Status status = Status::Failed;
     QString name;
     QString path;  // the file in the destination folder (also when it was not written)
+    QString reason;  // why it Failed, in the system's words
 };
 
 // Writes the offered data into the destination folder as one new file (atomically); an

@@ -1,8 +1,11 @@
 #include "platform/preview/MyPreviewPanel.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
+
+#include "platform/RegularFile.h"
 
 bool MyPreviewPanel::LoadSingleFile(const QString &path) {
     if (path.isEmpty())
@@ -26,13 +29,20 @@ bool MyPreviewPanel::Event_handleEvent(QEvent *) const {
 }
 
 MyPreviewPanel::Kind MyPreviewPanel::kindOf(const QString &path) {
-    const QFileInfo file(path);
-    if (!file.isFile())
+    // The first bytes by the bounded reader: a name that is no regular file is never opened, one
+    // that is not UTF-8 is reached by its bytes.
+    const platform::FileBytes head = platform::readRegularFileHead(path, 16 * 1024);
+    if (!head.ok())
         return Kind::Missing;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFileNameAndData(QFileInfo(path).fileName(), head.bytes);
     if (type.inherits(QStringLiteral("application/pdf")))
         return Kind::Pdf;
-    if (type.name().startsWith(QLatin1String("image/")) && !QImageReader::imageFormat(path).isEmpty())
+    QBuffer bytes;
+    bytes.setData(head.bytes);
+    bytes.open(QIODevice::ReadOnly);
+    if (type.name().startsWith(QLatin1String("image/")) &&
+        !QImageReader::imageFormat(&bytes).isEmpty())
         return Kind::Picture;
     if (type.inherits(QStringLiteral("text/plain")))
         return Kind::Text;

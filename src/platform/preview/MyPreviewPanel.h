@@ -30,4 +30,6 @@ public:
     static Kind kindOf(const QString &path);
     // The most of a text file shown.
     static constexpr qint64 TextLimit = 1024 * 1024;
+    // The largest PDF or picture shown; it is read whole.
+    static constexpr qint64 FileLimit = 256 * 1024 * 1024;
 };

@@ -1,0 +1,96 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <QFile>
+#include <QtTest/QtTest>
+#include <cstring>
+
+#include "platform/RegularFile.h"
+#include "support/SpecialFiles.h"
+#include "support/TestSupport.h"
+
+using platform::FileRead;
+
+Q_DECLARE_METATYPE(platform::FileRead)
+
+class RegularFileTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Whatever stands at the name instead of a regular file is refused unread, whole and head
+    // reads alike, and nothing waits for a FIFO's writer.
+    void onlyRegularFilesWithinTheLimitAreRead_data() { testsupport::addSpecialFileRows(); }
+    void onlyRegularFilesWithinTheLimitAreRead() {
+        const qint64 limit = 64 * 1024;
+        const QString path =
+            testsupport::freshDir(QStringLiteral("special")) + QStringLiteral("/file");
+        PACTILO_SPECIAL_FILE(special, path, QByteArray("the bytes of a file"), limit);
+        const platform::FileBytes whole = platform::readRegularFile(path, limit);
+        QCOMPARE(whole.outcome, special.kind == testsupport::SpecialFile::SparseLarger
+                                    ? FileRead::TooLarge
+                                    : FileRead::NotRegular);
+        QVERIFY(whole.bytes.isEmpty());
+        const platform::FileBytes head = platform::readRegularFileHead(path, 8);
+        if (special.kind == testsupport::SpecialFile::SparseLarger) {
+            QCOMPARE(head.outcome, FileRead::Read);
+            QCOMPARE(head.bytes, QByteArray("the byte"));
+        } else {
+            QCOMPARE(head.outcome, FileRead::NotRegular);
+            QVERIFY(head.bytes.isEmpty());
+        }
+    }
+
+    void aSocketIsRefused() {
+        const QString path =
+            testsupport::freshDir(QStringLiteral("socket")) + QStringLiteral("/socket");
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        const platform::FileBytes read = platform::readRegularFile(path, 1024);
+        ::close(fd);
+        QCOMPARE(read.outcome, FileRead::NotRegular);
+    }
+
+    // A regular file reads whole up to its limit, also through a link; one byte more is too
+    // large; a missing one says so with the system's words.
+    void regularFilesReadUpToTheLimit_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<platform::FileRead>("outcome");
+        QTest::newRow("empty") << qint64(0) << false << FileRead::Read;
+        QTest::newRow("below the limit") << qint64(1000) << false << FileRead::Read;
+        QTest::newRow("at the limit") << qint64(4096) << false << FileRead::Read;
+        QTest::newRow("at the limit, through a link") << qint64(4096) << true << FileRead::Read;
+        QTest::newRow("one byte more") << qint64(4097) << false << FileRead::TooLarge;
+        QTest::newRow("missing") << qint64(-1) << false << FileRead::Missing;
+    }
+    void regularFilesReadUpToTheLimit() {
+        QFETCH(qint64, size);
+        QFETCH(bool, link);
+        QFETCH(platform::FileRead, outcome);
+        const QString folder = testsupport::freshDir(QStringLiteral("regular"));
+        const QString file = folder + QStringLiteral("/data.bin");
+        QByteArray bytes;
+        for (qint64 i = 0; i < size; ++i)
+            bytes += char('a' + i % 26);
+        if (size >= 0)
+            testsupport::writeFile(file, bytes);
+        QString path = file;
+        if (link) {
+            path = folder + QStringLiteral("/link");
+            QVERIFY(QFile::link(file, path));
+        }
+        const platform::FileBytes read = platform::readRegularFile(path, 4096);
+        QCOMPARE(read.outcome, outcome);
+        QCOMPARE(read.bytes, outcome == FileRead::Read ? bytes : QByteArray());
+        QCOMPARE(read.reason.isEmpty(), outcome != FileRead::Missing);
+    }
+};
+
+PACTILO_TEST_CLASS(RegularFileTest)
+#include "RegularFileTest.moc"
