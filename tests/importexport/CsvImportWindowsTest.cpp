@@ -380,39 +380,59 @@ private Q_SLOTS:
     }
 
     // A big file is held once: read, assigned and previewed, it takes at most four times its
-    // size.
+    // size. What the way takes whatever the file's size (the windows, the readers of dates and
+    // amounts, the workers' threads) is taken first by a small file of the same columns.
     void aBigFileIsHeldOnce() {
         QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
         if (!clearRefs.open(QIODevice::WriteOnly))
             QSKIP("the peak memory of this process cannot be reset here");
-        QByteArray bytes = CsvImport::ImportFieldNames().join(QLatin1Char(';')).toUtf8() + '\n';
-        int rows = 0;
-        for (; bytes.size() < 6'000'000; ++rows) {
-            QByteArrayList cells;
-            for (int c = 0; c < CsvImport::FieldCount; ++c)
-                cells << QByteArray::number(rows * 16 + c, 36) + "abc";
-            bytes += cells.join(';') + '\n';
-        }
-        const QString path = testsupport::homeDir() + QStringLiteral("/csv/big.csv");
-        testsupport::writeFile(path, bytes);
-        const qint64 size = bytes.size();
-        bytes = QByteArray();
-        wCSVImporter *file = openFileWindow();
-        QTest::qWait(50);
-
-        QVERIFY(clearRefs.write("5") == 1);
         clearRefs.close();
-        const qint64 before = peakMemory();
-        takeFile(file, path);
-        QTest::mouseClick(file->PushButtonImportCSV(), Qt::LeftButton);
-        wImport *w = wImport::existing();
-        w->pbMoveAllFieldsImport()->click();
-        w->pbCSVImport()->click();
-        const QAbstractItemModel *m = wCSVPreview::existing()->LBImport()->model();
-        QCOMPARE(m->rowCount(), rows);
-        QCOMPARE(m->index(rows - 1, 15).data().toString(),
-                 QString::number((rows - 1) * 16 + 15, 36) + QStringLiteral("abc"));
-        const qint64 grown = peakMemory() - before;
+        const auto csvOf = [](qint64 bytesAtLeast, int *rows) {
+            QByteArray bytes = CsvImport::ImportFieldNames().join(QLatin1Char(';')).toUtf8() + '\n';
+            for (*rows = 0; bytes.size() < bytesAtLeast; ++*rows) {
+                QByteArrayList cells;
+                for (int c = 0; c < CsvImport::FieldCount; ++c)
+                    cells << QByteArray::number(*rows * 16 + c, 36) + "abc";
+                bytes += cells.join(';') + '\n';
+            }
+            return bytes;
+        };
+        // Read, assigned one to one and previewed; the growth of the peak memory meanwhile.
+        const auto grownBy = [&clearRefs](const QString &path, int rows) -> qint64 {
+            wCSVImporter *file = openFileWindow();
+            QTest::qWait(50);
+            if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+                return -1;
+            clearRefs.close();
+            const qint64 before = peakMemory();
+            takeFile(file, path);
+            QTest::mouseClick(file->PushButtonImportCSV(), Qt::LeftButton);
+            wImport *w = wImport::existing();
+            w->pbMoveAllFieldsImport()->click();
+            w->pbCSVImport()->click();
+            const QAbstractItemModel *m = wCSVPreview::existing()->LBImport()->model();
+            if (m->rowCount() != rows ||
+                m->index(rows - 1, 15).data().toString() !=
+                    QString::number((rows - 1) * 16 + 15, 36) + QStringLiteral("abc"))
+                return -1;
+            return peakMemory() - before;
+        };
+
+        int rows = 0;
+        const QString small = testsupport::homeDir() + QStringLiteral("/csv/small.csv");
+        testsupport::writeFile(small, csvOf(20'000, &rows));
+        QVERIFY(grownBy(small, rows) >= 0);
+        testsupport::closeAllWindows();
+
+        const QString path = testsupport::homeDir() + QStringLiteral("/csv/big.csv");
+        qint64 size = 0;
+        {
+            const QByteArray bytes = csvOf(6'000'000, &rows);
+            size = bytes.size();
+            testsupport::writeFile(path, bytes);
+        }
+        const qint64 grown = grownBy(path, rows);
+        QVERIFY(grown >= 0);
         QVERIFY2(grown <= 4 * size,
                  qPrintable(
                      QStringLiteral("%1 MB for a file of %2 MB").arg(grown / 1e6).arg(size / 1e6)));
