@@ -31,6 +31,7 @@
 #include "core/Preferences.h"
 #include "core/StatusLine.h"
 #include "platform/FileCopy.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/SingleInstance.h"
 #include "texts/TextFunctions.h"
@@ -700,12 +701,11 @@ QString writeJournal(const fs::path &folder, const Journal &journal) {
 }
 
 std::optional<Journal> readJournal(const fs::path &file) {
-    int error = 0;
-    const std::optional<QByteArray> bytes =
-        platform::readRegularFile(file, MaxJournalBytes, &error);
-    if (!bytes)
+    const platform::FileBytes read = platform::readRegularFile(
+        platform::pathName(file), MaxJournalBytes, platform::Links::Refuse);
+    if (!read.ok())
         return std::nullopt;
-    const QJsonObject object = QJsonDocument::fromJson(*bytes).object();
+    const QJsonObject object = QJsonDocument::fromJson(read.bytes).object();
     if (!object.value(SourceKey).isString())
         return std::nullopt;
     Journal journal{object.value(SourceKey).toString(), object.value(OldKeyKey).toString(),

@@ -8,6 +8,7 @@
 
 #include "core/Config.h"
 #include "platform/FileCopy.h"
+#include "platform/RegularFile.h"
 
 namespace BackupRecord {
 
@@ -83,12 +84,12 @@ Reading read(const std::filesystem::path &copy, Record &record) {
     struct stat named {};
     if (::lstat(file.c_str(), &named) != 0 && errno == ENOENT)
         return Reading::None;
-    int error = 0;
-    const std::optional<QByteArray> bytes = platform::readRegularFile(file, MaxRecordBytes, &error);
-    if (!bytes)
+    const platform::FileBytes bytes = platform::readRegularFile(
+        platform::pathName(file), MaxRecordBytes, platform::Links::Refuse);
+    if (!bytes.ok())
         return Reading::Damaged;
     QJsonParseError parsed{};
-    const QJsonObject root = QJsonDocument::fromJson(*bytes, &parsed).object();
+    const QJsonObject root = QJsonDocument::fromJson(bytes.bytes, &parsed).object();
     if (parsed.error != QJsonParseError::NoError ||
         root.value(QStringLiteral("program")).toString() !=
             QLatin1String(Config::ApplicationName) ||

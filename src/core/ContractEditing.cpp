@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include "core/ContractIds.h"
@@ -23,10 +22,6 @@ namespace ContractEditing {
 
 namespace {
 
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool copyInto(const QFileInfo &source, const QString &destinationFolder, QString &reason) {
     if (destinationFolder.isEmpty())
         return false;
@@ -36,7 +31,7 @@ bool copyInto(const QFileInfo &source, const QString &destinationFolder, QString
     const QString target = QDir(destinationFolder).filePath(source.fileName());
     if (!source.isDir()) {
         if (!source.exists() && !source.isSymLink()) {
-            reason = systemError(ENOENT);
+            reason = platform::systemErrorText(ENOENT);
             return false;
         }
         if (QFileInfo::exists(target))
@@ -176,9 +171,9 @@ QString folderNotMade(const QString &folder) {
     // QDir says no more than that it failed; a second try tells why.
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
         ::rmdir(QFile::encodeName(folder).constData());
-        return systemError(EAGAIN);
+        return platform::systemErrorText(EAGAIN);
     }
-    return systemError(errno);
+    return platform::systemErrorText(errno);
 }
 
 bool copyFileOrFolder(const QString &source, const QString &destinationFolder, QString *reason) {
@@ -193,7 +188,7 @@ bool copyFileOrFolder(const QString &source, const QString &destinationFolder, Q
                                : QDir::cleanPath(destination.absoluteFilePath());
         if (destinationFolder.isEmpty() || to == from || to.startsWith(from + QLatin1Char('/'))) {
             if (reason)
-                *reason = systemError(EINVAL);
+                *reason = platform::systemErrorText(EINVAL);
             return false;
         }
         if (!destination.exists() && !QDir().mkpath(destinationFolder)) {

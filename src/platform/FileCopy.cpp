@@ -7,8 +7,9 @@
 #include <QCryptographicHash>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
+
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,7 @@ namespace platform {
 
 namespace {
 
-constexpr size_t ChunkSize = 256 * 1024;
+constexpr qint64 ChunkSize = 256 * 1024;
 
 class Descriptor {
 public:
@@ -39,76 +40,43 @@ private:
     int m_fd;
 };
 
-// Opens a regular file for reading. Its type is looked at before it is opened: opening a FIFO
-// waits for a writer, and opening some devices already does something.
-int openRegular(const fs::path &path, struct stat &info, int *error) {
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0) {
-        *error = errno;
-        return -1;
+// Why the file was not opened, as an errno: ENOTSUP for what is no regular file (a link too).
+int openError(const RegularFile &file) {
+    switch (file.outcome()) {
+        case FileRead::NotRegular:
+            return ENOTSUP;
+        case FileRead::TooLarge:
+            return EFBIG;
+        default:
+            return file.error();
     }
-    if (!S_ISREG(named.st_mode)) {
-        *error = ENOTSUP;
-        return -1;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno;
-        return -1;
-    }
-    // What was opened is what was looked at, not something put there meanwhile.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_ino != named.st_ino ||
-        info.st_dev != named.st_dev) {
-        *error = ENOTSUP;
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool writeAll(int fd, const char *data, size_t length, int *error) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A write that takes nothing and says nothing has run out of room.
-            *error = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        data += n;
-        length -= size_t(n);
-    }
-    return true;
 }
 
 // Reads the open file to its end, handing each piece to `use`; the digest when the length read
 // is the length the file had when it was opened.
 template <typename Use>
-std::optional<FileDigest> readWhole(int fd, const struct stat &info, int *error, Use use) {
+std::optional<FileDigest> readWhole(RegularFile &in, int *error, Use use) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::vector<char> buffer(ChunkSize);
+    QByteArray buffer;
     qint64 total = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *error = errno;
+        buffer.resize(0);
+        if (!in.read(buffer, ChunkSize)) {
+            *error = in.error();
             return std::nullopt;
         }
-        if (n == 0)
+        if (buffer.isEmpty())
             break;
-        total += n;
-        if (total > info.st_size) {
+        total += buffer.size();
+        if (total > in.size()) {
             *error = FileChanged;
             return std::nullopt;
         }
-        hash.addData(QByteArrayView(buffer.data(), n));
-        if (!use(buffer.data(), size_t(n)))
+        hash.addData(buffer);
+        if (!use(buffer))
             return std::nullopt;
     }
-    if (total != info.st_size) {
+    if (total != in.size()) {
         *error = FileChanged;
         return std::nullopt;
     }
@@ -118,10 +86,11 @@ std::optional<FileDigest> readWhole(int fd, const struct stat &info, int *error,
 }  // namespace
 
 std::optional<FileDigest> copyWholeFile(const fs::path &from, const fs::path &to, int *error) {
-    struct stat info {};
-    Descriptor in(openRegular(from, info, error));
-    if (in.get() < 0)
+    RegularFile in(pathName(from), -1, Links::Refuse);
+    if (!in.isOpen()) {
+        *error = openError(in);
         return std::nullopt;
+    }
     // A name of its own length: the target's name may already be as long as a name can be.
     const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
     std::string temporary = (folder / ".pactilo-copy-XXXXXX").native();
@@ -130,11 +99,14 @@ std::optional<FileDigest> copyWholeFile(const fs::path &from, const fs::path &to
         *error = errno;
         return std::nullopt;
     }
-    std::optional<FileDigest> digest =
-        readWhole(in.get(), info, error, [&out, error](const char *data, size_t length) {
-            return writeAll(out.get(), data, length, error);
-        });
-    if (digest && ::fchmod(out.get(), info.st_mode & 0777) != 0) {
+    std::optional<FileDigest> digest = readWhole(in, error, [&out, error](const QByteArray &bytes) {
+        if (const int failed = writeAllBytes(out.get(), bytes.constData(), bytes.size())) {
+            *error = failed;
+            return false;
+        }
+        return true;
+    });
+    if (digest && ::fchmod(out.get(), in.permissions() & 0777) != 0) {
         *error = errno;
         digest.reset();
     }
@@ -152,30 +124,16 @@ std::optional<FileDigest> copyWholeFile(const fs::path &from, const fs::path &to
 }
 
 std::optional<FileDigest> digestFile(const fs::path &path, int *error) {
-    struct stat info {};
-    Descriptor in(openRegular(path, info, error));
-    if (in.get() < 0)
-        return std::nullopt;
-    return readWhole(in.get(), info, error, [](const char *, size_t) { return true; });
-}
-
-std::optional<QByteArray> readRegularFile(const fs::path &path, qint64 limit, int *error) {
-    struct stat info {};
-    Descriptor in(openRegular(path, info, error));
-    if (in.get() < 0)
-        return std::nullopt;
-    if (info.st_size > limit) {
-        *error = EFBIG;
+    RegularFile in(pathName(path), -1, Links::Refuse);
+    if (!in.isOpen()) {
+        *error = openError(in);
         return std::nullopt;
     }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
-    if (!readWhole(in.get(), info, error, [&bytes](const char *data, size_t length) {
-            bytes.append(data, qsizetype(length));
-            return true;
-        }))
-        return std::nullopt;
-    return bytes;
+    return readWhole(in, error, [](const QByteArray &) { return true; });
+}
+
+QString pathName(const fs::path &path) {
+    return decodeFileName(QByteArray::fromStdString(path.native()));
 }
 
 int exchangeNames(const fs::path &a, const fs::path &b) {
@@ -199,10 +157,6 @@ int syncFolder(const fs::path &folder) {
         return errno;
     // Some file systems cannot sync a folder; their names are written with the data.
     return ::fsync(fd.get()) == 0 || errno == EINVAL ? 0 : errno;
-}
-
-QString systemErrorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 }  // namespace platform

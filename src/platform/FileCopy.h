@@ -6,7 +6,8 @@
 #include <optional>
 
 // Copies of files that report what they did: on a full disk std::filesystem::copy_file can
-// return false with no error and leave a short file under the target's name.
+// return false with no error and leave a short file under the target's name. The files are read
+// as RegularFile reads them, refusing links.
 namespace platform {
 
 // A file's length and the SHA-256 of its bytes.
@@ -31,10 +32,9 @@ std::optional<FileDigest> copyWholeFile(const std::filesystem::path &from,
 // The digest of a regular file, read once to its end, with the same refusals.
 std::optional<FileDigest> digestFile(const std::filesystem::path &path, int *error);
 
-// The whole of a regular file of at most `limit` bytes (EFBIG when it holds more), with the same
-// refusals.
-std::optional<QByteArray> readRegularFile(const std::filesystem::path &path, qint64 limit,
-                                          int *error);
+// The path as the name RegularFile and the other readers of a QString name take: the same bytes,
+// also where they are no UTF-8 (decodeFileName).
+QString pathName(const std::filesystem::path &path);
 
 // Swaps two names of one file system in one step (files or folders, whole trees). 0, else the
 // errno; exchangeUnsupported(errno) says whether the file system cannot do it at all.
@@ -46,8 +46,5 @@ bool exchangeUnsupported(int error);
 int syncFileSystem(const std::filesystem::path &folder);
 // Writes a folder's entries (the names made, renamed or removed in it) to the disk.
 int syncFolder(const std::filesystem::path &folder);
-
-// The system's text for an errno.
-QString systemErrorText(int error);
 
 }  // namespace platform

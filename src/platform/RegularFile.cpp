@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/FileNames.h"
 
@@ -13,26 +14,33 @@ namespace platform {
 
 namespace {
 
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool isMissing(int error) {
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
+// What the reads gave: their bytes only when every read succeeded.
+FileBytes bytesRead(const RegularFile &file, QByteArray bytes) {
+    FileBytes out{file.outcome(), {}, file.reason()};
+    if (out.ok())
+        out.bytes = std::move(bytes);
+    return out;
+}
+
 }  // namespace
 
-RegularFile::RegularFile(const QString &path, qint64 limit) {
+RegularFile::RegularFile(const QString &path, qint64 limit, Links links) {
     const QByteArray name = encodeFileName(path);
+    const bool follow = links == Links::Follow;
     const auto refuse = [this](FileRead outcome, int error) {
         m_outcome = outcome;
-        if (error)
-            m_reason = systemError(error);
+        m_error = error;
     };
     // Opening a device may already act on it (a tape rewinds): only a regular file is opened.
     struct stat named {};
-    if (path.isEmpty() || ::stat(name.constData(), &named) != 0) {
+    const int looked = path.isEmpty() ? -1
+                       : follow       ? ::stat(name.constData(), &named)
+                                      : ::lstat(name.constData(), &named);
+    if (looked != 0) {
         const int error = path.isEmpty() ? ENOENT : errno;
         refuse(isMissing(error) ? FileRead::Missing : FileRead::Failed, error);
         return;
@@ -45,7 +53,8 @@ RegularFile::RegularFile(const QString &path, qint64 limit) {
     // terminal ours, and the open file is what counts.
     int fd;
     do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        fd = ::open(name.constData(),
+                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
@@ -62,9 +71,11 @@ RegularFile::RegularFile(const QString &path, qint64 limit) {
         refuse(FileRead::Failed, error);
         return;
     }
-    if (!S_ISREG(opened.st_mode) || (limit >= 0 && opened.st_size > limit)) {
+    // Without links, what is read is what was looked at, not a file put at the name meanwhile.
+    const bool other = !follow && (opened.st_ino != named.st_ino || opened.st_dev != named.st_dev);
+    if (!S_ISREG(opened.st_mode) || other || (limit >= 0 && opened.st_size > limit)) {
         ::close(fd);
-        refuse(S_ISREG(opened.st_mode) ? FileRead::TooLarge : FileRead::NotRegular, 0);
+        refuse(S_ISREG(opened.st_mode) && !other ? FileRead::TooLarge : FileRead::NotRegular, 0);
         return;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -77,6 +88,10 @@ RegularFile::RegularFile(const QString &path, qint64 limit) {
 RegularFile::~RegularFile() {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+QString RegularFile::reason() const {
+    return m_error ? systemErrorText(m_error) : QString();
 }
 
 bool RegularFile::read(QByteArray &into, qint64 count) {
@@ -97,7 +112,7 @@ bool RegularFile::read(QByteArray &into, qint64 count) {
             if (error == EINTR)
                 continue;
             m_outcome = FileRead::Failed;
-            m_reason = systemError(error);
+            m_error = error;
             return false;
         }
         into.resize(at + qsizetype(got));
@@ -121,28 +136,20 @@ bool RegularFile::readToEnd(QByteArray &into, qint64 limit) {
     return true;
 }
 
-FileBytes readRegularFile(const QString &path, qint64 limit) {
-    RegularFile file(path, limit);
-    FileBytes out;
+FileBytes readRegularFile(const QString &path, qint64 limit, Links links) {
+    RegularFile file(path, limit, links);
+    QByteArray bytes;
     if (file.isOpen())
-        file.readToEnd(out.bytes, limit);
-    out.outcome = file.outcome();
-    out.reason = file.reason();
-    if (!out.ok())
-        out.bytes.clear();
-    return out;
+        file.readToEnd(bytes, limit);
+    return bytesRead(file, std::move(bytes));
 }
 
 FileBytes readRegularFileHead(const QString &path, qint64 count) {
     RegularFile file(path);
-    FileBytes out;
+    QByteArray bytes;
     if (file.isOpen())
-        file.read(out.bytes, count);
-    out.outcome = file.outcome();
-    out.reason = file.reason();
-    if (!out.ok())
-        out.bytes.clear();
-    return out;
+        file.read(bytes, count);
+    return bytesRead(file, std::move(bytes));
 }
 
 FileRead copyRegularFile(const QString &source, const QString &target, QString *reason) {
@@ -161,7 +168,7 @@ FileRead copyRegularFile(const QString &source, const QString &target, QString *
                     mode_t(in.permissions() & 0777));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return fail(FileRead::Failed, systemError(errno));
+        return fail(FileRead::Failed, systemErrorText(errno));
     constexpr qint64 Chunk = 1024 * 1024;
     QByteArray buffer;
     int error = 0;
@@ -174,27 +181,32 @@ FileRead copyRegularFile(const QString &source, const QString &target, QString *
         }
         if (buffer.isEmpty())
             break;
-        // A write the disk takes in part is written on, so that a full disk gives its reason.
-        qint64 done = 0;
-        while (done < buffer.size()) {
-            const ssize_t written =
-                ::write(fd, buffer.constData() + done, size_t(buffer.size() - done));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                error = written < 0 ? errno : ENOSPC;
-                break;
-            }
-            done += written;
-        }
+        error = writeAllBytes(fd, buffer.constData(), buffer.size());
     }
     if (::close(fd) != 0 && !error)
         error = errno;
     if (error) {
         ::unlink(name.constData());
-        return fail(FileRead::Failed, systemError(error));
+        return fail(FileRead::Failed, systemErrorText(error));
     }
     return FileRead::Read;
+}
+
+int writeAllBytes(int fd, const char *data, qint64 length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, size_t(length));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        data += written;
+        length -= written;
+    }
+    return 0;
+}
+
+QString systemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 }  // namespace platform

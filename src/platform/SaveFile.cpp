@@ -8,15 +8,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/RegularFile.h"
 
 namespace platform {
 
 namespace {
-
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // A name that is a symbolic link stands for the file it leads to, as QSaveFile takes it.
 QString finalName(const QString &target) {
@@ -127,11 +124,11 @@ bool NamedSaveFile::open() {
     struct stat existing {};
     m_replaces = ::stat(m_final.constData(), &existing) == 0;
     if (m_replaces && S_ISDIR(existing.st_mode)) {
-        m_error = systemError(EISDIR);
+        m_error = systemErrorText(EISDIR);
         return false;
     }
     if (m_replaces && ::access(m_final.constData(), W_OK) != 0) {
-        m_error = systemError(errno);
+        m_error = systemErrorText(errno);
         return false;
     }
     m_mode = existing.st_mode & 0777;
@@ -153,11 +150,11 @@ bool NamedSaveFile::open() {
             return true;
         }
         if (errno != EEXIST) {
-            m_error = systemError(errno);
+            m_error = systemErrorText(errno);
             return false;
         }
     }
-    m_error = systemError(EEXIST);
+    m_error = systemErrorText(EEXIST);
     return false;
 }
 
@@ -179,7 +176,7 @@ bool NamedSaveFile::commit() {
     if (!error && ::rename(m_temporary.constData(), m_final.constData()) != 0)
         error = errno;
     if (error) {
-        m_error = systemError(error);
+        m_error = systemErrorText(error);
         discard();
         return false;
     }

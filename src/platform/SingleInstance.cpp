@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/LocalSocket.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -37,18 +38,6 @@ QByteArray lockContents() {
     const QByteArray name = executable.mid(executable.lastIndexOf('/') + 1);
     return QByteArray::number(pid) + '\n' + name + '\n' + QSysInfo::machineHostName().toUtf8() +
            '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
-}
-
-bool writeAll(int fd, const QByteArray &data) {
-    for (qsizetype written = 0; written < data.size();) {
-        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
 }
 
 // A lock file that names no owner, that no program holds and that is older than any lock being
@@ -91,8 +80,9 @@ bool SingleInstance::createLockFile(const QByteArray &file) {
     }
     // Held like QLockFile's lock, so that either kind of program sees the other's.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    if (!writeAll(fd, lockContents())) {
-        m_lockError = errno;
+    const QByteArray contents = lockContents();
+    if (const int error = writeAllBytes(fd, contents.constData(), contents.size())) {
+        m_lockError = error;
         ::unlink(file.constData());
         ::close(fd);
         return false;

@@ -39,11 +39,6 @@ QString folderOf(qint64 id) {
     return ContractEditing::contractFolderPath(id);
 }
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
-}
-
 std::unique_ptr<QMimeData> fileDrop(const QStringList &paths) {
     auto data = std::make_unique<QMimeData>();
     QList<QUrl> urls;
@@ -266,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(names(w), (QStringList{"Car & Co.pdf", "b.txt"}));
         // Rows hold their copies, so no delete can reach the originals.
         QCOMPARE(w->rowPath(0), folderOf(5) + QStringLiteral("/Car & Co.pdf"));
-        QCOMPARE(readAll(folderOf(5) + QStringLiteral("/b.txt")), QByteArray("b"));
+        QCOMPARE(testsupport::fileBytes(folderOf(5) + QStringLiteral("/b.txt")), QByteArray("b"));
         QCOMPARE(w->InfoLine()->text(), QStringLiteral("1 File(s) added"));
         QCOMPARE(status(), QStringLiteral("Attachment was saved: b.txt"));
         QVERIFY(m_main->infoLines.contains(QStringLiteral("Attachment was saved: Car & Co.pdf")));
@@ -348,7 +343,8 @@ private Q_SLOTS:
         auto taken = fileDrop({src + QStringLiteral("/other.pdf")});
         w->ListboxAnlagen_DropObject(taken.get());
         QCOMPARE(names(w), (QStringList{"kept.txt", "Scan.PDF"}));
-        QCOMPARE(readAll(folderOf(5) + QStringLiteral("/other.pdf")), QByteArray("there"));
+        QCOMPARE(testsupport::fileBytes(folderOf(5) + QStringLiteral("/other.pdf")),
+                 QByteArray("there"));
         QCOMPARE(status(), QStringLiteral(" File 'other.pdf' already exists and has not been added!"));
         QCOMPARE(m_beeps, 3);
     }
@@ -518,14 +514,14 @@ private Q_SLOTS:
                          "Mail & attachment.pdf");
         w->ListboxAnlagen_DropObject(&promised);
         QCOMPARE(names(w), (QStringList{"a.pdf", "Mail & attachment.pdf"}));
-        QCOMPARE(readAll(folderOf(6) + QStringLiteral("/Mail & attachment.pdf")),
+        QCOMPARE(testsupport::fileBytes(folderOf(6) + QStringLiteral("/Mail & attachment.pdf")),
                  QByteArray("%PDF promised"));
         QCOMPARE(w->InfoLine()->text(), before);
         // The same name again replaces nothing.
         promised.setData(QStringLiteral("application/pdf"), "other");
         w->ListboxAnlagen_DropObject(&promised);
         QCOMPARE(names(w).size(), 2);
-        QCOMPARE(readAll(folderOf(6) + QStringLiteral("/Mail & attachment.pdf")),
+        QCOMPARE(testsupport::fileBytes(folderOf(6) + QStringLiteral("/Mail & attachment.pdf")),
                  QByteArray("%PDF promised"));
         QVERIFY(status().endsWith(QStringLiteral(" already exists and has not been added!")));
         promised.setData(QStringLiteral("application/x-moz-file-promise-dest-filename"), "../up.pdf");
@@ -556,7 +552,8 @@ private Q_SLOTS:
         QCOMPARE(request.cancelText, QStringLiteral("Cancel"));
         QVERIFY(request.showHidden);
         QCOMPARE(names(w), (QStringList{"two.pdf", "one.pdf", "three.pdf"}));
-        QCOMPARE(readAll(folderOf(7) + QStringLiteral("/two.pdf")), QByteArray("there"));
+        QCOMPARE(testsupport::fileBytes(folderOf(7) + QStringLiteral("/two.pdf")),
+                 QByteArray("there"));
         QCOMPARE(w->InfoLine()->text(), info);
         // Cancelled: nothing.
         w->SegmentedControlPlusMinus_Action(0);
@@ -590,7 +587,7 @@ private Q_SLOTS:
         catcher.answers << Dialogs::Answer::Yes;
         QTest::keyClick(w->ListboxAnlagen(), Qt::Key_Backspace);
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/sub/a.pdf")));
-        QCOMPARE(readAll(folder + QStringLiteral("/a.pdf")), QByteArray("a"));
+        QCOMPARE(testsupport::fileBytes(folder + QStringLiteral("/a.pdf")), QByteArray("a"));
         QCOMPARE(status(), QStringLiteral("1 Line removed from list"));
         QVERIFY(m_main->infoLines.contains(QStringLiteral("The attachment file 'a.pdf' was deleted")));
         QCOMPARE(w->InfoLine()->text(), QStringLiteral("3 Attachments: 0 MB"));
@@ -742,7 +739,7 @@ private Q_SLOTS:
         QCOMPARE(::access(raw.constData(), F_OK), -1);
         QCOMPARE(names(w), QStringList{"a.txt"});
         QCOMPARE(status(), QStringLiteral("1 Line removed from list"));
-        QCOMPARE(readAll(folder + QStringLiteral("/a.txt")), QByteArray("a"));
+        QCOMPARE(testsupport::fileBytes(folder + QStringLiteral("/a.txt")), QByteArray("a"));
     }
 
     void renames_data() {
@@ -787,9 +784,11 @@ private Q_SLOTS:
         // The delegate commits by a queued call.
         QTRY_VERIFY(!w->rows()->item(1)->isEditable());
         QCOMPARE(w->rows()->item(1)->text(), shown);
-        QCOMPARE(readAll(folder + QStringLiteral("/sub/") + onDisk), QByteArray("mine"));
-        QCOMPARE(readAll(folder + QStringLiteral("/a.pdf")), QByteArray("top"));
-        QCOMPARE(readAll(folder + QStringLiteral("/sub/b.pdf")), QByteArray("other"));
+        QCOMPARE(testsupport::fileBytes(folder + QStringLiteral("/sub/") + onDisk),
+                 QByteArray("mine"));
+        QCOMPARE(testsupport::fileBytes(folder + QStringLiteral("/a.pdf")), QByteArray("top"));
+        QCOMPARE(testsupport::fileBytes(folder + QStringLiteral("/sub/b.pdf")),
+                 QByteArray("other"));
         QCOMPARE(w->rowPath(1), folder + QStringLiteral("/sub/") + onDisk);
         QCOMPARE(Module1::CurrentAttachment, shown);
         if (!message.isEmpty())
@@ -944,12 +943,12 @@ private Q_SLOTS:
         QByteArray content("hello notes");
         if (name.endsWith(QLatin1String(".pdf"))) {
             writePdf(sample, 2);
-            content = readAll(sample);
+            content = testsupport::fileBytes(sample);
         } else if (name.endsWith(QLatin1String(".png"))) {
             QImage picture(32, 20, QImage::Format_RGB32);
             picture.fill(Qt::yellow);
             QVERIFY(picture.save(sample, "PNG"));
-            content = readAll(sample);
+            content = testsupport::fileBytes(sample);
         }
         const QString path = folder + QLatin1Char('/') + name;
         PACTILO_SPECIAL_FILE(special, path, content, MyPreviewPanel::FileLimit);

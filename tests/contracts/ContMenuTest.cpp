@@ -602,11 +602,7 @@ private Q_SLOTS:
         const QStringList shown = rowTexts(pane);
         QCOMPARE(shown.size(), 2004);
 
-        const QString file = Module1::DatabaseFilePath();
-        Module1::MyDB.reset();
-        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), root));
-        Module1::MyDB = std::make_shared<platform::Database>(file);
-        QVERIFY(Module1::db().connect());
+        QVERIFY(testsupport::damageOpenDatabase(QStringLiteral("vertrag"), root));
 
         const testsupport::StatementLog log(Module1::db().handle());
         const auto defaultParts = qScopeGuard([] {
@@ -633,7 +629,7 @@ private Q_SLOTS:
         }
         QCOMPARE(dialogs.messages,
                  QStringList{QStringLiteral("Unable to connect to database\n") +
-                             Module1::ShellPath(file) +
+                             Module1::ShellPath(Module1::DatabaseFilePath()) +
                              QStringLiteral("\nThe file is damaged. Restore a backup with File > "
                                             "Restore all data.")});
         QCOMPARE(rowTexts(pane), first ? QStringList() : shown);

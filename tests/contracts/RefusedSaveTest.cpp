@@ -134,15 +134,7 @@ class RefusedSaveTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        Window2::registerAsMainWindow();
-        Window2::setModalRunner([](QWidget *window) { window->close(); });
-        Module1::AllowCalendarAccess = false;
-        Module1::AllowContactsAccess = false;
-        Module1::UsemacOSContacts = false;
-        Module1::CreateTerminAuto = false;
-        Module1::SQLOrderString = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
-    }
+    void initTestCase() { testsupport::setUpMainWindowTests(); }
     void init() {
         QVERIFY(testsupport::freshDatabase(
             {QStringLiteral("DELETE FROM vertrag"),

@@ -1,6 +1,4 @@
-#include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -25,6 +23,8 @@
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
+using testsupport::contractNames;
+using testsupport::fileBytes;
 using testsupport::folderContents;
 using testsupport::writeFile;
 
@@ -63,32 +63,6 @@ void makeDatabase(const QString &file, const QString &contractName) {
     QVERIFY(db.execute(
         QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung, isinactive) VALUES (1, ?, 0)"),
         {contractName}));
-}
-
-// The names of the file's contracts, read through a connection of its own.
-QStringList contractsIn(const QString &file) {
-    platform::Database db(file);
-    if (!db.connect())
-        return {QStringLiteral("<cannot open>")};
-    QStringList names;
-    auto st = db.prepare(QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID"));
-    while (st.step())
-        names << st.text(0);
-    return names;
-}
-
-QStringList contractsInMyDB() {
-    QStringList names;
-    auto st =
-        Module1::db().prepare(QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID"));
-    while (st.step())
-        names << st.text(0);
-    return names;
-}
-
-QByteArray bytesOf(const QString &file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 QString withXX(QString text, const QString &path) {
@@ -192,18 +166,10 @@ public:
     SmallDisk &operator=(const SmallDisk &) = delete;
 
     void run(const std::function<void()> &work) const {
-        if (mounted) {
+        if (mounted)
             work();
-            return;
-        }
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit small{32768, limit.rlim_max};
-        const auto previous = signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        work();
-        setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, previous);
+        else
+            testsupport::withFileSizeLimit(32768, work);
     }
     // What the system says of a write the disk refuses.
     QString reason() const {
@@ -266,11 +232,11 @@ private Q_SLOTS:
         const QString created = withXX(LanguageModule::langBackupCreated(), copy);
         QCOMPARE(dialogs.messages, QStringList{created});
         QVERIFY(window.infoLines.contains(created));
-        QCOMPARE(contractsIn(copy + QStringLiteral("/contract.rsd")),
+        QCOMPARE(contractNames(copy + QStringLiteral("/contract.rsd")),
                  (QStringList{QStringLiteral("Original"), QStringLiteral("Written just now")}));
-        QCOMPARE(bytesOf(copy + QStringLiteral("/1/offer.pdf")), QByteArray("offer v1"));
-        QCOMPARE(bytesOf(copy + QStringLiteral("/2/scans/page 1.txt")), QByteArray("page"));
-        QCOMPARE(bytesOf(copy + QStringLiteral("/CustomLogo.png")), QByteArray("logo"));
+        QCOMPARE(fileBytes(copy + QStringLiteral("/1/offer.pdf")), QByteArray("offer v1"));
+        QCOMPARE(fileBytes(copy + QStringLiteral("/2/scans/page 1.txt")), QByteArray("page"));
+        QCOMPARE(fileBytes(copy + QStringLiteral("/CustomLogo.png")), QByteArray("logo"));
         QCOMPARE(
             entriesOf(copy),
             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("CustomLogo.png"),
@@ -280,7 +246,7 @@ private Q_SLOTS:
 
         // The record names every file with its size and digest, and the copy as complete.
         const QJsonObject record =
-            QJsonDocument::fromJson(bytesOf(copy + QStringLiteral("/pactilo-backup.json")))
+            QJsonDocument::fromJson(fileBytes(copy + QStringLiteral("/pactilo-backup.json")))
                 .object();
         QVERIFY(record.value(QStringLiteral("complete")).toBool());
         QStringList recorded;
@@ -291,7 +257,7 @@ private Q_SLOTS:
                 recorded << path + QLatin1Char('/');
                 continue;
             }
-            const QByteArray bytes = bytesOf(copy + QLatin1Char('/') + path);
+            const QByteArray bytes = fileBytes(copy + QLatin1Char('/') + path);
             QCOMPARE(entry.value(QStringLiteral("size")).toInteger(), bytes.size());
             QCOMPARE(entry.value(QStringLiteral("sha256")).toString().toLatin1(),
                      QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -347,7 +313,7 @@ private Q_SLOTS:
         }
         const QString pfad = Module1::BackupPfad;
         const auto connection = Module1::MyDB;
-        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+        const QByteArray before = fileBytes(dataFile(QStringLiteral("contract.rsd")));
 
         restore ? Module1::OneClickRestore() : Module1::OneClickBackup();
 
@@ -359,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(window.calls.isEmpty());
         QCOMPARE(Module1::BackupPfad, pfad);
         QVERIFY(Module1::MyDB == connection && connection->isOpen());
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QCOMPARE(fileBytes(dataFile(QStringLiteral("contract.rsd"))), before);
         QVERIFY(Module1::DataLoaded);
     }
 
@@ -374,7 +340,7 @@ private Q_SLOTS:
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
         chosen = QDir::cleanPath(dataFolder() + chosen);
-        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+        const QByteArray before = fileBytes(dataFile(QStringLiteral("contract.rsd")));
 
         dialogs.folderAnswer = chosen;
         Module1::OneClickBackup();
@@ -386,8 +352,8 @@ private Q_SLOTS:
         if (chosen != QFileInfo(dataFolder()).absolutePath())
             QVERIFY(!QFileInfo::exists(chosen + QStringLiteral("/Pactilo")));
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("Pactilo"))));
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(fileBytes(dataFile(QStringLiteral("contract.rsd"))), before);
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("Original")});
     }
 
     // A backup that fails leaves the earlier copy as it was and nothing that could be taken for
@@ -445,7 +411,7 @@ private Q_SLOTS:
         QVERIFY(Module1::BackupPfad.isEmpty());
         QCOMPARE(folderContents(copy), earlier);
         QCOMPARE(entriesOf(chosen), QStringList{QStringLiteral("Pactilo")});
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("Original")});
     }
 
     // A disk that fills up: every file that did not fit is counted, and the backup is not taken
@@ -486,7 +452,7 @@ private Q_SLOTS:
         QVERIFY2(dialogs.messages.value(0).startsWith(LanguageModule::langRestoreComplete()),
                  qPrintable(dialogs.messages.join(QLatin1Char('|'))));
         QCOMPARE(dataFiles(dataFolder()), earlierData);
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("Original")});
     }
 
     void restoreRefusesUnfitSources_data() {
@@ -532,7 +498,7 @@ private Q_SLOTS:
             writeFile(file, QByteArray());
         } else if (source == QLatin1String("damaged")) {
             makeDatabase(file, QStringLiteral("New"));
-            QByteArray bytes = bytesOf(file);
+            QByteArray bytes = fileBytes(file);
             for (qsizetype i = 100; i < bytes.size(); ++i)
                 bytes[i] = char(0xA5);
             writeFile(file, bytes);
@@ -556,7 +522,7 @@ private Q_SLOTS:
             chosen = besideData(".restoring");
             makeDatabase(chosen + QStringLiteral("/contract.rsd"), QStringLiteral("New"));
         }
-        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+        const QByteArray before = fileBytes(dataFile(QStringLiteral("contract.rsd")));
         const auto connection = Module1::MyDB;
 
         dialogs.folderAnswer = chosen;
@@ -576,8 +542,8 @@ private Q_SLOTS:
         QVERIFY(window.infoLines.isEmpty());
         QVERIFY(window.calls.isEmpty());
         QVERIFY(Module1::MyDB == connection && connection->isOpen());
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(fileBytes(dataFile(QStringLiteral("contract.rsd"))), before);
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
         // Refused, not removed as a restore's leftover.
         if (source == QLatin1String("staging"))
@@ -617,11 +583,12 @@ private Q_SLOTS:
             programBackup(dialogs, QStringLiteral("damaged"), QStringLiteral("New"));
         const QString record = copy + QStringLiteral("/pactilo-backup.json");
         if (damage == QLatin1String("unfinished")) {
-            writeFile(record, bytesOf(record).replace("\"complete\": true", "\"complete\": false"));
+            writeFile(record,
+                      fileBytes(record).replace("\"complete\": true", "\"complete\": false"));
         } else if (damage == QLatin1String("damaged record")) {
-            writeFile(record, bytesOf(record).left(100));
+            writeFile(record, fileBytes(record).left(100));
         } else if (damage == QLatin1String("no database")) {
-            QJsonObject object = QJsonDocument::fromJson(bytesOf(record)).object();
+            QJsonObject object = QJsonDocument::fromJson(fileBytes(record)).object();
             QJsonArray items;
             for (const QJsonValue &item : object.value(QStringLiteral("items")).toArray()) {
                 if (item.toObject().value(QStringLiteral("path")) != QStringLiteral("contract.rsd"))
@@ -637,7 +604,7 @@ private Q_SLOTS:
             const QString file =
                 copy + (damage == QLatin1String("database") ? QStringLiteral("/contract.rsd")
                                                             : QStringLiteral("/preferences.json"));
-            QByteArray bytes = bytesOf(file);
+            QByteArray bytes = fileBytes(file);
             // A byte the database does not read: the end of its last page.
             bytes[bytes.size() - 2] = char(bytes[bytes.size() - 2] ^ 0x20);
             writeFile(file, bytes);
@@ -717,7 +684,7 @@ private Q_SLOTS:
         QVERIFY(!window.lastInfoLine().startsWith(LanguageModule::langRestoreComplete()));
         QCOMPARE(folderContents(dataFolder()), before);
         QVERIFY(Module1::MyDB && Module1::MyDB->isOpen());
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("Original")});
         QVERIFY(!QFileInfo::exists(besideData(".restoring")));
         QVERIFY(!QFileInfo::exists(keptFolder()));
         QCOMPARE(window.calls.first(), QStringLiteral("WaitCursor"));
@@ -756,7 +723,7 @@ private Q_SLOTS:
                          line.endsWith(disk.reason()),
                      qPrintable(line));
         QCOMPARE(folderContents(dataFolder()), before);
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("Original")});
         QVERIFY(!QFileInfo::exists(besideData(".restoring")));
         QVERIFY(!QFileInfo::exists(keptFolder()));
     }
@@ -815,15 +782,15 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("WaitCursor"), QStringLiteral("ArrowCursor"),
                               QStringLiteral("ClearAllFields"), QStringLiteral("InitAll")}));
         QVERIFY(Module1::MyDB && Module1::MyDB != oldConnection && Module1::MyDB->isOpen());
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
-        QCOMPARE(contractsIn(dataFile(QStringLiteral("contract.rsd"))),
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(contractNames(dataFile(QStringLiteral("contract.rsd"))),
                  QStringList{QStringLiteral("Original")});
         QVERIFY(!Module1::DataLoaded);
         QCOMPARE(dataFiles(dataFolder()), backedUp);
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("3"))));
 
         // Kept: the replaced set as it was, with the key its passwords need.
-        QCOMPARE(contractsIn(kept + QStringLiteral("/contract.rsd")),
+        QCOMPARE(contractNames(kept + QStringLiteral("/contract.rsd")),
                  QStringList{QStringLiteral("Changed")});
         QCOMPARE(folderContents(kept, {LockName, QStringLiteral("contract.rsd"),
                                        QStringLiteral("preferences.json")}),
@@ -870,7 +837,7 @@ private Q_SLOTS:
         } else {
             source = makeBackupFolder(folder, QStringLiteral("New"));
         }
-        const QByteArray before = bytesOf(dataFile(QStringLiteral("contract.rsd")));
+        const QByteArray before = fileBytes(dataFile(QStringLiteral("contract.rsd")));
         const auto connection = Module1::MyDB;
 
         dialogs.folderAnswer = source;
@@ -885,14 +852,14 @@ private Q_SLOTS:
         QCOMPARE(dialogs.askedQuestions.first().defaultAnswer, Dialogs::Answer::No);
         QCOMPARE(dialogs.askedQuestions.first().icon, Dialogs::Question::Icon::Warning);
         if (agreed) {
-            QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("New")});
+            QCOMPARE(contractNames(), QStringList{QStringLiteral("New")});
             return;
         }
         QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(window.infoLines.isEmpty());
         QVERIFY(window.calls.isEmpty());
         QVERIFY(Module1::MyDB == connection && connection->isOpen());
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("contract.rsd"))), before);
+        QCOMPARE(fileBytes(dataFile(QStringLiteral("contract.rsd"))), before);
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("7"))));
         QVERIFY(!QFileInfo::exists(keptFolder()));
         QVERIFY(!QFileInfo::exists(besideData(".restoring")));
@@ -923,9 +890,9 @@ private Q_SLOTS:
                      QStringList{LanguageModule::langRestoreComplete() + dataFolder() +
                                  QLatin1Char('\n') +
                                  withXX(LanguageModule::langRestoreKeptOld(), kept)});
-            QCOMPARE(contractsIn(kept + QStringLiteral("/contract.rsd")), QStringList{replaced});
+            QCOMPARE(contractNames(kept + QStringLiteral("/contract.rsd")), QStringList{replaced});
         }
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("First")});
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("First")});
         QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("contract.rsd*")}, QDir::Files),
                  QStringList{QStringLiteral("contract.rsd")});
         QVERIFY(!QFileInfo::exists(besideData(".before-restore.old")));
@@ -963,7 +930,7 @@ private Q_SLOTS:
                                                     QStringLiteral("Meine Verträge")}})
                              .toJson());
         Module1::readPrefs();
-        const QByteArray prefsBytes = bytesOf(prefs);
+        const QByteArray prefsBytes = fileBytes(prefs);
         QCOMPARE(Module1::PortalPasswordKey(), key);
         QVERIFY(
             Module1::db().execute(QStringLiteral("UPDATE vertrag SET kennwort = ?"),
@@ -974,7 +941,7 @@ private Q_SLOTS:
         Module1::OneClickBackup();
         const QString copy = chosen + QStringLiteral("/Pactilo");
         const QString copiedPrefs = copy + QStringLiteral("/preferences.json");
-        QCOMPARE(bytesOf(copiedPrefs), prefsBytes);
+        QCOMPARE(fileBytes(copiedPrefs), prefsBytes);
         QCOMPARE(QFileInfo(copiedPrefs).permissions(),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                      QFileDevice::WriteUser);
@@ -989,7 +956,7 @@ private Q_SLOTS:
             writeFile(copiedPrefs, "{\"PortalPasswordKey\": \"Mein");
         } else if (backupPreferences == QLatin1String("long")) {
             // Blanks after the object still read as its text: never read this far.
-            writeFile(copiedPrefs, bytesOf(copiedPrefs) + QByteArray(8 * 1024 * 1024, ' '));
+            writeFile(copiedPrefs, fileBytes(copiedPrefs) + QByteArray(8 * 1024 * 1024, ' '));
         } else if (backupPreferences == QLatin1String("link")) {
             QVERIFY(QFile::rename(copiedPrefs, chosen + QStringLiteral("/elsewhere.json")));
             QVERIFY(QFile::link(chosen + QStringLiteral("/elsewhere.json"), copiedPrefs));
@@ -1025,10 +992,10 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY2(dialogs.messages.first().startsWith(LanguageModule::langRestoreComplete()),
                  qPrintable(dialogs.messages.first()));
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("Original")});
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("Original")});
         QCOMPARE(Module1::PortalPasswordKey(), keyTaken ? key : freshKey);
         QCOMPARE(Contract::Load(1)->kennwort, keyTaken ? QStringLiteral("s3cret") : QString());
-        const QJsonObject now = QJsonDocument::fromJson(bytesOf(freshPrefs)).object();
+        const QJsonObject now = QJsonDocument::fromJson(fileBytes(freshPrefs)).object();
         QCOMPARE(now.value(QStringLiteral("PortalPasswordKey")),
                  QJsonValue(keyTaken ? key : freshKey));
         // The replaced data keeps the key its passwords were enciphered under.
@@ -1047,7 +1014,7 @@ private Q_SLOTS:
         platform::SingleInstance running(QStringLiteral("org.x"), dataFolder());
         QCOMPARE(running.lockDataFolder(), platform::SingleInstance::LockResult::Locked);
         const QString lock = dataFile(platform::SingleInstance::lockFileName());
-        const QByteArray ours = bytesOf(lock);
+        const QByteArray ours = fileBytes(lock);
         QCOMPARE(ours.split('\n').value(0), QByteArray::number(QCoreApplication::applicationPid()));
         testsupport::DialogCatcher dialogs;
         testsupport::FakeMainWindow window;
@@ -1069,7 +1036,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(dialogs.messages.first().startsWith(LanguageModule::langRestoreComplete() +
                                                     dataFolder() + QLatin1Char('\n')));
-        QCOMPARE(bytesOf(lock), ours);
+        QCOMPARE(fileBytes(lock), ours);
         // The data folder stays locked by this program, and the kept data holds no lock.
         QVERIFY(!QFileInfo::exists(keptFolder() + QLatin1Char('/') + LockName));
         platform::SingleInstance second(QStringLiteral("org.x"), dataFolder());
@@ -1128,8 +1095,8 @@ private Q_SLOTS:
         Module1::OneClickRestore();
 
         // The database is in place, but the restore does not claim to be complete.
-        QCOMPARE(contractsInMyDB(), QStringList{QStringLiteral("New")});
-        QCOMPARE(bytesOf(dataFile(QStringLiteral("7/contract.txt"))),
+        QCOMPARE(contractNames(), QStringList{QStringLiteral("New")});
+        QCOMPARE(fileBytes(dataFile(QStringLiteral("7/contract.txt"))),
                  QByteArray("restored attachment"));
         QVERIFY(!QFileInfo::exists(dataFile(QStringLiteral("8"))));
         QCOMPARE(dialogs.messages.size(), 1);

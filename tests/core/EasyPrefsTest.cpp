@@ -21,11 +21,6 @@ int modeOf(const QString &path) {
     return int(st.st_mode & 07777);
 }
 
-QByteArray bytesOf(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 }  // namespace
 
 class EasyPrefsTest : public QObject {
@@ -42,11 +37,11 @@ private Q_SLOTS:
         QCOMPARE(EasyPrefs::prefFile, prefPath());
         QVERIFY(EasyPrefs::prefNames.isEmpty());
         QVERIFY(EasyPrefs::prefItems.isEmpty());
-        QCOMPARE(bytesOf(prefPath()), QByteArray());
+        QCOMPARE(testsupport::fileBytes(prefPath()), QByteArray());
         QCOMPARE(modeOf(prefPath()), 0600);
 
         EasyPrefs::WritePrefFile();
-        QCOMPARE(bytesOf(prefPath()), QByteArray());
+        QCOMPARE(testsupport::fileBytes(prefPath()), QByteArray());
         QCOMPARE(modeOf(prefPath()), 0600);
     }
 
@@ -94,10 +89,10 @@ private Q_SLOTS:
         EasyPrefs::InitPrefFile();
         QCOMPARE(EasyPrefs::prefNames, names);
         QCOMPARE(EasyPrefs::prefItems, items);
-        QCOMPARE(bytesOf(prefPath()), file);  // reading changes nothing
+        QCOMPARE(testsupport::fileBytes(prefPath()), file);  // reading changes nothing
 
         EasyPrefs::WritePrefFile();
-        QCOMPARE(bytesOf(prefPath()), rewritten);
+        QCOMPARE(testsupport::fileBytes(prefPath()), rewritten);
         QCOMPARE(modeOf(prefPath()), 0600);
     }
 
@@ -117,7 +112,7 @@ private Q_SLOTS:
         EasyPrefs::prefNames = {QStringLiteral("a")};
         EasyPrefs::prefItems = {QStringLiteral("b")};
         QVERIFY_THROWS_EXCEPTION(PactiloError, EasyPrefs::WritePrefFile());
-        QCOMPARE(bytesOf(blocker), QByteArray("x"));
+        QCOMPARE(testsupport::fileBytes(blocker), QByteArray("x"));
     }
 
     // What stands at the file's name but a regular file within the bound is not read: a

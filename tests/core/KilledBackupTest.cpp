@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/App.h"
 #include "core/Backup.h"
 #include "core/Clock.h"
 #include "core/Config.h"
@@ -172,15 +171,9 @@ void makeData(const QString &contract, const QStringList &files) {
                   (contract + QLatin1Char(' ') + file).toUtf8().repeated(2000));
 }
 
+// The names in the database file, which this process does not hold open.
 QStringList contractNames() {
-    platform::Database db(Module1::DatabaseFilePath());
-    if (!db.connect())
-        return {QStringLiteral("<cannot open>")};
-    QStringList names;
-    auto st = db.prepare(QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID"));
-    while (st.step())
-        names << st.text(0);
-    return names;
+    return testsupport::contractNames(Module1::DatabaseFilePath());
 }
 
 // The restore's fixture: a backup the program made, with the key its passwords need, and
@@ -472,15 +465,7 @@ int main(int argc, char **argv) {
         QCoreApplication app(argc, argv);
         return start();
     }
-    if (argc > 1 && std::strcmp(argv[1], programstart::ProgramMode) == 0) {
-        programstart::programMode() = true;
-        return App::run(1, argv);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    KilledBackupTest test;
-    return QTest::qExec(&test, argc, argv);
+    return programstart::programOrTests<KilledBackupTest>(argc, argv);
 }
 
 #include "KilledBackupTest.moc"

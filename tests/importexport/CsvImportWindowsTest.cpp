@@ -782,12 +782,7 @@ private Q_SLOTS:
         DialogCatcher dialogs;
         wCSVPreview::existing()->PushButtonImport()->click();
         QCOMPARE(dialogs.messages, QStringList{"2 Entries imported succesfull"});
-        platform::Statement names =
-            Module1::db().prepare(QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID"));
-        QStringList stored;
-        while (names.step())
-            stored << names.text(0);
-        QCOMPARE(stored, (QStringList{"Müller & Söhne", "Straße €"}));
+        QCOMPARE(testsupport::contractNames(), (QStringList{"Müller & Söhne", "Straße €"}));
     }
 
     // A cell its field cannot read is marked in the preview, named with its line when the rows

@@ -108,11 +108,25 @@ QStringList importFields() {
     return rows;
 }
 
+// The start of the program in the desktop's language, whose number and date formats the export
+// writes and the import reads.
+void startIn(const QLocale &locale) {
+    QLocale::setDefault(locale);
+    Window2::registerAsMainWindow();
+    FileTypesGM::init();
+}
+
+void closeAll() {
+    testsupport::closeAllWindows();
+    Module1::MyDB.reset();
+}
+
 // Exports all contracts with every field through the export dialog, reads the file back with
 // Python's csv, imports it into a fresh database with each column assigned to the import field
-// of its heading, and compares the sixteen fields row by row. The file as Python read it goes to
-// file.
-void everyFieldComesBack(Table &file) {
+// of its heading, and compares the sixteen fields row by row. The file as Python read it holds
+// `haftpflicht`: the start, term, notice, renewal and fee of "Haftpflicht" as written in the
+// language.
+void everyFieldComesBack(const QStringList &haftpflicht) {
     QStringList statements{QStringLiteral("DELETE FROM vertrag"),
                            QStringLiteral("DELETE FROM kategorie"),
                            QStringLiteral("DELETE FROM vpartner")};
@@ -137,7 +151,7 @@ void everyFieldComesBack(Table &file) {
         QCOMPARE(dialogs.messages, QStringList());
         QVERIFY(!wExport::existing());
     }
-    file = readByPython(path, ";", "\"");
+    const Table file = readByPython(path, ";", "\"");
     QCOMPARE(file.size(), 8);
     for (const QStringList &row : file)
         QCOMPARE(row.size(), 16);
@@ -185,6 +199,9 @@ void everyFieldComesBack(Table &file) {
     QCOMPARE(imported.size(), exported.size());
     for (int r = 0; r < exported.size(); ++r)
         QCOMPARE(imported.at(r), exported.at(r));
+
+    const QStringList row = file.at(2);
+    QCOMPARE((QStringList{row[5], row[6], row[7], row[9], row[10]}), haftpflicht);
 }
 
 }  // namespace
@@ -194,15 +211,8 @@ void everyFieldComesBack(Table &file) {
 class CsvRoundTripTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        Window2::registerAsMainWindow();
-        FileTypesGM::init();
-    }
-    void cleanup() {
-        testsupport::closeAllWindows();
-        Module1::MyDB.reset();
-    }
+    void initTestCase() { startIn(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { closeAll(); }
 
     void exportedFilesReadBackWhole_data() {
         QTest::addColumn<QString>("separator");
@@ -299,14 +309,7 @@ private Q_SLOTS:
     }
 
     void everyFieldComesBackInEnglish() {
-        Table file;
-        everyFieldComesBack(file);
-        if (QTest::currentTestFailed())
-            return;
-        // Start, term, notice, renewal and fee of "Haftpflicht".
-        const QStringList row = file.at(2);
-        QCOMPARE((QStringList{row[5], row[6], row[7], row[9], row[10]}),
-                 (QStringList{"3/15/2021", "1 Years", "3 Months", "TRUE", "1,234,567.89"}));
+        everyFieldComesBack({"3/15/2021", "1 Years", "3 Months", "TRUE", "1,234,567.89"});
     }
 };
 PACTILO_TEST_CLASS(CsvRoundTripTest)
@@ -318,23 +321,12 @@ class GermanCsvRoundTripTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QCOMPARE(Texts::userLanguage(), QStringLiteral("de"));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        Window2::registerAsMainWindow();
-        FileTypesGM::init();
+        startIn(QLocale(QLocale::German, QLocale::Germany));
     }
-    void cleanup() {
-        testsupport::closeAllWindows();
-        Module1::MyDB.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void everyFieldComesBackInGerman() {
-        Table file;
-        everyFieldComesBack(file);
-        if (QTest::currentTestFailed())
-            return;
-        const QStringList row = file.at(2);
-        QCOMPARE((QStringList{row[5], row[6], row[7], row[9], row[10]}),
-                 (QStringList{"15.03.2021", "1 Jahre", "3 Monate", "WAHR", "1.234.567,89"}));
+        everyFieldComesBack({"15.03.2021", "1 Jahre", "3 Monate", "WAHR", "1.234.567,89"});
     }
 };
 PACTILO_TEST_CLASS(GermanCsvRoundTripTest)

@@ -413,19 +413,12 @@ private Q_SLOTS:
             QCOMPARE(exportedRows()->rowCount(), 2000);
             QTest::mouseClick(wExport::existing()->pbMoveAllFields(), Qt::LeftButton);
         }
-        const QString file = Module1::DatabaseFilePath();
-        Module1::MyDB.reset();
-        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), false));
-        Module1::MyDB = std::make_shared<platform::Database>(file);
-        QVERIFY(Module1::db().connect());
+        QVERIFY(testsupport::damageOpenDatabase(QStringLiteral("vertrag")));
 
         testsupport::DialogCatcher dialogs;
         dialogs.fileAnswers << path;
         Window2Menu::ExportAll(*main);
-        QCOMPARE(dialogs.messages,
-                 QStringList{LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
-                             "\nThe file is damaged. Restore a backup with File > Restore all "
-                             "data."});
+        QCOMPARE(dialogs.messages, QStringList{testsupport::damagedDatabaseMessage()});
         if (dialogOpen) {
             QVERIFY(wExport::existing());
             QTest::mouseClick(wExport::existing()->pbExport(), Qt::LeftButton);

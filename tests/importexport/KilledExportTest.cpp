@@ -177,11 +177,7 @@ int main(int argc, char **argv) {
         return writeExport(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                            std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 0);
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    KilledExportTest test;
-    return QTest::qExec(&test, argc, argv);
+    return programstart::runTests<KilledExportTest>(argc, argv);
 }
 
 #include "KilledExportTest.moc"

@@ -154,14 +154,8 @@ class CommandsStoreTheEditTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        Window2::registerAsMainWindow();
-        Window2::setModalRunner([](QWidget *window) { window->close(); });
-        Module1::AllowCalendarAccess = false;
-        Module1::AllowContactsAccess = false;
-        Module1::UsemacOSContacts = false;
-        Module1::CreateTerminAuto = false;
+        testsupport::setUpMainWindowTests();
         Module1::PlaySound = false;
-        Module1::SQLOrderString = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
     }
     void init() {
         QVERIFY(testsupport::freshDatabase(

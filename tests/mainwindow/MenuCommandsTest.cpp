@@ -60,6 +60,7 @@ Window2 *mainWindow() {
 }
 
 using testsupport::closeAllWindows;
+using testsupport::contractNames;
 
 QStringList entryTexts() {
     QStringList texts;
@@ -84,15 +85,6 @@ void freshDatabase(const QList<QPair<QString, bool>> &contracts) {
         QVERIFY(Module1::db().execute(
             QStringLiteral("INSERT INTO vertrag (vID, vbezeichnung, isinactive) VALUES (?, ?, ?)"),
             {id++, name, inactive ? 1 : 0}));
-}
-
-QStringList contractNames() {
-    QStringList names;
-    platform::Statement st =
-        Module1::db().prepare(QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID"));
-    while (st.step())
-        names << st.text(0);
-    return names;
 }
 
 QString withPath(QString text, const QString &path) {

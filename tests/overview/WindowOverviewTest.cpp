@@ -358,17 +358,10 @@ private Q_SLOTS:
         WindowOverview *w = WindowOverview::instance();
         const QStringList shown = column(w, 0);
         QCOMPARE(shown.size(), 2005);
-        const QString file = Module1::DatabaseFilePath();
-        Module1::MyDB.reset();
-        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), false));
-        Module1::MyDB = std::make_shared<platform::Database>(file);
-        QVERIFY(Module1::db().connect());
+        QVERIFY(testsupport::damageOpenDatabase(QStringLiteral("vertrag")));
         testsupport::DialogCatcher dialogs;
         click(w, "tbEinAusgaben");
-        QCOMPARE(dialogs.messages,
-                 QStringList{LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
-                             "\nThe file is damaged. Restore a backup with File > Restore all "
-                             "data."});
+        QCOMPARE(dialogs.messages, QStringList{testsupport::damagedDatabaseMessage()});
         QCOMPARE(column(w, 0), shown);
     }
 

@@ -21,11 +21,6 @@ std::unique_ptr<QMimeData> namedData(const QString &type, const QByteArray &byte
     return data;
 }
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
-}
-
 }  // namespace
 
 class FilePromisesTest : public QObject {
@@ -67,13 +62,14 @@ private Q_SLOTS:
         QCOMPARE(written.size(), 1);
         QCOMPARE(written.first().status, Status::Written);
         QCOMPARE(written.first().path, folder + QStringLiteral("/Car & Co.pdf"));
-        QCOMPARE(readAll(written.first().path), QByteArray("%PDF-1.4 body"));
+        QCOMPARE(testsupport::fileBytes(written.first().path), QByteArray("%PDF-1.4 body"));
 
         auto again = namedData(QStringLiteral("application/pdf"), "other",
                                QStringLiteral("Car & Co.pdf"));
         written = filePromises::promisedFilesAtDestination(again.get(), folder);
         QCOMPARE(written.first().status, Status::Taken);
-        QCOMPARE(readAll(folder + QStringLiteral("/Car & Co.pdf")), QByteArray("%PDF-1.4 body"));
+        QCOMPARE(testsupport::fileBytes(folder + QStringLiteral("/Car & Co.pdf")),
+                 QByteArray("%PDF-1.4 body"));
     }
 
     void unsafeNamesWriteNothing_data() {

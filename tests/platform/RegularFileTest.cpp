@@ -12,6 +12,7 @@
 using platform::FileRead;
 
 Q_DECLARE_METATYPE(platform::FileRead)
+Q_DECLARE_METATYPE(platform::Links)
 
 class RegularFileTest : public QObject {
     Q_OBJECT
@@ -56,22 +57,33 @@ private Q_SLOTS:
         QCOMPARE(read.outcome, FileRead::NotRegular);
     }
 
-    // A regular file reads whole up to its limit, also through a link; one byte more is too
-    // large; a missing one says so with the system's words.
+    // A regular file reads whole up to its limit, also through a link unless links are refused;
+    // one byte more is too large; a missing one says so with the system's words.
     void regularFilesReadUpToTheLimit_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("link");
+        QTest::addColumn<platform::Links>("links");
         QTest::addColumn<platform::FileRead>("outcome");
-        QTest::newRow("empty") << qint64(0) << false << FileRead::Read;
-        QTest::newRow("below the limit") << qint64(1000) << false << FileRead::Read;
-        QTest::newRow("at the limit") << qint64(4096) << false << FileRead::Read;
-        QTest::newRow("at the limit, through a link") << qint64(4096) << true << FileRead::Read;
-        QTest::newRow("one byte more") << qint64(4097) << false << FileRead::TooLarge;
-        QTest::newRow("missing") << qint64(-1) << false << FileRead::Missing;
+        const platform::Links follow = platform::Links::Follow;
+        const platform::Links refuse = platform::Links::Refuse;
+        QTest::newRow("empty") << qint64(0) << false << follow << FileRead::Read;
+        QTest::newRow("below the limit") << qint64(1000) << false << follow << FileRead::Read;
+        QTest::newRow("at the limit") << qint64(4096) << false << follow << FileRead::Read;
+        QTest::newRow("at the limit, through a link")
+            << qint64(4096) << true << follow << FileRead::Read;
+        QTest::newRow("at the limit, links refused")
+            << qint64(4096) << false << refuse << FileRead::Read;
+        QTest::newRow("a link, links refused")
+            << qint64(4096) << true << refuse << FileRead::NotRegular;
+        QTest::newRow("one byte more") << qint64(4097) << false << follow << FileRead::TooLarge;
+        QTest::newRow("missing") << qint64(-1) << false << follow << FileRead::Missing;
+        QTest::newRow("missing, links refused")
+            << qint64(-1) << false << refuse << FileRead::Missing;
     }
     void regularFilesReadUpToTheLimit() {
         QFETCH(qint64, size);
         QFETCH(bool, link);
+        QFETCH(platform::Links, links);
         QFETCH(platform::FileRead, outcome);
         const QString folder = testsupport::freshDir(QStringLiteral("regular"));
         const QString file = folder + QStringLiteral("/data.bin");
@@ -85,7 +97,7 @@ private Q_SLOTS:
             path = folder + QStringLiteral("/link");
             QVERIFY(QFile::link(file, path));
         }
-        const platform::FileBytes read = platform::readRegularFile(path, 4096);
+        const platform::FileBytes read = platform::readRegularFile(path, 4096, links);
         QCOMPARE(read.outcome, outcome);
         QCOMPARE(read.bytes, outcome == FileRead::Read ? bytes : QByteArray());
         QCOMPARE(read.reason.isEmpty(), outcome != FileRead::Missing);

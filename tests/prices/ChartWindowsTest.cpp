@@ -405,22 +405,15 @@ private Q_SLOTS:
             yearChart ? static_cast<ChartWindow *>(wChartYear::instance()) : wPreisGrafik::open();
         QVERIFY(w);
         const int drawings = w->canvas()->drawings();
-        const QString file = Module1::DatabaseFilePath();
-        Module1::MyDB.reset();
-        QVERIFY(testsupport::damageTablePage(
-            file, yearChart ? QStringLiteral("vertrag") : QStringLiteral("preise"), false));
-        Module1::MyDB = std::make_shared<platform::Database>(file);
-        QVERIFY(Module1::db().connect());
+        QVERIFY(testsupport::damageOpenDatabase(yearChart ? QStringLiteral("vertrag")
+                                                          : QStringLiteral("preise")));
         const QString path = testsupport::freshDir(QStringLiteral("damaged")) + "/chart.png";
         testsupport::writeFile(path, "an earlier chart");
 
         DialogCatcher dialogs;
         dialogs.fileAnswers = {path};
         QVERIFY(!w->MakeChart(true, QStringLiteral("PNG")));
-        QCOMPARE(dialogs.messages,
-                 QStringList{LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
-                             "\nThe file is damaged. Restore a backup with File > Restore all "
-                             "data."});
+        QCOMPARE(dialogs.messages, QStringList{testsupport::damagedDatabaseMessage()});
         QVERIFY(dialogs.fileRequests.isEmpty());
         QCOMPARE(testsupport::fileBytes(path), QByteArray("an earlier chart"));
         QCOMPARE(w->canvas()->drawings(), drawings);

@@ -149,10 +149,7 @@ bool readsAs(QString drawn, QString text) {
 class ReportBuildersTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        fixture::freshDatabase();
-        PrintingModule::SQLFilter.clear();
-    }
+    void init() { fixture::freshReportDatabase(); }
 
     // Rows leave the sum line free: 27 a page; every page carries the one total and its
     // footer numbers with the one stamp.
@@ -701,10 +698,7 @@ class GermanReportHeadingsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QCOMPARE(Texts::userLanguage(), QStringLiteral("de")); }
-    void init() {
-        fixture::freshDatabase();
-        PrintingModule::SQLFilter.clear();
-    }
+    void init() { fixture::freshReportDatabase(); }
 
     // Each heading shows whole and readable: at 7 points or more, broken where a word may be
     // broken, beside or above its column where the room there is free.

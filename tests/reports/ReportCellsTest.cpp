@@ -160,8 +160,7 @@ class GermanReportCellsTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QCOMPARE(Texts::userLanguage(), QStringLiteral("de")); }
     void init() {
-        fixture::freshDatabase();
-        PrintingModule::SQLFilter.clear();
+        fixture::freshReportDatabase();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         longValues();
     }

@@ -180,14 +180,8 @@ private Q_SLOTS:
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
             "INSERT INTO vertrag (vID, vbezeichnung, vnummer, isinactive) SELECT i, "
             "printf('Contract %d with a longer name', i), printf('N-%d', i), 0 FROM n")));
-        const QString file = Module1::DatabaseFilePath();
-        Module1::MyDB.reset();
-        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), false));
-        Module1::MyDB = std::make_shared<platform::Database>(file);
-        QVERIFY(Module1::db().connect());
-        const QString damaged = LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
-                                "\nThe file is damaged. Restore a backup with File > Restore all "
-                                "data.";
+        QVERIFY(testsupport::damageOpenDatabase(QStringLiteral("vertrag")));
+        const QString damaged = testsupport::damagedDatabaseMessage();
         const QString folder = testsupport::freshDir(QStringLiteral("damaged"));
         const QByteArray earlier("an earlier report that stays as it is\n");
         for (const char *name : {"/report.pdf", "/page.html"})

@@ -179,18 +179,11 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2004);
         const QString total = w->LabelSumme()->text();
         const double summe = WindowReport::Summe;
-        const QString file = Module1::DatabaseFilePath();
-        Module1::MyDB.reset();
-        QVERIFY(testsupport::damageTablePage(file, QStringLiteral("vertrag"), false));
-        Module1::MyDB = std::make_shared<platform::Database>(file);
-        QVERIFY(Module1::db().connect());
+        QVERIFY(testsupport::damageOpenDatabase(QStringLiteral("vertrag")));
         w->InfoLine()->clear();
         testsupport::DialogCatcher dialogs;
         click(w, "tbReload");
-        QCOMPARE(dialogs.messages,
-                 QStringList{LanguageModule::langDBError() + "\n" + Module1::ShellPath(file) +
-                             "\nThe file is damaged. Restore a backup with File > Restore all "
-                             "data."});
+        QCOMPARE(dialogs.messages, QStringList{testsupport::damagedDatabaseMessage()});
         QCOMPARE(column(w, 0), shown);
         QCOMPARE(w->LabelSumme()->text(), total);
         QCOMPARE(WindowReport::Summe, summe);

@@ -12,10 +12,8 @@
 #include <QtTest/QtTest>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "about/wAbout.h"
-#include "app/App.h"
 #include "core/media/ProjectPictures.h"
 #include "mainwindow/Window2.h"
 #include "support/ProgramStart.h"
@@ -163,16 +161,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], ProgramMode) == 0) {
-        programMode() = true;
-        // The program's own entry, as its main() calls it.
-        return App::run(1, argv);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    FirstPaintTest test;
-    return QTest::qExec(&test, argc, argv);
+    return programstart::programOrTests<FirstPaintTest>(argc, argv);
 }
 
 #include "FirstPaintTest.moc"

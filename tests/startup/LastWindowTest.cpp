@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "about/wAbout.h"
-#include "app/App.h"
 #include "contracts/ContDetails.h"
 #include "core/Module1.h"
 #include "mainwindow/Window2.h"
@@ -150,17 +149,11 @@ private Q_SLOTS:
 };
 
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], ProgramMode) == 0) {
-        programMode() = true;
+    if (programstart::startedAsProgram(argc, argv)) {
         partnersLast() = argc > 2 && std::strcmp(argv[2], "partners-last") == 0;
-        // The program's own entry, as its main() calls it.
-        return App::run(1, argv);
+        return programstart::runProgram(argv);
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    LastWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return programstart::runTests<LastWindowTest>(argc, argv);
 }
 
 #include "LastWindowTest.moc"

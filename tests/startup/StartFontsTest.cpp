@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/App.h"
 #include "mainwindow/Window2.h"
 #include "support/ProgramStart.h"
 
@@ -181,11 +180,8 @@ private Q_SLOTS:
 };
 
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], ProgramMode) == 0) {
-        programMode() = true;
-        // The program's own entry, as its main() calls it.
-        return App::run(1, argv);
-    }
+    if (programstart::startedAsProgram(argc, argv))
+        return programstart::runProgram(argv);
     if (argc > 2 && std::strcmp(argv[1], PlainMode) == 0) {
         QApplication app(argc, argv);
         QFile file(QString::fromLocal8Bit(argv[2]));
@@ -194,11 +190,7 @@ int main(int argc, char **argv) {
         printFonts(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
         return 0;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    StartFontsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return programstart::runTests<StartFontsTest>(argc, argv);
 }
 
 #include "StartFontsTest.moc"

@@ -13,9 +13,7 @@
 #include <QWidget>
 #include <QtTest/QtTest>
 #include <cstdio>
-#include <cstring>
 
-#include "app/App.h"
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
 #include "partners/wAccessInfo.h"
@@ -106,16 +104,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], ProgramMode) == 0) {
-        programMode() = true;
-        // The program's own entry, as its main() calls it.
-        return App::run(1, argv);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    StartWindowsOnScreenTest test;
-    return QTest::qExec(&test, argc, argv);
+    return programstart::programOrTests<StartWindowsOnScreenTest>(argc, argv);
 }
 
 #include "StartWindowsOnScreenTest.moc"

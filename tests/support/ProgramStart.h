@@ -10,10 +10,12 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest/QtTest>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/App.h"
 #include "controls/VariableListBox.h"
 
 namespace programstart {
@@ -25,6 +27,34 @@ inline const char *const ProgramMode = "--program";
 inline bool &programMode() {
     static bool program = false;
     return program;
+}
+
+// Whether this process was started as the program (ProgramMode first); then programMode() holds.
+inline bool startedAsProgram(int argc, char **argv) {
+    programMode() = argc > 1 && std::strcmp(argv[1], ProgramMode) == 0;
+    return programMode();
+}
+
+// The program's own entry, as its main() calls it.
+inline int runProgram(char **argv) {
+    return App::run(1, argv);
+}
+
+// The test class, offscreen unless the environment names a platform.
+template <typename Test>
+int runTests(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+// The main of a test that starts this executable as the program: the program when started as
+// it, else the test class.
+template <typename Test>
+int programOrTests(int argc, char **argv) {
+    return startedAsProgram(argc, argv) ? runProgram(argv) : runTests<Test>(argc, argv);
 }
 
 // Whether `watched` is the viewport of the main window's contract list while the list holds rows.

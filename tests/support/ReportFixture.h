@@ -20,6 +20,12 @@ inline void freshDatabase() {
         QVERIFY(Module1::db().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table)));
 }
 
+// The same for the reports: no filter left on the contracts they take.
+inline void freshReportDatabase() {
+    freshDatabase();
+    PrintingModule::SQLFilter.clear();
+}
+
 // One contract row; the keys are column names of vertrag.
 inline void contract(const QVariantMap &columns) {
     QStringList names, marks;

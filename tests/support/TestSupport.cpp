@@ -5,7 +5,9 @@
 #include "core/Paths.h"
 #include "core/SupportMail.h"
 #include "core/WebLinks.h"
+#include "mainwindow/Window2.h"
 #include "platform/Database.h"
+#include "texts/Texts.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -169,17 +171,19 @@ FailingTarget::FailingTarget(Fault fault, const QString &fileName)
 }
 
 void FailingTarget::save(const std::function<void()> &save) const {
-    if (fault != Fault::DiskFull) {
+    if (fault == Fault::DiskFull)
+        withFileSizeLimit(16, save);
+    else
         save();
-        return;
-    }
-    // Writes past the limit fail with EFBIG, as on a full disk; the signal would end the process.
+}
+
+void withFileSizeLimit(qint64 bytes, const std::function<void()> &work) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{16, limit.rlim_max};
+    const rlimit small{rlim_t(bytes), limit.rlim_max};
     const auto previous = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full);
-    save();
+    setrlimit(RLIMIT_FSIZE, &small);
+    work();
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, previous);
 }
@@ -230,6 +234,55 @@ QVariant storedColumn(qint64 id, const QString &name) {
     if (!other.connect())
         return QStringLiteral("<no connection>");
     return other.scalar(QStringLiteral("SELECT %1 FROM vertrag WHERE vID = ?").arg(name), {id});
+}
+
+namespace {
+
+QStringList namesFrom(platform::Statement statement) {
+    QStringList names;
+    while (statement.step())
+        names << statement.text(0);
+    return names;
+}
+
+const QString NamesInOrder = QStringLiteral("SELECT vbezeichnung FROM vertrag ORDER BY vID");
+
+}  // namespace
+
+QStringList contractNames(const QString &path) {
+    platform::Database db(path);
+    if (!db.connect())
+        return {QStringLiteral("<cannot open>")};
+    return namesFrom(db.prepare(NamesInOrder));
+}
+
+QStringList contractNames() {
+    return namesFrom(Module1::db().prepare(NamesInOrder));
+}
+
+bool damageOpenDatabase(const QString &table, bool root) {
+    const QString file = Module1::DatabaseFilePath();
+    Module1::MyDB.reset();
+    if (!damageTablePage(file, table, root))
+        return false;
+    Module1::MyDB = std::make_shared<platform::Database>(file);
+    return Module1::db().connect();
+}
+
+QString damagedDatabaseMessage() {
+    return LanguageModule::langDBError() + QLatin1Char('\n') +
+           Module1::ShellPath(Module1::DatabaseFilePath()) +
+           QStringLiteral("\nThe file is damaged. Restore a backup with File > Restore all data.");
+}
+
+void setUpMainWindowTests() {
+    Window2::registerAsMainWindow();
+    Window2::setModalRunner([](QWidget *window) { window->close(); });
+    Module1::AllowCalendarAccess = false;
+    Module1::AllowContactsAccess = false;
+    Module1::UsemacOSContacts = false;
+    Module1::CreateTerminAuto = false;
+    Module1::SQLOrderString = QStringLiteral("ORDER BY vertrag.vbezeichnung ASC");
 }
 
 bool damageTablePage(const QString &path, const QString &table, bool root) {

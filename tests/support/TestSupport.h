@@ -48,10 +48,29 @@ QStringList folderContents(const QString &folder, const QStringList &leaveOut = 
 bool freshDatabase(const QStringList &statements = {});
 // One column of a stored contract, read over a connection of its own, as the file holds it.
 QVariant storedColumn(qint64 id, const QString &name);
+// The names of the contracts in the order of their ids: in the database file at `path`, read
+// over a connection of its own ("<cannot open>" when it does not open), or in the program's
+// open database.
+QStringList contractNames(const QString &path);
+QStringList contractNames();
 // Writes noise over one page of `table` in the database file at `path`, which no connection
 // holds open, as a failing disk would: its root page, or else the leaf halfway along it. The
 // schema still reads. False when the table has no such page.
 bool damageTablePage(const QString &path, const QString &table, bool root);
+// The same under the running program: its database closed, one page of `table` damaged, and the
+// file opened again as the program's database. False when a step fails.
+bool damageOpenDatabase(const QString &table, bool root = false);
+// What the program says of its database file with damaged pages.
+QString damagedDatabaseMessage();
+
+// For tests of the main window over contracts of their own: it is registered as the program's
+// main window, a modal window closes as it opens, and neither calendars nor contacts are reached
+// nor events made by themselves; the list is in the order of the names.
+void setUpMainWindowTests();
+
+// Runs work with no file of this process growing past `bytes`: a write beyond fails with EFBIG,
+// as on a full disk, where the signal would end the process.
+void withFileSizeLimit(qint64 bytes, const std::function<void()> &work);
 
 // A file that a save cannot write, in a fresh folder: a disk that fills after a few bytes under
 // a file already there, a folder that is not there, or the name of a folder. Each holds for root
