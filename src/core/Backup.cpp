@@ -31,6 +31,7 @@
 #include "core/Preferences.h"
 #include "core/StatusLine.h"
 #include "platform/FileCopy.h"
+#include "platform/PrefsStore.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "platform/SingleInstance.h"
@@ -276,10 +277,10 @@ QString copyDatabase(sqlite3 *source, const QString &path) {
 
 // Opens a restore source read-only when it is a sound database that holds contracts.
 SqliteHandle openValidSource(const QString &file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+    // A FIFO or device under the name would hold the read, or never end it.
+    if (platform::readRegularFileHead(file, 16, platform::Links::Refuse).bytes !=
+        QByteArray("SQLite format 3\0", 16))
         return {};
-    f.close();
 
     QString error;
     SqliteHandle db = openFile(file, SQLITE_OPEN_READONLY, &error);
@@ -431,16 +432,14 @@ void copyPreferences(const fs::path &copy, QList<BackupRecord::Item> &items, Fai
     const QString from = PreferencesFilePath();
     if (!QFileInfo::exists(from))
         return;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        failures.add(notCopied(fsPath(from), in.errorString()));
+    const platform::FileBytes read =
+        platform::readRegularFile(from, platform::PrefsStore::MaxFileSize);
+    if (!read.ok()) {
+        failures.add(notCopied(fsPath(from), Texts::unreadFileReason(read.outcome, read.reason,
+                                                                     platform::PrefsStore::MaxFileSize)));
         return;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        failures.add(notCopied(fsPath(from), in.errorString()));
-        return;
-    }
+    const QByteArray &bytes = read.bytes;
     QString error;
     if (!platform::writeWholeFile(qPath(copy / fsPath(PrefsName)), bytes, &error,
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {

@@ -144,8 +144,8 @@ FileBytes readRegularFile(const QString &path, qint64 limit, Links links) {
     return bytesRead(file, std::move(bytes));
 }
 
-FileBytes readRegularFileHead(const QString &path, qint64 count) {
-    RegularFile file(path);
+FileBytes readRegularFileHead(const QString &path, qint64 count, Links links) {
+    RegularFile file(path, -1, links);
     QByteArray bytes;
     if (file.isOpen())
         file.read(bytes, count);

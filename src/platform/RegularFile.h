@@ -57,7 +57,7 @@ struct FileBytes {
 };
 FileBytes readRegularFile(const QString &path, qint64 limit, Links links = Links::Follow);
 // The first count bytes of a regular file of any size (all of a shorter one).
-FileBytes readRegularFileHead(const QString &path, qint64 count);
+FileBytes readRegularFileHead(const QString &path, qint64 count, Links links = Links::Follow);
 
 // Copies a regular file to a new file at target, which it never replaces, with the source's
 // permissions. Read when every byte of it was written and the copy closed; else how the source

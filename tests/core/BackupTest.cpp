@@ -463,6 +463,7 @@ private Q_SLOTS:
         QTest::newRow("database only in a sub-folder") << QStringLiteral("nested") << "error";
         QTest::newRow("sub-folder named contract.rsd") << QStringLiteral("folder named") << "error";
         QTest::newRow("symbolic link") << QStringLiteral("link") << "error";
+        QTest::newRow("FIFO named contract.rsd") << QStringLiteral("fifo") << "error";
         QTest::newRow("text file") << QStringLiteral("text") << "invalid";
         QTest::newRow("empty file") << QStringLiteral("empty file") << "invalid";
         QTest::newRow("damaged database") << QStringLiteral("damaged") << "invalid";
@@ -492,6 +493,9 @@ private Q_SLOTS:
         } else if (source == QLatin1String("link")) {
             const QString real = makeBackupFolder(QStringLiteral("real"), QStringLiteral("New"));
             QVERIFY(QFile::link(real + QStringLiteral("/contract.rsd"), file));
+        } else if (source == QLatin1String("fifo")) {
+            // Opened for reading, it would wait for a writer that never comes.
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         } else if (source == QLatin1String("text")) {
             writeFile(file, QByteArray("not a database at all\n").repeated(100));
         } else if (source == QLatin1String("empty file")) {
