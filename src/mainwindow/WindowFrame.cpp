@@ -242,6 +242,8 @@ protected:
             const Qt::WindowType type = window->windowType();
             if (window->isWindow() &&
                 (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) {
+                // Its texts in the font in force first: the room they take counts.
+                AnchorLayout::makeRoomForTexts(window);
                 fitIntoScreen(window);
                 if (!window->findChild<QObject *>(QStringLiteral("FrameWatch"),
                                                   Qt::FindDirectChildrenOnly))
