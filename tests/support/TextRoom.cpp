@@ -32,7 +32,7 @@ QString rectText(const QRect &r) {
 }
 
 // A part of a control that draws and sizes it (a list's rows and bars, a popup's or spin box's
-// field, a tab panel's pages): the control answers for it.
+// field): the control answers for it.
 bool insideControl(const QWidget *w, const QWidget *window) {
     for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QComboBox *>(p) ||
