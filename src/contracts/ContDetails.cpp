@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QSyntaxHighlighter>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -153,68 +152,6 @@ void takeTwoDigits(QLineEdit *field) {
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), field));
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-// A caption longer than its place (a translation, a larger desktop font) gets a smaller font
-// instead of being cut off.
-void shrinkUntil(QWidget *w, const std::function<bool()> &fits) {
-    // Most fit as they are; only one that does not needs its font in pixels.
-    if (fits())
-        return;
-    QFont f = w->font();
-    if (f.pixelSize() <= 0)
-        f.setPixelSize(QFontInfo(f).pixelSize());
-    while (f.pixelSize() > 9 && !fits()) {
-        f.setPixelSize(f.pixelSize() - 1);
-        w->setFont(f);
-    }
-}
-
-// The advances of the captions measured while the form is made: captions repeat texts, and a
-// text is shaped once per font. The form's controls are in one window, on one screen, so that
-// equal fonts measure alike.
-class Advances {
-public:
-    int of(const QWidget *w, const QString &text) {
-        const QFont font = w->font();
-        for (const Entry &entry : m_entries) {
-            if (entry.text == text && entry.font == font)
-                return entry.advance;
-        }
-        const int advance = w->fontMetrics().horizontalAdvance(text);
-        m_entries.append({font, text, advance});
-        return advance;
-    }
-
-private:
-    struct Entry {
-        QFont font;
-        QString text;
-        int advance;
-    };
-    QList<Entry> m_entries;
-};
-
-void shrinkToFit(Advances &advances, QWidget *w, const QString &text, int extra) {
-    shrinkUntil(
-        w, [&advances, w, &text, extra] { return advances.of(w, text) + extra <= w->width(); });
-}
-
-// A popup shows its current row in the desktop font where the row fits, else in the largest
-// smaller one at which it does. Only the row shown counts: its open list widens to its rows, and
-// a smaller font for a row that is not shown would cost a font of its own at every start.
-void fitShownRow(QComboBox *popup) {
-    popup->setFont(QFont());
-    QStyleOptionComboBox option;
-    option.initFrom(popup);
-    const int field =
-        popup->style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup)
-            .width();
-    const QString row = popup->currentText();
-    shrinkUntil(popup, [popup, &row, field] {
-        return popup->fontMetrics().horizontalAdvance(row) + 4 <= field;
-    });
 }
 
 // The pixel size of the arrows: the size the scroll labels were designed for.
@@ -455,25 +392,6 @@ void ContDetails::CreateControls() {
                               taBemerkung};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-
-    Advances advances;
-    for (QLabel *label : CanvasDetails->findChildren<QLabel *>()) {
-        if (!qobject_cast<ScrollHintLabel *>(label))
-            shrinkToFit(advances, label, label->text(), 2);
-    }
-    for (QCheckBox *box : CanvasDetails->findChildren<QCheckBox *>()) {
-        if (qobject_cast<DateControl *>(box->parentWidget()))
-            continue;
-        // The box's own size hint, not the text advance: the two round apart by a pixel.
-        shrinkUntil(box, [box] { return box->sizeHint().width() <= box->width(); });
-    }
-    // The unit popups are as wide as the form allows; the row they show must still show whole.
-    for (QComboBox *popup : CanvasDetails->findChildren<QComboBox *>()) {
-        if (popup->isEditable())
-            continue;
-        fitShownRow(popup);
-        connect(popup, &QComboBox::currentIndexChanged, popup, [popup] { fitShownRow(popup); });
-    }
 }
 
 void ContDetails::_CreateControls0() {

@@ -6,10 +6,64 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "texts/TextFunctions.h"
+
+namespace {
+
+// The date field: never narrower than the widest date it may show, in its font, so that no
+// digit of a date is cut off.
+class DateField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize minimumSizeHint() const override { return widened(QLineEdit::minimumSizeHint()); }
+    QSize sizeHint() const override { return widened(QLineEdit::sizeHint()); }
+
+protected:
+    void changeEvent(QEvent *event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_width = 0;
+        QLineEdit::changeEvent(event);
+    }
+
+private:
+    QSize widened(QSize hint) const {
+        if (m_width == 0)
+            m_width = dateWidth();
+        return {std::max(hint.width(), m_width), hint.height()};
+    }
+    // A date of each month in the short format, each digit its widest, with the field's frame
+    // and margins.
+    int dateWidth() const {
+        const QFontMetrics metrics = fontMetrics();
+        QChar widest = QLatin1Char('0');
+        for (char digit = '1'; digit <= '9'; ++digit)
+            if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+                widest = QLatin1Char(digit);
+        int text = 0;
+        for (int month = 1; month <= 12; ++month) {
+            QString date = Texts::shortDate(QDate(2000, month, 10));
+            for (QChar &c : date)
+                if (c.isDigit())
+                    c = widest;
+            text = std::max(text, metrics.horizontalAdvance(date));
+        }
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QMargins margins = textMargins();
+        // The field keeps two points beside its text on each side.
+        const QSize content(text + 2 * 2 + margins.left() + margins.right(), metrics.height());
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, this).width();
+    }
+
+    mutable int m_width = 0;
+};
+
+}  // namespace
 
 DateControl::DateControl(QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
@@ -19,7 +73,7 @@ DateControl::DateControl(QWidget *parent) : QWidget(parent) {
     m_check->setObjectName(QStringLiteral("check"));
     // Tab goes to the field; a typed date checks the box, an emptied field clears it.
     m_check->setFocusPolicy(Qt::NoFocus);
-    m_field = new QLineEdit(this);
+    m_field = new DateField(this);
     m_field->setObjectName(QStringLiteral("field"));
     m_field->setTextMargins(0, 0, 0, 0);
     m_drop = new QToolButton(this);

@@ -32,7 +32,11 @@ void StatusLabel::paintEvent(QPaintEvent *) {
     QPainter g(this);
     g.setFont(font());
     g.setPen(isDarkAppearance() ? QColor(0xE6E6E6) : QColor(Qt::black));
-    g.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
+    g.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+}
+
+QString StatusLabel::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
 }
 
 InfoStrip::InfoStrip(QWidget *parent) : QWidget(parent) {

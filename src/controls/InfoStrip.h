@@ -4,11 +4,15 @@
 #include <QWidget>
 
 // A one-line label of a status strip: black text, light text in the dark appearance (asked at
-// every paint). Plain text: an "&" shows as it is.
+// every paint). Plain text: an "&" shows as it is. A message longer than the label shows its
+// start and its end with an ellipsis between them, never cut off where it would read as
+// another (a path, a count).
 class StatusLabel : public QLabel {
     Q_OBJECT
 public:
     explicit StatusLabel(QWidget *parent);
+    // The text as the label shows it.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,22 @@ public:
     // The children keep the places they have now once the parent takes this size.
     void keepPlacesAt(QSize parentSize);
 
+    // Gives every control of the window that is placed by geometry (anchored here or placed by
+    // hand) at least the width its text or value needs in its font: a label's, button's, check
+    // box's or group box's text with the style's margins, a popup's longest row, a date field's
+    // widest date. The given widths are least widths. The controls beside a widened one move
+    // along, keeping their gaps, and controls that stood in one column stay in it; a parent
+    // grows to hold what grew inside it, and the window grows with them, its least width too.
+    // Returns how much wider the window became.
+    static int makeRoomForTexts(QWidget *window);
+    // The pane's width is given by other code (a divider beside it): what its controls need
+    // does not widen it.
+    static void setWidthGivenElsewhere(QWidget *pane);
+    // The width the control's text or value needs in its font with the style's margins, as the
+    // above gives it; 0 for one that takes the width it is given (a text field, a label that
+    // wraps, a status line).
+    static int textWidth(const QWidget *control);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -56,9 +73,18 @@ private:
         int top = 0;
         int right = 0;
         int bottom = 0;
-        QRect placed;  // where this layout put the child last
+        QRect placed;    // where this layout put the child last
+        QSize recorded;  // the parent's size the distances were taken at
     };
     void record(Item &item, const QRect &geometry, const QSize &parentSize) const;
+    const Item *itemOf(const QWidget *child) const;
+    // Places the child at these distances to the parent's edges (those it is anchored to) and
+    // this width, from the next apply() on.
+    void setPlace(QWidget *child, int left, int width, int right);
+    // Fits the children of the parent placed by geometry, given what the inner parents among
+    // them need; the width the parent needs. Sets `changed` when a child moved or widened.
+    static int fitChildren(QWidget *parent, const QHash<const QWidget *, int> &needs,
+                           bool &changed);
 
     QWidget *m_parent;
     QSize m_size;  // the parent's size the distances belong to

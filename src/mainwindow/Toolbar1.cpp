@@ -6,6 +6,7 @@
 #include <QWidgetAction>
 
 #include "core/media/ProjectPictures.h"
+#include "mainwindow/AnchorLayout.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -56,6 +57,11 @@ void Toolbar1::setItemControl(QWidgetAction *item, QWidget *control) {
     const qsizetype at = items.indexOf(item);
     QAction *next = at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr;
     removeAction(item);
+    // The sizes it was given are its least: it shows its text whole in the font in force.
+    const QSize least(std::max(AnchorLayout::textWidth(control), control->minimumWidth()),
+                      std::max(control->minimumSizeHint().height(), control->minimumHeight()));
+    control->setMinimumSize(least);
+    control->setMaximumSize(control->maximumSize().expandedTo(least));
     // Like the other items, the control shows its caption below it.
     auto *place = new QWidget;
     place->setObjectName(item->objectName() + QStringLiteral("Item"));

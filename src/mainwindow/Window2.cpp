@@ -253,6 +253,8 @@ void Window2::_CreateControls0() {
     left->setAttribute(Qt::WA_OpaquePaintEvent);
     anchors->add(left, QRect(0, 0, 455, 827), A::Left | A::Top | A::Bottom);
     left->Paint = [this](QPainter &g) { cvLeft_Paint(g); };
+    // The divider gives the list its width; what the filter needs, fitListPane gives it.
+    AnchorLayout::setWidthGivenElsewhere(left);
     auto *leftAnchors = new AnchorLayout(left);
 
     auto *list = new ContMenu(this, left);
@@ -663,12 +665,14 @@ void Window2::ShowOrHideFilter(bool show, bool refill) {
         list->move(list->x(), FilterGroupHeight);
         list->resize(list->width(), list->height() - FilterGroupHeight);
         menu->gbFilter()->setVisible(true);
+        fitListPane();
     } else {
         if (Module1::DataLoaded && refill)
             menu->GetAllContracts();
         list->move(list->x(), 0);
         list->resize(list->width(), cvLeft()->height());
         menu->gbFilter()->setVisible(false);
+        fitListPane();
     }
 }
 
@@ -714,8 +718,15 @@ void Window2::placeListPane(int width) {
 }
 
 void Window2::fitListPane() {
+    // While the filter shows, the list pane holds what its controls need in the font in force.
+    int least = MinListWidth;
+    ContMenu *menu = ContMenu1();
+    if (const AnchorLayout *anchors = AnchorLayout::of(menu);
+        anchors && !menu->gbFilter()->isHidden())
+        least = std::max(least, anchors->minimumSize().width());
+    SmallSplitter1()->TopLeftMargin = least + 19;
     const int room = centralWidget()->width() - 36 - DetailsColumnWidth;
-    const int width = std::max(MinListWidth, std::min(m_listWidth, room));
+    const int width = std::max(least, std::min(m_listWidth, room));
     if (cvLeft()->width() != width)
         placeListPane(width);
 }
@@ -746,7 +757,8 @@ void placeScrollBars(Window2 *w) {
     // The status line lies over the pane's last row.
     const int paneWidth = right->width();
     const int paneHeight = right->height() - 1;
-    const int formRight = FormLeft + Window2::FormWidth;
+    // As wide as its texts need in the font in force, at least as laid out.
+    const int formRight = FormLeft + form->width();
     // Each bar takes room from the other direction, so one may call for the other.
     bool scroll = paneHeight < DetailsHeight;
     bool sideways = paneWidth - (scroll ? ScrollBarThickness : 0) < formRight;

@@ -66,9 +66,8 @@ public:
     // The height the details form needs.
     static constexpr int DetailsHeight = 827;
     static constexpr int DefaultListWidth = 445;
-    // Where the details form stands in its pane, and how wide it is.
+    // Where the details form stands in its pane (it is as wide as its texts need, at least 553).
     static constexpr int FormLeft = 494 - 481;
-    static constexpr int FormWidth = 553;
     // The least the window shows: the list at its narrowest, the divider with its gaps (36),
     // and the details pane with the form's first column (to x 265) and the scroll bar.
     static constexpr int MinListWidth = int(Module1::ListWidthRange.min);

@@ -289,6 +289,8 @@ protected:
             const Qt::WindowType type = window->windowType();
             if (window->isWindow() &&
                 (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) {
+                // Its texts in the font in force first: the room they take counts.
+                AnchorLayout::makeRoomForTexts(window);
                 fitIntoScreen(window);
                 auto *watch = window->findChild<FrameWatch *>(QStringLiteral("FrameWatch"),
                                                               Qt::FindDirectChildrenOnly);

@@ -53,14 +53,28 @@ QAction *WindowToolbar::addToggle(const QString &name, const QString &caption,
     return item;
 }
 
+namespace {
+
+// A space: as wide as laid out (a flexible one as the bar's room leaves it) while the bar has
+// room, narrower where the bar needs the room to show its items whole.
+class Gap : public QWidget {
+public:
+    Gap(QWidget *parent, int width) : QWidget(parent), m_width(width) {}
+    QSize sizeHint() const override { return {m_width, 0}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+private:
+    int m_width;
+};
+
+}  // namespace
+
 QAction *WindowToolbar::addGap(const QString &name, bool flexible) {
-    auto *gap = new QWidget(this);
+    auto *gap = new Gap(this, flexible ? 0 : SpaceWidth);
     gap->setObjectName(name);
     gap->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (flexible)
-        gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    else
-        gap->setFixedWidth(SpaceWidth);
+    gap->setSizePolicy(flexible ? QSizePolicy::Expanding : QSizePolicy::Preferred,
+                       QSizePolicy::Preferred);
     QAction *item = addWidget(gap);
     item->setObjectName(name);
     item->setText(QStringLiteral("Untitled"));

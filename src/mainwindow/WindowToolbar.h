@@ -12,8 +12,9 @@ class QActionGroup;
 
 // What the window toolbars share: the items are made in table order, each a QAction named as
 // the item with its caption under a 32 px picture and its help text, if it has one, as tooltip;
-// a space is an empty fixed-width widget and a flexible space an empty expanding one. The bar
-// can be neither moved nor hidden from a context menu.
+// a space is an empty widget of SpaceWidth (narrower where the items' texts need the room) and
+// a flexible space an empty expanding one. The bar can be neither moved nor hidden from a
+// context menu.
 class WindowToolbar : public QToolBar {
     Q_OBJECT
 public:

@@ -39,6 +39,7 @@
 #include "platform/Database.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
+#include "support/TextRoom.h"
 #include "texts/TextFunctions.h"
 #include "texts/Texts.h"
 
@@ -568,56 +569,16 @@ private Q_SLOTS:
         QCOMPARE(Module1::CurrentContract->vpartner_id, qint64(7));
     }
 
-    // A larger desktop font shrinks captions and popup rows to their places instead of
-    // cutting them.
-    void captionsAndPopupRowsFitAtALargeFont() {
-        const QFont before = QApplication::font();
-        QFont large = before;
-        large.setPixelSize(19);
-        QApplication::setFont(large);
-        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-        ContDetails form(nullptr, nullptr);
-        QStringList cut;
-        for (QLabel *label : form.findChildren<QLabel *>()) {
-            if (!qobject_cast<ScrollHintLabel *>(label) && !label->text().isEmpty() &&
-                label->fontMetrics().horizontalAdvance(label->text()) + 2 > label->width())
-                cut << label->objectName();
-        }
-        for (QCheckBox *box : form.findChildren<QCheckBox *>()) {
-            if (!qobject_cast<DateControl *>(box->parentWidget()) &&
-                box->sizeHint().width() > box->width())
-                cut << box->objectName();
-        }
-        int popups = 0;
-        for (QComboBox *popup : form.findChildren<QComboBox *>()) {
-            if (popup->isEditable())
-                continue;
-            ++popups;
-            QStyleOptionComboBox option;
-            option.initFrom(popup);
-            const int field = popup->style()
-                                  ->subControlRect(QStyle::CC_ComboBox, &option,
-                                                   QStyle::SC_ComboBoxEditField, popup)
-                                  .width();
-            // Each row whole while it is the one shown.
-            for (int i = 0; i < popup->count(); ++i) {
-                popup->setCurrentIndex(i);
-                if (popup->fontMetrics().horizontalAdvance(popup->itemText(i)) > field)
-                    cut << popup->objectName() + QStringLiteral(": ") + popup->itemText(i);
-            }
-        }
-        QVERIFY(popups >= 3);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
-    }
-
-    // Each caption, check box and unit popup keeps the desktop font where its text fits and
-    // otherwise takes the largest pixel size, down to 9, at which it fits.
-    void captionsTakeTheLargestFontThatFits_data() {
+    // At any desktop font size the form's captions, check boxes, popups and date fields keep
+    // that font and show their texts whole, each row of a popup while it is the one shown: the
+    // form makes room for them, the controls beside a widened one move along. Open, a popup's
+    // list shows every row whole.
+    void textsShowWholeInTheDesktopFont_data() {
         QTest::addColumn<int>("pixels");
         for (int pixels : {11, 13, 16, 19, 23})
             QTest::addRow("%d px", pixels) << pixels;
     }
-    void captionsTakeTheLargestFontThatFits() {
+    void textsShowWholeInTheDesktopFont() {
         QFETCH(int, pixels);
         const QFont before = QApplication::font();
         QFont desktop = before;
@@ -625,102 +586,25 @@ private Q_SLOTS:
         QApplication::setFont(desktop);
         const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
         ContDetails form(nullptr, nullptr);
-        const auto at = [&desktop](int size) {
-            QFont f = desktop;
-            f.setPixelSize(size);
-            return f;
-        };
-        QStringList wrong;
-        // fits(size): the control's text fits at that pixel size.
-        const auto check = [&](QWidget *w, const std::function<bool(int)> &fits) {
-            const int size = w->font().pixelSize();
-            const bool right = size == pixels
-                                   ? fits(pixels)
-                                   : size < pixels && (fits(size) || size == 9) && !fits(size + 1);
-            if (!right)
-                wrong << QStringLiteral("%1 at %2 px").arg(w->objectName()).arg(size);
-        };
-        int shrunk = 0;
-        for (QLabel *label : form.findChildren<QLabel *>()) {
-            if (qobject_cast<ScrollHintLabel *>(label) || label->text().isEmpty())
-                continue;
-            check(label, [&](int size) {
-                return QFontMetrics(at(size)).horizontalAdvance(label->text()) + 2 <=
-                       label->width();
-            });
-            shrunk += label->font().pixelSize() < pixels;
-        }
-        for (QCheckBox *box : form.findChildren<QCheckBox *>()) {
-            if (qobject_cast<DateControl *>(box->parentWidget()))
-                continue;
-            check(box, [&](int size) {
-                QCheckBox probe(box->text());
-                probe.setFont(at(size));
-                return probe.sizeHint().width() <= box->width();
-            });
-        }
-        for (QComboBox *popup : form.findChildren<QComboBox *>()) {
-            if (popup->isEditable())
-                continue;
-            QStyleOptionComboBox option;
-            option.initFrom(popup);
-            const int field = popup->style()
-                                  ->subControlRect(QStyle::CC_ComboBox, &option,
-                                                   QStyle::SC_ComboBoxEditField, popup)
-                                  .width();
-            // Only the row shown decides, whichever it is.
-            for (int i = 0; i < popup->count(); ++i) {
-                popup->setCurrentIndex(i);
-                check(popup, [&](int size) {
-                    return QFontMetrics(at(size)).horizontalAdvance(popup->itemText(i)) <=
-                           field - 4;
-                });
-            }
-        }
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
-        if (pixels >= 19)
-            QVERIFY(shrunk > 0);
-        if (pixels <= 11)
-            QCOMPARE(shrunk, 0);
-    }
-
-    // The notice unit popup's longest row does not fit its place in the desktop font: shown, it
-    // takes a smaller font, and a short row shown takes the desktop font back. Open, the list
-    // shows every row whole whichever row is shown.
-    void unitPopupFitsTheRowItShows() {
-        const QFont before = QApplication::font();
-        QFont desktop = before;
-        desktop.setPixelSize(12);
-        QApplication::setFont(desktop);
-        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-        ContDetails form(nullptr, nullptr);
-        auto *popup = form.findChild<QComboBox *>(QStringLiteral("pmKuendigungsfrist"));
-        QVERIFY(popup);
-        QStyleOptionComboBox option;
-        option.initFrom(popup);
-        const int field =
-            popup->style()
-                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup)
-                .width();
-        int longest = 0;
-        for (int i = 1; i < popup->count(); ++i) {
-            if (QFontMetrics(desktop).horizontalAdvance(popup->itemText(i)) >
-                QFontMetrics(desktop).horizontalAdvance(popup->itemText(longest)))
-                longest = i;
-        }
-        if (QFontMetrics(desktop).horizontalAdvance(popup->itemText(longest)) + 4 <= field)
-            QSKIP("every row fits in this desktop font");
-        QCOMPARE(popup->currentIndex(), 0);
-        QCOMPARE(popup->font(), form.font());
-        popup->setCurrentIndex(longest);
-        QVERIFY(popup->font().pixelSize() < 12);
-        QVERIFY(popup->fontMetrics().horizontalAdvance(popup->currentText()) + 4 <= field);
-        form.resize(600, 900);
+        for (DateControl *date : form.findChildren<DateControl *>())
+            date->setDateValue(QDateTime(QDate(2027, 11, 30), QTime(0, 0)));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        for (int shown : {longest, 0}) {
-            popup->setCurrentIndex(shown);
-            QCOMPARE(popup->font() == form.font(), shown == 0);
+        QVERIFY(form.width() >= 553);
+        for (QWidget *w : form.findChildren<QWidget *>())
+            if (!qobject_cast<ScrollHintLabel *>(w))
+                QVERIFY2(w->font().pixelSize() == pixels, qPrintable(w->objectName()));
+        QStringList faults = testsupport::textRoomFaults(&form, {"cvRemoveContact"});
+        int popups = 0;
+        for (QComboBox *popup : form.findChildren<QComboBox *>()) {
+            if (popup->isEditable() || !popup->isVisible())
+                continue;
+            ++popups;
+            for (int i = 0; i < popup->count(); ++i) {
+                popup->setCurrentIndex(i);
+                QVERIFY2(popup->font().pixelSize() == pixels, qPrintable(popup->itemText(i)));
+                faults << testsupport::textRoomFaults(&form, {"cvRemoveContact"});
+            }
             popup->showPopup();
             QAbstractItemView *view = popup->view();
             QTRY_VERIFY(view->isVisible());
@@ -731,6 +615,9 @@ private Q_SLOTS:
             }
             popup->hidePopup();
         }
+        QVERIFY(popups >= 3);
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // A typed box makes its list when it first opens; then it is the list setEditable(true)

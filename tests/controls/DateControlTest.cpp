@@ -2,11 +2,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "controls/DateControl.h"
 #include "support/TestSupport.h"
+#include "support/TextRoom.h"
 
 // The date picker that may hold no date, in the German short format (dd.MM.yyyy).
 class DateControlTest : public QObject {
@@ -115,6 +117,39 @@ private Q_SLOTS:
         picker.setShownDate(QDateTime());
         QCOMPARE(changed.count(), 2);
         QCOMPARE(picker.dateValue(), start.addDays(3));
+    }
+
+    // At the picker's least width its field shows any date whole, in any font size: the longest
+    // month's name, each digit as wide as any. So "30 Nov 2027" never shows as "0 Nov 2027".
+    void leastWidthShowsEveryDate_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("pixels");
+        for (const char *locale : {"de_DE", "en_US"})
+            for (int pixels : {11, 16, 23})
+                QTest::addRow("%s, %d px", locale, pixels) << QString::fromLatin1(locale) << pixels;
+    }
+    void leastWidthShowsEveryDate() {
+        QFETCH(QString, locale);
+        QFETCH(int, pixels);
+        QLocale::setDefault(QLocale(locale));
+        const auto german =
+            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); });
+        QWidget window;
+        QFont font = window.font();
+        font.setPixelSize(pixels);
+        window.setFont(font);
+        auto *picker = new DateControl(&window);
+        picker->setGeometry(QRect(QPoint(0, 0), picker->minimumSizeHint()));
+        window.resize(picker->size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int month = 1; month <= 12; ++month) {
+            for (int day : {1, 28}) {
+                picker->setDateValue(QDateTime(QDate(2027, month, day), QTime(0, 0)));
+                const QStringList faults = testsupport::textRoomFaults(&window);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+            }
+        }
     }
 
     void withoutEmptyDatesAlwaysHoldsADate() {

@@ -1,8 +1,13 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 #include <QtTest/QtTest>
 
 #include "mainwindow/AnchorLayout.h"
 #include "support/TestSupport.h"
+#include "support/TextRoom.h"
 
 namespace {
 
@@ -41,10 +46,22 @@ QString faultAt(QWidget &parent, const QList<QWidget *> &children, const QList<Q
         const QSize least = c->minimumSizeHint();
         if (c->width() < least.width() || c->height() < least.height())
             return QStringLiteral("child %1 squeezed").arg(i);
-        for (qsizetype j = 0; j < i; ++j)
-            if (!children[j]->isHidden() && !before[i].intersects(before[j]) &&
+        for (qsizetype j = 0; j < i; ++j) {
+            if (children[j]->isHidden())
+                continue;
+            if (!before[i].intersects(before[j]) &&
                 c->geometry().intersects(children[j]->geometry()))
                 return QStringLiteral("children %1 and %2 meet").arg(j).arg(i);
+            // What a child shows at its least size (a text from its left edge) stays clear of
+            // a child it was clear of.
+            const auto body = [](const QWidget *w, QRect place) {
+                const QSize least = w->minimumSizeHint();
+                return least.isEmpty() ? place : QRect(place.topLeft(), least);
+            };
+            if (!body(c, before[i]).intersects(body(children[j], before[j])) &&
+                body(c, c->geometry()).intersects(body(children[j], children[j]->geometry())))
+                return QStringLiteral("children %1 and %2 meet").arg(j).arg(i);
+        }
     }
     return {};
 }
@@ -76,6 +93,22 @@ private Q_SLOTS:
             << QSize(110, 210);
         QTest::newRow("fixed child far from the edges")
             << QList<Child>{{{50, 60, 100, 20}, A::Left | A::Top, {}}} << QSize(150, 80);
+        // The box's text, at its least width, must stay clear of the button, which lies over
+        // the rest of the box's place.
+        QTest::newRow("stretching box reaching under a right button")
+            << QList<Child>{{{10, 10, 300, 20}, A::Left | A::Right | A::Top, {150, 20}},
+                            {{250, 10, 100, 20}, A::Right | A::Top, {}}}
+            << QSize(310, 30);
+        QTest::newRow("right button laid out over a fixed box")
+            << QList<Child>{{{10, 10, 200, 20}, A::Left | A::Top, {}},
+                            {{150, 10, 100, 20}, A::Right | A::Top, {}}}
+            << QSize(250, 30);
+        // A parent already smaller than its children (a window restored at a smaller size)
+        // needs more than it has.
+        QTest::newRow("child cut off by its parent")
+            << QList<Child>{{{350, 10, 100, 20}, A::Left | A::Top, {}},
+                            {{10, 390, 100, 30}, A::Left | A::Top, {}}}
+            << QSize(450, 420);
         QTest::newRow("a hidden child takes no room")
             << QList<Child>{{{10, 10, 100, 100}, all, {20, 20}},
                             {{10, 300, 380, 20}, A::Left | A::Top, {}, true}}
@@ -104,6 +137,72 @@ private Q_SLOTS:
         parent.resize(400, 400);
         if (least.height() > 0)
             QVERIFY(!faultAt(parent, widgets, before, least - QSize(0, 1)).isEmpty());
+    }
+
+    // Shown, a window gives its controls the width their texts need in its font: a widened
+    // label pushes the field after it in its row along with the same gap, and the field below
+    // stays in that column; a right-anchored button grows to its left and pushes the one before
+    // it; a label in a group box widens the group, and the window grows to hold all, its least
+    // width too. A control parked outside the window stays as it is. Shown again, nothing moves.
+    void shownWindowMakesRoomForItsTexts() {
+        QWidget window;
+        window.resize(300, 170);
+        window.setMinimumSize(300, 170);
+        auto *anchors = new AnchorLayout(&window);
+        const auto label = [&window](const QString &text) {
+            auto *l = new QLabel(text, &window);
+            l->setTextFormat(Qt::PlainText);
+            return l;
+        };
+        QLabel *caption = label(QStringLiteral("A caption much longer than its place"));
+        anchors->add(caption, {10, 10, 40, 20}, A::Left | A::Top);
+        auto *field = new QLineEdit(&window);
+        anchors->add(field, {60, 10, 100, 22}, A::Left | A::Top);
+        QLabel *below = label(QStringLiteral("Ok"));
+        anchors->add(below, {10, 40, 40, 20}, A::Left | A::Top);
+        auto *fieldBelow = new QLineEdit(&window);
+        anchors->add(fieldBelow, {60, 40, 100, 22}, A::Left | A::Top);
+        auto *first = new QPushButton(QStringLiteral("Go"), &window);
+        anchors->add(first, {140, 70, 70, 20}, A::Right | A::Top);
+        auto *last = new QPushButton(QStringLiteral("Apply to every contract there is"), &window);
+        anchors->add(last, {220, 70, 70, 20}, A::Right | A::Top);
+        auto *group = new QGroupBox(QStringLiteral("Group"), &window);
+        anchors->add(group, {10, 100, 150, 60}, A::Left | A::Top);
+        auto *inGroup = new QLabel(QStringLiteral("A label far too long for its group box"), group);
+        inGroup->setGeometry(10, 25, 60, 20);
+        QLabel *parked = label(QStringLiteral("Parked out of sight with a long text"));
+        parked->setGeometry(-200, 0, 50, 20);
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(caption->width() >= caption->sizeHint().width());
+        QCOMPARE(field->x(), caption->x() + caption->width() + 10);
+        QCOMPARE(fieldBelow->x(), field->x());
+        QCOMPARE(below->geometry(), QRect(10, 40, 40, 20));
+        QVERIFY(last->width() > 70);
+        QCOMPARE(window.width() - (last->x() + last->width()), 10);
+        QCOMPARE(first->x() + first->width(), last->x() - 10);
+        QCOMPARE(first->width(), 70);
+        QVERIFY(inGroup->width() >= inGroup->sizeHint().width());
+        QCOMPARE(group->width() - (inGroup->x() + inGroup->width()), 150 - 70);
+        QVERIFY(window.width() >= group->x() + group->width());
+        QCOMPARE(parked->geometry(), QRect(-200, 0, 50, 20));
+        QStringList faults = testsupport::textRoomFaults(&window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+
+        // Its least width holds them too.
+        const QSize size = window.size();
+        QVERIFY(window.minimumWidth() > 300);
+        window.resize(window.minimumSize());
+        QTRY_COMPARE(window.size(), window.minimumSize());
+        faults = testsupport::textRoomFaults(&window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        window.resize(size);
+        QTRY_COMPARE(window.size(), size);
+        const QRect place = caption->geometry();
+        QCOMPARE(AnchorLayout::makeRoomForTexts(&window), 0);
+        QCOMPARE(window.size(), size);
+        QCOMPARE(caption->geometry(), place);
     }
 };
 

@@ -50,6 +50,12 @@ QWidget *controlNamed(Window2 *w, const QString &name) {
     return w->findChild<QWidget *>(name);
 }
 
+// How much wider than laid out (553) the details form is: as wide as its texts need in the
+// test's font. The window as laid out (1063) is as much wider.
+int formWider(Window2 *w) {
+    return w->ContDetails1()->width() - 553;
+}
+
 // Resizes the window so that its content area gets the size.
 void resizeContent(Window2 *w, QSize size) {
     w->resize(w->size() + size - w->centralWidget()->size());
@@ -129,11 +135,20 @@ private Q_SLOTS:
         QFETCH(QSize, growth);
         QFETCH(Rects, rects);
         Window2 *w = Window2::instance();
-        QCOMPARE(w->centralWidget()->size(), QSize(1063, 852));
-        resizeContent(w, QSize(1063, 852) + growth);
-        for (const auto &[name, rect] : rects) {
+        const int wider = formWider(w);
+        QVERIFY(wider >= 0);
+        QCOMPARE(w->centralWidget()->size(), QSize(1063 + wider, 852));
+        resizeContent(w, QSize(1063 + wider, 852) + growth);
+        for (const auto &[name, laidOut] : rects) {
             QWidget *control = controlNamed(w, name);
             QVERIFY2(control, qPrintable(name));
+            // A wider form widens what spans it and moves what lies right of it.
+            QRect rect = laidOut;
+            if (QStringList{"cvRight", "ContDetails1", "ScrollBar2", "cvInfoLine", "InfoLine"}
+                    .contains(name))
+                rect.setWidth(rect.width() + wider);
+            else if (name == "ScrollBar1" || name == "VertragsInfo")
+                rect.translate(wider, 0);
             QCOMPARE(inContent(w, control), rect);
         }
         const bool scrolls = growth.height() < 0;
@@ -180,7 +195,7 @@ private Q_SLOTS:
         QTest::newRow("300") << qint64(300) << 300;
         // Wider than the window allows: the details pane keeps the form's first column, the
         // setting stays.
-        QTest::newRow("beyond the window") << qint64(5000) << 1063 - 36 - 293;
+        QTest::newRow("beyond the window") << qint64(5000) << -1;
         QTest::newRow("below the least") << qint64(-5000) << 200;
     }
     void storedListWidthIsApplied() {
@@ -188,10 +203,14 @@ private Q_SLOTS:
         QFETCH(int, listWidth);
         Module1::CVLeftWidth = stored;
         Window2 *w = Window2::instance();
+        const int contentWidth = w->centralWidget()->width();
+        QCOMPARE(contentWidth, 1063 + formWider(w));
+        if (listWidth < 0)
+            listWidth = contentWidth - 36 - 293;
         QCOMPARE(w->cvLeft()->width(), listWidth);
         QCOMPARE(w->SmallSplitter1()->x(), listWidth + 19);
         QCOMPARE(w->cvRight()->x(), listWidth + 36);
-        QCOMPARE(w->cvRight()->x() + w->cvRight()->width(), 1063);
+        QCOMPARE(w->cvRight()->x() + w->cvRight()->width(), contentWidth);
         QCOMPARE(Module1::CVLeftWidth, stored);
     }
 
@@ -215,7 +234,7 @@ private Q_SLOTS:
 
         QCOMPARE(w->cvLeft()->width(), listWidth);
         QCOMPARE(w->cvRight()->x(), listWidth + 36);
-        QCOMPARE(w->cvRight()->x() + w->cvRight()->width(), 1063);
+        QCOMPARE(w->cvRight()->x() + w->cvRight()->width(), 1063 + formWider(w));
         QCOMPARE(Module1::CVLeftWidth, qint64(listWidth));
         QFile prefs(Module1::PreferencesFilePath());
         QVERIFY(prefs.open(QIODevice::ReadOnly));
@@ -232,7 +251,7 @@ private Q_SLOTS:
 
     void detailsFormScrollsWhenTheWindowIsLow() {
         Window2 *w = Window2::instance();
-        resizeContent(w, QSize(1063, 625));
+        resizeContent(w, QSize(1063 + formWider(w), 625));
         QScrollBar *bar = w->ScrollBar1();
         ContDetails *form = w->ContDetails1();
         QCOMPARE(bar->height(), 600);
@@ -250,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 227);
 
         // Tall enough again: the form fits, the bar and the arrows go.
-        resizeContent(w, QSize(1063, 952));
+        resizeContent(w, QSize(1063 + formWider(w), 952));
         QVERIFY(!bar->isVisible());
         QVERIFY(!form->lbDown->isVisible());
         QCOMPARE(form->y(), 0);
@@ -267,26 +286,27 @@ private Q_SLOTS:
         ContDetails *form = w->ContDetails1();
         QVERIFY(!bar->isVisible());
         QVERIFY(side->isVisible());
-        // The pane is 382 wide; the form needs 13 + 553.
+        // The pane is 382 wide; the form needs 13 + 553 and what its texts need more.
+        const int wider = formWider(w);
         QCOMPARE(inContent(w, side), QRect(481, 912, 382, 15));
-        QCOMPARE(side->maximum(), 13 + 553 - 382);
+        QCOMPARE(side->maximum(), 13 + 553 + wider - 382);
         QCOMPARE(form->height(), 912);
         side->setValue(side->maximum());
-        QCOMPARE(inContent(w, form).topLeft(), QPoint(481 + 13 - 184, 0));
+        QCOMPARE(inContent(w, form).topLeft(), QPoint(481 + 13 - 184 - wider, 0));
         QCOMPARE(inContent(w, form).right() + 1, 863);
 
         // A sideways turn of the wheel over the form or the window; an upright one moves
         // nothing while the form fits in height.
         QVERIFY(turnWheel(form, QPoint(120, 0)));
-        QCOMPARE(side->value(), 64);
+        QCOMPARE(side->value(), 64 + wider);
         QVERIFY(turnWheel(w, QPoint(0, 0), QPoint(30, 0)));
-        QCOMPARE(side->value(), 34);
+        QCOMPARE(side->value(), 34 + wider);
         turnWheel(form, QPoint(0, -120));
-        QCOMPARE(side->value(), 34);
-        QCOMPARE(inContent(w, form).topLeft(), QPoint(481 + 13 - 34, 0));
+        QCOMPARE(side->value(), 34 + wider);
+        QCOMPARE(inContent(w, form).topLeft(), QPoint(481 + 13 - 34 - wider, 0));
 
         // Wide enough again: the bar goes and the form is back at its place.
-        resizeContent(w, QSize(1063, 952));
+        resizeContent(w, QSize(1063 + wider, 952));
         QVERIFY(!side->isVisible());
         QCOMPARE(inContent(w, form).topLeft(), QPoint(494, 0));
 
@@ -296,10 +316,10 @@ private Q_SLOTS:
         QTest::mousePress(divider, Qt::LeftButton, {}, grip);
         QTest::mouseMove(divider, grip + QPoint(200, 0));
         QTest::mouseRelease(divider, Qt::LeftButton, {}, grip + QPoint(200, 0));
-        QCOMPARE(w->cvRight()->width(), 382);
+        QCOMPARE(w->cvRight()->width(), 382 + wider);
         QVERIFY(side->isVisible());
         QCOMPARE(side->maximum(), 184);
-        QCOMPARE(inContent(w, w->cvInfoLine()), QRect(0, 927, 1063, 25));
+        QCOMPARE(inContent(w, w->cvInfoLine()), QRect(0, 927, 1063 + wider, 25));
     }
 
     // Tabbing to a control out of view scrolls it in; one in view moves nothing.
@@ -367,7 +387,7 @@ private Q_SLOTS:
         Window2 *w = Window2::instance();
         QVERIFY(w->ContDetails1()->isEnabled());  // the first contract is shown
         if (low)
-            resizeContent(w, QSize(1063, 625));
+            resizeContent(w, QSize(1063 + formWider(w), 625));
         QScrollBar *bar = w->ScrollBar1();
         bar->setValue(start);
         QWidget *target = over == QLatin1String("Window2") ? w : controlNamed(w, over);

@@ -20,6 +20,7 @@
 #include "mainwindow/Window2.h"
 #include "mainwindow/WindowState.h"
 #include "support/TestSupport.h"
+#include "support/TextRoom.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -369,7 +370,8 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString());
         QCOMPARE(field->minimumWidth(), 140);
         QCOMPARE(field->maximumWidth(), 300);
-        QCOMPARE(field->height(), 20);
+        // 20 high at least, as high as its text needs in the font in force.
+        QVERIFY(field->height() >= std::max(20, field->minimumSizeHint().height()));
 
         click(w, w->Toolbar11()->tbFilter);
         const QStringList filtered = listed(w);
@@ -417,9 +419,16 @@ private Q_SLOTS:
         for (int j = 0; j < 6; ++j)
             QCOMPARE(popup->tag(j), qint64(j));
         QCOMPARE(popup->itemText(3), QStringLiteral("Contracted for person"));
-        QCOMPARE(popup->minimumWidth(), 50);
-        QCOMPARE(popup->maximumWidth(), 200);
-        QCOMPARE(popup->height(), 20);
+        // Between 50 and 200 wide, and never narrower than its longest row needs, which
+        // it shows whole whichever row is shown.
+        QVERIFY(popup->minimumWidth() >= 50);
+        QCOMPARE(popup->maximumWidth(), std::max(200, popup->minimumWidth()));
+        QVERIFY(popup->height() >= 20);
+        for (int j = 0; j < 6; ++j) {
+            popup->setCurrentIndex(j);
+            const QStringList faults = testsupport::textRoomFaults(w, {"cvRemoveContact"});
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        }
 
         popup->setCurrentIndex(entry);
         Q_EMIT popup->activated(entry);

@@ -208,6 +208,26 @@ private Q_SLOTS:
 
     // The type buttons of the overviews: one pushed at most, the clicked one after a click; the
     // host hears of every click with the new state already in place.
+    // A bar a little narrower than its items with their spaces shows every item whole: the
+    // spaces give way, nothing goes into the bar's overflow menu.
+    void spacesGiveWayToTheItems() {
+        QMainWindow host;
+        auto *toolbar = new ToolbarVPartner(&host);
+        host.addToolBar(toolbar);
+        host.setCentralWidget(new QWidget);
+        host.resize(toolbar->sizeHint().width() + 100, 200);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QWidget *space = toolbar->widgetForAction(toolbar->ToolItem4);
+        QTRY_COMPARE(space->width(), WindowToolbar::SpaceWidth);
+        host.resize(toolbar->sizeHint().width() - WindowToolbar::SpaceWidth / 2, 200);
+        QTRY_VERIFY(space->width() < WindowToolbar::SpaceWidth);
+        for (QAction *item : toolbar->actions())
+            QVERIFY2(toolbar->widgetForAction(item)->isVisible(), qPrintable(item->objectName()));
+        auto *more = toolbar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(!more || !more->isVisible());
+    }
+
     void typeButtonsFormOneExclusiveGroup() {
         QMainWindow host;
         auto *toolbar = new tbReload(&host);
