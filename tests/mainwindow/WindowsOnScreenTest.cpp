@@ -47,38 +47,16 @@
 #include "settings/WindowSettings.h"
 #include "settings/wLogoExists.h"
 #include "support/Desktop.h"
+#include "support/EveryWindow.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using Opener = std::function<QWidget *()>;
 
-template <class W>
-QWidget *single() {
-    W *w = W::instance();
-    showInFront(w);
-    return w;
-}
-
-template <class W>
-QWidget *made() {
-    auto *w = new W;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
-}
-
-// The price entry the price windows work on.
-template <class W>
-QWidget *onPrice() {
-    Module1::CurrentPH = std::make_shared<PreisHistorie>();
-    Module1::CurrentPH->vertrag_id = 1;
-    Module1::CurrentPH->vertrag_name = QStringLiteral("Contract 1");
-    if constexpr (std::is_same_v<W, wPreisGrafik>)
-        return wPreisGrafik::open();
-    else
-        return single<W>();
-}
+using testsupport::made;
+using testsupport::onPrice;
+using testsupport::single;
 
 // The main window opened anew with calendar access allowed: its opening shows the access
 // information, as the program's start does.

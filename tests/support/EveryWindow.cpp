@@ -47,33 +47,6 @@ namespace {
 // More contracts with a fee and more prices of contract 1 than a chart shows on one page.
 constexpr int ChartContracts = 12;
 
-template <class W>
-QWidget *single() {
-    W *w = W::instance();
-    showInFront(w);
-    return w;
-}
-
-template <class W>
-QWidget *made() {
-    auto *w = new W;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
-}
-
-// The price entry the price windows work on.
-template <class W>
-QWidget *onPrice() {
-    Module1::CurrentPH = std::make_shared<PreisHistorie>();
-    Module1::CurrentPH->vertrag_id = 1;
-    Module1::CurrentPH->vertrag_name = QStringLiteral("Contract 1");
-    if constexpr (std::is_same_v<W, wPreisGrafik>)
-        return wPreisGrafik::open();
-    else
-        return single<W>();
-}
-
 // The main window with contract 1 in the form, its partner shown by the program's own partner
 // popup or by an address-book contact, the list's filter shown or not.
 QWidget *mainWindow(bool addressBook, bool filter) {
