@@ -1,11 +1,13 @@
 // Times the contacts window's full load and its searches over 5,000 generated cards (some with
 // photos, cache warm) against a bare loop over the same snapshot with the same test into a bare
 // model, and the book's open() of an unchanged folder after the one-second window against a bare
-// listing with stat. Run on demand, offscreen:
+// listing with stat, and its first read of a folder against reading and parsing each file bare.
+// Run on demand, offscreen:
 //   cmake --build <build> --target bench_contacts && QT_QPA_PLATFORM=offscreen
 //   <build>/bench/bench_contacts
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -100,5 +102,28 @@ int main(int argc, char **argv) {
             std::puts("");
     });
     report("open() of an unchanged folder", open, listing);
+
+    // A folder not read before, each time: the book moves between two of the same cards.
+    QTemporaryDir other;
+    makeCards(other.path());
+    bool atOther = false;
+    const auto moveFolder = [&] {
+        atOther = !atOther;
+        qputenv("PACTILO_CONTACTS_DIR", QFile::encodeName(atOther ? other.path() : folder.path()));
+    };
+    const double firstRead = millis([&] { book.open(); }, moveFolder);
+    const double bareRead = millis([&] {
+        qsizetype cards = 0;
+        QDirIterator it(other.path(), {QStringLiteral("*.vcf")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                cards += platform::parseVCards(file.readAll()).size();
+        }
+        if (cards == 42)
+            std::puts("");
+    });
+    report("open() of a folder read first", firstRead, bareRead);
     return 0;
 }

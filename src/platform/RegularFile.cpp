@@ -97,15 +97,23 @@ QString RegularFile::reason() const {
 bool RegularFile::read(QByteArray &into, qint64 count) {
     if (m_fd < 0 || m_outcome != FileRead::Read)
         return false;
-    // The buffer grows with what the file gives, never to a count far beyond its size.
-    constexpr qint64 Step = 1024 * 1024;
+    // The buffer takes the size the file had when opened; whether it ends there, or what it
+    // grew by since, is read through a small buffer, so that a read keeps about the file's size
+    // (thousands of small files are read one after another) and never a count far beyond it.
     qint64 left = count;
     qint64 expected = m_size;
+    char probe[4096];
     while (left > 0) {
-        const qint64 chunk = std::min(left, std::max(Step, expected));
         const qsizetype at = into.size();
-        into.resize(at + qsizetype(chunk));
-        const ssize_t got = ::read(m_fd, into.data() + at, size_t(chunk));
+        const qint64 chunk = std::min<qint64>(left, expected > 0 ? expected : qint64(sizeof probe));
+        char *target = probe;
+        if (expected > 0) {
+            // Reserved first: a resize alone would round the room up to the next power of two.
+            into.reserve(at + qsizetype(chunk));
+            into.resize(at + qsizetype(chunk));
+            target = into.data() + at;
+        }
+        const ssize_t got = ::read(m_fd, target, size_t(chunk));
         if (got < 0) {
             const int error = errno;
             into.resize(at);
@@ -115,7 +123,10 @@ bool RegularFile::read(QByteArray &into, qint64 count) {
             m_error = error;
             return false;
         }
-        into.resize(at + qsizetype(got));
+        if (expected > 0)
+            into.resize(at + qsizetype(got));
+        else
+            into.append(probe, qsizetype(got));
         if (got == 0)
             break;
         left -= got;

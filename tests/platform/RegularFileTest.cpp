@@ -102,6 +102,25 @@ private Q_SLOTS:
         QCOMPARE(read.bytes, outcome == FileRead::Read ? bytes : QByteArray());
         QCOMPARE(read.reason.isEmpty(), outcome != FileRead::Missing);
     }
+
+    // What a read keeps is about the file's size, whatever limit it was read under: thousands of
+    // small files (an address book's cards) are read one after another.
+    void aReadTakesTheRoomOfTheFile_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("empty") << qint64(0);
+        QTest::newRow("a card") << qint64(500);
+        QTest::newRow("a large file") << qint64(3 * 1024 * 1024 + 7);
+    }
+    void aReadTakesTheRoomOfTheFile() {
+        QFETCH(qint64, size);
+        const QString file = testsupport::freshDir(QStringLiteral("room")) + QStringLiteral("/f");
+        testsupport::writeFile(file, QByteArray(qsizetype(size), 'x'));
+        const platform::FileBytes read = platform::readRegularFile(file, 64 * 1024 * 1024);
+        QVERIFY(read.ok());
+        QCOMPARE(read.bytes.size(), size);
+        QVERIFY2(read.bytes.capacity() <= size + 64 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes held").arg(read.bytes.capacity())));
+    }
 };
 
 PACTILO_TEST_CLASS(RegularFileTest)
