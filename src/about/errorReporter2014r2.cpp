@@ -28,6 +28,7 @@
 #include "core/SupportMail.h"
 #include "core/SystemLog.h"
 #include "mainwindow/AnchorLayout.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "platform/SysInfo.h"
 #include "texts/Texts.h"
@@ -194,13 +195,9 @@ errorReporter2014r2::errorReporter2014r2() {
 
     // Centred on the screen of the window in front.
     if (QWidget *front = QApplication::activeWindow(); front && front->screen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(front->screen()->availableGeometry().center());
-        move(frame.topLeft());
+        placeCentred(this, front->screen()->availableGeometry());
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        placeCentred(this, screen->availableGeometry());
     }
 
     Event_Open();

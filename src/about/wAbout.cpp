@@ -20,6 +20,7 @@
 #include "core/media/ProjectPictures.h"
 #include "core/media/QRCodeBitmap.h"
 #include "mainwindow/Window2.h"
+#include "mainwindow/WindowFrame.h"
 #include "platform/OnUseLibrary.h"
 #include "texts/Texts.h"
 
@@ -134,11 +135,8 @@ wAbout::wAbout() : QWidget(Window2::existing()) {
           static_cast<QWidget *>(QuorvikMail), static_cast<QWidget *>(cvQR1)})
         w->installEventFilter(this);
 
-    if (QWidget *over = parentWidget()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(over->geometry().center());
-        move(frame.topLeft());
-    }
+    if (QWidget *over = parentWidget())
+        placeCentred(this, over->geometry());
 }
 
 void wAbout::Open() {

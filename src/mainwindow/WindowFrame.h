@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -18,3 +19,9 @@ QWidget *setUpWindowFrame(QMainWindow *window, const QString &name, const QStrin
 // the one the window manager gave the window, or until it has framed it, the one it last gave a
 // window of that kind. Tests of the laid-out geometry on a small offscreen screen turn it off.
 void setKeepWindowsInsideScreen(bool keep);
+
+// Puts a window not yet shown with its frame centred on `over` (in screen coordinates), at the
+// size it will have on that screen and all of it on the screen's free area. A window is made
+// where it was put before its showing fits it, and a window manager may report that place late
+// and keep the window there.
+void placeCentred(QWidget *window, const QRect &over);

@@ -26,6 +26,7 @@
 #include "mainwindow/AppCommands.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/Window2.h"
+#include "mainwindow/WindowFrame.h"
 #include "mainwindow/WindowState.h"
 #include "platform/reportkit/viewer/ReportViewer.h"
 #include "reports/ReportJob.h"
@@ -395,17 +396,9 @@ void ReportPreviewWindow::Open() {
     if (!placed) {
         // Centred over the window in front, else on the screen.
         const QWidget *front = QApplication::activeWindow();
-        QRect over = front ? front->frameGeometry()
-                           : (screen() ? screen()->availableGeometry() : QRect());
-        if (over.isValid()) {
-            // The window manager's frame, read off the front window. Showing the window fits it
-            // into the screen.
-            const QSize decoration =
-                front ? front->frameGeometry().size() - front->size() : QSize();
-            QRect frame(QPoint(), size() + decoration);
-            frame.moveCenter(over.center());
-            move(frame.topLeft());
-        }
+        const QRect over = front ? front->frameGeometry()
+                                 : (screen() ? screen()->availableGeometry() : QRect());
+        placeCentred(this, over);
     }
     if (m_variant.kind == Kind::List)
         Module1::winPrintAppContractsVisible = true;

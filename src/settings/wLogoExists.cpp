@@ -9,6 +9,7 @@
 
 #include "core/Logo.h"
 #include "core/Module1.h"
+#include "mainwindow/WindowFrame.h"
 #include "texts/Texts.h"
 
 bool wLogoExists::OverwriteAnswer = false;
@@ -81,11 +82,8 @@ wLogoExists::wLogoExists() {
     setTabOrder(m_cvLogo, m_yes);
     setTabOrder(m_yes, m_no);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        placeCentred(this, screen->availableGeometry());
 }
 
 void wLogoExists::PushButton1_Action() {

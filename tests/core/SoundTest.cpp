@@ -71,12 +71,17 @@ private Q_SLOTS:
         QCOMPARE(effect->metaObject()->className(), "QSoundEffect");
         QCOMPARE(effect->property("source").toUrl(),
                  QUrl(QStringLiteral("qrc:/sounds/sound_Add.wav")));
-        QVERIFY(qAbs(effect->property("volume").toDouble() - 0.4) < 1e-6);
-        // Played again, the same effect takes the new volume.
-        Module1::PlayVolume = 90;
-        Module1::SoundPlay(QStringLiteral("Add"));
-        QCOMPARE(sound_Add()->effect(), effect);
-        QVERIFY(qAbs(effect->property("volume").toDouble() - 0.9) < 1e-6);
+        // The volume reads back what the audio output says once the sound has loaded (in a
+        // thread of its own), so what shows it taking the volume set is its change signal.
+        QVERIFY(!effect->dynamicPropertyNames().contains("volume"));
+        QSignalSpy volumeSet(effect, SIGNAL(volumeChanged()));
+        // Played again, the same effect takes the new volume; the same volume changes nothing.
+        for (const int volume : {90, 90, 40}) {
+            Module1::PlayVolume = volume;
+            Module1::SoundPlay(QStringLiteral("Add"));
+            QCOMPARE(sound_Add()->effect(), effect);
+        }
+        QCOMPARE(volumeSet.size(), 2);
     }
 
     // These libraries cost every start: the program opens them on first use instead of

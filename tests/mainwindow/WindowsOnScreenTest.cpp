@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QWindow>
 #include <QtTest/QtTest>
 #include <functional>
 
@@ -302,6 +303,51 @@ private Q_SLOTS:
             QVERIFY(!w->testAttribute(Qt::WA_Moved));
         const QString unreached = controlOutOfReach(w);
         QVERIFY2(unreached.isEmpty(), qPrintable(unreached));
+    }
+
+    // A window placed by the program is made at a place on the screen, not only moved there once
+    // shown: a window manager may leave a window where it was made, reporting that place late.
+    // The previews centre over the window in front, here in the screen's corner.
+    void windowIsMadeOnTheScreen_data() {
+        QTest::addColumn<QString>("window");
+        for (const char *name : {"contract list preview", "contract details preview",
+                                 "overview preview", "cost report preview", "about",
+                                 "error report"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void windowIsMadeOnTheScreen() {
+        QFETCH(QString, window);
+        QFile::remove(WindowState::StateFilePath());
+        Window2 *front = Window2::instance();
+        const QRect available = front->screen()->availableGeometry();
+        front->showNormal();
+        front->resize(available.size() / 2);
+        front->move(available.topLeft());
+        front->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(front));
+        // The place and size each window of ours has as its native window is made.
+        struct Made : QObject {
+            QHash<QString, QRect> at;
+            bool eventFilter(QObject *o, QEvent *e) override {
+                auto *native = qobject_cast<QWindow *>(o);
+                if (native && e->type() == QEvent::PlatformSurface &&
+                    static_cast<QPlatformSurfaceEvent *>(e)->surfaceEventType() ==
+                        QPlatformSurfaceEvent::SurfaceCreated)
+                    for (const QWidget *w : QApplication::topLevelWidgets())
+                        if (w->windowHandle() == native)
+                            at.insert(w->objectName(), native->geometry());
+                return false;
+            }
+        } made;
+        qApp->installEventFilter(&made);
+        QWidget *w = openWindow(window);
+        qApp->removeEventFilter(&made);
+        QVERIFY(w);
+        QVERIFY(made.at.contains(w->objectName()));
+        const QRect at = made.at.value(w->objectName());
+        // Its size is fitted as it is shown; a late report of that is fitted again.
+        QVERIFY2(available.contains(at.topLeft()), qPrintable(testsupport::rectText(at) + " on " +
+                                                     testsupport::rectText(available)));
     }
 
     // A window that keeps its frame comes back from one kept on a larger screen on this one, made
