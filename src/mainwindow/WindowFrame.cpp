@@ -350,9 +350,10 @@ void placeCentred(QWidget *window, const QRect &over) {
     if (!over.isValid() || !room.isValid())
         return;
     const QMargins frame = frameOf(window);
-    QRect placed(QPoint(), (window->size().grownBy(frame)).boundedTo(room.size()));
+    QRect placed(QPoint(), window->size().grownBy(frame).boundedTo(room.size()));
     placed.moveCenter(over.center());
     placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() - placed.width() + 1));
     placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() - placed.height() + 1));
-    window->setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+    const QPoint client = placed.topLeft() + QPoint(frame.left(), frame.top());
+    window->setGeometry(QRect(client, window->size()));
 }

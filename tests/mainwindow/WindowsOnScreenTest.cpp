@@ -310,9 +310,9 @@ private Q_SLOTS:
     // The previews centre over the window in front, here in the screen's corner.
     void windowIsMadeOnTheScreen_data() {
         QTest::addColumn<QString>("window");
-        for (const char *name : {"contract list preview", "contract details preview",
-                                 "overview preview", "cost report preview", "about",
-                                 "error report"})
+        for (const char *name :
+             {"contract list preview", "contract details preview", "overview preview",
+              "cost report preview", "about", "error report"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void windowIsMadeOnTheScreen() {
@@ -346,8 +346,8 @@ private Q_SLOTS:
         QVERIFY(made.at.contains(w->objectName()));
         const QRect at = made.at.value(w->objectName());
         // Its size is fitted as it is shown; a late report of that is fitted again.
-        QVERIFY2(available.contains(at.topLeft()), qPrintable(testsupport::rectText(at) + " on " +
-                                                     testsupport::rectText(available)));
+        QVERIFY2(available.contains(at.topLeft()),
+                 qPrintable(testsupport::rectText(at) + " on " + testsupport::rectText(available)));
     }
 
     // A window that keeps its frame comes back from one kept on a larger screen on this one, made
