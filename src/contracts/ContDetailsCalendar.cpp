@@ -550,8 +550,7 @@ void ContDetails::DateControlKDate_ValueChanged() {
         return;
     }
     const bool hadDate = contract->KterminDate.isValid();
-    contract->setKterminDate(QDateTime(DateControlKDate->dateValue().date(),
-                                       QTime(Module1::KTerminHour, Module1::KTerminMinute, 0)));
+    contract->setKterminDate(reminderStart(DateControlKDate->dateValue()));
     if (m_window)
         m_window->setContentsChanged(true);
     // The event follows only a stored contract.

@@ -66,7 +66,6 @@ const char BackupOldEnding[] = ".part-old";
 // Of many failures a message names this many; it counts them all.
 constexpr qsizetype ShownFailures = 10;
 constexpr qint64 MaxJournalBytes = 1024 * 1024;
-constexpr std::uintmax_t MaxPreferencesBytes = 4 * 1024 * 1024;
 
 BackupTestHooks &testHooks() {
     static BackupTestHooks hooks;
@@ -583,9 +582,8 @@ struct RestoreSource {
 // have and hold one.
 std::optional<QString> keyIn(const fs::path &copy) {
     const fs::path file = copy / fsPath(PrefsName);
-    std::error_code ec;
-    if (!fs::is_regular_file(itemStatus(file)) || fs::file_size(file, ec) > MaxPreferencesBytes ||
-        ec)
+    // The preferences store refuses a file larger than preferences are.
+    if (!fs::is_regular_file(itemStatus(file)))
         return std::nullopt;
     return PortalPasswordKeyIn(qPath(file));
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
@@ -345,10 +346,14 @@ void setKeepWindowsInsideScreen(bool keep) {
 }
 
 void placeCentred(QWidget *window, const QRect &over) {
-    const QScreen *screen = window->screen();
+    // On the screen it is centred on; at the size its texts take, which its showing would make.
+    const QScreen *screen = QGuiApplication::screenAt(over.center());
+    if (!screen)
+        screen = window->screen();
     const QRect room = screen ? screen->availableGeometry() : over;
     if (!over.isValid() || !room.isValid())
         return;
+    AnchorLayout::makeRoomForTexts(window);
     const QMargins frame = frameOf(window);
     QRect placed(QPoint(), window->size().grownBy(frame).boundedTo(room.size()));
     placed.moveCenter(over.center());

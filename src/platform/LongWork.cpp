@@ -66,6 +66,9 @@ void LongWork::holdAt(qint64 step, const QString &text) {
 }
 
 bool LongWork::held() const {
+    // Asked at every slice: no lock while no test holds works (a release bumps the count too).
+    if (hold().holding.load(std::memory_order_relaxed) <= 0)
+        return false;
     const QMutexLocker lock(&hold().mutex);
     return m_heldAt == hold().count && !cancelled();
 }

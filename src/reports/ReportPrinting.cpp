@@ -91,6 +91,7 @@ int printDocument(const reportkit::Document &document, QPrinter &printer, int fi
     // The painter's origin is the printable area's corner: nothing falls into the margins.
     const QRectF area = printing->printableArea(printer);
     int drawn = 0;
+    const reportkit::TextMeasure measure;
     for (int i = first; i <= last; ++i) {
         const reportkit::PagePtr page = *document.Page(i);
         reportkit::View view;
@@ -98,7 +99,7 @@ int printDocument(const reportkit::Document &document, QPrinter &printer, int fi
         view.ViewHeight = int(area.height());
         view.Scale = std::min(area.width() / page->Width(), area.height() / page->Height());
         reportkit::GraphicsRenderer renderer(painter);
-        page->Render(renderer, view);
+        page->Render(renderer, view, measure);
         ++drawn;
         if (i < last)
             printing->newPage(printer);

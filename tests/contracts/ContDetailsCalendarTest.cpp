@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -94,17 +93,6 @@ bool setImmutable(const QString &path, bool on) {
     }
     ::close(fd);
     return done;
-}
-
-// Every file under the folder with its bytes.
-QMap<QString, QByteArray> filesUnder(const QString &folder) {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        out.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>");
-    }
-    return out;
 }
 
 QStringList menuTexts(ContDetails *d) {
@@ -539,7 +527,7 @@ private Q_SLOTS:
         Module1::CreateTerminAuto = automatic;
         if (!chosen)
             Module1::CalendarID.clear();
-        const QMap<QString, QByteArray> before = filesUnder(m_calendars);
+        const QStringList before = testsupport::folderContents(m_calendars);
 
         testsupport::DialogCatcher catcher;
         catcher.answers = {Dialogs::Answer::Yes};
@@ -573,7 +561,7 @@ private Q_SLOTS:
             QVERIFY(!column(2, QStringLiteral("vID")).isValid());
         }
 
-        QCOMPARE(filesUnder(m_calendars), before);
+        QCOMPARE(testsupport::folderContents(m_calendars), before);
         QCOMPARE(catcher.messages, QStringList());
         QVERIFY2(!status().contains(QStringLiteral("event"), Qt::CaseInsensitive) &&
                      !status().contains(QStringLiteral("calendar"), Qt::CaseInsensitive),

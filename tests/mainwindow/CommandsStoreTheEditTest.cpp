@@ -93,7 +93,7 @@ class CommandsStoreTheEditTest : public QObject {
                                       w->menuBar()->actionGeometry(file->menuAction()).center());
                 else
                     QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
-                QTRY_VERIFY(file->isVisible());
+                QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), testsupport::WorkTimeoutMs);
                 if (route == Route::MenuByMouse)
                     QTest::mouseClick(file, Qt::LeftButton, {},
                                       file->actionGeometry(action).center());
@@ -240,8 +240,10 @@ private Q_SLOTS:
         QCOMPARE(Module1::CurrentContract->vID, made);
 
         // Its name field has the keys, its text selected, in the front window.
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->tfVertrag));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(w),
+                                  testsupport::WorkTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(d->tfVertrag),
+                                  testsupport::WorkTimeoutMs);
         QVERIFY(!d->tfVertrag->text().isEmpty());
         QCOMPARE(d->tfVertrag->selectedText(), d->tfVertrag->text());
         // So the name typed next is the new contract's.

@@ -196,7 +196,8 @@ private Q_SLOTS:
             : kind == 2
                 ? static_cast<ReportPreviewWindow *>(winPrintAllContractsDetails::instance())
                 : winPrintAllContractsReport::instance();
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages, QStringList{damaged}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages, QStringList{damaged},
+                                  testsupport::WorkTimeoutMs);
         QCOMPARE(preview->stPage->text(), QStringLiteral("0"));
         QVERIFY(!preview->ctlViewer->Document());
         preview->btnSavePDF->click();

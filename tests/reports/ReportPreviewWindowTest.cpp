@@ -554,7 +554,8 @@ private Q_SLOTS:
             w = winPrintAllContracts::instance();
         else
             w = winPrintAllContractsReport::instance();
-        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/1"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->stPage->text(), QStringLiteral("1/1"),
+                                  testsupport::WorkTimeoutMs);
         const QString pdf =
             testsupport::freshDir(QStringLiteral("paper")) + QStringLiteral("/r.pdf");
         testsupport::DialogCatcher dialogs;

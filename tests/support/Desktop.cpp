@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "support/RunProgram.h"
+#include "support/TestSupport.h"
 
 namespace testsupport {
 
@@ -100,7 +101,7 @@ QString awaitFrameInsideWorkArea(const QWidget *window) {
             seen = managed(window);
             return seen && area.contains(seen->frame) && agrees(inQt(window), seen->client);
         },
-        30000);
+        WorkTimeoutMs);
     if (inside)
         return {};
     if (!seen)

@@ -1,7 +1,6 @@
 #include "support/SpecialFiles.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -111,19 +110,13 @@ SpecialFileAt::SpecialFileAt(SpecialFile kind, const QString &path, const QByteA
     }
     if (kind == SpecialFile::Device || kind == SpecialFile::LinkToDevice) {
         rlimit cap{};
-        rlimit fileCap{};
         const unsigned long long now = addressSpace();
-        if (now > 0 && ::getrlimit(RLIMIT_AS, &cap) == 0 &&
-            ::getrlimit(RLIMIT_FSIZE, &fileCap) == 0) {
+        if (now > 0 && ::getrlimit(RLIMIT_AS, &cap) == 0) {
             m_oldCap = cap.rlim_cur;
-            m_oldFileCap = fileCap.rlim_cur;
             cap.rlim_cur = rlim_t(now + (2ULL << 30));
-            fileCap.rlim_cur = rlim_t(64ULL << 20);
-            // A write past the cap fails with EFBIG; the signal would end the process.
-            m_oldSignal = ::signal(SIGXFSZ, SIG_IGN);
             m_capped = true;
             ::setrlimit(RLIMIT_AS, &cap);
-            ::setrlimit(RLIMIT_FSIZE, &fileCap);
+            m_fileCap.emplace(64LL << 20);
         }
     }
 }
@@ -134,11 +127,8 @@ SpecialFileAt::~SpecialFileAt() {
         ::getrlimit(RLIMIT_AS, &cap);
         cap.rlim_cur = rlim_t(m_oldCap);
         ::setrlimit(RLIMIT_AS, &cap);
-        ::getrlimit(RLIMIT_FSIZE, &cap);
-        cap.rlim_cur = rlim_t(m_oldFileCap);
-        ::setrlimit(RLIMIT_FSIZE, &cap);
-        ::signal(SIGXFSZ, m_oldSignal);
     }
+    m_fileCap.reset();
     const QByteArray name = QFile::encodeName(path);
     if (m_writer.joinable()) {
         // A writer still waiting for a reader gets one that takes nothing.

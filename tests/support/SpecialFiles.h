@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <thread>
+
+#include "support/TestSupport.h"
 
 namespace testsupport {
 
@@ -40,8 +43,7 @@ private:
     std::thread m_writer;
     bool m_capped = false;
     unsigned long long m_oldCap = 0;
-    unsigned long long m_oldFileCap = 0;
-    void (*m_oldSignal)(int) = nullptr;
+    std::optional<FileSizeCap> m_fileCap;
 };
 
 }  // namespace testsupport

@@ -177,15 +177,26 @@ void FailingTarget::save(const std::function<void()> &save) const {
         save();
 }
 
-void withFileSizeLimit(qint64 bytes, const std::function<void()> &work) {
+FileSizeCap::FileSizeCap(qint64 bytes) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small{rlim_t(bytes), limit.rlim_max};
-    const auto previous = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    work();
+    m_old = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(bytes);
+    m_oldSignal = signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, previous);
+}
+
+FileSizeCap::~FileSizeCap() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_old);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, m_oldSignal);
+}
+
+void withFileSizeLimit(qint64 bytes, const std::function<void()> &work) {
+    const FileSizeCap cap(bytes);
+    work();
 }
 
 QString FailingTarget::diskFullReason() {

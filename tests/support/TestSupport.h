@@ -68,8 +68,20 @@ QString damagedDatabaseMessage();
 // nor events made by themselves; the list is in the order of the names.
 void setUpMainWindowTests();
 
-// Runs work with no file of this process growing past `bytes`: a write beyond fails with EFBIG,
+// While it lives no file of this process grows past `bytes`: a write beyond fails with EFBIG,
 // as on a full disk, where the signal would end the process.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(qint64 bytes);
+    ~FileSizeCap();
+    FileSizeCap(const FileSizeCap &) = delete;
+    FileSizeCap &operator=(const FileSizeCap &) = delete;
+
+private:
+    unsigned long long m_old = 0;
+    void (*m_oldSignal)(int) = nullptr;
+};
+// Runs work under a FileSizeCap of `bytes`.
 void withFileSizeLimit(qint64 bytes, const std::function<void()> &work);
 
 // A file that a save cannot write, in a fresh folder: a disk that fills after a few bytes under

@@ -21,15 +21,12 @@
 #include <QWidget>
 
 #include "controls/InfoStrip.h"
+#include "support/Desktop.h"
 #include "support/TabOrder.h"
 
 namespace testsupport {
 
 namespace {
-
-QString rectText(const QRect &r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // A part of a control that draws and sizes it (a list's rows and bars, a popup's or spin box's
 // field): the control answers for it.

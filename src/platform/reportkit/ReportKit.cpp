@@ -279,10 +279,14 @@ void Page::draw(Renderer &renderer, const TextMeasure &measure) const {
 }
 
 bool Page::Render(Renderer &renderer, const View &view) const {
+    return Render(renderer, view, TextMeasure());
+}
+
+bool Page::Render(Renderer &renderer, const View &view, const TextMeasure &measure) const {
     if (!renderer.begin(1))
         return false;
     renderer.beginPage(m_width, m_height, view);
-    draw(renderer, TextMeasure());
+    draw(renderer, measure);
     renderer.endPage();
     return renderer.finish();
 }

@@ -177,8 +177,10 @@ public:
     const StylePtr &Style() const { return m_style; }
     void Append(ItemPtr item) { m_items.push_back(std::move(item)); }
     const std::vector<ItemPtr> &Items() const { return m_items; }
-    // Draws this page alone: one page of output.
+    // Draws this page alone: one page of output. A viewer that draws it again and again passes
+    // the same measure, which keeps what it has laid out.
     bool Render(Renderer &renderer, const View &view) const;
+    bool Render(Renderer &renderer, const View &view, const TextMeasure &measure) const;
 
 private:
     friend class Document;

@@ -34,6 +34,7 @@ void ReportViewer::setDocument(std::shared_ptr<const reportkit::Document> docume
     if (document == m_document)
         return;
     m_document = std::move(document);
+    m_measure = std::make_unique<TextMeasure>();
     changed();
 }
 
@@ -119,7 +120,7 @@ void ReportViewer::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     GraphicsRenderer renderer(painter);
-    (*page)->Render(renderer, view);
+    (*page)->Render(renderer, view, *m_measure);
 }
 
 }  // namespace reportkit

@@ -44,6 +44,8 @@ private:
     void changed();
 
     std::shared_ptr<const reportkit::Document> m_document;
+    // Texts are laid into their boxes once per document, not at every paint.
+    std::unique_ptr<TextMeasure> m_measure = std::make_unique<TextMeasure>();
     int m_page = 0;
     double m_scale = 1.0;
     int m_paints = 0;
