@@ -119,8 +119,10 @@ private Q_SLOTS:
         QTimer press;
         press.setInterval(10);
         connect(&press, &QTimer::timeout, [&] {
+            // Answered once the watch has seen it too: its tick and this one may come in
+            // either order.
             QDialog *dialog = WorkWatch::dialog();
-            if (!dialog || seen)
+            if (!dialog || seen || watch.shownAtMs < 0)
                 return;
             seen = dialog;
             bar = QStringLiteral("%1/%2")
