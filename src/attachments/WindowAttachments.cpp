@@ -272,7 +272,7 @@ void WindowAttachments::CheckListboxAnlagen() {
 AttachmentFiles::Saved WindowAttachments::SaveNewAnlage(const QString &source) {
     const AttachmentFiles::Saved saved =
         AttachmentFiles::saveNewAttachment(source, Module1::VertragID);
-    const QString name = QFileInfo(source).fileName();
+    const QString name = platform::shownFileName(QFileInfo(source).fileName());
     if (saved.outcome == AttachmentFiles::SaveOutcome::Saved)
         Module1::ShowInfoLine(LanguageModule::langSavedAttachment() + name);
     else if (saved.outcome == AttachmentFiles::SaveOutcome::Failed)
@@ -281,8 +281,9 @@ AttachmentFiles::Saved WindowAttachments::SaveNewAnlage(const QString &source) {
 }
 
 void WindowAttachments::noteNotSaved(const QString &name, const QString &reason) {
-    Module1::ShowInfoLine(LanguageModule::langAttachmentNotSaved() + name);
-    m_notSaved.append({name, reason});
+    const QString shown = platform::shownFileName(name);
+    Module1::ShowInfoLine(LanguageModule::langAttachmentNotSaved() + shown);
+    m_notSaved.append({shown, reason});
 }
 
 void WindowAttachments::reportNotSaved() {
@@ -313,7 +314,7 @@ AttachmentFiles::DeleteOutcome WindowAttachments::DeleteAnlage(const QString &st
 }
 
 void WindowAttachments::appendRow(const QString &name, const QString &path) {
-    auto *item = new QStandardItem(name);
+    auto *item = new QStandardItem(platform::shownFileName(name));
     item->setData(path, PathRole);
     item->setEditable(false);
     m_rows->appendRow(item);
@@ -329,8 +330,9 @@ void WindowAttachments::selectFirstRow() {
 QSet<QString> WindowAttachments::listedNames() const {
     QSet<QString> names;
     names.reserve(m_rows->rowCount());
+    // By the names on disk: the shown one of a name that is not UTF-8 stands for others too.
     for (int row = 0; row < m_rows->rowCount(); ++row)
-        names.insert(m_rows->item(row)->text().toCaseFolded());
+        names.insert(QFileInfo(rowPath(row)).fileName().toCaseFolded());
     return names;
 }
 
@@ -390,7 +392,8 @@ void WindowAttachments::AddByDialog() {
     reportNotSaved();
 }
 
-void WindowAttachments::refuseDuplicate(const QString &name) {
+void WindowAttachments::refuseDuplicate(const QString &fileName) {
+    const QString name = platform::shownFileName(fileName);
     SystemBeep::beep();
     if (!myAttachedWindow)
         myAttachedWindow =

@@ -118,7 +118,7 @@ private:
     void showSummary(std::optional<qint64> bytes);
     void appendRow(const QString &name, const QString &path);
     void selectFirstRow();
-    void refuseDuplicate(const QString &name);
+    void refuseDuplicate(const QString &fileName);
     // A file an add could not save: told in the main window's status line at once, and in this
     // window with the reason once the add is done (reportNotSaved).
     void noteNotSaved(const QString &name, const QString &reason);

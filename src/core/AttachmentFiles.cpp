@@ -140,7 +140,7 @@ Saved saveNewAttachment(const QString &source, qint64 id) {
         return {SaveOutcome::Failed, {}, reason};
     const QFileInfo item(source);
     const QString target = QDir(*folder).filePath(item.fileName());
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    if (platform::pathStatus(target).exists)
         return {SaveOutcome::NameTaken, {}, {}};
     if (!ContractEditing::copyFileOrFolder(source, *folder, &reason)) {
         ContractEditing::deleteAnything(target);

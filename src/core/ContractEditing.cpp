@@ -22,44 +22,42 @@ namespace ContractEditing {
 
 namespace {
 
-bool copyInto(const QFileInfo &source, const QString &destinationFolder, QString &reason) {
+// By the system's calls, as the attachments are listed: a name that is not UTF-8 is reached by
+// its own bytes.
+bool copyInto(const QString &source, const QString &destinationFolder, QString &reason) {
     if (destinationFolder.isEmpty())
         return false;
+    const platform::PathStatus item = platform::pathStatus(source);
     // A link to a folder is never followed: it could lead above the source or round in a circle.
-    if (source.isSymLink() && source.isDir())
+    if (item.link && item.folder)
         return true;
-    const QString target = QDir(destinationFolder).filePath(source.fileName());
-    if (!source.isDir()) {
-        if (!source.exists() && !source.isSymLink()) {
+    const QString target = QDir(destinationFolder).filePath(QFileInfo(source).fileName());
+    if (!item.folder) {
+        if (!item.exists) {
             reason = platform::systemErrorText(ENOENT);
             return false;
         }
-        if (QFileInfo::exists(target))
+        if (platform::pathStatus(target).exists)
             return true;  // a file already there stays
         // Only a regular file's bytes are copied: a device or FIFO would never end or never
         // start.
         QString why;
-        const platform::FileRead copied =
-            platform::copyRegularFile(source.absoluteFilePath(), target, &why);
+        const platform::FileRead copied = platform::copyRegularFile(source, target, &why);
         if (copied == platform::FileRead::Read)
             return true;
         if (reason.isEmpty())
             reason = Texts::unreadFileReason(copied, why);
         return false;
     }
-    QDir destination(destinationFolder);
-    if (!QFileInfo(target).isDir() && !destination.mkdir(source.fileName())) {
+    if (!platform::pathStatus(target).folder &&
+        ::mkdir(platform::encodeFileName(target).constData(), 0777) != 0) {
         if (reason.isEmpty())
-            reason = folderNotMade(target);
+            reason = platform::systemErrorText(errno);
         return false;
     }
-    const QFileInfoList entries =
-        QDir(source.absoluteFilePath())
-            .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                           QDir::Name);
     bool whole = true;
-    for (const QFileInfo &entry : entries)
-        whole = copyInto(entry, target, reason) && whole;
+    for (const QString &entry : platform::folderEntries(source))
+        whole = copyInto(source + QLatin1Char('/') + entry, target, reason) && whole;
     return whole;
 }
 
@@ -169,8 +167,8 @@ bool deleteAnything(const QString &path) {
 
 QString folderNotMade(const QString &folder) {
     // QDir says no more than that it failed; a second try tells why.
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
-        ::rmdir(QFile::encodeName(folder).constData());
+    if (::mkdir(platform::encodeFileName(folder).constData(), 0777) == 0) {
+        ::rmdir(platform::encodeFileName(folder).constData());
         return platform::systemErrorText(EAGAIN);
     }
     return platform::systemErrorText(errno);
@@ -178,10 +176,10 @@ QString folderNotMade(const QString &folder) {
 
 bool copyFileOrFolder(const QString &source, const QString &destinationFolder, QString *reason) {
     QString why;
-    const QFileInfo item(source);
-    if (item.isDir() && !item.isSymLink()) {
+    const platform::PathStatus item = platform::pathStatus(source);
+    if (item.folder && !item.link) {
         // Never into itself or below: the copy would grow while it is walked.
-        const QString from = item.canonicalFilePath();
+        const QString from = platform::canonicalPath(source);
         const QFileInfo destination(destinationFolder);
         const QString to = destination.exists()
                                ? destination.canonicalFilePath()
@@ -197,7 +195,7 @@ bool copyFileOrFolder(const QString &source, const QString &destinationFolder, Q
             return false;
         }
     }
-    const bool copied = copyInto(item, destinationFolder, why);
+    const bool copied = copyInto(source, destinationFolder, why);
     if (!copied && reason)
         *reason = why;
     return copied;
@@ -206,12 +204,11 @@ bool copyFileOrFolder(const QString &source, const QString &destinationFolder, Q
 void copyIntoContractFolder(const QStringList &files, qint64 id) {
     const QString folder = contractFolderPath(id);
     for (const QString &file : files) {
-        const QFileInfo source(file);
-        if (!source.exists())
+        if (!platform::pathStatus(file).exists)
             continue;
         QDir().mkpath(folder);
-        if (!QFileInfo(QDir(folder).filePath(source.fileName())).exists())
-            copyFileOrFolder(source.absoluteFilePath(), folder);
+        if (!platform::pathStatus(QDir(folder).filePath(QFileInfo(file).fileName())).exists)
+            copyFileOrFolder(QFileInfo(file).absoluteFilePath(), folder);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "core/WebLinks.h"
+#include "platform/FileNames.h"
 #include "platform/preview/MyPreviewPanel.h"
 #include "support/FakeMainWindow.h"
 #include "support/SpecialFiles.h"
@@ -740,6 +741,48 @@ private Q_SLOTS:
         QCOMPARE(names(w), QStringList{"a.txt"});
         QCOMPARE(status(), QStringLiteral("1 Line removed from list"));
         QCOMPARE(testsupport::fileBytes(folder + QStringLiteral("/a.txt")), QByteArray("a"));
+    }
+
+    // A name that is not UTF-8 added by the dialog shows as it does once listed, also where it
+    // was not saved; a drop is refused only for the name itself, not for the one shown.
+    void aNameThatIsNotUtf8IsAddedAsItShows() {
+        const QString folder = folderOf(15);
+        const QString listed = platform::decodeFileName("bad\377byte.txt");
+        testsupport::writeRawNamedFile(folder + QLatin1Char('/') + listed, "listed");
+        const QString src = testsupport::freshDir(QStringLiteral("raw"));
+        const QString added = platform::decodeFileName("new\376.txt");
+        testsupport::writeRawNamedFile(src + QLatin1Char('/') + added, "added");
+        DialogCatcher catcher;
+        WindowAttachments *w = open(15);
+        catcher.fileAnswers << QStringList{src + QLatin1Char('/') + added,
+                                           src + QLatin1Char('/') +
+                                               platform::decodeFileName("gone\375.txt")}
+                                   .join(QLatin1Char('\n'));
+        w->SegmentedControlPlusMinus_Action(0);
+        QCOMPARE(names(w), (QStringList{QStringLiteral("bad\uFFFDbyte.txt"),
+                                        QStringLiteral("new\uFFFD.txt")}));
+        QCOMPARE(w->rowPath(1), folder + QLatin1Char('/') + added);
+        QCOMPARE(testsupport::rawNamedFileBytes(w->rowPath(1)), QByteArray("added"));
+        QVERIFY(m_main->infoLines.contains(QStringLiteral("Attachment was saved: new\uFFFD.txt")));
+        QCOMPARE(status(), QStringLiteral("The attachment could not be saved: gone\uFFFD.txt"));
+        QCOMPARE(catcher.messages,
+                 QStringList{QStringLiteral("The attachment could not be saved: gone\uFFFD.txt")});
+
+        // A UTF-8 name that reads as the listed one is another file.
+        const QString lookalike = src + QStringLiteral("/bad\uFFFDbyte.txt");
+        testsupport::writeFile(lookalike, "lookalike");
+        auto data = fileDrop({lookalike});
+        w->ListboxAnlagen_DropObject(data.get());
+        QCOMPARE(names(w).size(), 3);
+        QCOMPARE(w->rowPath(2), folder + QStringLiteral("/bad\uFFFDbyte.txt"));
+        QCOMPARE(testsupport::fileBytes(w->rowPath(2)), QByteArray("lookalike"));
+        QCOMPARE(m_beeps, 0);
+        QCOMPARE(testsupport::rawNamedFileBytes(folder + QLatin1Char('/') + listed),
+                 QByteArray("listed"));
+        // Dropped again, it is.
+        w->ListboxAnlagen_DropObject(data.get());
+        QCOMPARE(names(w).size(), 3);
+        QCOMPARE(m_beeps, 1);
     }
 
     void renames_data() {

@@ -7,6 +7,7 @@
 #include "core/NumberFormatters.h"
 #include "core/Module1.h"
 #include "core/Paths.h"
+#include "platform/FileNames.h"
 #include "support/TestSupport.h"
 
 using namespace AttachmentFiles;
@@ -251,6 +252,39 @@ private Q_SLOTS:
         QVERIFY(!ContractEditing::copyFileOrFolder(root + QStringLiteral("/docs"),
                                                    root + QStringLiteral("/docs")));
         QVERIFY(!QFileInfo::exists(root + QStringLiteral("/docs/old/docs")));
+    }
+
+    // Names that are not UTF-8 are copied by their own bytes, alone and inside a folder, and
+    // such a name already there is taken.
+    void namesThatAreNotUtf8AreSavedByTheirBytes_data() {
+        QTest::addColumn<QByteArray>("added");
+        QTest::addColumn<QByteArrayList>("copied");
+        QTest::newRow("file") << QByteArray("docs\xFE/bad\xFF.txt")
+                              << QByteArrayList{"bad\xFF.txt"};
+        QTest::newRow("folder") << QByteArray("docs\xFE")
+                                << QByteArrayList{"docs\xFE/bad\xFF.txt", "docs\xFE/plain.txt",
+                                                  "docs\xFE/sub\xFD/c\xFC.txt"};
+    }
+    void namesThatAreNotUtf8AreSavedByTheirBytes() {
+        QFETCH(QByteArray, added);
+        QFETCH(QByteArrayList, copied);
+        const QString source = testsupport::freshDir(QStringLiteral("raw"));
+        const auto raw = [](const QString &folder, const QByteArray &name) -> QString {
+            return folder + QLatin1Char('/') + platform::decodeFileName(name);
+        };
+        const auto lastName = [](const QByteArray &path) {
+            return path.mid(path.lastIndexOf('/') + 1);
+        };
+        // Each file holds its own name.
+        for (const QByteArray name :
+             {"docs\xFE/bad\xFF.txt", "docs\xFE/plain.txt", "docs\xFE/sub\xFD/c\xFC.txt"})
+            testsupport::writeRawNamedFile(raw(source, name), lastName(name));
+        const Saved saved = saveNewAttachment(raw(source, added), 12);
+        QCOMPARE(saved.outcome, SaveOutcome::Saved);
+        QCOMPARE(saved.copyPath, raw(folderOf(12), lastName(added)));
+        for (const QByteArray &name : copied)
+            QCOMPARE(testsupport::rawNamedFileBytes(raw(folderOf(12), name)), lastName(name));
+        QCOMPARE(saveNewAttachment(raw(source, added), 12).outcome, SaveOutcome::NameTaken);
     }
 
     void renames_data() {

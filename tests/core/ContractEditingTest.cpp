@@ -7,6 +7,7 @@
 #include "core/Module1.h"
 #include "core/Paths.h"
 #include "platform/Blowfish.h"
+#include "platform/FileNames.h"
 #include "support/TestSupport.h"
 
 using namespace ContractEditing;
@@ -268,12 +269,18 @@ private Q_SLOTS:
         testsupport::writeFile(root + QStringLiteral("/b.txt"), "b");
         const QString folder = contractFolderPath(31);
         testsupport::writeFile(folder + QStringLiteral("/a.pdf"), "kept");
-        copyIntoContractFolder({root + QStringLiteral("/a.pdf"), root + QStringLiteral("/b.txt")},
+        // A name that is not UTF-8 goes by its own bytes.
+        const QString raw = platform::decodeFileName("bad\xFF.txt");
+        testsupport::writeRawNamedFile(root + QLatin1Char('/') + raw, "raw");
+        copyIntoContractFolder({root + QStringLiteral("/a.pdf"), root + QStringLiteral("/b.txt"),
+                                root + QLatin1Char('/') + raw},
                                31);
         QFile a(folder + QStringLiteral("/a.pdf"));
         QVERIFY(a.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), QByteArray("kept"));
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/b.txt")));
+        QCOMPARE(testsupport::rawNamedFileBytes(folder + QLatin1Char('/') + raw),
+                 QByteArray("raw"));
     }
 
     void portalAddresses_data() {

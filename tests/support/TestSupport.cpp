@@ -7,10 +7,14 @@
 #include "core/WebLinks.h"
 #include "mainwindow/Window2.h"
 #include "platform/Database.h"
+#include "platform/FileNames.h"
 #include "texts/Texts.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -71,6 +75,29 @@ void writeFile(const QString &path, const QByteArray &data) {
 QByteArray fileBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<missing>");
+}
+
+void writeRawNamedFile(const QString &path, const QByteArray &data) {
+    const QByteArray name = platform::encodeFileName(path);
+    for (qsizetype slash = name.indexOf('/', 1); slash > 0; slash = name.indexOf('/', slash + 1))
+        ::mkdir(name.left(slash).constData(), 0777);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, data.constData(), size_t(data.size())) != ssize_t(data.size()))
+        qFatal("cannot write %s", name.constData());
+    ::close(fd);
+}
+
+QByteArray rawNamedFileBytes(const QString &path) {
+    const int fd = ::open(platform::encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArrayLiteral("<missing>");
+    QByteArray bytes;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, got);
+    ::close(fd);
+    return bytes;
 }
 
 UrlCatcher::UrlCatcher() {

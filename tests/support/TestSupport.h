@@ -39,6 +39,10 @@ void closeAllWindows();
 void writeFile(const QString &path, const QByteArray &data);
 // The bytes of a file; "<missing>" when it cannot be read, which no file a test compares holds.
 QByteArray fileBytes(const QString &path);
+// The same for a path that may hold names that are not UTF-8, kept as platform::decodeFileName
+// keeps them, which QFile cannot reach.
+void writeRawNamedFile(const QString &path, const QByteArray &data);
+QByteArray rawNamedFileBytes(const QString &path);
 // Every file, folder and link below the folder, sorted: "name/" for a folder, "name -> target"
 // for a link, "name <digest of its bytes>" for a file; the top-level names in leaveOut are left
 // out.
