@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -17,6 +18,12 @@ QString utf8Text(QByteArrayView bytes) {
         bytes = bytes.sliced(3);
     }
     return text.isEmpty() ? QString::fromUtf8(bytes) : text + QString::fromUtf8(bytes);
+}
+
+// Readings run on workers.
+quint64 nextSerial() {
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 }  // namespace
@@ -54,6 +61,7 @@ void CsvTable::clearRows() {
     m_ends = m_ends.first(m_columns);
     m_text = m_text.first(m_ends.last());
     m_lines = {};
+    m_serial = nextSerial();
 }
 
 namespace CsvImportReader {
@@ -170,6 +178,7 @@ public:
         }
         m_text.truncate(m_written);
         table.m_text = std::move(m_text);
+        table.m_serial = nextSerial();
         return table;
     }
 

@@ -26,7 +26,14 @@ public:
     int line(int row) const;
     // Drops the rows; the headings stay.
     void clearRows();
-    bool operator==(const CsvTable &) const = default;
+    // Tells a table's contents from another's without comparing them: each reading and each
+    // clearRows() takes a new one, a copy keeps it; every empty table made anew has 0.
+    quint64 serial() const { return m_serial; }
+    // By contents, whatever the serials.
+    bool operator==(const CsvTable &other) const {
+        return m_columns == other.m_columns && m_ends == other.m_ends && m_lines == other.m_lines &&
+               m_text == other.m_text;
+    }
 
 private:
     friend class CsvImportReader::Parser;
@@ -35,6 +42,7 @@ private:
     QList<qsizetype> m_ends{0};
     int m_columns = 1;
     QList<int> m_lines;  // by row
+    quint64 m_serial = 0;
 };
 
 namespace CsvImportReader {

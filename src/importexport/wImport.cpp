@@ -286,9 +286,11 @@ QString wImport::assignAllRefused() const {
 }
 
 int wImport::unreadableCells() {
-    const CsvTable &raw = ModuleCSVImport::RawTable;
-    if (!(m_counted == raw)) {
-        m_counted = raw;
+    // A copy shares the cells; it keeps them for the worker should the file window read anew
+    // meanwhile, and lets them go with the count.
+    const CsvTable table = ModuleCSVImport::RawTable;
+    if (m_counted != table.serial()) {
+        m_counted = table.serial();
         m_unreadable.clear();
     }
     using Kind = CsvImport::ValueRules::Kind;
@@ -299,7 +301,7 @@ int wImport::unreadableCells() {
     for (int field = 0; field < columns.size(); ++field) {
         const Kind kind = CsvImport::ValueRules::kind(field);
         const int column = columns.at(field);
-        if (kind == Kind::Text || column < 0 || column >= m_counted.columnCount())
+        if (kind == Kind::Text || column < 0 || column >= table.columnCount())
             continue;
         const std::pair<int, int> key{column, int(kind)};
         keys << key;
@@ -311,7 +313,6 @@ int wImport::unreadableCells() {
     if (!toCount.isEmpty()) {
         const CsvImport::ValueRules rules(QLocale(), LanguageImport::langTrue(),
                                           LanguageImport::langFalse());
-        const CsvTable &table = m_counted;
         QList<int> counts(toCount.size(), 0);
         platform::LongWork work(QFileInfo(ModuleCSVImport::ImportFile).fileName());
         LongWorkDialog::runOnWorker(work, this, [&] {

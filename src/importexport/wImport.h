@@ -120,7 +120,7 @@ private:
     QPushButton *m_removeAll = nullptr;
     QLabel *m_availableCount = nullptr;
     QLabel *m_fieldsCount = nullptr;
-    // The raw table counted, and its unreadable cells by column and kind of field.
-    CsvTable m_counted;
+    // The serial of the raw table counted, and its unreadable cells by column and kind of field.
+    quint64 m_counted = 0;
     QHash<std::pair<int, int>, int> m_unreadable;
 };

@@ -331,7 +331,6 @@ bool WindowReport::ShowVertraege(const QString &type) {
     const bool bothTypes = type != QLatin1String("Einnahmen") && type != QLatin1String("Ausgaben");
     while (st.step()) {
         const double yearly = Module1::GetYearlyAmount(st.real(4), st.text(5));
-        Module1::SummeJahr = yearly;
         QString partner;
         if (book) {
             const QString uid = st.text(3);
@@ -389,20 +388,13 @@ void WindowReport::ToolbarReport1_Action(QAction *item) {
         const QString type = name == QLatin1String("tbEinnahmen")  ? QStringLiteral("Einnahmen")
                              : name == QLatin1String("tbAusgaben") ? QStringLiteral("Ausgaben")
                                                                    : QString();
-        const double shownTotal = Summe;
-        const double shownYear = Module1::SummeJahr;
-        Module1::SummeJahr = 0;
-        Summe = 0;
+        // The sum follows the popup's Year from the last listing's total, which a failed read
+        // leaves as it was; a successful one replaces both.
         selectYear();
         if (typeItem)
             Module1::ContractType = type;
-        if (ShowVertraege(type)) {
+        if (ShowVertraege(type))
             ShowInfoLineReport(LanguageModule::langAllDataLoaded());
-        } else {
-            // The listing shown keeps its totals.
-            Summe = shownTotal;
-            Module1::SummeJahr = shownYear;
-        }
         if (!typeItem)
             m_toolbar->tbEinAusgaben->setChecked(true);
         return;

@@ -854,6 +854,34 @@ private Q_SLOTS:
                               "Two\nlines|||NULL|0|0|5||NULL||0", "Third||2|1|0|0|0||NULL||0"}));
     }
 
+    // The assignment window stays open beside the file window: a file read there anew is
+    // counted anew at the next count, also when its columns are the same.
+    void aFileReadAnewIsCountedAnew() {
+        const QByteArray names = CsvImport::ImportFieldNames().join(QLatin1Char(';')).toUtf8();
+        const QByteArray row =
+            "Good;;;;;;3/15/2021;1 Years;TRUE;%1;0.00;Monthly;3 Months;"
+            "12/31/2027;anna;FALSE";
+        const QString path = testsupport::homeDir() + QStringLiteral("/csv/anew.csv");
+        testsupport::writeFile(path, names + '\n' + QByteArray(row).replace("%1", "lots") + '\n');
+        wCSVImporter *file = openFileWindow();
+        takeFile(file, path);
+        QTest::mouseClick(file->PushButtonImportCSV(), Qt::LeftButton);
+        wImport *w = wImport::existing();
+        w->pbMoveAllFieldsImport()->click();
+        const QString oneUnreadable = LanguageImport::langCellsUnreadable().arg(1);
+        QCOMPARE(w->InfoLine()->text(), oneUnreadable);
+
+        testsupport::writeFile(path,
+                               names + '\n' + QByteArray(row).replace("%1", "1,234.50") + '\n');
+        takeFile(file, path);
+        w->CalcFCountString();
+        QCOMPARE(w->InfoLine()->text(), LanguageImport::langAllFieldsAssigned());
+        testsupport::writeFile(path, names + '\n' + QByteArray(row).replace("%1", "lots") + '\n');
+        file->PopupMenuTFImport()->setCurrentIndex(1);
+        w->CalcFCountString();
+        QCOMPARE(w->InfoLine()->text(), oneUnreadable);
+    }
+
     void screenshots() {
         const QString dir = qEnvironmentVariable("PACTILO_SCREENSHOT_DIR");
         if (dir.isEmpty())

@@ -166,9 +166,16 @@ private Q_SLOTS:
         QCOMPARE(Module1::SummeListing.type, allPushed ? QString() : contractType);
     }
 
-    // A read that a damaged page ends keeps the listing and its total, says so with the damaged
-    // file's message and tells of no data loaded.
+    // A read that a damaged page ends keeps the listing and its yearly total, says so with the
+    // damaged file's message and tells of no data loaded. The popup is back on Year, and the
+    // label, the report's sum text and the copied total line all give the yearly total.
+    void aDamagedTableKeepsTheListing_data() {
+        QTest::addColumn<QString>("interval");
+        QTest::newRow("from Year") << "Year";
+        QTest::newRow("from Month") << "Month";
+    }
     void aDamagedTableKeepsTheListing() {
+        QFETCH(QString, interval);
         QVERIFY(Module1::db().execute(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
             "INSERT INTO vertrag (vID, vbezeichnung, beitrag, zahlungsweise, vtype, isinactive) "
@@ -179,15 +186,23 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2004);
         const QString total = w->LabelSumme()->text();
         const double summe = WindowReport::Summe;
+        const QString amount = total.mid(LanguageModule::langSumme().size() + 1);
+        w->pmZahlungsweise()->setCurrentText(interval);
         QVERIFY(testsupport::damageOpenDatabase(QStringLiteral("vertrag")));
         w->InfoLine()->clear();
         testsupport::DialogCatcher dialogs;
         click(w, "tbReload");
         QCOMPARE(dialogs.messages, QStringList{testsupport::damagedDatabaseMessage()});
         QCOMPARE(column(w, 0), shown);
+        QCOMPARE(w->pmZahlungsweise()->currentText(), QStringLiteral("Year"));
         QCOMPARE(w->LabelSumme()->text(), total);
         QCOMPARE(WindowReport::Summe, summe);
+        QCOMPARE(Module1::SummeString, QStringLiteral("Total/Year: ") + amount);
         QVERIFY(w->InfoLine()->text().isEmpty());
+        click(w, "tbCopy");
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.endsWith(QStringLiteral("\t\tTotal/Year: \t") + amount + QLatin1Char('\n')),
+                 qPrintable(copied.right(60)));
     }
 
     void amountsSortByValueWithinOne() {
